@@ -714,6 +714,9 @@ TEX_DELIMITER_ACTION(134)
 TEX_DELIMITER_ACTION(135)
 #undef TEX_DELIMITER_ACTION
 
+// Rule 317: a plain TeX delimiter carrying its stretchy kind.
+short TexParser::parser_action_317() { return make_stretchy(rhs(1, 1).as_number()); }
+
 // ---- Alignment items (136, 137) and token-valued symbols ----
 
 short TexParser::parser_action_136() {
@@ -886,9 +889,15 @@ short TexParser::parser_action_183() {
     *C1_yyval = TexValue::Node(character);
   } else if (base->m_type == EQTYPE_BOX) {
     if (accent->m_subtype == EQACCENT_THROUGH) {
-      // A box takes no through accent: the mark is dropped, and freed.
+      // \not over a box strikes the box out; a box takes no other through
+      // accent: that mark is dropped. The accent is freed once the rule
+      // holds (a failed rule's values are freed by the parser).
+      if (accent->GetParamLong(0) == ACCENT_NOT) {
+        if (filled(eq_make_negate(EQVARIABLE_SLASH), {base}) < 0) return -1;
+      } else {
+        *C1_yyval = TexValue::Node(base);
+      }
       dispose_tree(accent);
-      *C1_yyval = TexValue::Node(base);
       return 1;
     }
     const EQTEMP kind = accent->m_subtype == EQACCENT_LEFT ? EQTEMP_LEFT_ACCENT : EQTEMP_UPPER_ACCENT;

@@ -109,6 +109,9 @@ enum TexToken : int {
   kTexSymbol = 481,
   kTexTwobyteRun = 482,
   kTexCharRun = 483,
+  // A delimiter of plain TeX the dialect has no command of its own for; its
+  // value is the stretchy kind.
+  kTexStretchyDelimiter = 495,
 };
 
 // A value on the parser's stack: a node (or list), a token number, an
@@ -330,6 +333,7 @@ class TexParser {
   void take_operator_symbol(CEq* t);
   short arrow_scripts(int length, int sub, int sup);
   short arrow_mark(CEq* t);
+  short labelled(CEq* t);
   short infix(CEq* t, SInt32 mode);
   short brace_infix();
   short stacked_with_delimiters(int length);

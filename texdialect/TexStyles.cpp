@@ -18,7 +18,8 @@ const char* size_class_command(EQSIZE size) {
     case EQSIZE_SUBSCRIPT: return "\\scriptstyle";
     case EQSIZE_SUBSUBSCRIPT:
     case EQSIZE_SUBSUBSUBSCRIPT: return "\\scriptscriptstyle";
-    case EQSIZE_SYMBOL: return "\\symbolstyle";
+    case EQSIZE_SYMBOL:
+    case EQSIZE_INTEGRAL: return "\\symbolstyle";
     case EQSIZE_SUBSYMBOL:
     case EQSIZE_SUBINTEGRAL: return "\\scriptsymbolstyle";
     default: return nullptr;
@@ -132,13 +133,16 @@ Word word_from(const CEq* node, SInt32 count, Accept accept) {
 
 // ---- Commands ----
 
-// The size classes the dialect lacks: the nearest word, or none.
+// The size classes the dialect lacks: the nearest word, or none (the user
+// sizes: their items take the size around them).
 void TexWriter::tex_save_box_size(EQSIZE sizeClass) {
   const char* command = size_class_command(sizeClass);
   if (command == nullptr)
-    lost(kTexNotConverted, "size");
+    written_nearby("user size", "the size around it");
   else if (sizeClass == EQSIZE_SUBSUBSUBSCRIPT)
     written_nearby("sub-sub-subscript size", command);
+  else if (sizeClass == EQSIZE_INTEGRAL)
+    written_nearby("integral symbol size", command);
   put(command);
 }
 
@@ -293,7 +297,7 @@ void TexWriter::write_face_group(CEq* from, SInt32 count) {
   const FaceGroup group = function_face_group(__eqn);
   put(group.opener);
   for (CEq* n = from; n != nullptr && count-- > 0; n = n->m_next) {
-    if (texnode::has(n, kTexStyle)) lost(kTexNotConverted, "style");
+    if (texnode::has(n, kTexStyle)) note_lacking_style();
     tex_save_type_char(n);
   }
   put(group.closer);

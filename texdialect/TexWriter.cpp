@@ -50,22 +50,25 @@ TexWriter::~TexWriter() { dispose_handle(yy_tex); }
 
 namespace {
 
-// The attributes no word of the dialect carries, by the nodes that have them.
+// The attributes no word of the dialect carries, by the nodes that have
+// them, and what their items are written as.
 struct UnwrittenAttribute {
   const char* construct;
+  const char* written;
   bool (*has)(const CEq&);
 };
 constexpr UnwrittenAttribute kUnwrittenAttributes[] = {
-    {"colour", [](const CEq& n) { return n.m_color != 0; }},
-    {"background colour", [](const CEq& n) { return n.m_back_color != 0; }},
-    {"nudge", [](const CEq& n) { return n.m_nudge != HPoint{}; }},
-    {"font name", [](const CEq& n) { return (n.m_flags & kTexFontName) != 0 && !n.m_char_info.m_name.is_empty(); }},
-    // Only the function and text styles have a form: words and \\text.
-    {"style",
-     [](const CEq& n) {
-       return (n.m_flags & kTexStyle) != 0 && !tex_is_function_letter(&n) && !tex_is_text_character(&n);
-     }},
+    {"colour", "uncoloured items", [](const CEq& n) { return n.m_color != 0; }},
+    {"background colour", "items without a background", [](const CEq& n) { return n.m_back_color != 0; }},
+    {"nudge", "items in their own places", [](const CEq& n) { return n.m_nudge != HPoint{}; }},
+    {"font name", "items in their style's font",
+     [](const CEq& n) { return (n.m_flags & kTexFontName) != 0 && !n.m_char_info.m_name.is_empty(); }},
 };
+
+// Only the function and text styles have a form: words and \text.
+bool has_lacking_style(const CEq& n) {
+  return (n.m_flags & kTexStyle) != 0 && !tex_is_function_letter(&n) && !tex_is_text_character(&n);
+}
 
 }  // namespace
 
@@ -78,7 +81,8 @@ void TexWriter::note_unwritten_attributes(const CEq* root) {
     const CEq* node = pending.back();
     pending.pop_back();
     for (const UnwrittenAttribute& attribute : kUnwrittenAttributes)
-      if (attribute.has(*node)) lost(kTexNotConverted, attribute.construct);
+      if (attribute.has(*node)) written_nearby(attribute.construct, attribute.written);
+    if (has_lacking_style(*node)) note_lacking_style();
     children.clear();
     if (node->m_phantom_box != nullptr) children.push_back(node->m_phantom_box);
     for (const CEq* child = node->m_child; child != nullptr; child = child->m_next) children.push_back(child);
@@ -470,13 +474,19 @@ constexpr AccentCommands kAccentCommands[kAccentKindCount] = {
     {"\\tilde", "\\sptilde"}, {nullptr, "'"},        {nullptr, "''"},            {nullptr, "'''"},
     {"\\dot", "\\spdot"},     {"\\ddot", "\\spddot"}, {"\\dddot", "\\spdddot"},  {"\\check", "\\spcheck"},
     {"\\hat", "\\sphat"},     {"\\breve", nullptr},  {"\\acute", "\\spacute"},   {"\\grave", nullptr},
-    {"\\bprime", nullptr},    {nullptr, nullptr},    {nullptr, nullptr},         {"\\H", nullptr},
+    {"\\bprime", nullptr},
+    {"\\not", nullptr, "backslash accent"},
+    {"\\not", nullptr, "cross accent"},
+    {"\\H", nullptr},
     {"\\circdot", nullptr},   {nullptr, "\\spdegree"},
     {"\\midbar", nullptr, "second middle bar accent"},
     {"\\midbar", nullptr, "mid accent"},
     {"\\midbar", nullptr, "parallel accent"},
-    {nullptr, nullptr},       {nullptr, nullptr},    {nullptr, nullptr},         {nullptr, nullptr},
-    {nullptr, nullptr},
+    {"\\breve", nullptr, "frown accent"},
+    {"\\vec", nullptr, "left-right arrow accent"},
+    {"\\vec", nullptr, "second arrow accent"},
+    {"\\vec", nullptr, "right harpoon accent"},
+    {"\\vec", nullptr, "left harpoon accent"},
 };
 
 bool is_over_position(SInt32 position) {

@@ -64,6 +64,9 @@ class TexWriter {
   // A construct the dialect lacks, written as a neighbour that reads back as
   // something else: "the TeX dialect has no <construct>: written as <word>".
   void written_nearby(const std::string& construct, const std::string& word);
+  // A character style without a word (only the function and text styles
+  // have one): its characters come back in the math style.
+  void note_lacking_style() { written_nearby("character style of this kind", "the math style"); }
   const std::vector<TexLoss>& losses() const { return losses_; }
 
   // ---- Nodes (TexWriter.cpp) ----

@@ -83,13 +83,14 @@ TEST(TexGrammar, TheBuiltParserHasTheRulesInTheirNumbersAndNoConflict) {
   const auto report = ReadFile(std::filesystem::path(DZ_TEST_OUTPUT_DIR) / "../../generated/texdialect/TexGrammar.output");
   ASSERT_FALSE(report.empty());
   const GrammarCounts counts = ReadReport(report);
-  // The 303 rules of the dialect and the ten added after them (three
-  // accents, four integrals, a phantom and two stretchy accents).
-  EXPECT_EQ(counts.rules, 313);
-  EXPECT_EQ(counts.states, 497);
+  // The 303 rules of the dialect and the fifteen added after them (three
+  // accents, four integrals, a phantom, two stretchy accents, four labelled
+  // brackets and the delimiters of plain TeX).
+  EXPECT_EQ(counts.rules, 318);
+  EXPECT_EQ(counts.states, 514);
   EXPECT_EQ(counts.nonterminals, 36);  // 35 and $accept
   EXPECT_FALSE(counts.conflicts);
-  ASSERT_EQ(counts.rule_text.size(), 313u);
+  ASSERT_EQ(counts.rule_text.size(), 318u);
   EXPECT_EQ(counts.rule_text[38], "row: row item");
   EXPECT_EQ(counts.rule_text[193], "infix_operator: T_over");
   EXPECT_EQ(counts.rule_text[272], "structure: T_sqrt argument");
@@ -404,7 +405,9 @@ TEST_F(TexReader, GroupsRowsAndLeaves) {
       {"$$\\hat{x}\\hat y$$", "B[c:x^a2/12 c:y^a2/12]"},
       {"$$\\hat{xy}$$", "B[T49[B[c:x c:y] a2/12]]"},
       {"$$\\bprime{xy}$$", "B[T48[B[c:x c:y] a0/16]]"},
-      {"$$\\not{xy}$$", "B[c:x c:y]"},
+      // \not strikes a group out; another mark through a group is dropped.
+      {"$$\\not{xy}\\not=$$", "B[T56[B[c:x c:y] v21] s:233^a4/0]"},
+      {"$$\\midbar{xy}$$", "B[c:x c:y]"},
       {"$$x''$$", "B[c:x^a1/6]"},
       {"$${xy}'$$", "B[T50[B[c:x c:y] a1/5]]"},
       {"$$x\\spdegree \\H{y}$$", "B[c:x^a1/21 c:y^a2/19]"},
@@ -751,6 +754,9 @@ TEST_F(TexReader, OperatorsScriptsAndOverUnderConstructs) {
       {"$$\\longrightarrow^a_b$$", "B[T40[B[c:b] B[c:a] v30]]"},
       {"$$\\longleftarrow\\limits_b$$", "B[T41[B[c:b] v29]]"},
       {"$$\\overbrace{x}^a \\underbrace{y}$$", "B[T3[B[c:x] B[c:a] v15] T45[B[c:y] v16]]"},
+      // A script after a bracket or parenthesis is its label, as after a brace.
+      {"$$\\overbracket{x}^a \\underparen{y}_b \\overparen{z}_c$$",
+       "B[T3[B[c:x] B[c:a] v17] T4[B[c:y] B[c:b] v20] T46[B[c:z] v19] T16[B[c:c]]]"},
       {"$$\\widehat{xy}$$", "B[T53[B[c:x c:y] t9]]"},
       {"$$\\overtilde{x}\\overhat{y}$$", "B[T46[B[c:x] v41] T46[B[c:y] v42]]"},
       {"$$\\mathbin{+}$$", "B[s:502]"},
@@ -791,6 +797,9 @@ TEST_F(TexReader, InfixOperatorsFractionsRootsFencesAndMatrices) {
       {"$$\\left. x \\right)$$", "B[T2[B[c:x] v4]]"},
       {"$$\\left( x \\right.$$", "B[T1[B[c:x] v3]]"},
       {"$$\\left. x \\right.$$", "null"},
+      // Plain TeX's slashes and vertical arrows.
+      {"$$\\left/ x \\right\\backslash \\bigl\\uparrow y \\bigr\\updownarrow \\left\\downarrow z\\right.$$",
+       "B[T0[B[c:x] v21 v36] T0[B[c:y] v26 v28] T1[B[c:z] v27]]"},
       {"$$\\cases{a\\cr b}$$", "B[T1[M[B[c:a] B[c:b]] v7]]"},
       {"$$\\overline{x}\\underparen{y}\\overleftarrow{z}$$", "B[T46[B[c:x] v23] T45[B[c:y] v20] T44[B[c:z] v29]]"},
       {"$$\\vphantom{x}y\\hphantom{z}$$", "B[t12 c:y t13]"},
