@@ -12,6 +12,7 @@
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
 #include "texdialect/TexBuilders.h"
+#include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexReader.h"
 
 namespace {
@@ -833,10 +834,20 @@ short TexParser::parser_action_179() { return wide_symbol(*this, kSymbolWideTria
 
 namespace {
 // The one character node of a box that holds nothing else; null otherwise.
-CEq* lone_char(CEq* base) {
+CEq* lone_char(const CEq* base) {
   if (base == nullptr || base->m_type != EQTYPE_BOX) return nullptr;
   CEq* only = base->m_child;
   return only != nullptr && only->m_next == nullptr && only->m_type == EQTYPE_CHAR ? only : nullptr;
+}
+
+// \not before a group strikes the group out. A character's further
+// accents stand in a group after it ("\not{\hat x}"): there \not stays
+// that character's accent.
+bool negates_group(const CEq* accent, const CEq* base) {
+  if (base->m_type != EQTYPE_BOX || accent->m_subtype != EQACCENT_THROUGH || accent->GetParamLong(0) != ACCENT_NOT)
+    return false;
+  const CEq* character = lone_char(base);
+  return character == nullptr || !texnode::has_accents(character);
 }
 
 void attach(CEq* character, CEq* accent) {
@@ -883,21 +894,20 @@ short TexParser::parser_action_183() {
   CEq* accent = rhs(1, 2).as_node();
   CEq* base = rhs(2, 2).as_node();
   if (base == nullptr || accent == nullptr) return -1;
+  if (negates_group(accent, base)) {
+    if (filled(eq_make_negate(EQVARIABLE_SLASH), {base}) < 0) return -1;
+    dispose_tree(accent);  // once the rule holds: a failed rule's values are the parser's to free
+    return 1;
+  }
   if (CEq* character = lone_char(base)) {
     eq_delete(base);
     attach(character, accent);
     *C1_yyval = TexValue::Node(character);
   } else if (base->m_type == EQTYPE_BOX) {
     if (accent->m_subtype == EQACCENT_THROUGH) {
-      // \not over a box strikes the box out; a box takes no other through
-      // accent: that mark is dropped. The accent is freed once the rule
-      // holds (a failed rule's values are freed by the parser).
-      if (accent->GetParamLong(0) == ACCENT_NOT) {
-        if (filled(eq_make_negate(EQVARIABLE_SLASH), {base}) < 0) return -1;
-      } else {
-        *C1_yyval = TexValue::Node(base);
-      }
+      // A box takes no other through accent: the mark is dropped, and freed.
       dispose_tree(accent);
+      *C1_yyval = TexValue::Node(base);
       return 1;
     }
     const EQTEMP kind = accent->m_subtype == EQACCENT_LEFT ? EQTEMP_LEFT_ACCENT : EQTEMP_UPPER_ACCENT;

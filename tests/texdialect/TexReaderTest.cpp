@@ -406,7 +406,7 @@ TEST_F(TexReader, GroupsRowsAndLeaves) {
       {"$$\\hat{xy}$$", "B[T49[B[c:x c:y] a2/12]]"},
       {"$$\\bprime{xy}$$", "B[T48[B[c:x c:y] a0/16]]"},
       // \not strikes a group out; another mark through a group is dropped.
-      {"$$\\not{xy}\\not=$$", "B[T56[B[c:x c:y] v21] s:233^a4/0]"},
+      {"$$\\not{xy}\\not=\\not{z}\\not{\\hat w}$$", "B[T56[B[c:x c:y] v21] s:233^a4/0 T56[B[c:z] v21] c:w^a2/12^a4/0]"},
       {"$$\\midbar{xy}$$", "B[c:x c:y]"},
       {"$$x''$$", "B[c:x^a1/6]"},
       {"$${xy}'$$", "B[T50[B[c:x c:y] a1/5]]"},
