@@ -260,6 +260,11 @@ void write_char(TexWriter& w, CEq* node) { w.tex_save_type_char(node); }
 void write_accent(TexWriter& w, CEq* node) { w.tex_save_type_accent(node); }
 void write_integral(TexWriter& w, CEq* node) { w.tex_save_integral(node); }
 void write_strut(TexWriter& w, CEq*) { w.put("\\mathstrut"); }
+// The dialect's one strut is the whole one.
+void write_part_strut(TexWriter& w, CEq* node) {
+  w.written_nearby(node->m_type == EQTYPE_MATHSTRUCT_ASCENT ? "ascent strut" : "descent strut", "\\mathstrut");
+  write_strut(w, node);
+}
 void write_phantom_box(TexWriter& w, CEq* node) {
   CEq* box = node->m_phantom_box;
   if (box == nullptr) return;
@@ -319,8 +324,8 @@ constexpr std::array<NodeWriter, 21> kNodeWriters = {
     write_tab,          // 15
     write_space,        // 16
     write_hfill,        // 17
-    write_strut,        // 18 ascent strut
-    write_strut,        // 19 descent strut
+    write_part_strut,   // 18 ascent strut
+    write_part_strut,   // 19 descent strut
     write_horizontal_strut,  // 20
 };
 

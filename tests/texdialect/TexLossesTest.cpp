@@ -74,6 +74,8 @@ TEST_F(TexLosses, EachConstructTheDialectLacksIsNamedOnce) {
        "ab"},
       {"a tab and a horizontal strut", "\\CONTENT{\\B{\\C(x)#\\C(y)\\MSH(3)\\C(z)}}",
        {"The Equation was not converted: tab", "The Equation was not converted: horizontal strut"}, "$$x y z$$"},
+      {"an ascent strut", "\\CONTENT{\\B{\\C(x)\\MSA}}",
+       {"For better output: the TeX dialect has no ascent strut: written as \\mathstrut"}, "x\\mathstrut"},
       {"an over brace, which the dialect has", "\\CONTENT{\\B{\\T(3){\\B{\\C(a)}\\B{\\C(n)}\\V(15)}}}", {},
        "\\overbrace{a}^{n}"},
       {"an over bracket, which the dialect has", "\\CONTENT{\\B{\\T(3){\\B{\\C(a)}\\B{\\C(n)}\\V(17)}}}", {},
