@@ -516,8 +516,12 @@ short TexParser::parser_action_313() {
 short TexParser::parser_action_314() {
   return labelled(eq_make_lower_horizontal(EQVARIABLE_UNDERBRACKET, kUnderbracketRow));
 }
-short TexParser::parser_action_315() { return labelled(eq_make_upper_horizontal(EQVARIABLE_OVERPAREN, kOverparenRow)); }
-short TexParser::parser_action_316() { return labelled(eq_make_lower_horizontal(EQVARIABLE_UNDERPAREN, kUnderparenRow)); }
+short TexParser::parser_action_315() {
+  return labelled(eq_make_upper_horizontal(EQVARIABLE_OVERPAREN, kOverparenRow));
+}
+short TexParser::parser_action_316() {
+  return labelled(eq_make_lower_horizontal(EQVARIABLE_UNDERPAREN, kUnderparenRow));
+}
 
 // The wide template has no builder: the wide symbol of rules 178-179 follows
 // the box.

@@ -294,8 +294,8 @@ constexpr SInt32 kUpperHorizontal = 3;
 bool has_labelled_word(SInt32 kind) { return kind >= EQVARIABLE_OVERBRACE && kind <= EQVARIABLE_UNDERPAREN; }
 void write_labelled_bracket(TexWriter& w, const CEq* t, const CEq* bracket) {
   const bool over = t->m_subtype == kUpperHorizontal;
-  const char* word =
-      has_labelled_word(variable_kind(bracket)) ? mark_word(bracket, over ? &MarkWords::over : &MarkWords::under) : nullptr;
+  const char* word = nullptr;
+  if (has_labelled_word(variable_kind(bracket))) word = mark_word(bracket, over ? &MarkWords::over : &MarkWords::under);
   if (word == nullptr) {
     word = over ? "\\overbrace" : "\\underbrace";
     w.written_nearby("horizontal bracket of this kind", word);
