@@ -51,10 +51,8 @@ struct PlainDelimiter {
   SInt32 kind;
 };
 constexpr PlainDelimiter kPlainDelimiters[] = {
-    {"/", EQVARIABLE_SLASH},
-    {"\\backslash", EQVARIABLE_BACKSLASH},
-    {"\\uparrow", EQVARIABLE_UPARROW},
-    {"\\downarrow", EQVARIABLE_DOWNARROW},
+    {"/", EQVARIABLE_SLASH},                   {"\\backslash", EQVARIABLE_BACKSLASH},
+    {"\\uparrow", EQVARIABLE_UPARROW},         {"\\downarrow", EQVARIABLE_DOWNARROW},
     {"\\updownarrow", EQVARIABLE_UPDOWNARROW},
 };
 SInt32 plain_delimiter_kind(std::string_view name) {
