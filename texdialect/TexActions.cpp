@@ -38,8 +38,22 @@ void TexParser::yy_set_font(CEq* node) {
     n->m_char_info.m_face = env->font.m_face;
     if (!n->m_char_info.m_name.is_empty()) n->m_flags |= kTexMarkFontName;
     if (n->m_char_info.m_size != 0) n->m_flags |= kTexMarkFontSize;
+    if (env->face_given && take_face_as_style(n)) continue;
     if (n->m_char_info.m_face != 0) n->m_flags |= kTexMarkFace;
   }
+}
+
+// A face switch on a character in the math style's font family gives it the
+// style of that face (the writer writes such styles so); the character then
+// has no face of its own.
+bool TexParser::take_face_as_style(CEq* character) {
+  if (texnode::has(character, kTexMarkFontName | kTexMarkStyle)) return false;
+  const SInt32 style = texnode::style_of_face(document(), character, character->m_char_info.m_face);
+  if (style < 0) return false;
+  character->m_style = EQSTYLE(style);
+  character->m_char_info.m_face = 0;
+  character->m_flags |= kTexMarkStyle;
+  return true;
 }
 
 short TexParser::close_env() {
@@ -276,6 +290,7 @@ short TexParser::parser_action_30() {
   auto copy = std::make_unique<YYENV>();
   copy->font.m_name = (yy_style_flag & 1) ? HString() : top->font.m_name;
   copy->font.m_face = top->font.m_face;
+  copy->face_given = top->face_given;
   copy->font.m_size = top->font.m_size;
   push_env(std::move(copy));
   return 1;
@@ -522,6 +537,7 @@ short set_face(TexParser& p, SInt16 bits, bool clear) {
   YYENV* env = p.GetStackValue();
   if (env == nullptr) return -1;
   env->font.m_face = clear ? 0 : SInt16(env->font.m_face | bits);
+  env->face_given = true;
   *p.C1_yyval = TexValue();
   return 1;
 }

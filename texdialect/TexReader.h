@@ -172,6 +172,8 @@ using YYDEFList = std::vector<YYDEF>;  // the newest definition last
 struct YYENV {
   HFontInfo font;
   YYDEFList defs;
+  // A face switch was given: the face is the characters' own, plain too.
+  bool face_given = false;
 };
 
 // A \font definition: the command word without its backslash and the font
@@ -268,6 +270,7 @@ class TexParser {
   // by the names the parser was given; -1 for none.
   SInt32 symbol_row(const std::string& name);
   void yy_set_font(CEq* node);
+  bool take_face_as_style(CEq* character);
 
   // ---- Rule actions (TexActions.cpp; tx3's rules go through the same table) ----
   using Action = short (TexParser::*)();

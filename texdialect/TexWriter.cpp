@@ -65,12 +65,15 @@ constexpr UnwrittenAttribute kUnwrittenAttributes[] = {
      [](const CEq& n) { return (n.m_flags & kTexFontName) != 0 && !n.m_char_info.m_name.is_empty(); }},
 };
 
-// Only the function and text styles have a form: words and \text.
-bool has_lacking_style(const CEq& n) {
-  return (n.m_flags & kTexStyle) != 0 && !tex_is_function_letter(&n) && !tex_is_text_character(&n);
-}
 
 }  // namespace
+
+// The function and text styles have a form (words and \text), and so have
+// the styles a face switch stands for.
+bool TexWriter::lacks_style_form(const CEq& n) const {
+  return (n.m_flags & kTexStyle) != 0 && !tex_is_function_letter(&n) && !tex_is_text_character(&n) &&
+         !writes_style_face(&n);
+}
 
 // Walks the tree in document order without recursion: its depth is the
 // document's.
@@ -82,7 +85,7 @@ void TexWriter::note_unwritten_attributes(const CEq* root) {
     pending.pop_back();
     for (const UnwrittenAttribute& attribute : kUnwrittenAttributes)
       if (attribute.has(*node)) written_nearby(attribute.construct, attribute.written);
-    if (has_lacking_style(*node)) note_lacking_style();
+    if (lacks_style_form(*node)) note_lacking_style();
     children.clear();
     if (node->m_phantom_box != nullptr) children.push_back(node->m_phantom_box);
     for (const CEq* child = node->m_child; child != nullptr; child = child->m_next) children.push_back(child);
@@ -165,7 +168,7 @@ void TexWriter::tex_save_box_children(CEq* box, UInt32 mask) {
   CEq* node = box->m_child;
   while (node != nullptr) {
     CEq* next = tex_save_style(node, nullptr, mask, box->m_flags, box->m_size, box->m_part);
-    if (next == node) next = tex_save_style(node, nullptr, mask & node->m_flags, box->m_flags, box->m_size, box->m_part);
+    if (next == node) next = tex_save_style(node, nullptr, mask & run_flags(node), box->m_flags, box->m_size, box->m_part);
     node = next;
   }
 }

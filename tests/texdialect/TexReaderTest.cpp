@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "foundation/HString.h"
 #include "model/CEqn.h"
@@ -301,14 +302,17 @@ TEST_F(TexReader, LatexHandedOverMeansItsNamesWhole) {
 // LaTeX's font commands and \\pmod handed over mean what LaTeX means; a
 // command the dialect lacks stays as written, beside its argument.
 TEST_F(TexReader, LatexHandedOverKeepsItsCommandsApartFromTheirArguments) {
-  // The face of each character of the top row: 1 bold, 2 italic.
+  // The face of each character of the top row (1 bold, 2 italic), or "sN"
+  // for the style N of the document's table whose font the face gave it.
   auto faces = [&](const char* text) {
     TexParser parser(doc(), text, TexSymbolNames::kWhole);
     parser.parse();
     CEq* root = parser.take_result();
     std::string out;
     for (const CEq* n = root != nullptr ? root->m_child : nullptr; n != nullptr; n = n->m_next)
-      if (n->m_type == EQTYPE_CHAR) out += std::to_string(n->m_char_info.m_face);
+      if (n->m_type == EQTYPE_CHAR)
+        out += (n->m_flags & kTexMarkStyle) && n->m_style < kStyleTableCount ? "s" + std::to_string(n->m_style)
+                                                                             : std::to_string(n->m_char_info.m_face);
     TexParser::dispose_tree(root);
     return out;
   };
@@ -317,8 +321,8 @@ TEST_F(TexReader, LatexHandedOverKeepsItsCommandsApartFromTheirArguments) {
     const char* shape;
     const char* faces;
   } cases[] = {
-      {"$$\\mathbf{x}y$$", "B[c:x c:y]", "10"},
-      {"$$\\mathrm{d}x$$", "B[c:d c:x]", "00"},
+      {"$$\\mathbf{x}y$$", "B[c:x c:y]", "s50"},
+      {"$$\\mathrm{d}x$$", "B[f:d c:x]", "s10"},
       {"$$a\\pmod{n}$$", "B[c:a c:( f:m f:o f:d c:n c:)]", "0000000"},
       {"$$\\boldsymbol{\\mathit{v}}_1$$", "B[c:v T16[B[c:1]]]", "3"},
       // No such command in the dialect: its name as written, then its argument.
@@ -420,18 +424,48 @@ TEST_F(TexReader, GroupsRowsAndLeaves) {
   for (const auto& [text, shape] : cases) EXPECT_EQ(Shape(text), shape) << text;
 }
 
+// A face switch on a character of the math style's font family gives the
+// style in that family with that face: the one the math style gives the
+// character where it is such a style, else the first of the table.
+TEST_F(TexReader, FaceSwitchesGiveTheStyleOfThatFace) {
+  const struct {
+    const char* text;
+    std::vector<SInt32> styles;
+  } cases[] = {
+      {"$${\\it a1}$$", {EQSTYLE_VARIABLE, EQSTYLE_VARIABLE}},
+      {"$${\\rm a1}$$", {EQSTYLE_FUNCTION, EQSTYLE_NUMBER}},
+      {"$${\\bf a}$$", {EQSTYLE_VECTOR}},
+      {"$${\\bf{\\rm a}}$$", {EQSTYLE_FUNCTION}},
+  };
+  for (const auto& c : cases) {
+    TexParser parser(doc(), c.text);
+    ASSERT_EQ(parser.parse(), 0) << c.text;
+    CEq* root = parser.take_result();
+    std::vector<SInt32> styles;
+    for (const CEq* n = root->m_child; n != nullptr; n = n->m_next) styles.push_back(n->m_style);
+    EXPECT_EQ(styles, c.styles) << c.text;
+    TexParser::dispose_tree(root);
+  }
+}
+
 TEST_F(TexReader, SizesStylesAndFonts) {
   {
-    TexParser parser(doc(), "$${\\bf x}y \\size 14.5 z$$");
+    // A face no style of the math style's family has stays the character's
+    // own; bold is the vector style's.
+    TexParser parser(doc(), "$${\\bf\\it x}{\\bf v}y \\size 14.5 z$$");
     ASSERT_EQ(parser.parse(), 0);
     CEq* root = parser.take_result();
     ASSERT_NE(root, nullptr);
     CEq* x = root->m_child;
-    EXPECT_EQ(x->m_char_info.m_face, 1);
+    EXPECT_EQ(x->m_char_info.m_face, 3);
     EXPECT_TRUE(x->m_flags & kTexMarkFace);
-    EXPECT_EQ(x->m_next->m_char_info.m_face, 0);
+    CEq* v = x->m_next;
+    EXPECT_EQ(v->m_style, EQSTYLE_VECTOR);
+    EXPECT_TRUE(v->m_flags & kTexMarkStyle);
+    EXPECT_FALSE(v->m_flags & kTexMarkFace);
+    EXPECT_EQ(v->m_next->m_char_info.m_face, 0);
     // The size keeps its fraction, as the writer wrote it.
-    EXPECT_FLOAT_EQ(x->m_next->m_next->m_char_info.m_size, 14.5f);
+    EXPECT_FLOAT_EQ(v->m_next->m_next->m_char_info.m_size, 14.5f);
     TexParser::dispose_tree(root);
   }
   {

@@ -103,7 +103,8 @@ constexpr LossReason kReasons[] = {
     {"\\backslash", "the one-byte backslash is written as \\backslash, which reads as the symbol"},
     {"matrix lines", "row and column lines are not written"},
     {"fraction bar", "a double or triple bar is written as \\over"},
-    {"character style", "a character's own style is written only for the function and text words"},
+    {"character style",
+     "a character's own style is written only for the function and text words and for styles a face switch stands for"},
 };
 static_assert(std::size(kReasons) == kStyle + 1);
 struct KnownLoss {
@@ -113,7 +114,6 @@ struct KnownLoss {
 constexpr KnownLoss kKnownLosses[] = {
     {"template-02-right-fence", kFenceMode},
     {"template-09-script-sized-diagonal-fraction", kSlotBoxKind},
-    {"template-44-over-arrow", kStyle},
     {"template-48-left-accent-template", kAccentWithoutWord},
     {"template-51-multi-lined-box", kEquationTemplate},
     {"template-57-framed-or-circled-box", kFrame},
@@ -209,10 +209,8 @@ constexpr KnownLoss kKnownLosses[] = {
     {"integral-signs", kIntegralRing},
     {"style-00-default-math-style", kStyle},
     {"style-01-function-style", kStyle},
-    {"style-02-variable-style", kStyle},
     {"style-03-lowercase-greek-style", kStyle},
     {"style-04-uppercase-greek-style", kStyle},
-    {"style-05-vector-or-matrix-style", kStyle},
     {"style-06-number-style", kStyle},
     {"style-08-user-style-1", kStyle},
     {"style-09-user-style-2", kStyle},
@@ -241,7 +239,6 @@ constexpr KnownLoss kKnownLosses[] = {
     {"equation-colors-and-nudges", kAttributes},
     {"equation-augmented-matrix", kMatrixLines},
     {"equation-set-builder", kStyle},
-    {"equation-vector-norm", kFenceMode},
 };
 
 const KnownLoss* FindLoss(const std::string& file) {
