@@ -339,6 +339,23 @@ TEST_F(TexToEq, TheResultIsATreeOrTheMessages) {
   EXPECT_EQ(tex_read_message(read.errors).substr(0, 30), "TeX Syntax error! (at byte 25)");
 }
 
+// The letters of a command of no table, and of a function name, come in the
+// model's function style: the grammar's style word carries the function's
+// row in its high byte, which is no style of the document.
+TEST_F(TexToEq, CommandLettersComeInTheFunctionStyle) {
+  for (const char* text : {"$$\\xyz$$", "$$\\sin x$$"}) {
+    TexReadResult read = tex_to_eq(text);
+    ASSERT_TRUE(read) << text;
+    const CEq* first = read.tree->m_child;
+    EXPECT_EQ(first->m_style, EQSTYLE_FUNCTION) << text;
+    TexParser::dispose_tree(read.tree);
+  }
+  TexReadResult read = tex_to_eq("$$\\xyz$$");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.tree->m_child->GetFunctionIndex(), -1);
+  TexParser::dispose_tree(read.tree);
+}
+
 // The rewrite is one pass (a rewrite per root took minutes); the reader
 // benchmark times the read of this text, the rewrite included.
 TEST_F(TexToEq, TenMegabytesOfRootsAreRewrittenAndRefusedByTheNodeBound) {
