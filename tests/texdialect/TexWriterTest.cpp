@@ -327,6 +327,14 @@ TEST_F(TexWriterTest, AttributeRunsAndTheirGroups) {
          return BoxOf({Flags(Char('a'), 0x20, EQSIZE_FULL, 0, 12.f), Flags(Char('b'), 0x20, EQSIZE_FULL, 0, 0.5f)});
        }, "$${\\size12.0pt ab}$$"},
       {"font size, plain form", [] { return BoxOf({Flags(Char('a'), 0x20, EQSIZE_FULL, 0, 12.f)}); }, "$${a}$$", 1},
+      {"two faces side by side", [] { return BoxOf({Flags(Char('a'), 0x40, EQSIZE_FULL, 1), Flags(Char('b'), 0x40, EQSIZE_FULL, 2)}); },
+       "$${\\bf a}{\\it b}$$"},
+      // The variable style is the italic of the math style's font.
+      {"a styled letter in a bold box", [] {
+         CEq* x = Flags(Char('x'), 0x4);
+         x->m_style = EQSTYLE_VARIABLE;
+         return Flags(BoxOf({x, Flags(Char('y'), 0x40, EQSIZE_FULL, 1)}), 0x40, EQSIZE_FULL, 1);
+       }, "$${\\bf {\\it x}y}$$"},
       {"bold italic face", [] { return BoxOf({Flags(Char('a'), 0x40, EQSIZE_FULL, 3)}); }, "$${\\bf a}$$"},
       {"underline face", [] { return BoxOf({Flags(Char('a'), 0x40, EQSIZE_FULL, 4)}); }, "$${a}$$"},
       {"math class", [] {
