@@ -172,7 +172,8 @@ using YYDEFList = std::vector<YYDEF>;  // the newest definition last
 struct YYENV {
   HFontInfo font;
   YYDEFList defs;
-  // A face switch was given: the face is the characters' own, plain too.
+  // A face switch was given here or around: characters take the style that
+  // face stands for, where one does.
   bool face_given = false;
 };
 

@@ -181,18 +181,6 @@ void TexWriter::tex_save_fontsize(const CEq* node) {
 
 void TexWriter::tex_save_fontface(const CEq* node) { put(face_switch(run_face(node))); }
 
-// A style in the math style's font family whose face a switch carries is
-// written as that face, where the reader takes the face back to it.
-bool TexWriter::writes_style_face(const CEq* node) const {
-  if (__eqn == nullptr || node == nullptr || node->m_type != EQTYPE_CHAR || node->m_subtype != EQCHAR_ONEBYTE ||
-      !texnode::has(node, kTexStyle) || texnode::has(node, kTexFace | kTexFontName) ||
-      tex_is_function_letter(node) || tex_is_text_character(node))
-    return false;
-  if (node->m_style <= EQSTYLE_MATH || node->m_style >= EQSTYLE_BLACKBOARD) return false;
-  const SInt16 face = style_font(__eqn->m_style[node->m_style]).face;
-  return face_has_switch(face) && texnode::style_of_face(*__eqn, node, face) == node->m_style;
-}
-
 namespace {
 
 // The style the math style gives a letter or a digit.
@@ -203,7 +191,34 @@ SInt32 automatic_style(const CEq* character) {
   return EQSTYLE_MATH;
 }
 
+// The column of a character's kind in the writer's table of style faces.
+size_t character_kind(const CEq* character) {
+  switch (automatic_style(character)) {
+    case EQSTYLE_VARIABLE: return 0;
+    case EQSTYLE_NUMBER: return 1;
+    default: return 2;
+  }
+}
+
 }  // namespace
+
+// A style in the math style's font family whose face a switch carries is
+// written as that face, where the reader takes the face back to it. The
+// answer depends only on the style and the character's kind: it is worked
+// out once for each.
+bool TexWriter::writes_style_face(const CEq* node) const {
+  if (__eqn == nullptr || node == nullptr || node->m_type != EQTYPE_CHAR || node->m_subtype != EQCHAR_ONEBYTE ||
+      !texnode::has(node, kTexStyle) || texnode::has(node, kTexFace | kTexFontName) ||
+      tex_is_function_letter(node) || tex_is_text_character(node))
+    return false;
+  if (node->m_style <= EQSTYLE_MATH || node->m_style >= EQSTYLE_BLACKBOARD) return false;
+  SInt8& known = m_style_faces[size_t(node->m_style)][character_kind(node)];
+  if (known == 0) {
+    const SInt16 face = style_font(__eqn->m_style[node->m_style]).face;
+    known = face_has_switch(face) && texnode::style_of_face(*__eqn, node, face) == node->m_style ? 1 : -1;
+  }
+  return known > 0;
+}
 
 SInt32 texnode::style_of_face(const CEqn& document, const CEq* character, SInt16 face) {
   if (character == nullptr || character->m_type != EQTYPE_CHAR || character->m_subtype != EQCHAR_ONEBYTE)

@@ -6,6 +6,7 @@
 // TexTemplates.cpp.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,9 @@ class TexWriter {
   CEqn* __eqn = nullptr;    // the document being written
   UInt8 gMinimumPlainTeXstyle = 0;
   std::vector<TexLoss> losses_;
+  // Whether each style is written as a face, for letters, digits and other
+  // characters: 0 not yet known, 1 yes, -1 no.
+  mutable std::array<std::array<SInt8, 3>, kStyleTableCount> m_style_faces{};
 };
 
 // ---- Shared by the writer's files ----
