@@ -12,6 +12,7 @@
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
 #include "texdialect/TexBuilders.h"
+#include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexReader.h"
 
 namespace {
@@ -37,8 +38,22 @@ void TexParser::yy_set_font(CEq* node) {
     n->m_char_info.m_face = env->font.m_face;
     if (!n->m_char_info.m_name.is_empty()) n->m_flags |= kTexMarkFontName;
     if (n->m_char_info.m_size != 0) n->m_flags |= kTexMarkFontSize;
+    if (env->face_given && take_face_as_style(n)) continue;
     if (n->m_char_info.m_face != 0) n->m_flags |= kTexMarkFace;
   }
+}
+
+// A face switch on a character in the math style's font family gives it the
+// style of that face (the writer writes such styles so); the character then
+// has no face of its own.
+bool TexParser::take_face_as_style(CEq* character) {
+  if (texnode::has(character, kTexMarkFontName | kTexMarkStyle)) return false;
+  const SInt32 style = texnode::style_of_face(document(), character, character->m_char_info.m_face);
+  if (style < 0) return false;
+  character->m_style = EQSTYLE(style);
+  character->m_char_info.m_face = 0;
+  character->m_flags |= kTexMarkStyle;
+  return true;
 }
 
 short TexParser::close_env() {
@@ -275,6 +290,7 @@ short TexParser::parser_action_30() {
   auto copy = std::make_unique<YYENV>();
   copy->font.m_name = (yy_style_flag & 1) ? HString() : top->font.m_name;
   copy->font.m_face = top->font.m_face;
+  copy->face_given = top->face_given;
   copy->font.m_size = top->font.m_size;
   push_env(std::move(copy));
   return 1;
@@ -521,6 +537,7 @@ short set_face(TexParser& p, SInt16 bits, bool clear) {
   YYENV* env = p.GetStackValue();
   if (env == nullptr) return -1;
   env->font.m_face = clear ? 0 : SInt16(env->font.m_face | bits);
+  env->face_given = true;
   *p.C1_yyval = TexValue();
   return 1;
 }
@@ -714,6 +731,9 @@ TEX_DELIMITER_ACTION(134)
 TEX_DELIMITER_ACTION(135)
 #undef TEX_DELIMITER_ACTION
 
+// Rule 317: a plain TeX delimiter carrying its stretchy kind.
+short TexParser::parser_action_317() { return make_stretchy(rhs(1, 1).as_number()); }
+
 // ---- Alignment items (136, 137) and token-valued symbols ----
 
 short TexParser::parser_action_136() {
@@ -830,10 +850,20 @@ short TexParser::parser_action_179() { return wide_symbol(*this, kSymbolWideTria
 
 namespace {
 // The one character node of a box that holds nothing else; null otherwise.
-CEq* lone_char(CEq* base) {
+CEq* lone_char(const CEq* base) {
   if (base == nullptr || base->m_type != EQTYPE_BOX) return nullptr;
   CEq* only = base->m_child;
   return only != nullptr && only->m_next == nullptr && only->m_type == EQTYPE_CHAR ? only : nullptr;
+}
+
+// \not before a group strikes the group out. A character's further
+// accents stand in a group after it ("\not{\hat x}"): there \not stays
+// that character's accent.
+bool negates_group(const CEq* accent, const CEq* base) {
+  if (base->m_type != EQTYPE_BOX || accent->m_subtype != EQACCENT_THROUGH || accent->GetParamLong(0) != ACCENT_NOT)
+    return false;
+  const CEq* character = lone_char(base);
+  return character == nullptr || !texnode::has_accents(character);
 }
 
 void attach(CEq* character, CEq* accent) {
@@ -880,13 +910,18 @@ short TexParser::parser_action_183() {
   CEq* accent = rhs(1, 2).as_node();
   CEq* base = rhs(2, 2).as_node();
   if (base == nullptr || accent == nullptr) return -1;
+  if (negates_group(accent, base)) {
+    if (filled(eq_make_negate(EQVARIABLE_SLASH), {base}) < 0) return -1;
+    dispose_tree(accent);  // once the rule holds: a failed rule's values are the parser's to free
+    return 1;
+  }
   if (CEq* character = lone_char(base)) {
     eq_delete(base);
     attach(character, accent);
     *C1_yyval = TexValue::Node(character);
   } else if (base->m_type == EQTYPE_BOX) {
     if (accent->m_subtype == EQACCENT_THROUGH) {
-      // A box takes no through accent: the mark is dropped, and freed.
+      // A box takes no other through accent: the mark is dropped, and freed.
       dispose_tree(accent);
       *C1_yyval = TexValue::Node(base);
       return 1;

@@ -590,6 +590,18 @@ void yy_set_char_style(CEq* node, UInt16 value) {
   });
 }
 
+void yy_split_style_words(CEq* root) {
+  constexpr SInt32 kNoFunctionRow = 0xFF;
+  walk(root, [](CEq* n) {
+    if (n->m_type == EQTYPE_CHAR && n->m_style > 0xFF) {
+      const SInt32 row = (n->m_style >> 8) & 0xFF;
+      n->SetFunctionIndex(row == kNoFunctionRow ? -1 : row);
+      n->m_style = EQSTYLE(n->m_style & 0xFF);
+    }
+    return true;
+  });
+}
+
 void yy_fix_math_style(TexParser& p, CEq* box) {
   if (!is_box(box)) return;
   for (CEq* n = box->m_child; n != nullptr;) {

@@ -63,3 +63,7 @@ void yy_set_default(TexParser& p, EQSIZE size, CEq* node);
 void yy_set_math_style(CEq* node, SInt32 style);
 void yy_set_char_style(CEq* node, UInt16 value);
 void yy_fix_math_style(TexParser& p, CEq* box);
+// The grammar's style words (a function row in the high byte, 0xFF for a
+// command of no list, the style in the low byte) become the model's style
+// and function index.
+void yy_split_style_words(CEq* root);

@@ -64,6 +64,12 @@ static void tex_yyerror(TexParser& p, const char* message);
 %token T_rbbracket 468 T_rdivision 469 CHAR 479 TWOBYTE_CHAR 480 SYMBOL 481 TWOBYTE_RUN 482
 %token CHAR_RUN 483 T_H 484 T_circdot 485 T_degree 486 T_spdegree 487
 %token T_xiiiint 488 T_xiiiiint 489 T_xoiiiint 490 T_xoiiiiint 491 T_hphantom 492 T_overtilde 493 T_overhat 494
+%token STRETCHY_DELIMITER 495
+
+/* A labelled bracket: after \overbracket{x} (and its kin) a script is the
+   label, as after \overbrace, not a script of the marked box. */
+%precedence T_overbracket T_underbracket T_overparen T_underparen
+%precedence SUB SUP
 
 %start document
 
@@ -463,6 +469,18 @@ structure:
     T_hphantom argument                                  { TEX_ACTION(310); }
   | T_overtilde argument                                 { TEX_ACTION(311); }
   | T_overhat argument                                   { TEX_ACTION(312); }
+  ;
+/* The brackets and parentheses with a label, which the writer writes as the
+   brace's form. */
+script_construct:
+    T_overbracket argument SUP argument                  { TEX_ACTION(313); }
+  | T_underbracket argument SUB argument                 { TEX_ACTION(314); }
+  | T_overparen argument SUP argument                    { TEX_ACTION(315); }
+  | T_underparen argument SUB argument                   { TEX_ACTION(316); }
+  ;
+/* The slashes and vertical arrows of plain TeX after \left and \right. */
+delimiter:
+    STRETCHY_DELIMITER                                   { TEX_ACTION(317); }
   ;
 
 %%

@@ -6,6 +6,7 @@
 #include "MathMLConvert/core/MlImportReader.h"
 #include "model/CEqn.h"
 #include "platform/base/LException.h"
+#include "texdialect/TexBuilders.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ TexReadResult tex_to_eq(std::string_view text, TexSymbolNames names) {
     result.errors.first_offset = offset_in_given_text(result.errors.first_offset, inserted);
     if (outcome == 0 && result.errors.syntax_errors == 0) result.tree = parser.take_result();
     if (result.tree != nullptr) {
+      yy_split_style_words(result.tree);
       document.eq_reset_all_array(result.tree);
       // Worded as the LaTeX reader words a command it keeps as text.
       for (const std::string& name : parser.unknown_commands())

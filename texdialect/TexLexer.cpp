@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "MathMLConvert/core/LatexSynonyms.h"
 #include "model/CEqn.h"
@@ -42,6 +43,23 @@ constexpr DelimiterSymbol kDelimiterSymbols[] = {
     {427, 698}, {428, 484}, {429, 338}, {430, 529}, {431, 308}, {432, 523}, {435, 357}, {436, 549},
 };
 constexpr SInt32 kSymbolRowVert = 698;
+
+// The delimiters of plain TeX that the dialect reads by their stretchy kind
+// after \left and \right.
+struct PlainDelimiter {
+  const char* name;
+  SInt32 kind;
+};
+constexpr PlainDelimiter kPlainDelimiters[] = {
+    {"/", EQVARIABLE_SLASH},                   {"\\backslash", EQVARIABLE_BACKSLASH},
+    {"\\uparrow", EQVARIABLE_UPARROW},         {"\\downarrow", EQVARIABLE_DOWNARROW},
+    {"\\updownarrow", EQVARIABLE_UPDOWNARROW},
+};
+SInt32 plain_delimiter_kind(std::string_view name) {
+  for (const PlainDelimiter& d : kPlainDelimiters)
+    if (name == d.name) return d.kind;
+  return -1;
+}
 constexpr SInt32 kSymbolRowDoubleVert = 54;
 
 // The byte after a backslash that makes a short space, and its token.
@@ -489,6 +507,10 @@ int TexParser::lex_loop(TexValue& value) {
         case '[': delimiter = kTexLbracket; break;
         case ']': delimiter = kTexRbracket; break;
         case '|': delimiter = kTexVert; break;
+        case '/':
+          value = TexValue::Number(plain_delimiter_kind("/"));
+          delimiter = kTexStretchyDelimiter;
+          break;
         case '\\':
           if (yy_pos + 1 >= size()) return kTexEnd;
           switch (m_text[yy_pos + 1]) {
@@ -728,6 +750,11 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
     yy_pos += name.size();
     value = TexValue::Number(SInt32(index));
     return finish(kTexFunctionName, value);
+  }
+  if (const SInt32 kind = plain_delimiter_kind(name); kind >= 0 && in_delimiter_context(yy_char)) {
+    yy_pos += name.size();
+    value = TexValue::Number(kind);
+    return finish(kTexStretchyDelimiter, value);
   }
   if (!word.empty()) {
     if (const SInt32 symbol = symbol_row(name); symbol >= 0) {

@@ -3,6 +3,8 @@
 
 #include "model/CEq.h"
 
+class CEqn;
+
 namespace texnode {
 
 // The see-through line of a fraction, which has no name among the kinds.
@@ -24,5 +26,11 @@ inline SInt32 left_right_mode(SInt32 firstDelimiterKind) {
     default: return 3;
   }
 }
+
+// The style a face switch stands for on a one-byte character: a style in
+// the math style's font family with that face, the one the math style gives
+// the character when it is such a style, else the first in the table; -1
+// when none is (TexStyles.cpp).
+SInt32 style_of_face(const CEqn& document, const CEq* character, SInt16 face);
 
 }  // namespace texnode

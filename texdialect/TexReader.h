@@ -109,6 +109,9 @@ enum TexToken : int {
   kTexSymbol = 481,
   kTexTwobyteRun = 482,
   kTexCharRun = 483,
+  // A delimiter of plain TeX the dialect has no command of its own for; its
+  // value is the stretchy kind.
+  kTexStretchyDelimiter = 495,
 };
 
 // A value on the parser's stack: a node (or list), a token number, an
@@ -169,6 +172,9 @@ using YYDEFList = std::vector<YYDEF>;  // the newest definition last
 struct YYENV {
   HFontInfo font;
   YYDEFList defs;
+  // A face switch was given here or around: characters take the style that
+  // face stands for, where one does.
+  bool face_given = false;
 };
 
 // A \font definition: the command word without its backslash and the font
@@ -265,6 +271,7 @@ class TexParser {
   // by the names the parser was given; -1 for none.
   SInt32 symbol_row(const std::string& name);
   void yy_set_font(CEq* node);
+  bool take_face_as_style(CEq* character);
 
   // ---- Rule actions (TexActions.cpp; tx3's rules go through the same table) ----
   using Action = short (TexParser::*)();
@@ -330,6 +337,7 @@ class TexParser {
   void take_operator_symbol(CEq* t);
   short arrow_scripts(int length, int sub, int sup);
   short arrow_mark(CEq* t);
+  short labelled(CEq* t);
   short infix(CEq* t, SInt32 mode);
   short brace_infix();
   short stacked_with_delimiters(int length);

@@ -491,6 +491,7 @@ short TexParser::parser_action_263() { return arrow_scripts(4, 4, 0); }
 
 namespace {
 constexpr int kOverbraceRow = 471, kUnderbraceRow = 646;
+constexpr int kOverbracketRow = 476, kUnderbracketRow = 651, kOverparenRow = 480, kUnderparenRow = 655;
 }  // namespace
 
 short TexParser::parser_action_264() {
@@ -504,6 +505,22 @@ short TexParser::parser_action_266() {
 }
 short TexParser::parser_action_267() {
   return filled(eq_make_lower_horizontal(EQVARIABLE_UNDERBRACE, kUnderbraceRow), {rhs(2, 4).as_node(), rhs(4, 4).as_node()});
+}
+
+// The labelled bracket and parenthesis (rules 313 to 316): the box, then
+// the label.
+short TexParser::labelled(CEq* t) { return filled(t, {rhs(2, 4).as_node(), rhs(4, 4).as_node()}); }
+short TexParser::parser_action_313() {
+  return labelled(eq_make_upper_horizontal(EQVARIABLE_OVERBRACKET, kOverbracketRow));
+}
+short TexParser::parser_action_314() {
+  return labelled(eq_make_lower_horizontal(EQVARIABLE_UNDERBRACKET, kUnderbracketRow));
+}
+short TexParser::parser_action_315() {
+  return labelled(eq_make_upper_horizontal(EQVARIABLE_OVERPAREN, kOverparenRow));
+}
+short TexParser::parser_action_316() {
+  return labelled(eq_make_lower_horizontal(EQVARIABLE_UNDERPAREN, kUnderparenRow));
 }
 
 // The wide template has no builder: the wide symbol of rules 178-179 follows
@@ -758,10 +775,10 @@ TEX_MARK_ACTION(290, eq_make_over(EQVARIABLE_LINE2, 0))
 TEX_MARK_ACTION(291, eq_make_over(EQVARIABLE_HORIZONTAL_DOUBLE_LINE, 0))
 TEX_MARK_ACTION(292, eq_make_under(EQVARIABLE_LINE2, 0))
 TEX_MARK_ACTION(293, eq_make_under(EQVARIABLE_HORIZONTAL_DOUBLE_LINE, 0))
-TEX_MARK_ACTION(294, eq_make_over(EQVARIABLE_OVERBRACKET, 476))
-TEX_MARK_ACTION(295, eq_make_under(EQVARIABLE_UNDERBRACKET, 651))
-TEX_MARK_ACTION(296, eq_make_over(EQVARIABLE_OVERPAREN, 480))
-TEX_MARK_ACTION(297, eq_make_under(EQVARIABLE_UNDERPAREN, 655))
+TEX_MARK_ACTION(294, eq_make_over(EQVARIABLE_OVERBRACKET, kOverbracketRow))
+TEX_MARK_ACTION(295, eq_make_under(EQVARIABLE_UNDERBRACKET, kUnderbracketRow))
+TEX_MARK_ACTION(296, eq_make_over(EQVARIABLE_OVERPAREN, kOverparenRow))
+TEX_MARK_ACTION(297, eq_make_under(EQVARIABLE_UNDERPAREN, kUnderparenRow))
 // The stretchy accents the writer writes as \overtilde and \overhat.
 TEX_MARK_ACTION(311, eq_make_over(EQVARIABLE_OVERTILDE, 0))
 TEX_MARK_ACTION(312, eq_make_over(EQVARIABLE_OVERHAT, 0))

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstring>
 
+#include "model/CEqn.h"
 #include "model/EqPlugIn.h"
+#include "model/OpenTypeFontNames.h"
 #include "texdialect/TexCommandTable.h"
 #include "texdialect/TexNodeQueries.h"
 #include "texdialect/TexWriter.h"
@@ -18,7 +20,8 @@ const char* size_class_command(EQSIZE size) {
     case EQSIZE_SUBSCRIPT: return "\\scriptstyle";
     case EQSIZE_SUBSUBSCRIPT:
     case EQSIZE_SUBSUBSUBSCRIPT: return "\\scriptscriptstyle";
-    case EQSIZE_SYMBOL: return "\\symbolstyle";
+    case EQSIZE_SYMBOL:
+    case EQSIZE_INTEGRAL: return "\\symbolstyle";
     case EQSIZE_SUBSYMBOL:
     case EQSIZE_SUBINTEGRAL: return "\\scriptsymbolstyle";
     default: return nullptr;
@@ -49,6 +52,25 @@ const char* face_switch(SInt16 face) {
   if (face & kBold) return "\\bf ";
   if (face & kItalic) return "\\it ";
   return nullptr;
+}
+
+// The faces a switch carries whole.
+bool face_has_switch(SInt16 face) { return face == 0 || face == kBold || face == kItalic; }
+
+// A style's family and face, with a full font name ("KVCenturyNew Italic")
+// split into the two.
+struct StyleFont {
+  unsigned char family[256] = {};
+  short face = 0;
+};
+StyleFont style_font(const STYLE_TABLE& style) {
+  StyleFont font;
+  Simplify_OTF_FullName_Into_FamilyAndFace(style.name, style.face, font.family, font.face);
+  return font;
+}
+
+bool same_family(const StyleFont& a, const StyleFont& b) {
+  return std::memcmp(a.family, b.family, size_t(a.family[0]) + 1) == 0;
 }
 
 struct FaceGroup {
@@ -132,13 +154,16 @@ Word word_from(const CEq* node, SInt32 count, Accept accept) {
 
 // ---- Commands ----
 
-// The size classes the dialect lacks: the nearest word, or none.
+// The size classes the dialect lacks: the nearest word, or none (the user
+// sizes: their items take the size around them).
 void TexWriter::tex_save_box_size(EQSIZE sizeClass) {
   const char* command = size_class_command(sizeClass);
   if (command == nullptr)
-    lost(kTexNotConverted, "size");
+    written_nearby("user size", "the size around it");
   else if (sizeClass == EQSIZE_SUBSUBSUBSCRIPT)
     written_nearby("sub-sub-subscript size", command);
+  else if (sizeClass == EQSIZE_INTEGRAL)
+    written_nearby("integral symbol size", command);
   put(command);
 }
 
@@ -154,7 +179,70 @@ void TexWriter::tex_save_fontsize(const CEq* node) {
   put(text);
 }
 
-void TexWriter::tex_save_fontface(const CEq* node) { put(face_switch(node->m_char_info.m_face)); }
+void TexWriter::tex_save_fontface(const CEq* node) { put(face_switch(run_face(node))); }
+
+namespace {
+
+// The style the math style gives a letter or a digit.
+SInt32 automatic_style(const CEq* character) {
+  const SInt32 code = character->m_value & 0xFF;
+  if (tex_is_letter(code)) return EQSTYLE_VARIABLE;
+  if (code >= '0' && code <= '9') return EQSTYLE_NUMBER;
+  return EQSTYLE_MATH;
+}
+
+// The column of a character's kind in the writer's table of style faces.
+size_t character_kind(const CEq* character) {
+  switch (automatic_style(character)) {
+    case EQSTYLE_VARIABLE: return 0;
+    case EQSTYLE_NUMBER: return 1;
+    default: return 2;
+  }
+}
+
+}  // namespace
+
+// A style in the math style's font family whose face a switch carries is
+// written as that face, where the reader takes the face back to it. The
+// answer depends only on the style and the character's kind: it is worked
+// out once for each.
+bool TexWriter::writes_style_face(const CEq* node) const {
+  if (__eqn == nullptr || node == nullptr || node->m_type != EQTYPE_CHAR || node->m_subtype != EQCHAR_ONEBYTE ||
+      !texnode::has(node, kTexStyle) || texnode::has(node, kTexFace | kTexFontName) ||
+      tex_is_function_letter(node) || tex_is_text_character(node))
+    return false;
+  if (node->m_style <= EQSTYLE_MATH || node->m_style >= EQSTYLE_BLACKBOARD) return false;
+  SInt8& known = m_style_faces[size_t(node->m_style)][character_kind(node)];
+  if (known == 0) {
+    const SInt16 face = style_font(__eqn->m_style[node->m_style]).face;
+    known = face_has_switch(face) && texnode::style_of_face(*__eqn, node, face) == node->m_style ? 1 : -1;
+  }
+  return known > 0;
+}
+
+SInt32 texnode::style_of_face(const CEqn& document, const CEq* character, SInt16 face) {
+  if (character == nullptr || character->m_type != EQTYPE_CHAR || character->m_subtype != EQCHAR_ONEBYTE)
+    return -1;
+  const StyleFont math = style_font(document.m_style[EQSTYLE_MATH]);
+  if (math.face != 0) return -1;
+  const auto stands_for = [&](SInt32 style) {
+    const StyleFont font = style_font(document.m_style[style]);
+    return font.face == face && same_family(font, math);
+  };
+  if (const SInt32 automatic = automatic_style(character); automatic != EQSTYLE_MATH && stands_for(automatic))
+    return automatic;
+  for (SInt32 style = EQSTYLE_FUNCTION; style < EQSTYLE_BLACKBOARD; ++style)
+    if (stands_for(style)) return style;
+  return -1;
+}
+
+UInt32 TexWriter::run_flags(const CEq* node) const {
+  return writes_style_face(node) ? node->m_flags | kTexFace : node->m_flags;
+}
+
+SInt16 TexWriter::run_face(const CEq* node) const {
+  return writes_style_face(node) ? style_font(__eqn->m_style[node->m_style]).face : node->m_char_info.m_face;
+}
 
 // ---- Attribute headers of boxes and multiboxes ----
 
@@ -201,14 +289,14 @@ void TexWriter::tex_save_font_switches(const CEq* box, bool free) {
 
 // 0x1000 counts like the other bits, so that a node whose only new bit it is
 // still gets a group of its own.
-UInt32 eq_get_max_length_flag(const CEq* node, const CEq* last, UInt32 candidates) {
+UInt32 TexWriter::eq_get_max_length_flag(const CEq* node, const CEq* last, UInt32 candidates) const {
   constexpr UInt32 kBits[] = {kTexMathType, kTexSize, kTexStyle, kTexClass, kTexFontName, kTexFontSize, kTexFace, kTexFurther};
   UInt32 chosen = 0;
   SInt32 longest = 0;
   for (const UInt32 bit : kBits) {
     if ((candidates & bit) == 0) continue;
     SInt32 count = 0;
-    for (const CEq* n = node; n != nullptr && texnode::has(n, bit); n = n->m_next) {
+    for (const CEq* n = node; n != nullptr && (run_flags(n) & bit) != 0; n = n->m_next) {
       ++count;
       if (n == last) break;
     }
@@ -224,20 +312,22 @@ UInt32 eq_get_max_length_flag(const CEq* node, const CEq* last, UInt32 candidate
 CEq* TexWriter::tex_save_style(CEq* first, CEq* last, UInt32 mask, UInt32 boxFlags, EQSIZE boxSize, UInt16 boxClass) {
   const UInt32 out = kTexAttributeMask & ~mask;
   const CEq* stop = end_of(last);
-  const auto belongs = [&](const CEq* n) { return (n->m_flags & mask) == mask && (n->m_flags & out) == 0; };
+  const auto belongs = [&](const CEq* n) { return (run_flags(n) & mask) == mask && (run_flags(n) & out) == 0; };
   CEq* node = first;
-  while (node != nullptr && node != stop && (node->m_flags & mask) == mask) {
-    if ((node->m_flags & out) != 0) {
+  while (node != nullptr && node != stop && (run_flags(node) & mask) == mask) {
+    if ((run_flags(node) & out) != 0) {
       if (const UInt32 chosen = eq_get_max_length_flag(node, last, out); chosen != 0) {
         node = tex_save_style(node, last, mask | chosen, boxFlags, boxSize, boxClass);
         continue;
       }
     }
-    // The run: node and the following siblings of the group with its size
-    // and math class.
+    // The run: node and the following siblings of the group with its size,
+    // math class and, where the group writes one, face.
+    const auto joins = [&](const CEq* n) {
+      return belongs(n) && same_size_and_class(n, node) && ((mask & kTexFace) == 0 || run_face(n) == run_face(node));
+    };
     CEq* runLast = node;
-    while (runLast != last && runLast->m_next != nullptr && belongs(runLast->m_next) &&
-           same_size_and_class(runLast->m_next, node))
+    while (runLast != last && runLast->m_next != nullptr && joins(runLast->m_next))
       runLast = runLast->m_next;
     const bool bare = (boxFlags & mask) == mask && node->m_size == boxSize && node->m_part == boxClass;
     const bool braces = !bare && (mask & kTexGroupMask) != 0;
@@ -293,7 +383,7 @@ void TexWriter::write_face_group(CEq* from, SInt32 count) {
   const FaceGroup group = function_face_group(__eqn);
   put(group.opener);
   for (CEq* n = from; n != nullptr && count-- > 0; n = n->m_next) {
-    if (texnode::has(n, kTexStyle)) lost(kTexNotConverted, "style");
+    if (texnode::has(n, kTexStyle)) note_lacking_style();
     tex_save_type_char(n);
   }
   put(group.closer);

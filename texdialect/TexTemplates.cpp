@@ -24,8 +24,8 @@ constexpr TexTemplateRow kRows[kTexTemplateRows] = {
     {"tex_save_left_right", {P(K::kFence, 1, 2)}},
     {"tex_save_left", {P(K::kFence, 1, -1)}},
     {"tex_save_right", {P(K::kFence, -1, 1)}},
-    {"tex_save_upper_horizontal", {T("\\overbrace"), S(0), T("^"), S(1)}},
-    {"tex_save_lower_horizontal", {T("\\underbrace"), S(0), T("_"), S(1)}},
+    {"tex_save_upper_horizontal", {P(K::kBracket, 2), S(0), T("^"), S(1)}},
+    {"tex_save_lower_horizontal", {P(K::kBracket, 2), S(0), T("_"), S(1)}},
     {"tex_save_mid", {T("{"), S(0), P(K::kSeparator, 2), S(1), T("}")}},
     {"tex_save_vertical_fraction", {T("{"), S(1), P(K::kFractionBar, 2), S(0), T("}")}},
     {"tex_save_script_vertical_fraction", {T("{"), S(1), P(K::kFractionBar, 2), S(0), T("}")}},
@@ -77,10 +77,10 @@ constexpr TexTemplateRow kRows[kTexTemplateRows] = {
     {"tex_save_temp_wide", {P(K::kWide, 1), S(0)}},
     {"tex_save_rdivision", {T("\\rdivision"), S(0)}},
     {"tex_save_rdivision_quotient", {T("\\rdivision"), S(0), T("_"), S(1)}},
-    kUnsupportedRow,  // 56 negation
-    kUnsupportedRow,  // 57 framed box
-    kUnsupportedRow,  // 58 full-sized slot
-    kUnsupportedRow,  // 59 symbol-sized slot
+    {"tex_save_negate", {P(K::kNegation, 1), S(0)}},
+    {"tex_save_framed_box", {S(0)}},
+    {"tex_save_full_sized_slot", {T("\\fullstyle"), S(0)}},
+    {"tex_save_symbol_sized_slot", {T("\\symbolstyle"), S(0)}},
     {"tex_save_rdivision", {T("\\rdivision"), S(0)}},  // 60 angle division
     {"tex_save_sqrt", {P(K::kSqrtWord), S(0)}},        // 61 reverse square root
     {"tex_save_root_of", {P(K::kRootWord), P(K::kRootIndex, 1), P(K::kRootOf), S(0)}},  // 62
@@ -124,6 +124,11 @@ const char* delimiter(SInt32 kind) {
     case EQVARIABLE_LRCORNER: return "\\rfloor";
     case EQVARIABLE_ULLCORNER: return "[";
     case EQVARIABLE_ULRCORNER: return "]";
+    case EQVARIABLE_SLASH: return "/";
+    case EQVARIABLE_BACKSLASH: return "\\backslash";
+    case EQVARIABLE_UPARROW: return "\\uparrow";
+    case EQVARIABLE_DOWNARROW: return "\\downarrow";
+    case EQVARIABLE_UPDOWNARROW: return "\\updownarrow";
     default: return nullptr;
   }
 }
@@ -159,20 +164,24 @@ struct NearbyTemplate {
   const char* written;
 };
 constexpr NearbyTemplate kNearbyTemplates[] = {
+    {57, "framed box", "its content"},
+    {58, "full-sized slot", "\\fullstyle"},
+    {59, "symbol-sized slot", "\\symbolstyle"},
     {60, "angle division", "\\rdivision"},
     {61, "reverse root", "\\sqrt"},
     {62, "reverse root", "\\root"},
     {63, "centre arrow", "an over arrow"},
 };
 
-// The horizontal bracket templates write every bracket kind as the brace.
-constexpr SInt32 kUpperHorizontal = 3, kLowerHorizontal = 4, kHorizontalBracket = 2;
-void note_horizontal_bracket(TexWriter& w, const CEq* t) {
-  if (t->m_subtype != kUpperHorizontal && t->m_subtype != kLowerHorizontal) return;
-  const SInt32 kind = variable_kind(tex_child(t, kHorizontalBracket));
-  if (kind == EQVARIABLE_OVERBRACE || kind == EQVARIABLE_UNDERBRACE) return;
-  w.written_nearby("horizontal bracket but the brace",
-                 t->m_subtype == kUpperHorizontal ? "\\overbrace" : "\\underbrace");
+// A negation strikes its box out with \not's slash; another stroke is
+// written as the slash.
+void write_negation(TexWriter& w, const CEq* stroke) {
+  const SInt32 kind = variable_kind(stroke);
+  if (kind == EQVARIABLE_CROSS)
+    w.written_nearby("crossing-out", "\\not");
+  else if (kind != EQVARIABLE_SLASH)
+    w.written_nearby("negation stroke of this kind", "\\not");
+  w.put("\\not");
 }
 
 // The bar of a fraction: \over's line (\tover's in script size), a
@@ -199,17 +208,6 @@ void write_fraction_bar(TexWriter& w, const CEq* t, const CEq* bar) {
   w.put(word);
 }
 
-// Why a template of the unsupported row has no word, by kind.
-const char* unsupported_construct(SInt32 kind) {
-  switch (kind) {
-    case 56: return "negation";
-    case 57: return "framed box";
-    case 58: return "full-sized slot";
-    case 59: return "symbol-sized slot";
-    default: return "template";
-  }
-}
-
 struct ArrowWords {
   SInt32 kind;
   const char* longArrow;
@@ -220,6 +218,26 @@ constexpr ArrowWords kArrows[] = {
     {EQVARIABLE_LEFTARROW, "\\longleftarrow", "\\underleftarrow", "\\overleftarrow"},
     {EQVARIABLE_RIGHTARROW, "\\longrightarrow", "\\underrightarrow", "\\overrightarrow"},
     {EQVARIABLE_LEFTRIGHTARROW, "\\longleftrightarrow", "\\underleftrightarrow", "\\overleftrightarrow"},
+};
+
+// The arrows the dialect has no word for, written as the arrow of the kind
+// written_as.
+struct NearbyArrow {
+  SInt32 kind;
+  const char* construct;
+  SInt32 written_as;
+};
+constexpr NearbyArrow kNearbyArrows[] = {
+    {EQVARIABLE_SRIGHT_LLEFT_ARROWS, "pair of arrows", EQVARIABLE_LEFTRIGHTARROW},
+    {EQVARIABLE_LRIGHT_SLEFT_ARROWS, "pair of arrows", EQVARIABLE_LEFTRIGHTARROW},
+    {EQVARIABLE_LRIGHT_LLEFT_ARROWS, "pair of arrows", EQVARIABLE_LEFTRIGHTARROW},
+    {EQVARIABLE_SRIGHT_LLEFT_HARPOONS, "pair of harpoons", EQVARIABLE_LEFTRIGHTARROW},
+    {EQVARIABLE_LRIGHT_SLEFT_HARPOONS, "pair of harpoons", EQVARIABLE_LEFTRIGHTARROW},
+    {EQVARIABLE_LRIGHT_LLEFT_HARPOONS, "pair of harpoons", EQVARIABLE_LEFTRIGHTARROW},
+    {EQVARIABLE_LEFTHARPOON_UP, "harpoon", EQVARIABLE_LEFTARROW},
+    {EQVARIABLE_LEFTHARPOON_DOWN, "harpoon", EQVARIABLE_LEFTARROW},
+    {EQVARIABLE_RIGHTHARPOON_UP, "harpoon", EQVARIABLE_RIGHTARROW},
+    {EQVARIABLE_RIGHTHARPOON_DOWN, "harpoon", EQVARIABLE_RIGHTARROW},
 };
 
 struct MarkWords {
@@ -242,14 +260,47 @@ const Row* find_kind(const Row (&rows)[N], SInt32 kind) {
   return nullptr;
 }
 
-const char* arrow_word(const CEq* symbol, const char* ArrowWords::*which) {
-  const ArrowWords* row = find_kind(kArrows, variable_kind(symbol));
-  return row != nullptr ? row->*which : nullptr;
+// An arrow's word; an arrow without one takes its neighbour's, recorded;
+// null for a kind with neither.
+const char* arrow_word(TexWriter& w, const CEq* symbol, const char* ArrowWords::*which) {
+  SInt32 kind = variable_kind(symbol);
+  const NearbyArrow* nearby = find_kind(kNearbyArrows, kind);
+  if (nearby != nullptr) kind = nearby->written_as;
+  const ArrowWords* row = find_kind(kArrows, kind);
+  const char* word = row != nullptr ? row->*which : nullptr;
+  if (nearby != nullptr && word != nullptr) w.written_nearby(nearby->construct, word);
+  return word;
 }
 
 const char* mark_word(const CEq* symbol, const char* MarkWords::*which) {
   const MarkWords* row = find_kind(kMarks, variable_kind(symbol));
   return row != nullptr ? row->*which : nullptr;
+}
+
+// A mark without a word of its own is written as the line in its place.
+void write_mark(TexWriter& w, const CEq* symbol, bool over) {
+  const char* word = mark_word(symbol, over ? &MarkWords::over : &MarkWords::under);
+  if (word == nullptr) {
+    word = over ? "\\overline" : "\\underline";
+    w.written_nearby(over ? "over mark of this kind" : "under mark of this kind", word);
+  }
+  w.put(word);
+}
+
+// The labelled brace templates: the brace, the bracket and the parenthesis
+// have words, which read back with their label; any other bracket is
+// written as the brace.
+constexpr SInt32 kUpperHorizontal = 3;
+bool has_labelled_word(SInt32 kind) { return kind >= EQVARIABLE_OVERBRACE && kind <= EQVARIABLE_UNDERPAREN; }
+void write_labelled_bracket(TexWriter& w, const CEq* t, const CEq* bracket) {
+  const bool over = t->m_subtype == kUpperHorizontal;
+  const char* word = nullptr;
+  if (has_labelled_word(variable_kind(bracket))) word = mark_word(bracket, over ? &MarkWords::over : &MarkWords::under);
+  if (word == nullptr) {
+    word = over ? "\\overbrace" : "\\underbrace";
+    w.written_nearby("horizontal bracket of this kind", word);
+  }
+  w.put(word);
 }
 
 // The bar of a middle fence: the "parallel" words for double and triple
@@ -352,7 +403,7 @@ void write_matrix(TexWriter& w, CEq* t) {
   const CEqMatrixRecord* record = t->FindMatrixInfo();
   const SInt32 alignH = record != nullptr ? record->m_halign : 0;
   const SInt32 alignV = record != nullptr ? record->m_valign : 0;
-  if (record != nullptr && has_rules(*record)) w.lost(kTexNotConverted, "matrix line");
+  if (record != nullptr && has_rules(*record)) w.written_nearby("matrix line", "a matrix without lines");
   w.put("\\matrix");
   if (alignH == EQALIGN_H_LEFT) w.put("\\eqleft");
   if (alignH == EQALIGN_H_RIGHT) w.put("\\eqright");
@@ -385,11 +436,11 @@ void write_piece(TexWriter& w, CEq* t, const TexPiece& p) {
     case K::kOperator:
       if (child != nullptr && child->m_type == EQTYPE_LARGEOP) w.put(get_sbtb_plug_in(w.document(), child->m_subtype));
       break;
-    case K::kLongArrow: w.put_word(arrow_word(child, &ArrowWords::longArrow), "long arrow"); break;
-    case K::kUnderArrow: w.put_word(arrow_word(child, &ArrowWords::under), "under arrow"); break;
-    case K::kOverArrow: w.put_word(arrow_word(child, &ArrowWords::over), "over arrow"); break;
-    case K::kUnderMark: w.put_word(mark_word(child, &MarkWords::under), "under line"); break;
-    case K::kOverMark: w.put_word(mark_word(child, &MarkWords::over), "over line"); break;
+    case K::kLongArrow: w.put_word(arrow_word(w, child, &ArrowWords::longArrow), "long arrow"); break;
+    case K::kUnderArrow: w.put_word(arrow_word(w, child, &ArrowWords::under), "under arrow"); break;
+    case K::kOverArrow: w.put_word(arrow_word(w, child, &ArrowWords::over), "over arrow"); break;
+    case K::kUnderMark: write_mark(w, child, false); break;
+    case K::kOverMark: write_mark(w, child, true); break;
     case K::kAccent: w.tex_save_type_accent(child); break;
     case K::kWide: w.put_word(wide_word(child), "wide accent"); break;
     case K::kFence: write_fence(w, t, p.child, p.other); break;
@@ -407,8 +458,10 @@ void write_piece(TexWriter& w, CEq* t, const TexPiece& p) {
       if (!w.minimum_plain()) w.put("\\of");
       break;
     case K::kMatrix: write_matrix(w, t); break;
+    case K::kNegation: write_negation(w, child); break;
+    case K::kBracket: write_labelled_bracket(w, t, child); break;
     case K::kUnsupported:
-      w.lost(kTexNotConverted, unsupported_construct(t->m_subtype));
+      w.lost(kTexNotConverted, "template");
       // "\_": a bare underscore would start a subscript.
       w.put("\\unsupported\\_template");
       w.tex_save_box(t->m_child);
@@ -427,7 +480,6 @@ void tex_save_template(TexWriter& writer, CEq* node) {
   if (row == nullptr) return;
   for (const NearbyTemplate& nearby : kNearbyTemplates)
     if (nearby.kind == node->m_subtype) writer.written_nearby(nearby.construct, nearby.written);
-  note_horizontal_bracket(writer, node);
   for (const TexPiece& piece : row->pieces) {
     if (piece.kind == TexPieceKind::kEnd) break;
     write_piece(writer, node, piece);

@@ -28,6 +28,8 @@ enum class TexPieceKind : UInt8 {
   kRootIndex,    // child: the index slot ("[...]" in the minimum-plain form)
   kRootOf,       // "\of" (nothing in the minimum-plain form)
   kMatrix,       // the whole matrix
+  kNegation,     // child: the stroke of a negation, as "\not"
+  kBracket,      // child: the bracket of a labelled brace template, "\overbrace" and its kin
   kUnsupported,  // "\unsupported_template" and the first slot
 };
 

@@ -50,24 +50,30 @@ TexWriter::~TexWriter() { dispose_handle(yy_tex); }
 
 namespace {
 
-// The attributes no word of the dialect carries, by the nodes that have them.
+// The attributes no word of the dialect carries, by the nodes that have
+// them, and what their items are written as.
 struct UnwrittenAttribute {
   const char* construct;
+  const char* written;
   bool (*has)(const CEq&);
 };
 constexpr UnwrittenAttribute kUnwrittenAttributes[] = {
-    {"colour", [](const CEq& n) { return n.m_color != 0; }},
-    {"background colour", [](const CEq& n) { return n.m_back_color != 0; }},
-    {"nudge", [](const CEq& n) { return n.m_nudge != HPoint{}; }},
-    {"font name", [](const CEq& n) { return (n.m_flags & kTexFontName) != 0 && !n.m_char_info.m_name.is_empty(); }},
-    // Only the function and text styles have a form: words and \\text.
-    {"style",
-     [](const CEq& n) {
-       return (n.m_flags & kTexStyle) != 0 && !tex_is_function_letter(&n) && !tex_is_text_character(&n);
-     }},
+    {"colour", "uncoloured items", [](const CEq& n) { return n.m_color != 0; }},
+    {"background colour", "items without a background", [](const CEq& n) { return n.m_back_color != 0; }},
+    {"nudge", "items in their own places", [](const CEq& n) { return n.m_nudge != HPoint{}; }},
+    {"font name", "items in their style's font",
+     [](const CEq& n) { return (n.m_flags & kTexFontName) != 0 && !n.m_char_info.m_name.is_empty(); }},
 };
 
+
 }  // namespace
+
+// The function and text styles have a form (words and \text), and so have
+// the styles a face switch stands for.
+bool TexWriter::lacks_style_form(const CEq& n) const {
+  return (n.m_flags & kTexStyle) != 0 && !tex_is_function_letter(&n) && !tex_is_text_character(&n) &&
+         !writes_style_face(&n);
+}
 
 // Walks the tree in document order without recursion: its depth is the
 // document's.
@@ -78,7 +84,8 @@ void TexWriter::note_unwritten_attributes(const CEq* root) {
     const CEq* node = pending.back();
     pending.pop_back();
     for (const UnwrittenAttribute& attribute : kUnwrittenAttributes)
-      if (attribute.has(*node)) lost(kTexNotConverted, attribute.construct);
+      if (attribute.has(*node)) written_nearby(attribute.construct, attribute.written);
+    if (lacks_style_form(*node)) note_lacking_style();
     children.clear();
     if (node->m_phantom_box != nullptr) children.push_back(node->m_phantom_box);
     for (const CEq* child = node->m_child; child != nullptr; child = child->m_next) children.push_back(child);
@@ -161,7 +168,7 @@ void TexWriter::tex_save_box_children(CEq* box, UInt32 mask) {
   CEq* node = box->m_child;
   while (node != nullptr) {
     CEq* next = tex_save_style(node, nullptr, mask, box->m_flags, box->m_size, box->m_part);
-    if (next == node) next = tex_save_style(node, nullptr, mask & node->m_flags, box->m_flags, box->m_size, box->m_part);
+    if (next == node) next = tex_save_style(node, nullptr, mask & run_flags(node), box->m_flags, box->m_size, box->m_part);
     node = next;
   }
 }
@@ -256,6 +263,11 @@ void write_char(TexWriter& w, CEq* node) { w.tex_save_type_char(node); }
 void write_accent(TexWriter& w, CEq* node) { w.tex_save_type_accent(node); }
 void write_integral(TexWriter& w, CEq* node) { w.tex_save_integral(node); }
 void write_strut(TexWriter& w, CEq*) { w.put("\\mathstrut"); }
+// The dialect's one strut is the whole one.
+void write_part_strut(TexWriter& w, CEq* node) {
+  w.written_nearby(node->m_type == EQTYPE_MATHSTRUCT_ASCENT ? "ascent strut" : "descent strut", "\\mathstrut");
+  write_strut(w, node);
+}
 void write_phantom_box(TexWriter& w, CEq* node) {
   CEq* box = node->m_phantom_box;
   if (box == nullptr) return;
@@ -315,8 +327,8 @@ constexpr std::array<NodeWriter, 21> kNodeWriters = {
     write_tab,          // 15
     write_space,        // 16
     write_hfill,        // 17
-    write_strut,        // 18 ascent strut
-    write_strut,        // 19 descent strut
+    write_part_strut,   // 18 ascent strut
+    write_part_strut,   // 19 descent strut
     write_horizontal_strut,  // 20
 };
 
@@ -470,13 +482,19 @@ constexpr AccentCommands kAccentCommands[kAccentKindCount] = {
     {"\\tilde", "\\sptilde"}, {nullptr, "'"},        {nullptr, "''"},            {nullptr, "'''"},
     {"\\dot", "\\spdot"},     {"\\ddot", "\\spddot"}, {"\\dddot", "\\spdddot"},  {"\\check", "\\spcheck"},
     {"\\hat", "\\sphat"},     {"\\breve", nullptr},  {"\\acute", "\\spacute"},   {"\\grave", nullptr},
-    {"\\bprime", nullptr},    {nullptr, nullptr},    {nullptr, nullptr},         {"\\H", nullptr},
+    {"\\bprime", nullptr},
+    {"\\not", nullptr, "backslash accent"},
+    {"\\not", nullptr, "cross accent"},
+    {"\\H", nullptr},
     {"\\circdot", nullptr},   {nullptr, "\\spdegree"},
     {"\\midbar", nullptr, "second middle bar accent"},
     {"\\midbar", nullptr, "mid accent"},
     {"\\midbar", nullptr, "parallel accent"},
-    {nullptr, nullptr},       {nullptr, nullptr},    {nullptr, nullptr},         {nullptr, nullptr},
-    {nullptr, nullptr},
+    {"\\breve", nullptr, "frown accent"},
+    {"\\vec", nullptr, "left-right arrow accent"},
+    {"\\vec", nullptr, "second arrow accent"},
+    {"\\vec", nullptr, "right harpoon accent"},
+    {"\\vec", nullptr, "left harpoon accent"},
 };
 
 bool is_over_position(SInt32 position) {

@@ -6,6 +6,7 @@
 // TexTemplates.cpp.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ class TexWriter {
   // A construct the dialect lacks, written as a neighbour that reads back as
   // something else: "the TeX dialect has no <construct>: written as <word>".
   void written_nearby(const std::string& construct, const std::string& word);
+  // A character style without a form (the function and text styles have
+  // words, styles in the math style's font a face switch): its characters
+  // come back in the math style.
+  void note_lacking_style() { written_nearby("character style of this kind", "the math style"); }
   const std::vector<TexLoss>& losses() const { return losses_; }
 
   // ---- Nodes (TexWriter.cpp) ----
@@ -94,10 +99,21 @@ class TexWriter {
   void tex_save_part(UInt16 mathClass);
   void tex_save_fontsize(const CEq* node);
   void tex_save_fontface(const CEq* node);
+  // The candidate bits (own-attribute bits) whose stretch of siblings from
+  // node on, up to last, is longest; all of them on a tie, 0 when none holds
+  // any.
+  UInt32 eq_get_max_length_flag(const CEq* node, const CEq* last, UInt32 candidates) const;
+  // A character whose style is written as a face switch of its own.
+  bool writes_style_face(const CEq* node) const;
+  // The own-attribute bits and face runs are grouped by: the node's, with
+  // the face of a style written as a face.
+  UInt32 run_flags(const CEq* node) const;
+  SInt16 run_face(const CEq* node) const;
 
  private:
   // Records the colours, nudges and font names the text leaves out.
   void note_unwritten_attributes(const CEq* root);
+  bool lacks_style_form(const CEq& node) const;
   void tex_save_box_children(CEq* box, UInt32 mask);
   void tex_save_english(CEq* node);
   void tex_save_twobyte(CEq* node);
@@ -117,6 +133,9 @@ class TexWriter {
   CEqn* __eqn = nullptr;    // the document being written
   UInt8 gMinimumPlainTeXstyle = 0;
   std::vector<TexLoss> losses_;
+  // Whether each style is written as a face, for letters, digits and other
+  // characters: 0 not yet known, 1 yes, -1 no.
+  mutable std::array<std::array<SInt8, 3>, kStyleTableCount> m_style_faces{};
 };
 
 // ---- Shared by the writer's files ----
@@ -131,9 +150,5 @@ bool tex_is_template(const CEq* node, SInt32 firstKind, SInt32 lastKind);
 bool tex_is_function_letter(const CEq* node);
 // A one- or two-byte character of its own text style: written in "\text{}".
 bool tex_is_text_character(const CEq* node);
-// The candidate bits (own-attribute bits) whose stretch of siblings from
-// node on, up to last, is longest; all of them on a tie, 0 when none holds
-// any (TexStyles.cpp).
-UInt32 eq_get_max_length_flag(const CEq* node, const CEq* last, UInt32 candidates);
 // The text of one template node (TexTemplates.cpp).
 void tex_save_template(TexWriter& writer, CEq* node);

@@ -320,7 +320,8 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
       {"an over-bracket to LaTeX", {"latex", "-o", out, overBracket.string()}, 3,
        overBracket.string() + ": warning: The Equation was not converted : horizontal over bracket\n"},
       {"a framed box to the TeX dialect", {"tex", "-o", out, framed.string()}, 3,
-       framed.string() + ": warning: The Equation was not converted : framed box\n"},
+       framed.string() +
+           ": warning: For better output : the TeX dialect has no framed box: written as its content\n"},
       {"a read-only output folder", {"png", "-o", (readOnly / "x.png").string(), good.string()}, 1,
        good.string() + ": not saved as " + (readOnly / "x.png").string() +
            ": The document could not be saved: Permission denied.\n"},

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "foundation/HString.h"
 #include "model/CEqn.h"
@@ -83,13 +84,14 @@ TEST(TexGrammar, TheBuiltParserHasTheRulesInTheirNumbersAndNoConflict) {
   const auto report = ReadFile(std::filesystem::path(DZ_TEST_OUTPUT_DIR) / "../../generated/texdialect/TexGrammar.output");
   ASSERT_FALSE(report.empty());
   const GrammarCounts counts = ReadReport(report);
-  // The 303 rules of the dialect and the ten added after them (three
-  // accents, four integrals, a phantom and two stretchy accents).
-  EXPECT_EQ(counts.rules, 313);
-  EXPECT_EQ(counts.states, 497);
+  // The 303 rules of the dialect and the fifteen added after them (three
+  // accents, four integrals, a phantom, two stretchy accents, four labelled
+  // brackets and the delimiters of plain TeX).
+  EXPECT_EQ(counts.rules, 318);
+  EXPECT_EQ(counts.states, 514);
   EXPECT_EQ(counts.nonterminals, 36);  // 35 and $accept
   EXPECT_FALSE(counts.conflicts);
-  ASSERT_EQ(counts.rule_text.size(), 313u);
+  ASSERT_EQ(counts.rule_text.size(), 318u);
   EXPECT_EQ(counts.rule_text[38], "row: row item");
   EXPECT_EQ(counts.rule_text[193], "infix_operator: T_over");
   EXPECT_EQ(counts.rule_text[272], "structure: T_sqrt argument");
@@ -300,14 +302,17 @@ TEST_F(TexReader, LatexHandedOverMeansItsNamesWhole) {
 // LaTeX's font commands and \\pmod handed over mean what LaTeX means; a
 // command the dialect lacks stays as written, beside its argument.
 TEST_F(TexReader, LatexHandedOverKeepsItsCommandsApartFromTheirArguments) {
-  // The face of each character of the top row: 1 bold, 2 italic.
+  // The face of each character of the top row (1 bold, 2 italic), or "sN"
+  // for the style N of the document's table whose font the face gave it.
   auto faces = [&](const char* text) {
     TexParser parser(doc(), text, TexSymbolNames::kWhole);
     parser.parse();
     CEq* root = parser.take_result();
     std::string out;
     for (const CEq* n = root != nullptr ? root->m_child : nullptr; n != nullptr; n = n->m_next)
-      if (n->m_type == EQTYPE_CHAR) out += std::to_string(n->m_char_info.m_face);
+      if (n->m_type == EQTYPE_CHAR)
+        out += (n->m_flags & kTexMarkStyle) && n->m_style < kStyleTableCount ? "s" + std::to_string(n->m_style)
+                                                                             : std::to_string(n->m_char_info.m_face);
     TexParser::dispose_tree(root);
     return out;
   };
@@ -316,8 +321,8 @@ TEST_F(TexReader, LatexHandedOverKeepsItsCommandsApartFromTheirArguments) {
     const char* shape;
     const char* faces;
   } cases[] = {
-      {"$$\\mathbf{x}y$$", "B[c:x c:y]", "10"},
-      {"$$\\mathrm{d}x$$", "B[c:d c:x]", "00"},
+      {"$$\\mathbf{x}y$$", "B[c:x c:y]", "s50"},
+      {"$$\\mathrm{d}x$$", "B[f:d c:x]", "s10"},
       {"$$a\\pmod{n}$$", "B[c:a c:( f:m f:o f:d c:n c:)]", "0000000"},
       {"$$\\boldsymbol{\\mathit{v}}_1$$", "B[c:v T16[B[c:1]]]", "3"},
       // No such command in the dialect: its name as written, then its argument.
@@ -404,7 +409,9 @@ TEST_F(TexReader, GroupsRowsAndLeaves) {
       {"$$\\hat{x}\\hat y$$", "B[c:x^a2/12 c:y^a2/12]"},
       {"$$\\hat{xy}$$", "B[T49[B[c:x c:y] a2/12]]"},
       {"$$\\bprime{xy}$$", "B[T48[B[c:x c:y] a0/16]]"},
-      {"$$\\not{xy}$$", "B[c:x c:y]"},
+      // \not strikes a group out; another mark through a group is dropped.
+      {"$$\\not{xy}\\not=\\not{z}\\not{\\hat w}$$", "B[T56[B[c:x c:y] v21] s:233^a4/0 T56[B[c:z] v21] c:w^a2/12^a4/0]"},
+      {"$$\\midbar{xy}$$", "B[c:x c:y]"},
       {"$$x''$$", "B[c:x^a1/6]"},
       {"$${xy}'$$", "B[T50[B[c:x c:y] a1/5]]"},
       {"$$x\\spdegree \\H{y}$$", "B[c:x^a1/21 c:y^a2/19]"},
@@ -417,18 +424,48 @@ TEST_F(TexReader, GroupsRowsAndLeaves) {
   for (const auto& [text, shape] : cases) EXPECT_EQ(Shape(text), shape) << text;
 }
 
+// A face switch on a character of the math style's font family gives the
+// style in that family with that face: the one the math style gives the
+// character where it is such a style, else the first of the table.
+TEST_F(TexReader, FaceSwitchesGiveTheStyleOfThatFace) {
+  const struct {
+    const char* text;
+    std::vector<SInt32> styles;
+  } cases[] = {
+      {"$${\\it a1}$$", {EQSTYLE_VARIABLE, EQSTYLE_VARIABLE}},
+      {"$${\\rm a1}$$", {EQSTYLE_FUNCTION, EQSTYLE_NUMBER}},
+      {"$${\\bf a}$$", {EQSTYLE_VECTOR}},
+      {"$${\\bf{\\rm a}}$$", {EQSTYLE_FUNCTION}},
+  };
+  for (const auto& c : cases) {
+    TexParser parser(doc(), c.text);
+    ASSERT_EQ(parser.parse(), 0) << c.text;
+    CEq* root = parser.take_result();
+    std::vector<SInt32> styles;
+    for (const CEq* n = root->m_child; n != nullptr; n = n->m_next) styles.push_back(n->m_style);
+    EXPECT_EQ(styles, c.styles) << c.text;
+    TexParser::dispose_tree(root);
+  }
+}
+
 TEST_F(TexReader, SizesStylesAndFonts) {
   {
-    TexParser parser(doc(), "$${\\bf x}y \\size 14.5 z$$");
+    // A face no style of the math style's family has stays the character's
+    // own; bold is the vector style's.
+    TexParser parser(doc(), "$${\\bf\\it x}{\\bf v}y \\size 14.5 z$$");
     ASSERT_EQ(parser.parse(), 0);
     CEq* root = parser.take_result();
     ASSERT_NE(root, nullptr);
     CEq* x = root->m_child;
-    EXPECT_EQ(x->m_char_info.m_face, 1);
+    EXPECT_EQ(x->m_char_info.m_face, 3);
     EXPECT_TRUE(x->m_flags & kTexMarkFace);
-    EXPECT_EQ(x->m_next->m_char_info.m_face, 0);
+    CEq* v = x->m_next;
+    EXPECT_EQ(v->m_style, EQSTYLE_VECTOR);
+    EXPECT_TRUE(v->m_flags & kTexMarkStyle);
+    EXPECT_FALSE(v->m_flags & kTexMarkFace);
+    EXPECT_EQ(v->m_next->m_char_info.m_face, 0);
     // The size keeps its fraction, as the writer wrote it.
-    EXPECT_FLOAT_EQ(x->m_next->m_next->m_char_info.m_size, 14.5f);
+    EXPECT_FLOAT_EQ(v->m_next->m_next->m_char_info.m_size, 14.5f);
     TexParser::dispose_tree(root);
   }
   {
@@ -751,6 +788,9 @@ TEST_F(TexReader, OperatorsScriptsAndOverUnderConstructs) {
       {"$$\\longrightarrow^a_b$$", "B[T40[B[c:b] B[c:a] v30]]"},
       {"$$\\longleftarrow\\limits_b$$", "B[T41[B[c:b] v29]]"},
       {"$$\\overbrace{x}^a \\underbrace{y}$$", "B[T3[B[c:x] B[c:a] v15] T45[B[c:y] v16]]"},
+      // A script after a bracket or parenthesis is its label, as after a brace.
+      {"$$\\overbracket{x}^a \\underparen{y}_b \\overparen{z}_c$$",
+       "B[T3[B[c:x] B[c:a] v17] T4[B[c:y] B[c:b] v20] T46[B[c:z] v19] T16[B[c:c]]]"},
       {"$$\\widehat{xy}$$", "B[T53[B[c:x c:y] t9]]"},
       {"$$\\overtilde{x}\\overhat{y}$$", "B[T46[B[c:x] v41] T46[B[c:y] v42]]"},
       {"$$\\mathbin{+}$$", "B[s:502]"},
@@ -791,6 +831,9 @@ TEST_F(TexReader, InfixOperatorsFractionsRootsFencesAndMatrices) {
       {"$$\\left. x \\right)$$", "B[T2[B[c:x] v4]]"},
       {"$$\\left( x \\right.$$", "B[T1[B[c:x] v3]]"},
       {"$$\\left. x \\right.$$", "null"},
+      // Plain TeX's slashes and vertical arrows.
+      {"$$\\left/ x \\right\\backslash \\bigl\\uparrow y \\bigr\\updownarrow \\left\\downarrow z\\right.$$",
+       "B[T0[B[c:x] v21 v36] T0[B[c:y] v26 v28] T1[B[c:z] v27]]"},
       {"$$\\cases{a\\cr b}$$", "B[T1[M[B[c:a] B[c:b]] v7]]"},
       {"$$\\overline{x}\\underparen{y}\\overleftarrow{z}$$", "B[T46[B[c:x] v23] T45[B[c:y] v20] T44[B[c:z] v29]]"},
       {"$$\\vphantom{x}y\\hphantom{z}$$", "B[t12 c:y t13]"},

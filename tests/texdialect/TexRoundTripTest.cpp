@@ -71,9 +71,9 @@ class TexRoundTrip : public InFixtureKvfEnvironment<DocumentTest> {};
 // What the dialect does not carry, by kind: the construct and why it does
 // not come back. Each fixture is listed with the first loss its text shows.
 enum Loss {
-  kUnsupported, kSlotBoxKind, kAccentWithoutWord, kEquationTemplate, kMultiboxAlignment,
+  kFrame, kSizedSlot, kNegationStroke, kSlotBoxKind, kAccentWithoutWord, kEquationTemplate, kMultiboxAlignment,
   kAngleDivision, kReverseRoot, kCentreArrow, kFenceMode, kIntegralRing, kLongArrowWithoutWord,
-  kDelimiterWithoutWord, kLineWithoutWord, kNearestWord, kSize, kAttributes, kSpaceWords, kTab, kBackslash,
+  kLineWithoutWord, kNearestWord, kSize, kAttributes, kSpaceWords, kTab, kBackslash,
   kMatrixLines, kFractionBar, kStyle,
 };
 struct LossReason {
@@ -81,7 +81,9 @@ struct LossReason {
   const char* reason;
 };
 constexpr LossReason kReasons[] = {
-    {"\\unsupported_template", "negation, frames and slots have no word: the writer's placeholder reads back as letters"},
+    {"framed box", "written as its content"},
+    {"full- or symbol-sized slot", "written as \\fullstyle or \\symbolstyle, which reads as a box of that size"},
+    {"negation stroke", "a cross or another stroke is written as \\not, which reads as the slash"},
     {"script diagonal fraction", "the builder's slot box kinds differ from those of a loaded document"},
     {"accent", "an accent without a word of its own is left out or shares another's"},
     {"equation template alone", "written as a braced group of lines, read as that multibox in the root box"},
@@ -91,9 +93,8 @@ constexpr LossReason kReasons[] = {
     {"centre arrow", "written as an over arrow"},
     {"fence and bar mode", "\\left...\\right reads as the editor's mode (0 for vertical lines, 3 otherwise); another is lost"},
     {"integral ring or arrow", "written as the plain contour integral"},
-    {"long arrow", "an arrow kind without a word is left out: its scripts land on the base before it"},
-    {"fence delimiter", "a delimiter without a word leaves the fence out"},
-    {"over or under line", "a line kind without a word leaves the template out"},
+    {"long arrow", "pairs of arrows and harpoons are written as the nearest long arrow"},
+    {"over or under line", "a line kind without a word is written as \\overline or \\underline"},
     {"stretchy symbol", "written with the nearest word (brace, bracket, corner, line)"},
     {"size", "user sizes and sizes 8 to 10 are written as a group or as another size"},
     {"nudges, colours, font names", "not written"},
@@ -102,7 +103,8 @@ constexpr LossReason kReasons[] = {
     {"\\backslash", "the one-byte backslash is written as \\backslash, which reads as the symbol"},
     {"matrix lines", "row and column lines are not written"},
     {"fraction bar", "a double or triple bar is written as \\over"},
-    {"character style", "a character's own style is written only for the function and text words"},
+    {"character style",
+     "a character's own style is written only for the function and text words and for styles a face switch stands for"},
 };
 static_assert(std::size(kReasons) == kStyle + 1);
 struct KnownLoss {
@@ -112,29 +114,18 @@ struct KnownLoss {
 constexpr KnownLoss kKnownLosses[] = {
     {"template-02-right-fence", kFenceMode},
     {"template-09-script-sized-diagonal-fraction", kSlotBoxKind},
-    {"template-44-over-arrow", kStyle},
     {"template-48-left-accent-template", kAccentWithoutWord},
     {"template-51-multi-lined-box", kEquationTemplate},
-    {"template-56-negate-box", kUnsupported},
-    {"template-57-framed-or-circled-box", kUnsupported},
-    {"template-58-full-sized-slot", kUnsupported},
-    {"template-59-symbol-sized-slot", kUnsupported},
+    {"template-57-framed-or-circled-box", kFrame},
+    {"template-58-full-sized-slot", kSizedSlot},
+    {"template-59-symbol-sized-slot", kSizedSlot},
     {"template-60-left-angle-division", kAngleDivision},
     {"template-61-reverse-square-root", kReverseRoot},
     {"template-62-reverse-root-of", kReverseRoot},
     {"template-63-center-arrow", kCentreArrow},
-    {"stretchy-17-over-bracket", kNearestWord},
-    {"stretchy-18-under-bracket", kNearestWord},
-    {"stretchy-19-over-parenthesis", kNearestWord},
-    {"stretchy-20-under-parenthesis", kNearestWord},
-    {"stretchy-21-forward-slash", kDelimiterWithoutWord},
     {"stretchy-25-horizontal-double-line", kNearestWord},
-    {"stretchy-26-up-arrow", kDelimiterWithoutWord},
-    {"stretchy-27-down-arrow", kDelimiterWithoutWord},
-    {"stretchy-28-up-down-arrow", kDelimiterWithoutWord},
-    {"stretchy-36-back-slash", kDelimiterWithoutWord},
-    {"stretchy-37-cross-line", kUnsupported},
-    {"stretchy-38-box-or-frame", kUnsupported},
+    {"stretchy-37-cross-line", kNegationStroke},
+    {"stretchy-38-box-or-frame", kFrame},
     {"stretchy-43-variabale-height-left-arrow-o-integral", kIntegralRing},
     {"stretchy-44-variabale-height-right-arrow-o-integral", kIntegralRing},
     {"stretchy-45-short-right-long-left-arrows", kLongArrowWithoutWord},
@@ -151,8 +142,8 @@ constexpr KnownLoss kKnownLosses[] = {
     {"stretchy-56-angle-division-variable-height", kAngleDivision},
     {"stretchy-57-vertical-triple-line", kFenceMode},
     {"stretchy-58-horizontal-triple-line", kNearestWord},
-    {"stretchy-60-left-up-right-down-line", kUnsupported},
-    {"stretchy-61-left-down-right-up-line", kUnsupported},
+    {"stretchy-60-left-up-right-down-line", kNegationStroke},
+    {"stretchy-61-left-down-right-up-line", kNegationStroke},
     {"stretchy-62-reversed-square-root", kReverseRoot},
     {"stretchy-63-upper-left-corner", kNearestWord},
     {"stretchy-64-upper-right-corner", kNearestWord},
@@ -196,32 +187,30 @@ constexpr KnownLoss kKnownLosses[] = {
     {"accent-27-rvec", kAccentWithoutWord},
     {"accent-28-rharpoonup", kAccentWithoutWord},
     {"accent-29-lharpoonup", kAccentWithoutWord},
-    {"frame-00-all-four-sides", kUnsupported},
-    {"frame-01-top-and-left", kUnsupported},
-    {"frame-02-top-and-right", kUnsupported},
-    {"frame-03-left-and-bottom", kUnsupported},
-    {"frame-04-right-and-bottom", kUnsupported},
-    {"frame-05-top-and-bottom", kUnsupported},
-    {"frame-06-left-and-right", kUnsupported},
-    {"frame-07-oval", kUnsupported},
-    {"frame-08-oval-second-form", kUnsupported},
-    {"frame-09-rounded-corners-as-high-as-the-frame", kUnsupported},
-    {"frame-10-rounded-corner-radii-from-the-spacing-table", kUnsupported},
-    {"frame-11-rounded-built-from-quarter-arcs", kUnsupported},
-    {"frame-12-outline-of-straight-segments-12", kUnsupported},
-    {"frame-13-outline-of-straight-segments-13", kUnsupported},
-    {"frame-14-outline-of-straight-segments-14", kUnsupported},
-    {"frame-15-outline-of-straight-segments-15", kUnsupported},
-    {"frame-37-open-at-the-bottom", kUnsupported},
-    {"frame-38-open-at-the-top", kUnsupported},
-    {"frame-lines", kUnsupported},
+    {"frame-00-all-four-sides", kFrame},
+    {"frame-01-top-and-left", kFrame},
+    {"frame-02-top-and-right", kFrame},
+    {"frame-03-left-and-bottom", kFrame},
+    {"frame-04-right-and-bottom", kFrame},
+    {"frame-05-top-and-bottom", kFrame},
+    {"frame-06-left-and-right", kFrame},
+    {"frame-07-oval", kFrame},
+    {"frame-08-oval-second-form", kFrame},
+    {"frame-09-rounded-corners-as-high-as-the-frame", kFrame},
+    {"frame-10-rounded-corner-radii-from-the-spacing-table", kFrame},
+    {"frame-11-rounded-built-from-quarter-arcs", kFrame},
+    {"frame-12-outline-of-straight-segments-12", kFrame},
+    {"frame-13-outline-of-straight-segments-13", kFrame},
+    {"frame-14-outline-of-straight-segments-14", kFrame},
+    {"frame-15-outline-of-straight-segments-15", kFrame},
+    {"frame-37-open-at-the-bottom", kFrame},
+    {"frame-38-open-at-the-top", kFrame},
+    {"frame-lines", kFrame},
     {"integral-signs", kIntegralRing},
     {"style-00-default-math-style", kStyle},
     {"style-01-function-style", kStyle},
-    {"style-02-variable-style", kStyle},
     {"style-03-lowercase-greek-style", kStyle},
     {"style-04-uppercase-greek-style", kStyle},
-    {"style-05-vector-or-matrix-style", kStyle},
     {"style-06-number-style", kStyle},
     {"style-08-user-style-1", kStyle},
     {"style-09-user-style-2", kStyle},
@@ -238,10 +227,10 @@ constexpr KnownLoss kKnownLosses[] = {
     {"size-08-integral-symbol-size", kSize},
     {"size-09-script-size-of-integral-symbol", kSize},
     {"size-10-sub-sub-subscript-size", kSize},
-    {"attribute-colors", kUnsupported},
+    {"attribute-colors", kFrame},
     {"attribute-nudges", kAttributes},
     {"attribute-fonts", kAttributes},
-    {"attribute-boxes", kUnsupported},
+    {"attribute-boxes", kSizedSlot},
     {"spaces", kSpaceWords},
     {"struts-and-marks", kTab},
     {"character-runs", kBackslash},
@@ -250,7 +239,6 @@ constexpr KnownLoss kKnownLosses[] = {
     {"equation-colors-and-nudges", kAttributes},
     {"equation-augmented-matrix", kMatrixLines},
     {"equation-set-builder", kStyle},
-    {"equation-vector-norm", kFenceMode},
 };
 
 const KnownLoss* FindLoss(const std::string& file) {
@@ -349,6 +337,23 @@ TEST_F(TexToEq, TheResultIsATreeOrTheMessages) {
   EXPECT_EQ(read.errors.first, "TeX Syntax error!");
   EXPECT_EQ(read.errors.first_offset, 25u);
   EXPECT_EQ(tex_read_message(read.errors).substr(0, 30), "TeX Syntax error! (at byte 25)");
+}
+
+// The letters of a command of no table, and of a function name, come in the
+// model's function style: the grammar's style word carries the function's
+// row in its high byte, which is no style of the document.
+TEST_F(TexToEq, CommandLettersComeInTheFunctionStyle) {
+  for (const char* text : {"$$\\xyz$$", "$$\\sin x$$"}) {
+    TexReadResult read = tex_to_eq(text);
+    ASSERT_TRUE(read) << text;
+    const CEq* first = read.tree->m_child;
+    EXPECT_EQ(first->m_style, EQSTYLE_FUNCTION) << text;
+    TexParser::dispose_tree(read.tree);
+  }
+  TexReadResult read = tex_to_eq("$$\\xyz$$");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.tree->m_child->GetFunctionIndex(), -1);
+  TexParser::dispose_tree(read.tree);
 }
 
 // The rewrite is one pass (a rewrite per root took minutes); the reader

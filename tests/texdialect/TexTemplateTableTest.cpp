@@ -28,7 +28,9 @@ std::set<SlotRole> roles_read(TexPieceKind kind) {
     case K::kOverMark:
     case K::kFence:
     case K::kSeparator:
-    case K::kFractionBar: return {R::kStretchy};
+    case K::kFractionBar:
+    case K::kNegation:
+    case K::kBracket: return {R::kStretchy};
     default: return {};
   }
 }
@@ -71,7 +73,7 @@ TEST(TexTemplateTable, EveryPieceReadsAChildOfItsRoleAndEveryBoxSlotIsWritten) {
 }
 
 TEST(TexTemplateTable, HasSixtySevenRowsTheLastThreeUnsupported) {
-  for (SInt32 row : {56, 57, 58, 59, 64, 65, 66}) {
+  for (SInt32 row : {64, 65, 66}) {
     ASSERT_NE(tex_save_type_template(row), nullptr);
     EXPECT_EQ(tex_save_type_template(row)->pieces[0].kind, TexPieceKind::kUnsupported) << row;
   }

@@ -193,6 +193,8 @@ TEST_F(TexWriterTest, TemplatesWriteTheirPiecesAndSlots) {
       {"left brace only", [&] { return Tmpl(EQTEMP_LEFT, {x(), Var(EQVARIABLE_LBRACE)}); }, "\\left\\{{x}\\right."},
       {"right bar only", [&] { return Tmpl(EQTEMP_RIGHT, {x(), Var(EQVARIABLE_LINE)}); }, "\\left.{x}\\right|"},
       {"over brace", [&] { return Tmpl(EQTEMP_UPPER_HORIZONTAL, {x(), a(), Var(EQVARIABLE_OVERBRACE)}); }, "\\overbrace{x}^{a}"},
+      {"labelled under parenthesis", [&] { return Tmpl(EQTEMP_LOWER_HORIZONTAL, {x(), a(), Var(EQVARIABLE_UNDERPAREN)}); }, "\\underparen{x}_{a}"},
+      {"labelled bracket the dialect lacks", [&] { return Tmpl(EQTEMP_UPPER_HORIZONTAL, {x(), a(), Var(EQVARIABLE_OVERARC)}); }, "\\overbrace{x}^{a}"},
       {"diagonal", [&] { return Tmpl(EQTEMP_DIAGONAL_FRACTION, {a(), b(), Var(EQVARIABLE_SLASH)}); }, "{{a}\\diag{b}}"},
       {"slash", [&] { return Tmpl(EQTEMP_SLASH_FRACTION, {a(), b(), Var(EQVARIABLE_SLASH)}); }, "{{a}\\slash{b}}"},
       {"script fraction", [&] { return Tmpl(EQTEMP_SCRIPT_VERTICAL_FRACTION, {b(), a(), Var(EQVARIABLE_LINE2)}); }, "{{a}\\tover{b}}"},
@@ -215,7 +217,7 @@ TEST_F(TexWriterTest, TemplatesWriteTheirPiecesAndSlots) {
       {"centre arrow", [&] { return Tmpl(EQTEMP_CENTERARROW, {x(), Var(EQVARIABLE_LEFTARROW)}); }, "\\overleftarrow{x}"},
       {"arrow of no kind", [&] { return Tmpl(EQTEMP_OVERARROW, {x(), Var(EQVARIABLE_LPAREN)}); }, "{x}"},
       {"under and over marks", [&] { return BoxOf({Tmpl(EQTEMP_UNDER, {x(), Var(EQVARIABLE_LINE2)}), Tmpl(EQTEMP_OVER, {x(), Var(EQVARIABLE_OVERHAT)}), Tmpl(EQTEMP_OVER, {x(), Var(EQVARIABLE_UNDERBRACE)})}); },
-       "\\underline{x}\\overhat{x}{x}"},
+       "\\underline{x}\\overhat{x}\\overline{x}"},
       {"accent templates", [&] { return BoxOf({Tmpl(EQTEMP_UPPER_ACCENT, {x(), eq_create_node(EQACCENT_UPPER, ACCENT_VEC)}), Tmpl(EQTEMP_RIGHT_ACCENT, {x(), eq_create_node(EQACCENT_RIGHT, ACCENT_DOT)})}); },
        "\\vec{x}{x}\\spdot"},
       {"buildrel", [&] { return Tmpl(EQTEMP_BUILDREL, {a(), b()}); }, "\\buildrel{b}\\over{a}"},
@@ -223,7 +225,10 @@ TEST_F(TexWriterTest, TemplatesWriteTheirPiecesAndSlots) {
       {"divisions", [&] { return BoxOf({Tmpl(EQTEMP_DIVISION_QUOTIENT, {a(), b(), Var(EQVARIABLE_DIVISION)}), Tmpl(EQTEMP_RDIVISION_QUOTIENT, {a(), b(), Var(EQVARIABLE_RDIVISION)})}); },
        "\\division{a}^{b}\\rdivision{a}_{b}"},
       {"left scripts", [&] { return Tmpl(EQTEMP_LSUBSCRIPT_LSUPERSCRIPT, {a(), b()}); }, "{}_{a}^{b}"},
-      {"unsupported", [&] { return Tmpl(EQTEMP_TEMP_BOX, {x(), Var(EQVARIABLE_BOX)}); }, "\\unsupported\\_template{x}"},
+      {"framed box", [&] { return Tmpl(EQTEMP_TEMP_BOX, {x(), Var(EQVARIABLE_BOX)}); }, "{x}"},
+      {"negation", [&] { return Tmpl(EQTEMP_NEGATE, {x(), Var(EQVARIABLE_SLASH)}); }, "\\not{x}"},
+      {"sized slots", [&] { return BoxOf({Tmpl(EQTEMP_TEMP_SLOT_FULL, {x()}), Tmpl(EQTEMP_TEMP_SLOT_SYMBOL, {x()})}); },
+       "\\fullstyle{x}\\symbolstyle{x}"},
       {"matrix", [] { return Matrix({{"a", "c"}, {"b", "d"}}); }, "\\matrix{\n{a&b}\\cr\n{c&d}\\cr\n}"},
       {"matrix alignments", [] { return Matrix({{"a"}}, 2, 1); }, "\\matrix\\eqright\\eqtop{\n{a}\\cr\n}"},
   };
@@ -243,6 +248,8 @@ TEST_F(TexWriterTest, TemplateTextsMendedWhereTheyWouldNotReadBack) {
       {"left fence of no kind", [&] { return Tmpl(EQTEMP_LEFT, {x(), Var(EQVARIABLE_OVERBRACE)}); }, "{x}"},
       // The corner kinds have their text on every side.
       {"corners", [&] { return Tmpl(EQTEMP_LEFT_RIGHT, {x(), Var(EQVARIABLE_LLCORNER), Var(EQVARIABLE_LRCORNER)}); }, "\\left\\lfloor{x}\\right\\rfloor"},
+      {"slashes", [&] { return Tmpl(EQTEMP_LEFT_RIGHT, {x(), Var(EQVARIABLE_SLASH), Var(EQVARIABLE_BACKSLASH)}); }, "\\left/{x}\\right\\backslash"},
+      {"vertical arrows", [&] { return Tmpl(EQTEMP_LEFT_RIGHT, {x(), Var(EQVARIABLE_UPARROW), Var(EQVARIABLE_UPDOWNARROW)}); }, "\\left\\uparrow{x}\\right\\updownarrow"},
       {"corner right fence", [&] { return Tmpl(EQTEMP_RIGHT, {x(), Var(EQVARIABLE_ULRCORNER)}); }, "\\left.{x}\\right]"},
       // Fence alignment modes 1 and 2 keep their words in the full dialect.
       {"mode 1", [&] { return Tmpl(EQTEMP_LEFT_RIGHT, {x(), Var(EQVARIABLE_LPAREN), Var(EQVARIABLE_RPAREN)}, 1); }, "\\bleft({x}\\bright)"},
@@ -320,6 +327,14 @@ TEST_F(TexWriterTest, AttributeRunsAndTheirGroups) {
          return BoxOf({Flags(Char('a'), 0x20, EQSIZE_FULL, 0, 12.f), Flags(Char('b'), 0x20, EQSIZE_FULL, 0, 0.5f)});
        }, "$${\\size12.0pt ab}$$"},
       {"font size, plain form", [] { return BoxOf({Flags(Char('a'), 0x20, EQSIZE_FULL, 0, 12.f)}); }, "$${a}$$", 1},
+      {"two faces side by side", [] { return BoxOf({Flags(Char('a'), 0x40, EQSIZE_FULL, 1), Flags(Char('b'), 0x40, EQSIZE_FULL, 2)}); },
+       "$${\\bf a}{\\it b}$$"},
+      // The variable style is the italic of the math style's font.
+      {"a styled letter in a bold box", [] {
+         CEq* x = Flags(Char('x'), 0x4);
+         x->m_style = EQSTYLE_VARIABLE;
+         return Flags(BoxOf({x, Flags(Char('y'), 0x40, EQSIZE_FULL, 1)}), 0x40, EQSIZE_FULL, 1);
+       }, "$${\\bf {\\it x}y}$$"},
       {"bold italic face", [] { return BoxOf({Flags(Char('a'), 0x40, EQSIZE_FULL, 3)}); }, "$${\\bf a}$$"},
       {"underline face", [] { return BoxOf({Flags(Char('a'), 0x40, EQSIZE_FULL, 4)}); }, "$${a}$$"},
       {"math class", [] {
