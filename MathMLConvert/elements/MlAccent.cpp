@@ -1,5 +1,8 @@
 #include "MathMLConvert/elements/MlAccent.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
@@ -15,6 +18,10 @@ constexpr int kBarAccent = 2;
 constexpr int kTripleDot = 10;
 constexpr int kBackPrime = 16;
 constexpr int kLeftRightArrow = 26;
+constexpr int kDegree = 21;
+// The accents LaTeX has through amsmath: its own, and signs set over the
+// content by \overset.
+constexpr int kAmsAccents[] = {kTripleDot, kLeftRightArrow, 25, 28, 29};
 
 // An accent set over its content, by kind. Null where the format has no
 // form: the content is then written alone and reported with the detail.
@@ -43,11 +50,11 @@ constexpr OverAccent kOverAccents[] = {
     {kBackPrime, "grave", "\\grave", nullptr, nullptr, nullptr, false},
     {19, "upper hacute accent", nullptr, nullptr, "\"\\\"\"", nullptr, false},
     {20, "upper circle accent", "\\mathring", nullptr, "degree", "degree", true},
-    {25, "frawn", nullptr, nullptr, nullptr, nullptr, false},
+    {25, "frawn", "\\overset{\\frown}", nullptr, nullptr, nullptr, false},
     {kLeftRightArrow, kSpecialUpper, "\\overleftrightarrow", nullptr, "\\[LeftRightArrow]", nullptr, false},
     {27, kSpecialUpper, "\\overleftarrow", nullptr, "\\[LeftArrow]", nullptr, false},
-    {28, kSpecialUpper, nullptr, nullptr, "\\[RightVector]", nullptr, false},
-    {29, kSpecialUpper, nullptr, nullptr, "\\[LeftVector]", nullptr, false},
+    {28, kSpecialUpper, "\\overset{\\rightharpoonup}", nullptr, "\\[RightVector]", nullptr, false},
+    {29, kSpecialUpper, "\\overset{\\leftharpoonup}", nullptr, "\\[LeftVector]", nullptr, false},
 };
 constexpr OverAccent kOtherOverAccent = {-1, kSpecialUpper, nullptr, nullptr, nullptr, nullptr, false};
 
@@ -73,7 +80,7 @@ constexpr SideAccent kSideAccents[] = {
     {5, kScript, "", "^{\\prime}", "'", "'", "prime"},
     {6, kScript, "", "^{\\prime\\prime}", "''", "''", "double prime"},
     {7, kScript, "", "^{\\prime\\prime\\prime}", "'''", "'''", "triple prime"},
-    {21, "degree", "\\mathop ", "\\nolimits^{\\circ}", nullptr, "Degree", "degree"},
+    {kDegree, "degree", "\\mathop ", "\\nolimits^{\\circ}", nullptr, "Degree", "degree"},
 };
 constexpr SideAccent kOtherSideAccent = {-1, kScript, nullptr, nullptr, nullptr, nullptr, nullptr};
 
@@ -81,6 +88,15 @@ const SideAccent& SideAccentOf(int kind) {
   for (const SideAccent& a : kSideAccents)
     if (a.kind == kind) return a;
   return kOtherSideAccent;
+}
+
+// The superscript of an empty group a left accent is in LaTeX: the back
+// prime (amssymb), the degree sign without the limits its right form sets,
+// a prime as on the right; null for none.
+const char* LeftMark(const SideAccent& accent, int kind) {
+  if (kind == kBackPrime) return "^{\\backprime}";
+  if (kind == kDegree) return "^{\\circ}";
+  return accent.latexAfter;
 }
 
 // What the formats report for a position without forms of its own.
@@ -151,7 +167,7 @@ std::string CMlAccent::GenerateLatex(CMlContext& context, const st_export_param_
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
       if (!accent.latex) return LatexContentOnly(context, accent.detail, params);
-      const bool amsAccent = m_iAccentKind == kTripleDot || m_iAccentKind == kLeftRightArrow;
+      const bool amsAccent = std::find(std::begin(kAmsAccents), std::end(kAmsAccents), m_iAccentKind) != std::end(kAmsAccents);
       if (amsAccent && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
         return LatexContentOnly(context, accent.detail + GetAvailablePackageComment(kMlAmsPackage), params);
       return StyledLatex(context, accent.latex + BracedLatex(context, params), params);
@@ -159,13 +175,18 @@ std::string CMlAccent::GenerateLatex(CMlContext& context, const st_export_param_
     case kAccentRight:
     case kAccentLeft: {
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
-      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime)
-        return LatexContentOnly(context, "left bprime accent", params);
-      // A left prime is the superscript of an empty group before the content.
-      const bool prime = accent.latexBefore && *accent.latexBefore == '\0';
-      if (m_iPosition == kAccentLeft && prime)
-        return StyledLatex(context, "{}" + std::string(accent.latexAfter) + BracedLatex(context, params), params);
-      if (m_iPosition == kAccentLeft || !accent.latexAfter) return LatexContentOnly(context, accent.detail, params);
+      // A left accent is the superscript of an empty group before the content.
+      if (m_iPosition == kAccentLeft) {
+        const char* mark = LeftMark(accent, m_iAccentKind);
+        if (!mark) return LatexContentOnly(context, accent.detail, params);
+        if (m_iAccentKind == kBackPrime && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
+          return LatexContentOnly(context, "left bprime accent" + GetAvailablePackageComment(kMlAmsPackage), params);
+        // The template's box is a group of its own, also round one leaf,
+        // which bare is the accent object (the two are drawn apart).
+        const std::string content = BracedLatex(context, params);
+        return StyledLatex(context, "{}" + std::string(mark) + (m_iTemplate >= 1 ? "{" + content + "}" : content), params);
+      }
+      if (!accent.latexAfter) return LatexContentOnly(context, accent.detail, params);
       return StyledLatex(context, accent.latexBefore + BracedLatex(context, params) + accent.latexAfter, params);
     }
     case kAccentLower:

@@ -65,6 +65,26 @@ const char* ArrowStack(int variable) {
 
 constexpr int kArrowStacks[] = {45, 46, 47};
 
+// mathtools' extensible harpoons. A pair of unequal harpoons has no
+// command: the equal pair stands for it.
+struct ExtensibleHarpoon {
+  int variable;
+  const char* command;
+  bool unequal;
+};
+constexpr ExtensibleHarpoon kExtensibleHarpoons[] = {
+    {48, "\\xrightleftharpoons", true},  {49, "\\xrightleftharpoons", true},
+    {50, "\\xrightleftharpoons", false}, {51, "\\xleftharpoonup", false},
+    {52, "\\xleftharpoondown", false},   {53, "\\xrightharpoonup", false},
+    {54, "\\xrightharpoondown", false},
+};
+
+const ExtensibleHarpoon* ExtensibleHarpoonOf(int variable) {
+  for (const ExtensibleHarpoon& harpoon : kExtensibleHarpoons)
+    if (harpoon.variable == variable) return &harpoon;
+  return nullptr;
+}
+
 }  // namespace
 
 int CMlLongArrow::VariableOfLatexStack(std::string_view text) {
@@ -149,6 +169,8 @@ std::string CMlLongArrow::LatexText(const std::string& arrow, const std::string&
 // without it only a long arrow with text over it, by \stackrel with the
 // text at half size; the wiki forms know the three long arrows alone.
 std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  const ExtensibleHarpoon* harpoon = ExtensibleHarpoonOf(m_iVariable);
+  if (harpoon && IsKnown() && (params.ulPackages & kMlMathToolsPackage)) return ExtensibleLatex(context, harpoon->command, harpoon->unequal, params);
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
   const bool ams = (params.ulPackages & kMlAmsPackage) != 0;
   const char* arrow = LongArrowCommand(m_iVariable);
@@ -170,6 +192,18 @@ std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_par
   const std::string under = HasUnder() ? PutLatexParenthesis(m_pUnder->GenerateLatex(context, params), 1) : "";
   const std::string over = HasOver() ? PutLatexParenthesis(m_pOver->GenerateLatex(context, params), 1) : "";
   return GenarateLatexAttribute(context, LatexText(arrow, under, over), params);
+}
+
+// The label under the arrow is braced inside the option: a "]" in it would
+// end the option.
+std::string CMlLongArrow::ExtensibleLatex(CMlContext& context, const char* command, bool unequal,
+                                         const st_export_param_ltx& params) {
+  if (unequal)
+    context.SetWarning(kMlForBetterOutput,
+                       std::string("LaTeX has no pair of harpoons of unequal length: written as ") + command);
+  const std::string under = HasUnder() ? "[{" + m_pUnder->GenerateLatex(context, params) + "}]" : "";
+  const std::string over = HasOver() ? m_pOver->GenerateLatex(context, params) : "";
+  return GenarateLatexAttribute(context, command + under + "{" + over + "}", params);
 }
 
 std::string CMlLongArrow::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
