@@ -47,13 +47,14 @@ constexpr Decoration kDecorations[] = {
     {44, 53, "over right harpoon up", {"\\overrightharpoon", "", false, kMlMnSymbolPackage}, nullptr,
      "\\[RightVector]", nullptr},
     {45, 16, "under brace", {"\\underbrace", "", true, 0}, nullptr, nullptr, "under curly bracket"},
-    {45, 18, "under bracket", {}, nullptr, nullptr, "under bracket"},
-    {45, 20, "under parenthesis", {}, nullptr, nullptr, "under parenthesis"},
+    {45, 18, "under bracket", {"\\underbracket", "", false, kMlMathToolsPackage}, nullptr, nullptr, "under bracket"},
+    {45, 20, "under parenthesis", {"\\underparen", "", false, kMlMathAbxPackage}, nullptr, nullptr,
+     "under parenthesis"},
     {45, 23, "under line", {"\\underline", "", true, 0}, "ul", nullptr, "bar"},
     {45, 25, "under double line", {"\\underline{\\underline", "}", true, 0}, nullptr, nullptr, nullptr},
     {46, 15, "over brace", {"\\overbrace", "", true, 0}, nullptr, nullptr, "over curly bracket"},
-    {46, 17, "over bracket", {}, nullptr, nullptr, "over bracket"},
-    {46, 19, "over parentheses", {}, nullptr, nullptr, "over parenthesis"},
+    {46, 17, "over bracket", {"\\overbracket", "", false, kMlMathToolsPackage}, nullptr, nullptr, "over bracket"},
+    {46, 19, "over parentheses", {"\\overparen", "", false, kMlMathAbxPackage}, nullptr, nullptr, "over parenthesis"},
     {46, 23, "over line", {"\\overline", "", true, 0}, "overline", nullptr, "bar"},
     {46, 25, "over double line", {"\\overline{\\overline", "}", true, 0}, nullptr, nullptr, nullptr},
     {46, 41, "over tilde", {"\\widetilde", "", false, 0}, nullptr, nullptr, "tilda"},
@@ -123,9 +124,19 @@ std::string CMlUnderOver::GenerateLatex(CMlContext& context, const st_export_par
   const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
   const LatexForm* form = decoration && decoration->latex.command ? &decoration->latex : nullptr;
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
-  if (!form || (wiki && !form->wiki)) return MlLatexNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable), params);
+  if (const char* shape = form ? nullptr : MlModelDecorationName(m_iVariable)) {
+    // The model's own decorations have no LaTeX form: the content stays.
+    context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + (IsUnder() ? "under " : "over ") + shape +
+                                               ": written as its content");
+    return GenarateLatexAttribute(context, content, params);
+  }
+  // Without a form the content stays, undecorated.
+  if (!form || (wiki && !form->wiki))
+    return GenarateLatexAttribute(context, content, params) +
+           MlLatexNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable), params);
   if (!wiki && form->package && !(params.ulPackages & form->package))
-    return MlLatexNotConverted(context, decoration->detail + GetAvailablePackageComment(form->package), params);
+    return GenarateLatexAttribute(context, content, params) +
+           MlLatexNotConverted(context, decoration->detail + GetAvailablePackageComment(form->package), params);
   return GenarateLatexAttribute(context, form->command + content + form->close, params);
 }
 

@@ -43,33 +43,21 @@ const LatexBrace* LatexBraceOf(int variable) {
   return nullptr;
 }
 
-// The model's own shapes LaTeX lacks, and the brace nearest to each (none:
-// the label alone over or under the expression).
-struct OwnShape {
+// The brace nearest to each of the model's own shapes LaTeX lacks; the
+// others are written as the label alone over or under the expression.
+struct NearestBrace {
   int variable;
-  const char* name;
   int nearest;
 };
-constexpr OwnShape kOwnShapes[] = {
-    {69, "double bracket", kOverBracket},  {70, "double bracket", kOverBracket},
-    {71, "open bracket", kOverBracket},    {72, "open bracket", kOverBracket},
-    {73, "angle bracket", -1},             {74, "angle bracket", -1},
-    {75, "triangle", -1},                  {76, "triangle", -1},
-    {77, "elliptical arc", kOverParenthesis}, {78, "elliptical arc", kOverParenthesis},
-    {79, "oval", -1},                      {80, "rectangle", -1},
-    {81, "round dotted line", -1},         {82, "square dotted line", -1},
-    {83, "arrow up at the right", -1},     {84, "arrow down at the right", -1},
-    {85, "arrow up at the left", -1},      {86, "arrow down at the left", -1},
-    {87, "arrows up at both sides", -1},   {88, "arrows down at both sides", -1},
-    {89, "bracket line", kOverBracket},    {90, "bracket line", kOverBracket},
-    {91, "centre bracket line", -1},       {92, "centre bracket with a middle line", -1},
-    {93, "wave line", -1},                 {94, "diamond line", -1},
+constexpr NearestBrace kNearestBraces[] = {
+    {69, kOverBracket}, {70, kOverBracket},     {71, kOverBracket}, {72, kOverBracket},
+    {77, kOverParenthesis}, {78, kOverParenthesis}, {89, kOverBracket}, {90, kOverBracket},
 };
 
-const OwnShape* OwnShapeOf(int variable) {
-  for (const OwnShape& shape : kOwnShapes)
-    if (shape.variable == variable) return &shape;
-  return nullptr;
+int NearestBraceOf(int variable) {
+  for (const NearestBrace& row : kNearestBraces)
+    if (row.variable == variable) return row.nearest;
+  return -1;
 }
 
 }  // namespace
@@ -134,13 +122,13 @@ std::string CMlUpperLowerHorizontal::GenerateKvf(CMlContext& context, const st_i
 // brace whose package is missing, or a shape LaTeX lacks, is written as
 // its nearest (the label alone where none is near) with the warning.
 const char* CMlUpperLowerHorizontal::LatexBraceCommand(const CMlContext& context, const st_export_param_ltx& params) const {
-  const OwnShape* shape = OwnShapeOf(m_iVariable);
-  const LatexBrace* brace = LatexBraceOf(shape ? shape->nearest : m_iVariable);
+  const char* shape = MlModelDecorationName(m_iVariable);
+  const LatexBrace* brace = LatexBraceOf(shape ? NearestBraceOf(m_iVariable) : m_iVariable);
   const bool packaged = brace && (params.ulPackages & brace->package) == brace->package;
   const LatexBrace* written = packaged ? brace : brace ? &kLatexBraces[0] : nullptr;
   const char* command = written ? (IsOver() ? written->over : written->under) : nullptr;
   if (shape)
-    context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + (IsOver() ? "over " : "under ") + shape->name +
+    context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + (IsOver() ? "over " : "under ") + shape +
                                                ": written as " + (command ? command : "its label alone"));
   else if (!packaged)
     context.SetWarning(kMlForBetterOutput, "LaTeX has no " + Detail() + ": written as " + command +
@@ -153,7 +141,7 @@ const char* CMlUpperLowerHorizontal::LatexBraceCommand(const CMlContext& context
 std::string CMlUpperLowerHorizontal::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const std::string expression = PutLatexParenthesis(m_pExpression->GenerateLatex(context, params), 1);
   const std::string label = PutLatexParenthesis(m_pLabel->GenerateLatex(context, params), 1);
-  if (!LatexBraceOf(m_iVariable) && !OwnShapeOf(m_iVariable)) return MlLatexNotConverted(context, Detail(), params);
+  if (!LatexBraceOf(m_iVariable) && !MlIsModelDecoration(m_iVariable)) return MlLatexNotConverted(context, Detail(), params);
   const char* command = LatexBraceCommand(context, params);
   const std::string braced = command ? "{" + std::string(command) + expression + "}" : expression;
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;

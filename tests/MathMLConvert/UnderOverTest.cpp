@@ -15,30 +15,30 @@ using namespace conversiontable;
 // own decorations (no sign in any format), a longer and an empty content.
 const Case kDecorationCases[] = {
     {"\\T(43){\\B{\\C(x)}\\V(29)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2190;</mo></munder>", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2190;</mo></munder>", "{x}", "{x}", "",
       "Underscript[x,\\[LeftArrow]]", "underscript x under left arrow end underscript",
       "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(29)}}",
       "The Equation was not converted : under left arrow  Please use AMS-Latex.\nThe Equation was not converted : "
       "under left arrow\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(30)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2192;</mo></munder>", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2192;</mo></munder>", "{x}", "{x}", "",
       "Underscript[x,\\[RightArrow]]", "underscript x under right arrow end underscript",
       "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}",
       "The Equation was not converted : under right arrow  Please use AMS-Latex.\nThe Equation was not converted : "
       "under right arrow\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(31)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></munder>", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></munder>", "{x}", "{x}", "",
       "Underscript[x,\\[LeftRightArrow]]", "underscript x under right left arrow end underscript",
       "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(31)}}",
       "The Equation was not converted : under left right arrow  Please use AMS-Latex.\nThe Equation was not converted "
       ": under left right arrow\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(52)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bd;</mo></munder>", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bd;</mo></munder>", "{x}", "{x}", "",
       "Underscript[x,\\[DownLeftVector]]", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(52)}}",
       "The Equation was not converted : under left down harpoon\nThe Equation was not converted : under left down "
       "harpoon\nThe Equation was not converted : under left down harpoon\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(54)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c1;</mo></munder>", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c1;</mo></munder>", "{x}", "{x}", "",
       "Underscript[x,\\[DownRightVector]]", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(54)}}",
       "The Equation was not converted : under right down harpoon\nThe Equation was not converted : under right down "
       "harpoon\nThe Equation was not converted : under right down harpoon\n"}},
@@ -51,18 +51,18 @@ const Case kDecorationCases[] = {
       "\\overrightarrow{x}", "vec( x )", "Overscript[x,\\[RightArrow]]", "overscript x over right arrow end overscript",
       "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}", "For better output : AsciiMath has no over right arrow: written as the accent vec\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(31)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></mover>", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></mover>", "{x}", "{x}", "",
       "Overscript[x,\\[LeftRightArrow]]", "overscript x over right left arrow end overscript",
       "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(31)}}",
       "The Equation was not converted : over left right arrow  Please use AMS-Latex.\nThe Equation was not converted : "
       "over left right arrow\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(51)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bc;</mo></mover>", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bc;</mo></mover>", "{x}", "{x}", "",
       "Overscript[x,\\[LeftVector]]", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(51)}}",
       "The Equation was not converted : over left harpoon up  Please use MnSymbol.\nThe Equation was not converted : "
       "over left harpoon up\nThe Equation was not converted : over left harpoon up\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(53)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c0;</mo></mover>", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c0;</mo></mover>", "{x}", "{x}", "",
       "Overscript[x,\\[RightVector]]", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(53)}}",
       "The Equation was not converted : over right harpoon up  Please use MnSymbol.\nThe Equation was not converted : "
       "over right harpoon up\nThe Equation was not converted : over right harpoon up\n"}},
@@ -72,15 +72,13 @@ const Case kDecorationCases[] = {
       "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(16)}}",
       "The Equation was not converted : under brace\nThe Equation was not converted : under brace\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(18)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder>", "", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder>", "{x}", "{x}", "", "",
       "underscript x under under bracket end underscript", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(18)}}",
-      "The Equation was not converted : under bracket\nThe Equation was not converted : under bracket\nThe Equation "
-      "was not converted : under bracket\n"}},
+      "The Equation was not converted : under bracket  Please use mathtools.\nThe Equation was not converted : under bracket\nThe Equation was not converted : under bracket\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(20)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dd;</mo></munder>", "", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dd;</mo></munder>", "{x}", "{x}", "", "",
       "underscript x under under parenthesis end underscript", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(20)}}",
-      "The Equation was not converted : under parenthesis\nThe Equation was not converted : under parenthesis\nThe "
-      "Equation was not converted : under parenthesis\n"}},
+      "The Equation was not converted : under parenthesis  Please use mathabxm.\nThe Equation was not converted : under parenthesis\nThe Equation was not converted : under parenthesis\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(23)}",
      {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2500;</mo></munder>", "\\underline{x}",
       "\\underline{x}", "ul( x )", "", "underscript x under bar end underscript",
@@ -97,15 +95,13 @@ const Case kDecorationCases[] = {
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(15)}}",
       "The Equation was not converted : over brace\nThe Equation was not converted : over brace\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(17)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover>", "", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover>", "{x}", "{x}", "", "",
       "overscript x over over bracket end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(17)}}",
-      "The Equation was not converted : over bracket\nThe Equation was not converted : over bracket\nThe Equation was "
-      "not converted : over bracket\n"}},
+      "The Equation was not converted : over bracket  Please use mathtools.\nThe Equation was not converted : over bracket\nThe Equation was not converted : over bracket\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(19)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dc;</mo></mover>", "", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dc;</mo></mover>", "{x}", "{x}", "", "",
       "overscript x over over parenthesis end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(19)}}",
-      "The Equation was not converted : over parentheses\nThe Equation was not converted : over parentheses\nThe "
-      "Equation was not converted : over parentheses\n"}},
+      "The Equation was not converted : over parentheses  Please use mathabxm.\nThe Equation was not converted : over parentheses\nThe Equation was not converted : over parentheses\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(23)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2500;</mo></mover>", "\\overline{x}",
       "\\overline{x}", "overline( x )", "", "overscript x over bar end overscript",
@@ -116,7 +112,7 @@ const Case kDecorationCases[] = {
       "The Equation was not converted : over double line\nThe Equation was not converted : over double line\nThe "
       "Equation was not converted : over double line\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(41)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2dc;</mo></mover>", "\\widetilde{x}", "", "", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2dc;</mo></mover>", "\\widetilde{x}", "{x}", "", "",
       "overscript x over tilda end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(41)}}",
       "The Equation was not converted : over tilde\nThe Equation was not converted : over tilde\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(42)}",
@@ -124,25 +120,19 @@ const Case kDecorationCases[] = {
       "\\widehat{x}", "hat( x )", "", "overscript x over hat end overscript",
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(42)}}", "For better output : AsciiMath has no over hat: written as the accent hat\nThe Equation was not converted : over hat\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(15)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></munder>", "", "", "", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></munder>", "{x}", "{x}", "", "", "",
       "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(15)}}",
       "The Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
       "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(70)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "", "", "", "", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(70)}}",
-      "The Variable is not supported. Ignored. : 70\nThe Equation was not converted : over variable\nThe Equation was "
-      "not converted : over variable\nThe Equation was not converted : over variable\nThe Equation was not converted : "
-      "over variable\n"}},
+     {"<mi mathvariant=\"italic\">x</mi>", "{x}", "{x}", "", "", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(70)}}",
+      "The Variable is not supported. Ignored. : 70\nFor better output : LaTeX has no over double bracket: written as its content\nThe Equation was not converted : over variable\nThe Equation was not converted : over variable\nThe Equation was not converted : over variable\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(69)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "", "", "", "", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(69)}}",
-      "The Variable is not supported. Ignored. : 69\nThe Equation was not converted : under variable\nThe Equation was "
-      "not converted : under variable\nThe Equation was not converted : under variable\nThe Equation was not converted "
-      ": under variable\n"}},
+     {"<mi mathvariant=\"italic\">x</mi>", "{x}", "{x}", "", "", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(69)}}",
+      "The Variable is not supported. Ignored. : 69\nFor better output : LaTeX has no under double bracket: written as its content\nThe Equation was not converted : under variable\nThe Equation was not converted : under variable\nThe Equation was not converted : under variable\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(80)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "", "", "", "", "", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(80)}}",
-      "The Variable is not supported. Ignored. : 80\nThe Equation was not converted : under-over variable\nThe "
-      "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
-      "Equation was not converted : under-over variable\n"}},
+     {"<mi mathvariant=\"italic\">x</mi>", "{x}", "{x}", "", "", "", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(80)}}",
+      "The Variable is not supported. Ignored. : 80\nFor better output : LaTeX has no under rectangle: written as its content\nThe Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\n"}},
     {"\\T(46){\\B{\\C(ab)}\\V(23)}",
      {"<mover accent=\"true\"><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></mrow><mo>&#x2500;</mo></mover>", "\\overline{ab}",
       "\\overline{ab}", "overline( ab )", "", "overscript a b over bar end overscript",
@@ -165,17 +155,13 @@ const Case kBraceCases[] = {
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(17)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
-      "", "", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(17)}}",
-      "The Equation was not converted : horizontal over bracket\nThe Equation was not converted : horizontal over "
-      "bracket\nThe Equation was not converted : horizontal over bracket\nThe Equation was not converted : horizontal "
-      "over bracket\n"}},
+      "\\mathop{\\overbrace{x}}\\limits^{n}", "\\overset{n}{\\overbrace{x}}", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(17)}}",
+      "For better output : LaTeX has no horizontal over bracket: written as \\overbrace  Please use mathtools.\nThe Equation was not converted : horizontal over bracket\nThe Equation was not converted : horizontal over bracket\nThe Equation was not converted : horizontal over bracket\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(19)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23dc;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
-      "", "", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(19)}}",
-      "The Equation was not converted : horizontal over parentheses\nThe Equation was not converted : horizontal over "
-      "parentheses\nThe Equation was not converted : horizontal over parentheses\nThe Equation was not converted : "
-      "horizontal over parentheses\n"}},
+      "\\mathop{\\overbrace{x}}\\limits^{n}", "\\overset{n}{\\overbrace{x}}", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(19)}}",
+      "For better output : LaTeX has no horizontal over parentheses: written as \\overbrace  Please use mathabxm.\nThe Equation was not converted : horizontal over parentheses\nThe Equation was not converted : horizontal over parentheses\nThe Equation was not converted : horizontal over parentheses\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}",
      {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23df;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
@@ -186,35 +172,26 @@ const Case kBraceCases[] = {
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(18)}",
      {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
-      "", "", "", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(18)}}",
-      "The Equation was not converted : horizontal under bracket\nThe Equation was not converted : horizontal under "
-      "bracket\nThe Equation was not converted : horizontal under bracket\nThe Equation was not converted : horizontal "
-      "under bracket\n"}},
+      "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(18)}}",
+      "For better output : LaTeX has no horizontal under bracket: written as \\underbrace  Please use mathtools.\nThe Equation was not converted : horizontal under bracket\nThe Equation was not converted : horizontal under bracket\nThe Equation was not converted : horizontal under bracket\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(20)}",
      {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23dd;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
-      "", "", "", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(20)}}",
-      "The Equation was not converted : horizontal under parentheses\nThe Equation was not converted : horizontal "
-      "under parentheses\nThe Equation was not converted : horizontal under parentheses\nThe Equation was not "
-      "converted : horizontal under parentheses\n"}},
+      "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(20)}}",
+      "For better output : LaTeX has no horizontal under parentheses: written as \\underbrace  Please use mathabxm.\nThe Equation was not converted : horizontal under parentheses\nThe Equation was not converted : horizontal under parentheses\nThe Equation was not converted : horizontal under parentheses\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23df;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
-      "", "", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(16)}}",
-      "The Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
-      "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\n"}},
+      "\\mathop{\\overbrace{x}}\\limits^{n}", "\\overset{n}{\\overbrace{x}}", "", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(16)}}",
+      "The Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(70)}",
-     {"<munder><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></munder>", "", "", "", "", "",
+     {"<munder><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></munder>", "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "", "", "",
       "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(70)}}",
-      "The Variable is not supported. Ignored. : 70\nThe Equation was not converted : over variable\nThe Equation was "
-      "not converted : over variable\nThe Equation was not converted : over variable\nThe Equation was not converted : "
-      "over variable\n"}},
+      "The Variable is not supported. Ignored. : 70\nFor better output : LaTeX has no under double bracket: written as \\underbrace\nThe Equation was not converted : over variable\nThe Equation was not converted : over variable\nThe Equation was not converted : over variable\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(79)}",
-     {"<mover><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></mover>", "", "", "", "", "",
+     {"<mover><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></mover>", "\\mathop{x}\\limits^{n}", "\\overset{n}{x}", "", "", "",
       "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(79)}}",
-      "The Variable is not supported. Ignored. : 79\nThe Equation was not converted : under-over variable\nThe "
-      "Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe "
-      "Equation was not converted : under-over variable\n"}},
+      "The Variable is not supported. Ignored. : 79\nFor better output : LaTeX has no over oval: written as its label alone\nThe Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\nThe Equation was not converted : under-over variable\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{}\\V(15)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></mover><mspace/></mover>",
       "\\mathop{\\overbrace{x}}\\limits^{}", "\\overset{}{\\overbrace{x}}", "obrace( x )", "", "",
