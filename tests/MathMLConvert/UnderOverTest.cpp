@@ -240,7 +240,7 @@ TEST(UnderOverNode, LatexByPackage) {
       {"\\T(43){\\B{\\C(x)}\\V(30)}", 0x1, "\\underrightarrow{x}", ""},
       {"\\T(44){\\B{\\C(x)}\\V(31)}", 0x1, "\\overleftrightarrow{x}", ""},
       {"\\T(44){\\B{\\C(x)}\\V(51)}", 0x1,
-       "%The Equation was not converted:over left harpoon up  Please use MnSymbol.\n",
+       "{x}%The Equation was not converted:over left harpoon up  Please use MnSymbol.\n",
        "The Equation was not converted : over left harpoon up  Please use MnSymbol.\n"},
       {"\\T(44){\\B{\\C(x)}\\V(53)}", 0x81, "\\overrightharpoon{x}", ""},
       {"\\T(46){\\B{\\C(x)}\\V(41)}", 0, "\\widetilde{x}", ""},
