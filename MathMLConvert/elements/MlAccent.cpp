@@ -167,7 +167,8 @@ std::string CMlAccent::GenerateLatex(CMlContext& context, const st_export_param_
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
       if (!accent.latex) return LatexContentOnly(context, accent.detail, params);
-      const bool amsAccent = std::find(std::begin(kAmsAccents), std::end(kAmsAccents), m_iAccentKind) != std::end(kAmsAccents);
+      const bool amsAccent =
+          std::find(std::begin(kAmsAccents), std::end(kAmsAccents), m_iAccentKind) != std::end(kAmsAccents);
       if (amsAccent && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
         return LatexContentOnly(context, accent.detail + GetAvailablePackageComment(kMlAmsPackage), params);
       return StyledLatex(context, accent.latex + BracedLatex(context, params), params);
@@ -184,7 +185,8 @@ std::string CMlAccent::GenerateLatex(CMlContext& context, const st_export_param_
         // The template's box is a group of its own, also round one leaf,
         // which bare is the accent object (the two are drawn apart).
         const std::string content = BracedLatex(context, params);
-        return StyledLatex(context, "{}" + std::string(mark) + (m_iTemplate >= 1 ? "{" + content + "}" : content), params);
+        const std::string box = m_iTemplate >= 1 ? "{" + content + "}" : content;
+        return StyledLatex(context, "{}" + std::string(mark) + box, params);
       }
       if (!accent.latexAfter) return LatexContentOnly(context, accent.detail, params);
       return StyledLatex(context, accent.latexBefore + BracedLatex(context, params) + accent.latexAfter, params);

@@ -170,7 +170,8 @@ std::string CMlLongArrow::LatexText(const std::string& arrow, const std::string&
 // text at half size; the wiki forms know the three long arrows alone.
 std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const ExtensibleHarpoon* harpoon = ExtensibleHarpoonOf(m_iVariable);
-  if (harpoon && IsKnown() && (params.ulPackages & kMlMathToolsPackage)) return ExtensibleLatex(context, harpoon->command, harpoon->unequal, params);
+  if (harpoon && IsKnown() && (params.ulPackages & kMlMathToolsPackage))
+    return ExtensibleLatex(context, harpoon->command, harpoon->unequal, params);
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
   const bool ams = (params.ulPackages & kMlAmsPackage) != 0;
   const char* arrow = LongArrowCommand(m_iVariable);

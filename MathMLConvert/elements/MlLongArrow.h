@@ -43,7 +43,8 @@ class CMlLongArrow : public CMlTemplate {
   void AppendArrow(CMlXMLDocument& doc, CMlXMLElement& layout, const std::string& entity, int entityMode);
   // mathtools' extensible harpoon, the label under it as its option and the
   // one over it as its argument.
-  std::string ExtensibleLatex(CMlContext& context, const char* command, bool unequal, const st_export_param_ltx& params);
+  std::string ExtensibleLatex(CMlContext& context, const char* command, bool unequal,
+                              const st_export_param_ltx& params);
   std::string LatexText(const std::string& arrow, const std::string& under, const std::string& over) const;
 
   int m_iTemplate;

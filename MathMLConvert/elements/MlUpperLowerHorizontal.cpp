@@ -18,9 +18,12 @@ struct Brace {
   const char* detail;
 };
 constexpr Brace kBraces[] = {
-    {true, kOverBrace, "horizontal over brace"}, {true, kOverBracket, "horizontal over bracket"},
-    {true, kOverParenthesis, "horizontal over parentheses"},   {false, kUnderBrace, "horizontal upder brace"},
-    {false, kUnderBracket, "horizontal under bracket"},     {false, kUnderParenthesis, "horizontal under parentheses"},
+    {true, kOverBrace, "horizontal over brace"},
+    {true, kOverBracket, "horizontal over bracket"},
+    {true, kOverParenthesis, "horizontal over parentheses"},
+    {false, kUnderBrace, "horizontal upder brace"},
+    {false, kUnderBracket, "horizontal under bracket"},
+    {false, kUnderParenthesis, "horizontal under parentheses"},
 };
 
 // LaTeX's stretched braces, the command of each side and the package that
@@ -50,7 +53,7 @@ struct NearestBrace {
   int nearest;
 };
 constexpr NearestBrace kNearestBraces[] = {
-    {69, kOverBracket}, {70, kOverBracket},     {71, kOverBracket}, {72, kOverBracket},
+    {69, kOverBracket},     {70, kOverBracket},     {71, kOverBracket}, {72, kOverBracket},
     {77, kOverParenthesis}, {78, kOverParenthesis}, {89, kOverBracket}, {90, kOverBracket},
 };
 
@@ -120,10 +123,13 @@ std::string CMlUpperLowerHorizontal::GenerateKvf(CMlContext& context, const st_i
 
 // The brace's LaTeX command for the side, or null where there is none: a
 // brace whose package is missing, or a shape LaTeX lacks, is written as
-// its nearest (the label alone where none is near) with the warning.
-const char* CMlUpperLowerHorizontal::LatexBraceCommand(const CMlContext& context, const st_export_param_ltx& params) const {
+// its nearest (the label alone where none is near) with the warning; a
+// variable of no brace is left to the caller.
+const char* CMlUpperLowerHorizontal::LatexBraceCommand(const CMlContext& context,
+                                                       const st_export_param_ltx& params) const {
   const char* shape = MlModelDecorationName(m_iVariable);
   const LatexBrace* brace = LatexBraceOf(shape ? NearestBraceOf(m_iVariable) : m_iVariable);
+  if (!brace && !shape) return nullptr;
   const bool packaged = brace && (params.ulPackages & brace->package) == brace->package;
   const LatexBrace* written = packaged ? brace : brace ? &kLatexBraces[0] : nullptr;
   const char* command = written ? (IsOver() ? written->over : written->under) : nullptr;
@@ -137,17 +143,18 @@ const char* CMlUpperLowerHorizontal::LatexBraceCommand(const CMlContext& context
 }
 
 // The label beyond the brace: as a limit in LaTeX, over or under the whole
-// in the wiki form.
+// in the wiki form. A variable of no brace keeps both slots, reported.
 std::string CMlUpperLowerHorizontal::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const std::string expression = PutLatexParenthesis(m_pExpression->GenerateLatex(context, params), 1);
   const std::string label = PutLatexParenthesis(m_pLabel->GenerateLatex(context, params), 1);
-  if (!LatexBraceOf(m_iVariable) && !MlIsModelDecoration(m_iVariable)) return MlLatexNotConverted(context, Detail(), params);
   const char* command = LatexBraceCommand(context, params);
   const std::string braced = command ? "{" + std::string(command) + expression + "}" : expression;
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
   const std::string text = wiki ? std::string(IsOver() ? "\\overset" : "\\underset") + label + braced
                                 : "\\mathop" + braced + "\\limits" + (IsOver() ? "^" : "_") + label;
-  return GenarateLatexAttribute(context, text, params);
+  const std::string written = GenarateLatexAttribute(context, text, params);
+  if (LatexBraceOf(m_iVariable) || MlIsModelDecoration(m_iVariable)) return written;
+  return written + MlLatexNotConverted(context, Detail(), params);
 }
 
 // AsciiMath has the braces, their labels set as scripts: "obrace(x)^(n)".

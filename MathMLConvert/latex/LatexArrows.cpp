@@ -36,7 +36,6 @@ constexpr int kModSpace = 5;
 // lacks a command of.
 constexpr SignRow kOverSetAccents[] = {{"\\frown", 25}, {"\\rightharpoonup", 28}, {"\\leftharpoonup", 29}};
 
-
 }  // namespace
 
 // The arrow of a long arrow's text: one of the long arrows, or a stack of

@@ -18,10 +18,6 @@
 
 namespace {
 
-// The through accents of a slash and of a bar.
-constexpr int kSlashThroughAccent = 0;
-constexpr int kBarThroughAccent = 1;
-
 struct DecorationRow {
   std::string_view name;
   int templateNumber;
@@ -72,6 +68,9 @@ constexpr FenceSign kFenceSigns[] = {
     {"/", 21},          {"\\uparrow", 26}, {"\\downarrow", 27}, {"\\updownarrow", 28}, {"\\backslash", 36},
 };
 
+// The through accents of a slash and of a bar.
+constexpr int kSlashThroughAccent = 0;
+constexpr int kBarThroughAccent = 1;
 
 // The cancel package's strikes: the negate template's variable and the
 // through accent of the same lines.

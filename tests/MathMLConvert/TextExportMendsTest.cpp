@@ -529,6 +529,8 @@ const Mend kMends[] = {
     {"a model bracket LaTeX lacks is written as the nearest bracket", LatexOf,
      "\\B{\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(69)}}", "\\underbracket{x}", "",
      "LaTeX has no under double bracket: written as \\underbracket"},
+    {"a model decoration LaTeX lacks keeps its content", LatexOf, "\\B{\\T(46){\\B{\\C(xy)}\\V(81)}}", "{xy}", "",
+     "LaTeX has no over round dotted line: written as its content"},
     {"LaTeX writes a long harpoon as mathtools' extensible one, its labels kept", LatexOf,
      "\\B{\\T(40){\\B{\\C(g)}\\B{\\C(f)}\\V(53)}}", "\\xrightharpoonup[{g}]{f}", "", ""},
     {"unequal harpoons are written as the equal pair", LatexOf, "\\B{\\T(41){\\B{\\C(g)}\\V(48)}}",
