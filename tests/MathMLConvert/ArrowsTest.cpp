@@ -52,15 +52,12 @@ const Case kLongArrowCases[] = {
       "arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(48)}",
      {"<munderover><munder><mstyle scriptlevel=\"+1\"><mo>&#x21c0;</mo></mstyle><mstyle scriptlevel=\"-1\"><mo>&#x21bd;</mo></mstyle></munder><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></munderover>",
-      "", "", "", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(48)}}",
-      "For better output : MathML has no pair of arrows of unequal length: written as two arrows stacked\n"
-      "The Equation was not converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not "
-      "converted : long arrow\nThe Equation was not converted : long arrow\n"}},
+      "\\mathrel{\\mathop{\\rightleftharpoons}\\limits_{a}^{b}}", "\\mathrel{\\mathop{\\rightleftharpoons}\\limits_{a}^{b}}", "", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(48)}}",
+      "For better output : MathML has no pair of arrows of unequal length: written as two arrows stacked\nFor better output : LaTeX has no pair of harpoons of unequal length: written as \\rightleftharpoons with limits  Please use mathtools.\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(50)}",
-     {"<mover><mo>&#x21cc;</mo><mi mathvariant=\"italic\">b</mi></mover>", "", "", "",
+     {"<mover><mo>&#x21cc;</mo><mi mathvariant=\"italic\">b</mi></mover>", "\\mathrel{\\mathop{\\rightleftharpoons}\\limits^{b}}", "\\mathrel{\\mathop{\\rightleftharpoons}\\limits^{b}}", "",
       "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(50)}}",
-      "The Equation was not converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not "
-      "converted : long arrow\nThe Equation was not converted : long arrow\n"}},
+      "For better output : LaTeX has no stretched harpoon: written as \\rightleftharpoons with limits  Please use mathtools.\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(23)}",
      {"<mover><mo>&#x2500;</mo><mi mathvariant=\"italic\">b</mi></mover>", "", "", "",
       "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(23)}}",
@@ -99,7 +96,7 @@ TEST(LongArrowNode, AmsLatex) {
       {"\\T(42){\\B{\\C(b)}\\V(45)}",
        "{\\overset{b}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
        "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}"},
-      {"\\T(42){\\B{\\C(b)}\\V(48)}", ""},
+      {"\\T(42){\\B{\\C(b)}\\V(48)}", "\\mathrel{\\mathop{\\rightleftharpoons}\\limits^{b}}"},
   };
   std::string body;
   for (const auto& c : cases) {

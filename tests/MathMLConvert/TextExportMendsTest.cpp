@@ -28,6 +28,10 @@ bool PageOf(const std::string& content, std::string& out) {
 bool LatexOf(const std::string& content, std::string& out) {
   return exporttest::ToLatex<4>(KvfDocument(content), out);
 }
+// MediaWiki's LaTeX, which has amsmath and color alone.
+bool WikiLatexOf(const std::string& content, std::string& out) {
+  return exporttest::ToLatex<2>(KvfDocument(content), out);
+}
 bool AsciiMathOf(const std::string& content, std::string& out) {
   return exporttest::ToAsciiMath(KvfDocument(content), out);
 }
@@ -535,6 +539,9 @@ const Mend kMends[] = {
      "\\B{\\T(40){\\B{\\C(g)}\\B{\\C(f)}\\V(53)}}", "\\xrightharpoonup[{g}]{f}", "", ""},
     {"unequal harpoons are written as the equal pair", LatexOf, "\\B{\\T(41){\\B{\\C(g)}\\V(48)}}",
      "\\xrightleftharpoons[{g}]{}", "", "LaTeX has no pair of harpoons of unequal length: written as \\xrightleftharpoons"},
+    {"without mathtools a long harpoon is the kernel's harpoon with its labels as limits", WikiLatexOf,
+     "\\B{\\T(40){\\B{\\C(g)}\\B{\\C(f)}\\V(53)}}", "\\mathrel{\\mathop{\\rightharpoonup}\\limits_{g}^{f}}", "",
+     "LaTeX has no stretched harpoon: written as \\rightharpoonup with limits  Please use mathtools."},
     {"an extensible harpoon reads back as the long arrow", FromLatex, "\\xleftharpoondown[g]{f}", "\\V(52)", "", ""},
     {"a backslash through an expression is the cancel package's \\bcancel", LatexOf,
      "\\B{\\T(56){\\B{\\C(ab)}\\V(36)}}", "\\bcancel{ab}", "", ""},
