@@ -97,7 +97,7 @@ extern const stentitysymbol astEntitySymbol[741];
 extern const stentitychar astEntityVariable[77];
 extern const stentitychar astEntityAccent[30];
 extern const stentitychar astEntityOtherSymbol[12];
-extern const stlatexpackage astLatexPackage[11];
+extern const stlatexpackage astLatexPackage[13];
 extern const st_convertintegraldata astEntityIntegral[8];
 extern const st_convertsumdata astEntitySum[12];
 extern const stentityunicode astEntityUnicode[148];

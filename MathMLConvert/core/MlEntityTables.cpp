@@ -64,10 +64,10 @@ const stentitychar astEntityOtherSymbol[12] = {
     {0, 0x21BD, 1, "lhard"},
 };
 
-const stlatexpackage astLatexPackage[11] = {
-    {0x001, "AMS-Latex"}, {0x004, "latexsym"}, {0x008, "mathabxm"}, {0x010, "txfonts"},
-    {0x020, "pxfonts"},   {0x040, "wasysym"},  {0x080, "MnSymbol"}, {0x100, "mathdesign"},
-    {0x200, "eurosym"},   {0x400, "textcomp"}, {0x800, "fontenc"},
+const stlatexpackage astLatexPackage[13] = {
+    {0x001, "AMS-Latex"}, {0x004, "latexsym"}, {0x008, "mathabxm"},  {0x010, "txfonts"},  {0x020, "pxfonts"},
+    {0x040, "wasysym"},   {0x080, "MnSymbol"}, {0x100, "mathdesign"}, {0x200, "eurosym"}, {0x400, "textcomp"},
+    {0x800, "fontenc"},   {0x1000, "mathtools"}, {0x2000, "cancel"},
 };
 
 const st_convertintegraldata astEntityIntegral[8] = {

@@ -1,5 +1,8 @@
 #include "MathMLConvert/elements/MlAccent.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
@@ -15,6 +18,10 @@ constexpr int kBarAccent = 2;
 constexpr int kTripleDot = 10;
 constexpr int kBackPrime = 16;
 constexpr int kLeftRightArrow = 26;
+constexpr int kDegree = 21;
+// The accents LaTeX has through amsmath: its own, and signs set over the
+// content by \overset.
+constexpr int kAmsAccents[] = {kTripleDot, kLeftRightArrow, 25, 28, 29};
 
 // An accent set over its content, by kind. Null where the format has no
 // form: the content is then written alone and reported with the detail.
@@ -44,12 +51,12 @@ constexpr OverAccent kOverAccents[] = {
     {kBackPrime, "grave", "back prime", "\\grave", nullptr, nullptr, nullptr, false},
     {19, "upper hacute accent", "double acute", nullptr, nullptr, "\"\\\"\"", nullptr, false},
     {20, "upper circle accent", "ring", "\\mathring", nullptr, "degree", "degree", true},
-    {25, "frawn", "frown", nullptr, nullptr, nullptr, nullptr, false},
+    {25, "frawn", "frown", "\\overset{\\frown}", nullptr, nullptr, nullptr, false},
     {kLeftRightArrow, kSpecialUpper, "left-right arrow", "\\overleftrightarrow", nullptr, "\\[LeftRightArrow]", nullptr,
      false},
     {27, kSpecialUpper, "left arrow", "\\overleftarrow", nullptr, "\\[LeftArrow]", nullptr, false},
-    {28, kSpecialUpper, "right harpoon", nullptr, nullptr, "\\[RightVector]", nullptr, false},
-    {29, kSpecialUpper, "left harpoon", nullptr, nullptr, "\\[LeftVector]", nullptr, false},
+    {28, kSpecialUpper, "right harpoon", "\\overset{\\rightharpoonup}", nullptr, "\\[RightVector]", nullptr, false},
+    {29, kSpecialUpper, "left harpoon", "\\overset{\\leftharpoonup}", nullptr, "\\[LeftVector]", nullptr, false},
 };
 constexpr OverAccent kOtherOverAccent = {-1, kSpecialUpper, "other upper", nullptr, nullptr, nullptr, nullptr, false};
 
@@ -75,7 +82,7 @@ constexpr SideAccent kSideAccents[] = {
     {5, kScript, "", "^{\\prime}", "'", "'", "prime"},
     {6, kScript, "", "^{\\prime\\prime}", "''", "''", "double prime"},
     {7, kScript, "", "^{\\prime\\prime\\prime}", "'''", "'''", "triple prime"},
-    {21, "degree", "\\mathop ", "\\nolimits^{\\circ}", nullptr, "Degree", "degree"},
+    {kDegree, "degree", "\\mathop ", "\\nolimits^{\\circ}", nullptr, "Degree", "degree"},
 };
 constexpr SideAccent kOtherSideAccent = {-1, kScript, nullptr, nullptr, nullptr, nullptr, nullptr};
 
@@ -83,6 +90,15 @@ const SideAccent& SideAccentOf(int kind) {
   for (const SideAccent& a : kSideAccents)
     if (a.kind == kind) return a;
   return kOtherSideAccent;
+}
+
+// The superscript of an empty group a left accent is in LaTeX: the back
+// prime (amssymb), the degree sign without the limits its right form sets,
+// a prime as on the right; null for none.
+const char* LeftMark(const SideAccent& accent, int kind) {
+  if (kind == kBackPrime) return "^{\\backprime}";
+  if (kind == kDegree) return "^{\\circ}";
+  return accent.latexAfter;
 }
 
 // What the formats report for a position without forms of its own.
@@ -153,7 +169,8 @@ void CMlAccent::WriteLatex(CMlContext& context, const st_export_param_ltx& param
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
       if (!accent.latex) return WriteLatexContentOnly(context, accent.detail, params, out);
-      const bool amsAccent = m_iAccentKind == kTripleDot || m_iAccentKind == kLeftRightArrow;
+      const bool amsAccent =
+          std::find(std::begin(kAmsAccents), std::end(kAmsAccents), m_iAccentKind) != std::end(kAmsAccents);
       if (amsAccent && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
         return WriteLatexContentOnly(context, accent.detail + GetAvailablePackageComment(kMlAmsPackage), params, out);
       return WriteStyledLatex(context, params, out, accent.latex);
@@ -161,14 +178,20 @@ void CMlAccent::WriteLatex(CMlContext& context, const st_export_param_ltx& param
     case kAccentRight:
     case kAccentLeft: {
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
-      if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime)
-        return WriteLatexContentOnly(context, "left bprime accent", params, out);
-      // A left prime is the superscript of an empty group before the content.
-      const bool prime = accent.latexBefore && *accent.latexBefore == '\0';
-      if (m_iPosition == kAccentLeft && prime)
-        return WriteStyledLatex(context, params, out, "{}" + std::string(accent.latexAfter));
-      if (m_iPosition == kAccentLeft || !accent.latexAfter)
-        return WriteLatexContentOnly(context, accent.detail, params, out);
+      // A left accent is the superscript of an empty group before the content.
+      if (m_iPosition == kAccentLeft) {
+        const char* mark = LeftMark(accent, m_iAccentKind);
+        if (!mark) return WriteLatexContentOnly(context, accent.detail, params, out);
+        if (m_iAccentKind == kBackPrime && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
+          return WriteLatexContentOnly(context, "left bprime accent" + GetAvailablePackageComment(kMlAmsPackage),
+                                       params, out);
+        // The template's box is a group of its own, also round one leaf,
+        // which bare is the accent object (the two are drawn apart).
+        const bool ownGroup = m_iTemplate >= 1;
+        return WriteStyledLatex(context, params, out, "{}" + std::string(mark) + (ownGroup ? "{" : ""),
+                                ownGroup ? "}" : "");
+      }
+      if (!accent.latexAfter) return WriteLatexContentOnly(context, accent.detail, params, out);
       return WriteStyledLatex(context, params, out, accent.latexBefore, accent.latexAfter);
     }
     case kAccentLower:

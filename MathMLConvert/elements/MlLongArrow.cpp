@@ -94,6 +94,31 @@ const char* ArrowStack(int variable) {
 
 constexpr int kArrowStacks[] = {45, 46, 47};
 
+// mathtools' extensible harpoons, and the kernel's sign of each for a
+// document without mathtools. A pair of unequal harpoons has no command:
+// the equal pair stands for it.
+struct ExtensibleHarpoon {
+  int variable;
+  const char* command;
+  const char* sign;
+  bool unequal;
+};
+constexpr ExtensibleHarpoon kExtensibleHarpoons[] = {
+    {48, "\\xrightleftharpoons", "\\rightleftharpoons", true},
+    {49, "\\xrightleftharpoons", "\\rightleftharpoons", true},
+    {50, "\\xrightleftharpoons", "\\rightleftharpoons", false},
+    {51, "\\xleftharpoonup", "\\leftharpoonup", false},
+    {52, "\\xleftharpoondown", "\\leftharpoondown", false},
+    {53, "\\xrightharpoonup", "\\rightharpoonup", false},
+    {54, "\\xrightharpoondown", "\\rightharpoondown", false},
+};
+
+const ExtensibleHarpoon* ExtensibleHarpoonOf(int variable) {
+  for (const ExtensibleHarpoon& harpoon : kExtensibleHarpoons)
+    if (harpoon.variable == variable) return &harpoon;
+  return nullptr;
+}
+
 }  // namespace
 
 int CMlLongArrow::VariableOfLatexStack(std::string_view text) {
@@ -178,6 +203,8 @@ std::string CMlLongArrow::LatexText(const std::string& arrow, const std::string&
 // without it only a long arrow with text over it, by \stackrel with the
 // text at half size; the wiki forms know the three long arrows alone.
 std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  const ExtensibleHarpoon* harpoon = ExtensibleHarpoonOf(m_iVariable);
+  if (harpoon && IsKnown()) return HarpoonLatex(context, harpoon->command, harpoon->sign, harpoon->unequal, params);
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
   const bool ams = (params.ulPackages & kMlAmsPackage) != 0;
   const char* arrow = LongArrowCommand(m_iVariable);
@@ -199,6 +226,29 @@ std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_par
   const std::string under = HasUnder() ? PutLatexParenthesis(m_pUnder->GenerateLatex(context, params), 1) : "";
   const std::string over = HasOver() ? PutLatexParenthesis(m_pOver->GenerateLatex(context, params), 1) : "";
   return GenarateLatexAttribute(context, LatexText(arrow, under, over), params);
+}
+
+// The label under the arrow is braced inside mathtools' option: a "]" in
+// it would end the option. Without mathtools the kernel's harpoon takes the
+// labels as limits.
+std::string CMlLongArrow::HarpoonLatex(CMlContext& context, const char* command, const char* sign, bool unequal,
+                                      const st_export_param_ltx& params) {
+  const bool extensible = (params.ulPackages & kMlMathToolsPackage) != 0;
+  const std::string written = extensible ? command : sign + std::string(" with limits");
+  if (unequal || !extensible)
+    context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") +
+                                               (unequal ? "pair of harpoons of unequal length" : "stretched harpoon") +
+                                               ": written as " + written +
+                                               GetAvailablePackageComment(extensible ? 0 : kMlMathToolsPackage));
+  const std::string under = HasUnder() ? m_pUnder->GenerateLatex(context, params) : "";
+  const std::string over = HasOver() ? m_pOver->GenerateLatex(context, params) : "";
+  if (extensible)
+    return GenarateLatexAttribute(
+        context, command + (HasUnder() ? "[{" + under + "}]" : std::string()) + "{" + over + "}", params);
+  const std::string limits =
+      (HasUnder() ? "_{" + under + "}" : std::string()) + (HasOver() ? "^{" + over + "}" : std::string());
+  return GenarateLatexAttribute(context, "\\mathrel{\\mathop{" + std::string(sign) + "}\\limits" + limits + "}",
+                                params);
 }
 
 // The texts stacked on the arrow: "underset(g)(stackrel(f)(rarr))".

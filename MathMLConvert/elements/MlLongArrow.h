@@ -41,6 +41,11 @@ class CMlLongArrow : public CMlTemplate {
   bool HasOver() const { return m_iTemplate == kMlLongArrowUnderOver || m_iTemplate == kMlLongArrowOver; }
   bool IsKnown() const { return m_iTemplate >= kMlLongArrowUnderOver && m_iTemplate <= kMlLongArrowOver; }
   void AppendArrow(CMlXMLDocument& doc, CMlXMLElement& layout, const std::string& entity, int entityMode);
+  // A harpoon: mathtools' extensible command, the label under it as its
+  // option and the one over it as its argument; without mathtools the
+  // kernel's sign with the labels as its limits.
+  std::string HarpoonLatex(CMlContext& context, const char* command, const char* sign, bool unequal,
+                           const st_export_param_ltx& params);
   std::string LatexText(const std::string& arrow, const std::string& under, const std::string& over) const;
 
   int m_iTemplate;

@@ -40,6 +40,20 @@ CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const 
 
 bool MlIsModelDecoration(int variable) { return variable >= 69 && variable <= 94; }
 
+const char* MlModelDecorationName(int variable) {
+  // Variables 69 to 94, in order; the under and the over one of a pair share a name.
+  static constexpr const char* kNames[] = {
+      "double bracket",         "double bracket",          "open bracket",          "open bracket",
+      "angle bracket",          "angle bracket",           "triangle",              "triangle",
+      "elliptical arc",         "elliptical arc",          "oval",                  "rectangle",
+      "round dotted line",      "square dotted line",      "arrow up at the right", "arrow down at the right",
+      "arrow up at the left",   "arrow down at the left",  "arrows up at both sides", "arrows down at both sides",
+      "bracket line",           "bracket line",            "centre bracket line",   "centre bracket with a middle line",
+      "wave line",              "diamond line",
+  };
+  return MlIsModelDecoration(variable) ? kNames[variable - 69] : nullptr;
+}
+
 std::string MlDecorationVariableDetail(int variable) {
   const bool sided = (variable >= 69 && variable <= 78) || (variable >= 83 && variable <= 90);
   if (!sided) return "under-over variable";

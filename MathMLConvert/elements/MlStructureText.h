@@ -48,6 +48,9 @@ CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const 
 // The equation model's own stretchy decorations (69 to 94), for which no format has a
 // sign.
 bool MlIsModelDecoration(int variable);
+// The name of one of the model's own decorations, without its side ("oval",
+// "bracket line"); null for any other variable.
+const char* MlModelDecorationName(int variable);
 // The warning detail of a decoration variable a node does not take: the
 // model's own under- and over-decorations by side, any other as such.
 std::string MlDecorationVariableDetail(int variable);

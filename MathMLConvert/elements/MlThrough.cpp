@@ -20,21 +20,23 @@ struct Strike {
   // LaTeX documents and for MediaWiki; null where LaTeX has none.
   const char* latex;
   const char* wiki;
+  // The cancel package's strike of the same lines; null where it has none.
+  const char* cancel;
 };
 
 constexpr Strike kStrikes[] = {
-    {kSlash, "updiagonalstrike", false, "slash through equation", "\\rlap{/}", "\\diagup\\!\\!\\!\\!"},
-    {22, "verticalstrike", false, "vertical through equation", nullptr, nullptr},
-    {kHorizontal, "horizontalstrike", false, "horizontal through equation", "\\rlap{--}", "{-}\\!\\!\\!"},
-    {24, "verticalstrike", true, "vertical double through equation", nullptr, nullptr},
-    {25, "horizontalstrike", true, "horizontal double through equation", nullptr, nullptr},
-    {36, "downdiagonalstrike", false, "backslash through equation", nullptr, nullptr},
-    {37, "updiagonalstrike downdiagonalstrike", false, "cross through equation", nullptr, nullptr},
-    {60, "downdiagonalstrike", false, "left-up right-down line through equation", nullptr, nullptr},
-    {61, "updiagonalstrike", false, "left-down right-up line through equation", nullptr, nullptr},
+    {kSlash, "updiagonalstrike", false, "slash through equation", "\\rlap{/}", "\\diagup\\!\\!\\!\\!", "\\cancel"},
+    {22, "verticalstrike", false, "vertical through equation", nullptr, nullptr, nullptr},
+    {kHorizontal, "horizontalstrike", false, "horizontal through equation", "\\rlap{--}", "{-}\\!\\!\\!", nullptr},
+    {24, "verticalstrike", true, "vertical double through equation", nullptr, nullptr, nullptr},
+    {25, "horizontalstrike", true, "horizontal double through equation", nullptr, nullptr, nullptr},
+    {36, "downdiagonalstrike", false, "backslash through equation", nullptr, nullptr, "\\bcancel"},
+    {37, "updiagonalstrike downdiagonalstrike", false, "cross through equation", nullptr, nullptr, "\\xcancel"},
+    {60, "downdiagonalstrike", false, "left-up right-down line through equation", nullptr, nullptr, nullptr},
+    {61, "updiagonalstrike", false, "left-down right-up line through equation", nullptr, nullptr, nullptr},
 };
 // A variable the node does not know keeps its content and is reported.
-constexpr Strike kUnknownStrike = {-1, nullptr, false, "through equation", nullptr, nullptr};
+constexpr Strike kUnknownStrike = {-1, nullptr, false, "through equation", nullptr, nullptr, nullptr};
 
 const Strike& StrikeOf(int variable) {
   for (const Strike& s : kStrikes)
@@ -91,12 +93,13 @@ std::string CMlThrough::GenerateKvf(CMlContext& context, const st_import_param& 
   return KvfTemplate(context, params, kTemplateNegate, "\\V", std::to_string(m_iVariable));
 }
 
-// The negate template has no overlay of its own: only a through accent
-// names which of the two overlays it is.
+// A through accent keeps its overlay; the negate template, and a strike
+// without an overlay, take the cancel package's strike where it has one.
 void CMlThrough::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   const Strike& strike = StrikeOf(m_iVariable);
-  const char* overlay = MlLatexDocumentMode(params) ? strike.latex : strike.wiki;
-  if (!overlay || m_iAccentKind == -1) return WriteLatexContentOnly(context, strike.detail, params, out);
+  const char* overlay = m_iAccentKind == -1 ? nullptr : MlLatexDocumentMode(params) ? strike.latex : strike.wiki;
+  if (!overlay && strike.cancel && (params.ulPackages & kMlCancelPackage)) overlay = strike.cancel;
+  if (!overlay) return WriteLatexContentOnly(context, strike.detail, params, out);
   WriteStyledLatex(context, params, out, overlay);
 }
 

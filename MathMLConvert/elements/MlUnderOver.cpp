@@ -49,13 +49,14 @@ constexpr Decoration kDecorations[] = {
     {44, 53, "over right harpoon up", {"\\overrightharpoon", "", false, kMlMnSymbolPackage}, nullptr,
      "\\[RightVector]", nullptr},
     {45, 16, "under brace", {"\\underbrace", "", true, 0}, nullptr, nullptr, "under curly bracket"},
-    {45, 18, "under bracket", {}, nullptr, nullptr, "under bracket"},
-    {45, 20, "under parenthesis", {}, nullptr, nullptr, "under parenthesis"},
+    {45, 18, "under bracket", {"\\underbracket", "", false, kMlMathToolsPackage}, nullptr, nullptr, "under bracket"},
+    {45, 20, "under parenthesis", {"\\underparen", "", false, kMlMathAbxPackage}, nullptr, nullptr,
+     "under parenthesis"},
     {45, 23, "under line", {"\\underline", "", true, 0}, "ul", nullptr, "bar"},
     {45, 25, "under double line", {"\\underline{\\underline", "}", true, 0}, nullptr, nullptr, nullptr},
     {46, 15, "over brace", {"\\overbrace", "", true, 0}, nullptr, nullptr, "over curly bracket"},
-    {46, 17, "over bracket", {}, nullptr, nullptr, "over bracket"},
-    {46, 19, "over parentheses", {}, "overarc", nullptr, "over parenthesis"},
+    {46, 17, "over bracket", {"\\overbracket", "", false, kMlMathToolsPackage}, nullptr, nullptr, "over bracket"},
+    {46, 19, "over parentheses", {"\\overparen", "", false, kMlMathAbxPackage}, "overarc", nullptr, "over parenthesis"},
     {46, 23, "over line", {"\\overline", "", true, 0}, "overline", nullptr, "bar"},
     {46, 25, "over double line", {"\\overline{\\overline", "}", true, 0}, nullptr, nullptr, nullptr},
     {46, 41, "over tilde", {"\\widetilde", "", false, 0}, "tilde", nullptr, "tilda"},
@@ -140,25 +141,33 @@ void CMlUnderOver::WriteLatex(CMlContext& context, const st_export_param_ltx& pa
   const Decoration* decoration = IsKnown() ? FindDecoration(m_iTemplateNumber, m_iVariable) : nullptr;
   const LatexForm* form = decoration && decoration->latex.command ? &decoration->latex : nullptr;
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
-  const bool packageMissing = form && !wiki && form->package && !(params.ulPackages & form->package);
-  if (form && !(wiki && !form->wiki) && !packageMissing) {
-    out.Write(form->command);
+  const auto content = [&] {
     out.Write("{");
     m_pBox->WriteLatex(context, params, out);
     out.Write("}");
-    out.Write(form->close);
-    WrapLatexAttribute(context, out, mark, params);
-    return;
-  }
-  m_pBox->WriteLatex(context, params, out);
-  out.Text().resize(mark);
+  };
   if (!IsKnown()) {
-    WrapLatexAttribute(context, out, mark, params);
-    return;
+    m_pBox->WriteLatex(context, params, out);
+    out.Text().resize(mark);
+    return WrapLatexAttribute(context, out, mark, params);
   }
-  const std::string detail = packageMissing ? decoration->detail + GetAvailablePackageComment(form->package)
-                                            : DetailOf(m_iTemplateNumber, m_iVariable);
-  out.Write(MlLatexNotConverted(context, detail, params));
+  if (const char* shape = form ? nullptr : MlModelDecorationName(m_iVariable)) {
+    // The model's own decorations have no LaTeX form: the content stays.
+    content();
+    context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + (IsUnder() ? "under " : "over ") + shape +
+                                               ": written as its content");
+    return WrapLatexAttribute(context, out, mark, params);
+  }
+  // Without a form, or without the form's package, the content stays undecorated.
+  const bool hasForm = form && !(wiki && !form->wiki);
+  const bool packageMissing = hasForm && !wiki && form->package && !(params.ulPackages & form->package);
+  if (hasForm && !packageMissing) out.Write(form->command);
+  content();
+  if (hasForm && !packageMissing) out.Write(form->close);
+  WrapLatexAttribute(context, out, mark, params);
+  if (!hasForm) out.Write(MlLatexNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable), params));
+  else if (packageMissing)
+    out.Write(MlLatexNotConverted(context, decoration->detail + GetAvailablePackageComment(form->package), params));
 }
 
 std::string CMlUnderOver::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {

@@ -3,6 +3,8 @@
 // variable; the node's own attribute is its style.
 #pragma once
 
+#include <string_view>
+
 #include "MathMLConvert/core/MlBox.h"
 
 enum : int {
@@ -19,13 +21,17 @@ class CMlUpperLowerHorizontal : public CMlTemplate {
   CMlBox* GetLabelBox() const { return m_pLabel; }
   int GetTemplateNumber() const { return m_iTemplate; }
   int GetBraceVariable() const { return m_iVariable; }
+  // The brace variable of a LaTeX command the writer gives for the side
+  // ("\\overbracket": 17); -1 for any other.
+  static int VariableOfLatexBrace(std::string_view command, bool over);
 
   // A brace without a sign fails the conversion, except the equation
   // model's own decorations, written without a sign with a warning.
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
-  // LaTeX has the over brace and the under brace; the other formats none.
+  // LaTeX has the braces, brackets (mathtools) and parentheses (mathabx);
+  // the model's other shapes are written as the nearest with a warning.
   std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
@@ -34,6 +40,7 @@ class CMlUpperLowerHorizontal : public CMlTemplate {
  private:
   bool IsOver() const { return m_iTemplate == kMlUpperHorizontal; }
   std::string Detail() const;
+  const char* LatexBraceCommand(const CMlContext& context, const st_export_param_ltx& params) const;
 
   int m_iTemplate;
   int m_iVariable;

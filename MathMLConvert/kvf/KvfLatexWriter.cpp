@@ -25,6 +25,8 @@ constexpr PackageLines kPackageLines[] = {
     {0x0200, {"\\usepackage{eurosym}"}},
     {0x0400, {"\\usepackage{textcomp}"}},
     {0x0800, {"\\usepackage{fontenc}"}},
+    {kMlMathToolsPackage, {"\\usepackage{mathtools}"}},
+    {kMlCancelPackage, {"\\usepackage{cancel}"}},
 };
 
 st_export_param_ltx FlavouredOptions(st_export_param_ltx params, const CMlContext& context) {

@@ -4,37 +4,44 @@
 #include "MathMLConvert/elements/MlLongArrow.h"
 #include "MathMLConvert/elements/MlScript.h"
 #include "MathMLConvert/elements/MlSpace.h"
+#include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
 #include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
 
-struct ArrowRow {
+struct SignRow {
   std::string_view name;
-  int arrow;
+  int number;  // the arrow variable, or the accent kind
 };
 
-constexpr ArrowRow kLongArrows[] = {
+constexpr SignRow kLongArrows[] = {
     {"\\longleftarrow", 29}, {"\\longrightarrow", 30}, {"\\longleftrightarrow", 31}};
-// amsmath's \xleftarrow and \xrightarrow, and \xleftrightarrow (mathtools,
-// KaTeX), stretch as the long arrows do.
-constexpr ArrowRow kExtensibleArrows[] = {
-    {"\\xlongleftarrow", 29}, {"\\xlongrightarrow", 30}, {"\\xlongleftrightarrow", 31},
-    {"\\xleftarrow", 29},     {"\\xrightarrow", 30},     {"\\xleftrightarrow", 31}};
+// amsmath's \xleftarrow and \xrightarrow, and \xleftrightarrow and the
+// harpoons (mathtools, KaTeX), stretch as the long arrows do.
+constexpr SignRow kExtensibleArrows[] = {
+    {"\\xlongleftarrow", 29},     {"\\xlongrightarrow", 30},    {"\\xlongleftrightarrow", 31},
+    {"\\xleftarrow", 29},         {"\\xrightarrow", 30},        {"\\xleftrightarrow", 31},
+    {"\\xrightleftharpoons", 50}, {"\\xleftharpoonup", 51},     {"\\xleftharpoondown", 52},
+    {"\\xrightharpoonup", 53},    {"\\xrightharpoondown", 54}};
 
-int ArrowOf(std::span<const ArrowRow> rows, std::string_view name) {
-  for (const ArrowRow& row : rows)
-    if (row.name == name) return row.arrow;
+int NumberOf(std::span<const SignRow> rows, std::string_view name) {
+  for (const SignRow& row : rows)
+    if (row.name == name) return row.number;
   return -1;
 }
 
 constexpr int kModSpace = 5;
+
+// Signs the writer sets over a content by \overset for the accents LaTeX
+// lacks a command of.
+constexpr SignRow kOverSetAccents[] = {{"\\frown", 25}, {"\\rightharpoonup", 28}, {"\\leftharpoonup", 29}};
 
 }  // namespace
 
 // The arrow of a long arrow's text: one of the long arrows, or a stack of
 // two the writer draws; -1 for any other.
 int CMlLatex::LongArrowOf(std::string_view base) {
-  if (const int arrow = ArrowOf(kLongArrows, base); arrow >= 0) return arrow;
+  if (const int arrow = NumberOf(kLongArrows, base); arrow >= 0) return arrow;
   return CMlLongArrow::VariableOfLatexStack(base);
 }
 
@@ -55,6 +62,15 @@ bool CMlLatex::ReadOverUnderSet(bool over, std::string_view base, std::string_vi
                                     over ? kMlLongArrowOver : kMlLongArrowUnder, arrow);
     return node && ReadBox(text, call.attribute, over ? *node->GetOverBox() : *node->GetUnderBox());
   }
+  // A sign over the base that is one of the accents.
+  if (const int accent = over ? NumberOf(kOverSetAccents, Unbraced(text)) : -1; accent >= 0)
+    return ReadUpperAccent(accent, base, false, call, detail);
+  // A brace with the text as its label (\overset{n}{\overbrace{x}}).
+  st_latexconvertcommand brace, after;
+  std::size_t at = 0;
+  if (GetNextElement(base, at, brace) == Cut::kElement && GetNextElement(base, at, after) == Cut::kEnd)
+    if (const int variable = CMlUpperLowerHorizontal::VariableOfLatexBrace(brace.name, over); variable >= 0)
+      return ReadLabelledBrace(over, variable, LatexArgument(brace, 0), text, call, detail);
   // Text under a long arrow with text over it (\underset{g}{\overset{f}{\longrightarrow}}),
   // or over one with text under it: the arrow with both.
   st_latexconvertcommand inner;
@@ -93,7 +109,7 @@ bool CMlLatex::ReadLongArrow(const st_latexconvertcommand& element, LatexCommand
   const std::string_view below = element.options.empty() ? std::string_view() : element.options[0];
   const std::string_view above = LatexArgument(element, 0);
   const int number = below.empty() ? kMlLongArrowOver : above == "{}" ? kMlLongArrowUnder : kMlLongArrowUnderOver;
-  const int arrow = ArrowOf(kExtensibleArrows, element.name);
+  const int arrow = NumberOf(kExtensibleArrows, element.name);
   auto* node = Make<CMlLongArrow>("CMlLatex::ReadLongArrow", call.parent, &call.attribute, number, arrow);
   if (!node) return false;
   if (number != kMlLongArrowUnder && !ReadBox(above, call.attribute, *node->GetOverBox())) return false;

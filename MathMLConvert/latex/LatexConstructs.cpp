@@ -72,6 +72,16 @@ constexpr FenceSign kFenceSigns[] = {
 constexpr int kSlashThroughAccent = 0;
 constexpr int kBarThroughAccent = 1;
 
+// The cancel package's strikes: the negate template's variable and the
+// through accent of the same lines.
+struct CancelRow {
+  std::string_view name;
+  int variable;
+  int accentKind;
+};
+constexpr CancelRow kCancels[] = {
+    {"\\cancel", 21, kSlashThroughAccent}, {"\\bcancel", 36, 17}, {"\\xcancel", 37, 18}};
+
 // An accent over anything but a leaf sits on a template of its own.
 constexpr int kAccentTemplate = 49;
 constexpr int kAccentObject = -1;
@@ -187,11 +197,14 @@ bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& element, LatexComma
   // One leaf takes the accent itself; anything else the accent template.
   // The model sets an accent object on one character, so an object over
   // several elements (\hat{x+y}) would lose its reach past the first.
-  const std::string_view argument = LatexArgument(element, 0);
-  const int number = IsOneLeaf(argument, true) ? kAccentObject : kAccentTemplate;
-  auto* node = Make<CMlAccent>("CMlLatex::ReadAccentUpper", call.parent, &call.attribute, kAccentUpper, row->kind,
-                               number);
-  return node && ReadBox(argument, call.attribute, *node->m_pBox);
+  return ReadUpperAccent(row->kind, LatexArgument(element, 0), true, call, "CMlLatex::ReadAccentUpper");
+}
+
+bool CMlLatex::ReadUpperAccent(int kind, std::string_view content, bool braced, LatexCommandCall& call,
+                               const char* detail) {
+  const int number = IsOneLeaf(content, braced) ? kAccentObject : kAccentTemplate;
+  auto* node = Make<CMlAccent>(detail, call.parent, &call.attribute, kAccentUpper, kind, number);
+  return node && ReadBox(content, call.attribute, *node->m_pBox);
 }
 
 int CMlLatex::GetFenceVariable(std::string_view fence) {
@@ -356,4 +369,14 @@ bool CMlLatex::ReadLap(const st_latexconvertcommand& element, LatexCommandCall& 
   auto* node = Make<CMlThrough>("CMlLatex::ReadLap", call.parent, &call.attribute, leaf ? -1 : variable,
                                 throughAccent);
   return node && ReadBox(struck, call.attribute, *node->m_pBox);
+}
+
+bool CMlLatex::ReadCancel(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const CancelRow* row = FindRow<CancelRow>(kCancels, element.name);
+  if (!row) return Fail(8, "ReadCancel");
+  const std::string_view argument = LatexArgument(element, 0);
+  const bool leaf = IsOneLeaf(argument, true);
+  auto* node = Make<CMlThrough>("CMlLatex::ReadCancel", call.parent, &call.attribute, leaf ? -1 : row->variable,
+                                leaf ? row->accentKind : -1);
+  return node && ReadBox(argument, call.attribute, *node->m_pBox);
 }

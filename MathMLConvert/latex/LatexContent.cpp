@@ -56,6 +56,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexHBox, &CMlLatex::ReadFirstArgument},
     {kLatexHBoxTo, &CMlLatex::ReadIgnoredFirstArgument},
     {kLatexRlap, &CMlLatex::ReadLap},
+    {kLatexCancel, &CMlLatex::ReadCancel},
     {kLatexRaise, &CMlLatex::ReadRaiseLower},
     {kLatexLower, &CMlLatex::ReadRaiseLower},
     {kLatexRaiseBox, &CMlLatex::ReadIgnoredFirstArgument},

@@ -52,22 +52,24 @@ std::string_view ScriptArgument(const st_latexconvertcommand* script) {
 // The accent beside a base that a superscript alone stands for, as the
 // editor makes it: primes (x', x'', x^{\prime}) the prime accents 5 to 7 by
 // their number, a lone \circ (x^{\circ}, the writer's
-// \mathop{x}\nolimits^{\circ}) the degree accent; 0 for any other.
+// \mathop{x}\nolimits^{\circ}) the degree accent; 0 for any other. On the
+// left the superscript stands on an empty group before the content
+// ({}^{\circ}{C}), and a lone \backprime is the back prime accent.
 constexpr int kMostPrimes = 3;
 constexpr int kDegreeAccent = 21;
-// An accent beside more than one leaf sits on the right accent template.
+constexpr int kBackPrimeAccent = 16;
+// An accent beside more than one leaf sits on the accent template of its side.
+constexpr int kLeftAccentTemplate = 48;
 constexpr int kRightAccentTemplate = 50;
-// The stretchy variables of the over and under braces.
-constexpr int kOverBraceVariable = 15;
-constexpr int kUnderBraceVariable = 16;
 
-int SideAccentKind(const LatexItem& item) {
-  if (!item.base || IsEmptyGroup(item.base) || item.sub || item.primes || !item.sup) return 0;
+int SideAccentKind(const LatexItem& item, bool left) {
+  if (!item.base || IsEmptyGroup(item.base) != left || item.sub || item.primes || !item.sup) return 0;
   std::string_view text = ScriptArgument(item.sup);
   if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text == "\\circ") return kDegreeAccent;
+  if (left && text == "\\backprime") return kBackPrimeAccent;
   constexpr std::string_view kPrime = "\\prime";
   int count = 0;
   for (std::size_t at = 0; at < text.size();) {
@@ -105,8 +107,8 @@ std::vector<LatexItem> CMlLatex::PairScripts(const std::vector<st_latexconvertco
   return items;
 }
 
-bool CMlLatex::IsLabelledBrace(const LatexItem& item, st_latexconvertcommand& brace) {
-  if (!item.base || item.primes || (item.sub != nullptr) == (item.sup != nullptr)) return false;
+int CMlLatex::LabelledBraceVariable(const LatexItem& item, st_latexconvertcommand& brace) {
+  if (!item.base || item.primes || (item.sub != nullptr) == (item.sup != nullptr)) return -1;
   brace = *item.base;
   if (brace.kind == kLatexGroup) {
     std::size_t position = 0;
@@ -114,9 +116,17 @@ bool CMlLatex::IsLabelledBrace(const LatexItem& item, st_latexconvertcommand& br
     const std::string_view inside = item.base->name;
     if (GetNextElement(inside, position, brace) != Cut::kElement ||
         GetNextElement(inside, position, after) != Cut::kEnd)
-      return false;
+      return -1;
   }
-  return (brace.name == "\\overbrace" && item.sup) || (brace.name == "\\underbrace" && item.sub);
+  return CMlUpperLowerHorizontal::VariableOfLatexBrace(brace.name, item.sup != nullptr);
+}
+
+bool CMlLatex::ReadLabelledBrace(bool over, int variable, std::string_view expression, std::string_view label,
+                                 LatexCommandCall& call, const char* detail) {
+  auto* node = Make<CMlUpperLowerHorizontal>(detail, call.parent, &call.attribute,
+                                             over ? kMlUpperHorizontal : kMlLowerHorizontal, variable);
+  return node && ReadBox(expression, call.attribute, *node->GetExpressionBox()) &&
+         ReadBox(label, ScriptLevel(call.attribute), *node->GetLabelBox());
 }
 
 bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
@@ -151,20 +161,22 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
   };
 
   // A brace with its label beyond it: \overbrace{x}^{n}, and the writer's
-  // \mathop{\overbrace{x}}\limits^{n}.
+  // \mathop{\overbrace{x}}\limits^{n} (brackets and parentheses alike).
   st_latexconvertcommand brace;
-  if (IsLabelledBrace(item, brace)) {
-    const bool over = brace.name == "\\overbrace";
-    auto* node = Make<CMlUpperLowerHorizontal>(kReadScriptDetail, call.parent, &attribute,
-                                               over ? kMlUpperHorizontal : kMlLowerHorizontal,
-                                               over ? kOverBraceVariable : kUnderBraceVariable);
-    return node && ReadBox(LatexArgument(brace, 0), attribute, *node->GetExpressionBox()) &&
-           ReadBox(ScriptArgument(over ? item.sup : item.sub), script, *node->GetLabelBox());
-  }
-  if (const int side = SideAccentKind(item)) {
+  if (const int variable = LabelledBraceVariable(item, brace); variable >= 0)
+    return ReadLabelledBrace(hasSup, variable, LatexArgument(brace, 0), ScriptArgument(hasSup ? item.sup : item.sub),
+                             call, kReadScriptDetail);
+  if (const int side = SideAccentKind(item, false)) {
     const int number = IsOneLeafElement(*item.base, true) ? -1 : kRightAccentTemplate;
     auto* node = Make<CMlAccent>(kReadScriptDetail, call.parent, &attribute, kAccentRight, side, number);
     return node && readBase(*node->m_pBox);
+  }
+  if (const int side = call.next ? SideAccentKind(item, true) : 0) {
+    const LatexItem& next = *call.next;
+    const bool leaf = next.base && !next.HasScripts() && !next.primes && IsOneLeafElement(*next.base, true);
+    auto* node = Make<CMlAccent>(kReadScriptDetail, call.parent, &attribute, kAccentLeft, side,
+                                 leaf ? -1 : kLeftAccentTemplate);
+    return node && readOperand(*node->m_pBox);
   }
 
   if (Version() >= kScriptNodesVersion) {

@@ -136,6 +136,9 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\ooalign", 0, 1, kLatexOoalign},
     {"\\hbox", 0, 1, kLatexHBox},
     {"\\rlap", 0, 2, kLatexRlap},
+    {"\\cancel", 0, 1, kLatexCancel},
+    {"\\bcancel", 0, 1, kLatexCancel},
+    {"\\xcancel", 0, 1, kLatexCancel},
     {"\\makebox", 2, 1, kLatexMakeBox},
     {"\\smash", 0, 1, kLatexSmash},
     {"\\rule", 0, 2, kLatexRule},
@@ -157,6 +160,11 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\xleftarrow", 1, 1, kLatexLongArrow},
     {"\\xrightarrow", 1, 1, kLatexLongArrow},
     {"\\xleftrightarrow", 1, 1, kLatexLongArrow},
+    {"\\xrightleftharpoons", 1, 1, kLatexLongArrow},
+    {"\\xleftharpoonup", 1, 1, kLatexLongArrow},
+    {"\\xleftharpoondown", 1, 1, kLatexLongArrow},
+    {"\\xrightharpoonup", 1, 1, kLatexLongArrow},
+    {"\\xrightharpoondown", 1, 1, kLatexLongArrow},
     {"\\overset", 0, 2, kLatexUnderOverSet},
     {"\\underset", 0, 2, kLatexUnderOverSet},
     {"\\binom", 0, 2, kLatexBinomial},
@@ -164,7 +172,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\tbinom", 0, 2, kLatexBinomial},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 149);
+static_assert(std::size(kLatexCommands) == 157);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},

@@ -68,6 +68,7 @@ enum LatexKind : int {
   kLatexBinomial = 56,
   kLatexColorBox = 57,
   kLatexFColorBox = 58,
+  kLatexCancel = 59,
 };
 
 // The editor's text style, which "\\text" prose reads in.

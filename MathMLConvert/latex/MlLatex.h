@@ -162,9 +162,14 @@ class CMlLatex : public CMlImportReader {
 
   static std::vector<LatexItem> PairScripts(const std::vector<st_latexconvertcommand>& elements);
   bool ReadScript(const LatexItem& item, LatexCommandCall& call);
-  // The base is an over brace with a superscript alone, or an under brace
-  // with a subscript alone (braced or not): the brace element.
-  bool IsLabelledBrace(const LatexItem& item, st_latexconvertcommand& brace);
+  // The base is an over brace (bracket, parenthesis) with a superscript
+  // alone, or an under one with a subscript alone (braced or not): the
+  // brace element and its variable; -1 for any other.
+  int LabelledBraceVariable(const LatexItem& item, st_latexconvertcommand& brace);
+  // The horizontal brace of the variable over or under the expression,
+  // with the label beyond it.
+  bool ReadLabelledBrace(bool over, int variable, std::string_view expression, std::string_view label,
+                         LatexCommandCall& call, const char* detail);
 
   // ---- style commands, fonts and colours (LatexStyles.cpp)
 
@@ -208,6 +213,8 @@ class CMlLatex : public CMlImportReader {
   bool ReadFourthRoot(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadUnderOver(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadUnderOverArrow(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // The accent of the kind over the content (braced: as an argument).
+  bool ReadUpperAccent(int kind, std::string_view content, bool braced, LatexCommandCall& call, const char* detail);
   bool ReadAccentUpper(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool IsOneLeaf(std::string_view text, bool braced);
   bool IsOneLeafElement(const st_latexconvertcommand& element, bool braced);
@@ -221,6 +228,9 @@ class CMlLatex : public CMlImportReader {
   bool ReadTextMode(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadInTextMode(std::string_view argument, const CMlAttribute& text, LatexCommandCall& call);
   bool ReadPhantom(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // \\cancel, \\bcancel and \\xcancel: the strike through one leaf is its
+  // through accent, through anything else the negate template.
+  bool ReadCancel(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadLap(const st_latexconvertcommand& element, LatexCommandCall& call);
   static int GetFenceVariable(std::string_view fence);
 

@@ -60,16 +60,16 @@ const Case kLongArrowCases[] = {
       "The Equation was not converted : long arrow\n"}},
     {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(48)}",
      {"<munderover><munder><mstyle scriptlevel=\"+1\"><mo>&#x21c0;</mo></mstyle><mstyle scriptlevel=\"-1\"><mo>&#x21bd;</mo></mstyle></munder><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></munderover>",
-      "", "", "underset( a )(stackrel( b )(harr))", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(48)}}",
+      "\\mathrel{\\mathop{\\rightleftharpoons}\\limits_{a}^{b}}", "\\mathrel{\\mathop{\\rightleftharpoons}\\limits_{a}^{b}}", "underset( a )(stackrel( b )(harr))", "", "", "\\B{\\T(40){\\B{\\C[,,,,,,,4,0,](a)}\\B{\\C[,,,,,,,4,0,](b)}\\V(48)}}",
       "For better output : MathML has no pair of arrows of unequal length: written as two arrows stacked\n"
-      "The Equation was not converted : long arrow\n"
+      "For better output : LaTeX has no pair of harpoons of unequal length: written as \\rightleftharpoons with limits  Please use mathtools.\n"
       "For better output : AsciiMath has no pair of right and left harpoons: written as harr\n"
       "The Equation was not converted : long arrow\n"
       "The Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(50)}",
-     {"<mover><mo>&#x21cc;</mo><mi mathvariant=\"italic\">b</mi></mover>", "", "", "stackrel( b )(harr)",
+     {"<mover><mo>&#x21cc;</mo><mi mathvariant=\"italic\">b</mi></mover>", "\\mathrel{\\mathop{\\rightleftharpoons}\\limits^{b}}", "\\mathrel{\\mathop{\\rightleftharpoons}\\limits^{b}}", "stackrel( b )(harr)",
       "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(50)}}",
-      "The Equation was not converted : long arrow\n"
+      "For better output : LaTeX has no stretched harpoon: written as \\rightleftharpoons with limits  Please use mathtools.\n"
       "For better output : AsciiMath has no pair of right and left harpoons: written as harr\n"
       "The Equation was not converted : long arrow\n"
       "The Equation was not converted : long arrow\n"}},
@@ -116,7 +116,7 @@ TEST(LongArrowNode, AmsLatex) {
       {"\\T(42){\\B{\\C(b)}\\V(45)}",
        "{\\overset{b}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
        "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}"},
-      {"\\T(42){\\B{\\C(b)}\\V(48)}", ""},
+      {"\\T(42){\\B{\\C(b)}\\V(48)}", "\\mathrel{\\mathop{\\rightleftharpoons}\\limits^{b}}"},
   };
   std::string body;
   for (const auto& c : cases) {

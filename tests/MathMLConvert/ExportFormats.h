@@ -7,12 +7,13 @@
 #include <string>
 
 #include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlLatexText.h"
 
 namespace exporttest {
 
 // The packages of the LaTeX forms: amsmath and amssymb, color, latexsym,
-// textcomp.
-inline constexpr uint32_t kLatexPackages = 0x1 | 0x2 | 0x4 | 0x400;
+// textcomp, mathtools and cancel.
+inline constexpr uint32_t kLatexPackages = 0x1 | 0x2 | 0x4 | 0x400 | kMlMathToolsPackage | kMlCancelPackage;
 
 inline st_export_param MathMLOptions(int16_t page) {
   st_export_param p{};

@@ -61,7 +61,8 @@ TEST(LatexWriter, PackageLinesInTableOrder) {
             Lines({"\\documentclass[12pt]{article}", "\\usepackage{amsmath}", "\\usepackage{amssymb}",
                    "\\usepackage{color}", "\\usepackage{latexsym}", "\\usepackage{mathabx}", "\\usepackage{txfonts}",
                    "\\usepackage{pxfonts}", "\\usepackage{wasysym}", "\\usepackage{MnSymbol}",
-                   "\\usepackage{eurosym}", "\\usepackage{textcomp}", "\\usepackage{fontenc}"}));
+                   "\\usepackage{eurosym}", "\\usepackage{textcomp}", "\\usepackage{fontenc}",
+                   "\\usepackage{mathtools}", "\\usepackage{cancel}"}));
 }
 
 TEST(LatexWriter, CommentLinesOnlyForTextsAndOnOneLine) {

@@ -28,6 +28,10 @@ bool PageOf(const std::string& content, std::string& out) {
 bool LatexOf(const std::string& content, std::string& out) {
   return exporttest::ToLatex<4>(KvfDocument(content), out);
 }
+// MediaWiki's LaTeX, which has amsmath and color alone.
+bool WikiLatexOf(const std::string& content, std::string& out) {
+  return exporttest::ToLatex<2>(KvfDocument(content), out);
+}
 bool AsciiMathOf(const std::string& content, std::string& out) {
   return exporttest::ToAsciiMath(KvfDocument(content), out);
 }
@@ -565,6 +569,37 @@ const Mend kMends[] = {
      "AsciiMath has no up arrow fence: written as uarr beside the content"},
     {"a fence inside a cell of an AsciiMath matrix is whole in its cell", FromAsciiMath, "{:({:(n),(k):}):}",
      "\\T(47,2,1", "\\T(47,1,2", ""},
+    {"LaTeX writes a labelled horizontal bracket as mathtools' \\overbracket", LatexOf,
+     "\\B{\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(17)}}", "\\mathop{\\overbracket{x}}\\limits^{n}", "", ""},
+    {"a labelled \\underbracket reads back as the horizontal bracket", FromLatex, "\\mathop{\\underbracket{x}}\\limits_{n}",
+     "(4){\\B{\\C(x)}\\B{\\C(n)}\\V(18)}", "", ""},
+    {"a model shape LaTeX lacks keeps its expression and its label", LatexOf,
+     "\\B{\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(75)}}", "\\mathop{x}\\limits_{n}", "",
+     "LaTeX has no under triangle: written as its label alone"},
+    {"a model bracket LaTeX lacks is written as the nearest bracket", LatexOf,
+     "\\B{\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(69)}}", "\\underbracket{x}", "",
+     "LaTeX has no under double bracket: written as \\underbracket"},
+    {"a model decoration LaTeX lacks keeps its content", LatexOf, "\\B{\\T(46){\\B{\\C(xy)}\\V(81)}}", "{xy}", "",
+     "LaTeX has no over round dotted line: written as its content"},
+    {"LaTeX writes a long harpoon as mathtools' extensible one, its labels kept", LatexOf,
+     "\\B{\\T(40){\\B{\\C(g)}\\B{\\C(f)}\\V(53)}}", "\\xrightharpoonup[{g}]{f}", "", ""},
+    {"unequal harpoons are written as the equal pair", LatexOf, "\\B{\\T(41){\\B{\\C(g)}\\V(48)}}",
+     "\\xrightleftharpoons[{g}]{}", "", "LaTeX has no pair of harpoons of unequal length: written as \\xrightleftharpoons"},
+    {"without mathtools a long harpoon is the kernel's harpoon with its labels as limits", WikiLatexOf,
+     "\\B{\\T(40){\\B{\\C(g)}\\B{\\C(f)}\\V(53)}}", "\\mathrel{\\mathop{\\rightharpoonup}\\limits_{g}^{f}}", "",
+     "LaTeX has no stretched harpoon: written as \\rightharpoonup with limits  Please use mathtools."},
+    {"an extensible harpoon reads back as the long arrow", FromLatex, "\\xleftharpoondown[g]{f}", "\\V(52)", "", ""},
+    {"a backslash through an expression is the cancel package's \\bcancel", LatexOf,
+     "\\B{\\T(56){\\B{\\C(ab)}\\V(36)}}", "\\bcancel{ab}", "", ""},
+    {"\\xcancel over one letter reads back as the cross through accent", FromLatex, "\\xcancel{k}", "\\A(4,18)", "", ""},
+    {"\\cancel over an expression reads back as the negate box", FromLatex, "\\cancel{a+b}", "\\V(21)", "", ""},
+    {"a frown accent is the frown set over its content", LatexOf, "\\B{\\A(2,25){\\C(x)}}", "\\overset{\\frown}{x}",
+     "", ""},
+    {"a harpoon set over one letter reads back as the harpoon accent", FromLatex, "\\overset{\\rightharpoonup}{x}",
+     "\\A(2,28)", "", ""},
+    {"a left back prime is the superscript of an empty group", LatexOf, "\\B{\\A(0,16){\\C(x)}}",
+     "{}^{\\backprime}{x}", "", ""},
+    {"a degree sign before a content reads back as the left accent", FromLatex, "{}^{\\circ}{C}", "\\A(0,21)", "", ""},
 };
 
 bool Recorded(const std::string& detail) {

@@ -15,28 +15,28 @@ using namespace conversiontable;
 // own decorations (no sign in any format), a longer and an empty content.
 const Case kDecorationCases[] = {
     {"\\T(43){\\B{\\C(x)}\\V(29)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2190;</mo></munder>", "", "", "underset(larr)( x )",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2190;</mo></munder>", "{x}", "{x}", "underset(larr)( x )",
       "Underscript[x,\\[LeftArrow]]", "underscript x under left arrow end underscript",
       "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(29)}}",
       "The Equation was not converted : under left arrow  Please use AMS-Latex.\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(30)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2192;</mo></munder>", "", "", "underset(rarr)( x )",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2192;</mo></munder>", "{x}", "{x}", "underset(rarr)( x )",
       "Underscript[x,\\[RightArrow]]", "underscript x under right arrow end underscript",
       "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}",
       "The Equation was not converted : under right arrow  Please use AMS-Latex.\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(31)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></munder>", "", "", "underset(harr)( x )",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></munder>", "{x}", "{x}", "underset(harr)( x )",
       "Underscript[x,\\[LeftRightArrow]]", "underscript x under right left arrow end underscript",
       "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(31)}}",
       "The Equation was not converted : under left right arrow  Please use AMS-Latex.\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(52)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bd;</mo></munder>", "", "", "( x )",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bd;</mo></munder>", "{x}", "{x}", "( x )",
       "Underscript[x,\\[DownLeftVector]]", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(52)}}",
       "The Equation was not converted : under left down harpoon\n"
       "For better output : AsciiMath has no under left down harpoon: written as its content\n"
       "The Equation was not converted : under left down harpoon\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(54)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c1;</mo></munder>", "", "", "( x )",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c1;</mo></munder>", "{x}", "{x}", "( x )",
       "Underscript[x,\\[DownRightVector]]", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(54)}}",
       "The Equation was not converted : under right down harpoon\n"
       "For better output : AsciiMath has no under right down harpoon: written as its content\n"
@@ -50,18 +50,18 @@ const Case kDecorationCases[] = {
       "\\overrightarrow{x}", "overset(rarr)( x )", "Overscript[x,\\[RightArrow]]", "overscript x over right arrow end overscript",
       "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}", ""}},
     {"\\T(44){\\B{\\C(x)}\\V(31)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></mover>", "", "", "overset(harr)( x )",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2194;</mo></mover>", "{x}", "{x}", "overset(harr)( x )",
       "Overscript[x,\\[LeftRightArrow]]", "overscript x over right left arrow end overscript",
       "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(31)}}",
       "The Equation was not converted : over left right arrow  Please use AMS-Latex.\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(51)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bc;</mo></mover>", "", "", "( x )",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21bc;</mo></mover>", "{x}", "{x}", "( x )",
       "Overscript[x,\\[LeftVector]]", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(51)}}",
       "The Equation was not converted : over left harpoon up  Please use MnSymbol.\n"
       "For better output : AsciiMath has no over left harpoon up: written as its content\n"
       "The Equation was not converted : over left harpoon up\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(53)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c0;</mo></mover>", "", "", "( x )",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x21c0;</mo></mover>", "{x}", "{x}", "( x )",
       "Overscript[x,\\[RightVector]]", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(53)}}",
       "The Equation was not converted : over right harpoon up  Please use MnSymbol.\n"
       "For better output : AsciiMath has no over right harpoon up: written as its content\n"
@@ -73,15 +73,15 @@ const Case kDecorationCases[] = {
       "For better output : AsciiMath has no under brace: written as its content\n"
       "The Equation was not converted : under brace\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(18)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder>", "", "", "( x )", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder>", "{x}", "{x}", "( x )", "",
       "underscript x under under bracket end underscript", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(18)}}",
-      "The Equation was not converted : under bracket\n"
+      "The Equation was not converted : under bracket  Please use mathtools.\n"
       "For better output : AsciiMath has no under bracket: written as its content\n"
       "The Equation was not converted : under bracket\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(20)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dd;</mo></munder>", "", "", "( x )", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dd;</mo></munder>", "{x}", "{x}", "( x )", "",
       "underscript x under under parenthesis end underscript", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(20)}}",
-      "The Equation was not converted : under parenthesis\n"
+      "The Equation was not converted : under parenthesis  Please use mathabxm.\n"
       "For better output : AsciiMath has no under parenthesis: written as its content\n"
       "The Equation was not converted : under parenthesis\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(23)}",
@@ -102,15 +102,15 @@ const Case kDecorationCases[] = {
       "For better output : AsciiMath has no over brace: written as its content\n"
       "The Equation was not converted : over brace\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(17)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover>", "", "", "( x )", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover>", "{x}", "{x}", "( x )", "",
       "overscript x over over bracket end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(17)}}",
-      "The Equation was not converted : over bracket\n"
+      "The Equation was not converted : over bracket  Please use mathtools.\n"
       "For better output : AsciiMath has no over bracket: written as its content\n"
       "The Equation was not converted : over bracket\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(19)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dc;</mo></mover>", "", "", "overarc( x )", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23dc;</mo></mover>", "{x}", "{x}", "overarc( x )", "",
       "overscript x over over parenthesis end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(19)}}",
-      "The Equation was not converted : over parentheses\n"
+      "The Equation was not converted : over parentheses  Please use mathabxm.\n"
       "The Equation was not converted : over parentheses\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(23)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2500;</mo></mover>", "\\overline{x}",
@@ -123,7 +123,7 @@ const Case kDecorationCases[] = {
       "The Equation was not converted : over double line\n"
       "The Equation was not converted : over double line\n"}},
     {"\\T(46){\\B{\\C(x)}\\V(41)}",
-     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2dc;</mo></mover>", "\\widetilde{x}", "", "tilde( x )", "",
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2dc;</mo></mover>", "\\widetilde{x}", "{x}", "tilde( x )", "",
       "overscript x over tilda end overscript", "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(41)}}",
       "For better output : AsciiMath has no over tilde: written as the accent tilde\n"
       "The Equation was not converted : over tilde\n"}},
@@ -132,30 +132,30 @@ const Case kDecorationCases[] = {
       "\\widehat{x}", "hat( x )", "", "overscript x over hat end overscript",
       "\\B{\\T(46){\\B{\\C[,,,,,,,4,0,](x)}\\V(42)}}", "For better output : AsciiMath has no over hat: written as the accent hat\nThe Equation was not converted : over hat\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(15)}",
-     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></munder>", "", "", "( x )", "", "",
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x23de;</mo></munder>", "{x}", "{x}", "( x )", "", "",
       "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(15)}}",
       "The Equation was not converted : under-over variable\n"
       "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
       "The Equation was not converted : under-over variable\n"
       "The Equation was not converted : under-over variable\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(70)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "", "", "( x )", "", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(70)}}",
+     {"<mi mathvariant=\"italic\">x</mi>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(70)}}",
       "The Variable is not supported. Ignored. : 70\n"
-      "The Equation was not converted : over variable\n"
+      "For better output : LaTeX has no over double bracket: written as its content\n"
       "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
       "The Equation was not converted : over variable\n"
       "The Equation was not converted : over variable\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(69)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "", "", "( x )", "", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(69)}}",
+     {"<mi mathvariant=\"italic\">x</mi>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(69)}}",
       "The Variable is not supported. Ignored. : 69\n"
-      "The Equation was not converted : under variable\n"
+      "For better output : LaTeX has no under double bracket: written as its content\n"
       "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
       "The Equation was not converted : under variable\n"
       "The Equation was not converted : under variable\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(80)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "", "", "( x )", "", "", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(80)}}",
+     {"<mi mathvariant=\"italic\">x</mi>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(80)}}",
       "The Variable is not supported. Ignored. : 80\n"
-      "The Equation was not converted : under-over variable\n"
+      "For better output : LaTeX has no under rectangle: written as its content\n"
       "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
       "The Equation was not converted : under-over variable\n"
       "The Equation was not converted : under-over variable\n"}},
@@ -181,16 +181,16 @@ const Case kBraceCases[] = {
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(17)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23b4;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
-      "", "", "overset( n )( x )", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(17)}}",
-      "The Equation was not converted : horizontal over bracket\n"
+      "\\mathop{\\overbrace{x}}\\limits^{n}", "\\overset{n}{\\overbrace{x}}", "overset( n )( x )", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(17)}}",
+      "For better output : LaTeX has no horizontal over bracket: written as \\overbrace  Please use mathtools.\n"
       "For better output : AsciiMath has no horizontal over bracket: written as its content with the label stacked\n"
       "The Equation was not converted : horizontal over bracket\n"
       "The Equation was not converted : horizontal over bracket\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(19)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23dc;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
-      "", "", "overset( n )(overarc( x ))", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(19)}}",
-      "The Equation was not converted : horizontal over parentheses\n"
+      "\\mathop{\\overbrace{x}}\\limits^{n}", "\\overset{n}{\\overbrace{x}}", "overset( n )(overarc( x ))", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(19)}}",
+      "For better output : LaTeX has no horizontal over parentheses: written as \\overbrace  Please use mathabxm.\n"
       "The Equation was not converted : horizontal over parentheses\n"
       "The Equation was not converted : horizontal over parentheses\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}",
@@ -203,40 +203,39 @@ const Case kBraceCases[] = {
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(18)}",
      {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23b5;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
-      "", "", "underset( n )( x )", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(18)}}",
-      "The Equation was not converted : horizontal under bracket\n"
+      "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "underset( n )( x )", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(18)}}",
+      "For better output : LaTeX has no horizontal under bracket: written as \\underbrace  Please use mathtools.\n"
       "For better output : AsciiMath has no horizontal under bracket: written as its content with the label stacked\n"
       "The Equation was not converted : horizontal under bracket\n"
       "The Equation was not converted : horizontal under bracket\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(20)}",
      {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x23dd;</mo></munder><mi "
       "mathvariant=\"italic\">n</mi></munder>",
-      "", "", "underset( n )( x )", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(20)}}",
-      "The Equation was not converted : horizontal under parentheses\n"
+      "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "underset( n )( x )", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(20)}}",
+      "For better output : LaTeX has no horizontal under parentheses: written as \\underbrace  Please use mathabxm.\n"
       "For better output : AsciiMath has no horizontal under parentheses: written as its content with the label stacked\n"
       "The Equation was not converted : horizontal under parentheses\n"
       "The Equation was not converted : horizontal under parentheses\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x23df;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>",
-      "", "", "overset( n )( x )", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(16)}}",
-      "The Equation was not converted : under-over variable\n"
+      "\\mathop{\\overbrace{x}}\\limits^{n}", "\\overset{n}{\\overbrace{x}}", "overset( n )( x )", "", "", "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(16)}}",
       "For better output : AsciiMath has no under-over variable: written as its content with the label stacked\n"
       "The Equation was not converted : under-over variable\n"
       "The Equation was not converted : under-over variable\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(70)}",
-     {"<munder><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></munder>", "", "", "underset( n )( x )", "", "",
+     {"<munder><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></munder>", "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "underset( n )( x )", "", "",
       "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(70)}}",
       "The Variable is not supported. Ignored. : 70\n"
-      "The Equation was not converted : over variable\n"
+      "For better output : LaTeX has no under double bracket: written as \\underbrace\n"
       "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked\n"
       "The Equation was not converted : over variable\n"
       "The Equation was not converted : over variable\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(79)}",
-     {"<mover><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></mover>", "", "", "overset( n )( x )", "", "",
+     {"<mover><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></mover>", "\\mathop{x}\\limits^{n}", "\\overset{n}{x}", "overset( n )( x )", "", "",
       "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(79)}}",
       "The Variable is not supported. Ignored. : 79\n"
-      "The Equation was not converted : under-over variable\n"
+      "For better output : LaTeX has no over oval: written as its label alone\n"
       "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked\n"
       "The Equation was not converted : under-over variable\n"
       "The Equation was not converted : under-over variable\n"}},
@@ -288,7 +287,7 @@ TEST(UnderOverNode, LatexByPackage) {
       {"\\T(43){\\B{\\C(x)}\\V(30)}", 0x1, "\\underrightarrow{x}", ""},
       {"\\T(44){\\B{\\C(x)}\\V(31)}", 0x1, "\\overleftrightarrow{x}", ""},
       {"\\T(44){\\B{\\C(x)}\\V(51)}", 0x1,
-       "%The Equation was not converted:over left harpoon up  Please use MnSymbol.\n",
+       "{x}%The Equation was not converted:over left harpoon up  Please use MnSymbol.\n",
        "The Equation was not converted : over left harpoon up  Please use MnSymbol.\n"},
       {"\\T(44){\\B{\\C(x)}\\V(53)}", 0x81, "\\overrightharpoon{x}", ""},
       {"\\T(46){\\B{\\C(x)}\\V(41)}", 0, "\\widetilde{x}", ""},

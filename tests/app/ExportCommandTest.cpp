@@ -318,7 +318,9 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
       {"template 999", {"png", "-o", out, unknown.string()}, 3,
        unknown.string() + kNotRead + "a template of unknown kind 999.\n"},
       {"an over-bracket to LaTeX", {"latex", "-o", out, overBracket.string()}, 3,
-       overBracket.string() + ": warning: The Equation was not converted : horizontal over bracket\n"},
+       overBracket.string() +
+           ": warning: For better output : LaTeX has no horizontal over bracket: written as \\overbrace  Please use "
+           "mathtools.\n"},
       {"a framed box to the TeX dialect", {"tex", "-o", out, framed.string()}, 3,
        framed.string() +
            ": warning: For better output : the TeX dialect has no framed box: written as its content\n"},
