@@ -31,9 +31,9 @@ std::string MlLatexNotConverted(const CMlContext& context, const std::string& de
 // A new element of the name, appended to the parent.
 CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
 
-// The equation model's own stretchy decorations (69 to 94), for which no format has a
-// sign.
-bool MlIsModelDecoration(int variable);
+// MathML writes the model's own decorations (69 to 94) as characters, some
+// of them look-alikes: records what such a one is written as.
+void MlWarnNearestDecoration(const CMlContext& context, int variable);
 // The warning detail of a decoration variable a node does not take: the
 // model's own under- and over-decorations by side, any other as such.
 std::string MlDecorationVariableDetail(int variable);
