@@ -256,6 +256,7 @@ bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
     AppendAlphabetTokens(doc, target, contentMarkup, params, TextPlatform(context));
     return true;
   }
+  WarnOfOtherStyle(context);
   const std::string styleFont = StyleFontNamed(context);
   if (styleFont.empty()) {
     AppendRunToken(doc, target, contentMarkup, params, TextPlatform(context));
@@ -266,6 +267,16 @@ bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   SetFontFamily(inFont, styleFont);
   AppendRunToken(doc, inFont, contentMarkup, params, TextPlatform(context));
   return true;
+}
+
+// The styles past the ten the program names have no form of their own:
+// their font is named, but the style reads back as the one of the token.
+void CMlCharacter::WarnOfOtherStyle(const CMlContext& context) const {
+  if (!m_Attribute.m_bSet || m_Attribute.m_iStyle <= kLastNamedStyle) return;
+  const char* name = UnnamedStyleName(m_Attribute.m_iStyle);
+  if (!name) return;
+  const std::string face = m_Attribute.m_iFace != 0 ? GetFontFace() : "normal";
+  context.SetWarningOnce(kMlForBetterOutput, std::string("MathML has no ") + name + " style: written as " + face + " text");
 }
 
 // A style drawn in a font other than the math style's (a user style in

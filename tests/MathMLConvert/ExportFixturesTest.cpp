@@ -789,6 +789,7 @@ constexpr ExpectedWarning kWarnings[] = {
     {"stretchy-02-variabale-height-o-integral.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"struts-and-marks.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"style-11-32-other-styles.kvf", "AsciiMath", "For better output : AsciiMath has no other style: written as plain text"},
+    {"style-11-32-other-styles.kvf", "MathML XHTML", "For better output : MathML has no other style: written as normal text"},
     {"style-11-32-other-styles.kvf", "AsciiMath", "For better output : AsciiMath has no other style: written as quoted text"},
     {"template-02-right-fence.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"template-05-middle-fence.kvf", "AsciiMath", "For better output : AsciiMath has no middle fence: written as the character |"},

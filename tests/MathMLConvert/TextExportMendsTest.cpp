@@ -317,6 +317,8 @@ const Mend kMends[] = {
     {"MathML names a style's own font, as an item's own font is named", MathMLOf, "\\B{\\C[,,,8,,,,,,](x)}",
      "<mstyle fontfamily=\"Courier\" style=\"font-family:'Courier'\"><mi mathvariant=\"normal\">x</mi></mstyle>",
      "", ""},
+    {"MathML says a style past the named ten is written in its face alone", MathMLOf, "\\B{\\C[,,,12,,,,,,](x)}",
+     "x</mi>", "", "MathML has no other style: written as normal text"},
     {"MathML writes the model's own decorations as characters, look-alikes with a warning", MathMLOf,
      "\\B{\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(70)}}", "<mo>&#x27e6;</mo>", "<!--",
      "MathML has no over double bracket: written as the white square bracket U+27E6"},
