@@ -236,13 +236,17 @@ CMlXMLElement CMlBase::NudgedTarget(CMlXMLDocument& doc, CMlXMLElement& parent) 
 void CMlBase::SetOwnFont(CMlXMLElement& token) const {
   const CMlAttribute& a = m_Attribute;
   if (!a.m_bSet || a.m_iFontIndex == -1 || a.m_strFontName.empty()) return;
-  token.SetAttribute("fontfamily", a.m_strFontName);
+  SetFontFamily(token, a.m_strFontName);
+}
+
+void CMlBase::SetFontFamily(CMlXMLElement& element, const std::string& name) {
+  element.SetAttribute("fontfamily", name);
   std::string quoted = "'";
-  for (char c : a.m_strFontName) {
+  for (char c : name) {
     if (c == '\\' || c == '\'') quoted += '\\';
     quoted += c;
   }
-  token.SetAttribute("style", "font-family:" + quoted + "'");
+  element.SetAttribute("style", "font-family:" + quoted + "'");
 }
 
 void CMlBase::AppendEntityReference(const std::string& name, CMlXMLDocument& doc, CMlXMLElement& element) {

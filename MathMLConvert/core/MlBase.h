@@ -149,6 +149,8 @@ class CMlBase {
   // "fontfamily" for MathML readers and the CSS font for browsers, which
   // read no "fontfamily".
   void SetOwnFont(CMlXMLElement& token) const;
+  // Names the font on an element in both those ways.
+  static void SetFontFamily(CMlXMLElement& element, const std::string& name);
   void AppendEntityReference(const std::string& name, CMlXMLDocument& doc, CMlXMLElement& element);
   void AppendWarningComment(const std::string& message, int number, CMlXMLDocument& doc, CMlXMLElement& element);
 

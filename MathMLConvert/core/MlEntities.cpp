@@ -373,10 +373,23 @@ std::string CMlEntities::GetOtherSymbolEntity(unsigned long unicode, int mode) {
 }
 
 std::string CMlEntities::GetVariableEntity(int variable, int mode) {
+  if (const stmodeldecoration* decoration = GetModelDecoration(variable)) return Hex(decoration->unicode);
   const stentitychar* found = nullptr;
   for (const stentitychar& row : astEntityVariable)
     if (row.id == variable) found = &row;
   return found ? EntityText(found->unicode, found->level, found->entity, mode) : "?";
+}
+
+const stmodeldecoration* CMlEntities::GetModelDecoration(int variable) {
+  for (const stmodeldecoration& row : astModelDecoration)
+    if (row.variable == variable) return &row;
+  return nullptr;
+}
+
+const stmodeldecoration* CMlEntities::GetModelDecorationByCode(unsigned long unicode) {
+  for (const stmodeldecoration& row : astModelDecoration)
+    if (row.unicode == unicode) return &row;
+  return nullptr;
 }
 
 int CMlEntities::GetVariableId(unsigned long unicode) {

@@ -95,6 +95,18 @@ struct stentityletter {
 
 extern const stentitysymbol astEntitySymbol[741];
 extern const stentitychar astEntityVariable[77];
+
+// The model's own decorations over and under a base (variables 69 to 94),
+// which no entity set names: the character MathML carries each as, and
+// where that character only resembles the shape, the shape's name and what
+// the character is.
+struct stmodeldecoration {
+  int variable;
+  uint32_t unicode;
+  const char* name;     // null where the character is the shape
+  const char* nearest;
+};
+extern const stmodeldecoration astModelDecoration[26];
 extern const stentitychar astEntityAccent[30];
 extern const stentitychar astEntityOtherSymbol[12];
 extern const stlatexpackage astLatexPackage[13];
@@ -133,6 +145,10 @@ class CMlEntities {
   static std::string NumericEntity(unsigned long unicode);
   static std::string GetVariableEntity(int variable, int mode);
   static int GetVariableId(unsigned long unicode);
+  // The model's own decorations: the row of a variable or of a character
+  // (null for none). Fences never take these characters.
+  static const stmodeldecoration* GetModelDecoration(int variable);
+  static const stmodeldecoration* GetModelDecorationByCode(unsigned long unicode);
   static std::string GetAccentEntity(int accent, int mode);
   // The accent whose character GetAccentEntity writes is unicode, by number
   // or by name (the hat's "&Hat;" reads as U+005E); -1 for none (the first

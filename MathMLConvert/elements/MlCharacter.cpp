@@ -254,28 +254,46 @@ bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   }
   if (SpecialAlphabet()) {
     AppendAlphabetTokens(doc, target, contentMarkup, params, TextPlatform(context));
-  } else {
-    WarnOfStyleFontDropped(context);
-    AppendRunToken(doc, target, contentMarkup, params, TextPlatform(context));
+    return true;
   }
+  WarnOfOtherStyle(context);
+  const std::string styleFont = StyleFontNamed(context);
+  if (styleFont.empty()) {
+    AppendRunToken(doc, target, contentMarkup, params, TextPlatform(context));
+    return true;
+  }
+  CMlXMLElement inFont = doc.CreateElement("mstyle");
+  target.AppendChild(inFont);
+  SetFontFamily(inFont, styleFont);
+  AppendRunToken(doc, inFont, contentMarkup, params, TextPlatform(context));
   return true;
 }
 
-// MathML names no font: a style drawn in a font other than the math style's
-// (a user style in Courier, Latin letters in the Greek font, which draws
-// them as Greek) is written in its face alone and reads back in the math
-// font. Function and text styles come back as themselves.
-void CMlCharacter::WarnOfStyleFontDropped(const CMlContext& context) const {
-  const int style = m_Attribute.m_iStyle;
-  if (!m_Attribute.m_bSet || style <= 0 || style == kFunctionStyle || style == kTextStyle) return;
-  if (std::none_of(m_strText.begin(), m_strText.end(), [](char c) { return MlIsAsciiLetter(c) || MlIsAsciiDigit(c); }))
-    return;
-  ststyle own{}, math{};
-  if (!context.Settings().GetStyle(style, own) || !context.Settings().GetStyle(0, math)) return;
-  if (own.fontName[0] == '\0' || std::string_view(own.fontName) == math.fontName) return;
+// The styles past the ten the program names have no form of their own:
+// their font is named, but the style reads back as the one of the token.
+void CMlCharacter::WarnOfOtherStyle(const CMlContext& context) const {
+  if (!m_Attribute.m_bSet || m_Attribute.m_iStyle <= kLastNamedStyle) return;
+  const char* name = UnnamedStyleName(m_Attribute.m_iStyle);
+  if (!name) return;
   const std::string face = m_Attribute.m_iFace != 0 ? GetFontFace() : "normal";
-  context.SetWarning(kMlForBetterOutput,
-                     std::string("MathML has no font ") + own.fontName + ": written as " + face + " text");
+  context.SetWarningOnce(kMlForBetterOutput, std::string("MathML has no ") + name + " style: written as " + face + " text");
+}
+
+// A style drawn in a font other than the math style's (a user style in
+// Courier, Latin letters in the Greek face) names its font, as an item's own
+// font is named: written in its face alone the run would read back in the
+// math font. Function and text styles come back as themselves. Empty when
+// there is no such font to name.
+std::string CMlCharacter::StyleFontNamed(const CMlContext& context) const {
+  const int style = m_Attribute.m_iStyle;
+  if (!m_Attribute.m_bSet || style <= 0 || style == kFunctionStyle || style == kTextStyle) return {};
+  if (m_Attribute.m_iFontIndex != -1 && !m_Attribute.m_strFontName.empty()) return {};  // its own font is named
+  if (std::none_of(m_strText.begin(), m_strText.end(), [](char c) { return MlIsAsciiLetter(c) || MlIsAsciiDigit(c); }))
+    return {};
+  ststyle own{}, math{};
+  if (!context.Settings().GetStyle(style, own) || !context.Settings().GetStyle(0, math)) return {};
+  if (own.fontName[0] == '\0' || std::string_view(own.fontName) == math.fontName) return {};
+  return own.fontName;
 }
 
 // With fewer attributes asked for, a face the token takes anyway (italic

@@ -51,7 +51,8 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   template <class Emit>
   void ForEachRunToken(int platform, Emit emit) const;
   bool WritesOneMathMLElement(bool contentMarkup, int platform) const;
-  void WarnOfStyleFontDropped(const CMlContext& context) const;
+  std::string StyleFontNamed(const CMlContext& context) const;
+  void WarnOfOtherStyle(const CMlContext& context) const;
   std::string LatexProse(const std::string& run, const st_export_param_ltx& params) const;
   void WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written) const;
   void AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup, const st_export_param& params,

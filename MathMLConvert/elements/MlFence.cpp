@@ -209,8 +209,11 @@ std::string CMlFence::GetMathSpeechFenceString(int variable, const st_export_par
 
 bool CMlFence::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                               const st_export_param& params) {
-  for (int variable : {m_iLeft, m_iRight})
-    if (variable == kCornerPairLeft || variable == kCornerPairRight) context.SetWarning(kMlEquationNotConverted, "corner pair");
+  // Unicode has no pair of corners: the bracket that holds both.
+  for (int variable : DistinctSides(HasLeft() ? m_iLeft : -1, HasRight() ? m_iRight : -1))
+    if (variable == kCornerPairLeft || variable == kCornerPairRight)
+      context.SetWarning(kMlForBetterOutput, std::string("MathML has no ") + FindLookAlike(variable)->name +
+                                                 ": written as " + FindFence(variable)->mathml);
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
   CMlXMLElement row = doc.CreateElement("mrow");
   target.AppendChild(row);

@@ -2,6 +2,7 @@
 
 #include "MathMLConvert/core/MlBase.h"
 #include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlEntities.h"
 
 std::string MlStructureNotConverted(const CMlContext& context, const std::string& construct) {
   context.SetWarning(kMlEquationNotConverted, construct);
@@ -36,6 +37,13 @@ CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const 
   CMlXMLElement element = doc.CreateElement(name);
   parent.AppendChild(element);
   return element;
+}
+
+void MlWarnNearestDecoration(const CMlContext& context, int variable) {
+  const stmodeldecoration* decoration = CMlEntities::GetModelDecoration(variable);
+  if (!decoration || !decoration->name) return;
+  context.SetWarning(kMlForBetterOutput,
+                     std::string("MathML has no ") + decoration->name + ": written as " + decoration->nearest);
 }
 
 bool MlIsModelDecoration(int variable) { return variable >= 69 && variable <= 94; }

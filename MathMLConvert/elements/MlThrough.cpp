@@ -14,7 +14,7 @@ constexpr int kHorizontal = 23;
 struct Strike {
   int variable;
   const char* notation;
-  bool doubled;  // drawn twice side by side, which no notation says: one strike, with the warning
+  bool doubled;  // drawn twice side by side, which no notation says: one strike, with a warning
   const char* detail;
   // Overlays of a through accent, set before the braced content: for
   // LaTeX documents and for MediaWiki; null where LaTeX has none.
@@ -70,16 +70,14 @@ bool CMlThrough::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
     CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
     return ContentMathML(context, doc, target, params);
   }
-  if (strike.doubled)
-    NoteNotConverted(context, strike.detail);
+  // A doubled strike and the two stretchy lines are drawn otherwise than
+  // the strikes whose notations they borrow.
+  if (strike.doubled || strike.variable == 60 || strike.variable == 61)
+    context.SetWarning(kMlForBetterOutput, std::string("MathML has no ") + strike.detail + ": written as " +
+                                               (strike.doubled ? "one " : "") + strike.notation);
   else if (m_iAccentKind != -1)
     // The strike is the negate template's: read back, the accent is that template.
     context.SetWarning(kMlForBetterOutput, "MathML has no through accent: written as a strike through its content");
-  // The two stretchy lines are drawn otherwise than the strikes whose
-  // notations they borrow.
-  if (strike.variable == 60 || strike.variable == 61)
-    context.SetWarning(kMlForBetterOutput,
-                       std::string("MathML has no ") + strike.detail + ": written as " + strike.notation);
   CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, parent);
   enclose.SetAttribute("notation", strike.notation);
   return ContentMathML(context, doc, enclose, params);

@@ -90,18 +90,13 @@ CMlUnderOver::CMlUnderOver(int templateNumber, int variable)
 bool CMlUnderOver::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                   bool, const st_export_param& params) {
   const std::string entity = CMlEntities::GetVariableEntity(m_iVariable, params.nEntityMode);
-  const bool signless = entity == "?";
-  if (signless && !(IsKnown() && MlIsModelDecoration(m_iVariable))) {
+  if (entity == "?") {
     context.SetError(3, "CMlUnderOver::GenerateMathML");
     return false;
   }
   if (!IsKnown()) return true;
+  MlWarnNearestDecoration(context, m_iVariable);
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
-  if (signless) {
-    // The model's own decorations have no sign: the content stands alone.
-    MlIgnoreUnsupportedVariable(context, *this, m_iVariable, doc, target, params);
-    return m_pBox->GenerateMathML(context, doc, target, false, true, params);
-  }
   CMlXMLElement layout = MlAppendElement(doc, target, IsUnder() ? "munder" : "mover");
   layout.SetAttribute(IsUnder() ? "accentunder" : "accent", "true");
   if (!m_pBox->GenerateMathML(context, doc, layout, false, true, params)) return false;

@@ -91,23 +91,18 @@ std::string CMlUpperLowerHorizontal::Detail() const {
 bool CMlUpperLowerHorizontal::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent,
                                              bool contentMarkup, bool, const st_export_param& params) {
   const std::string entity = CMlEntities::GetVariableEntity(m_iVariable, params.nEntityMode);
-  const bool signless = entity == "?";
-  if (signless && !MlIsModelDecoration(m_iVariable)) {
+  if (entity == "?") {
     context.SetError(3, "CMlUpperLowerHorizontal::GenerateMathML");
     return false;
   }
+  MlWarnNearestDecoration(context, m_iVariable);
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
-  if (signless) MlIgnoreUnsupportedVariable(context, *this, m_iVariable, doc, target, params);
   const char* layout = IsOver() ? "mover" : "munder";
   CMlXMLElement outer = MlAppendElement(doc, target, layout);
-  if (signless) {
-    if (!m_pExpression->GenerateMathML(context, doc, outer, false, true, params)) return false;
-  } else {
-    CMlXMLElement inner = MlAppendElement(doc, outer, layout);
-    if (!m_pExpression->GenerateMathML(context, doc, inner, false, true, params)) return false;
-    CMlXMLElement mo = MlAppendElement(doc, inner, "mo");
-    AppendEntityReference(entity, doc, mo);
-  }
+  CMlXMLElement inner = MlAppendElement(doc, outer, layout);
+  if (!m_pExpression->GenerateMathML(context, doc, inner, false, true, params)) return false;
+  CMlXMLElement mo = MlAppendElement(doc, inner, "mo");
+  AppendEntityReference(entity, doc, mo);
   return m_pLabel->GenerateMathML(context, doc, outer, false, true, params);
 }
 

@@ -46,8 +46,21 @@ constexpr PairTemplates kRightPair = {kMlSubSuperscript, kMlSubscript, kMlSupers
 constexpr PairTemplates kLeftPair = {kMlLeftSubSuperscript, kMlLeftSubscript, kMlLeftSuperscript};
 
 // The horizontal braces, brackets and parentheses over and under a base
-// (15 to 20), which take a label beyond them.
-bool IsHorizontalBrace(int variable) { return variable >= 15 && variable <= 20; }
+// (15 to 20) and the model's own decorations, which take a label beyond
+// them.
+bool IsLabelledDecoration(int variable) {
+  return (variable >= 15 && variable <= 20) || CMlEntities::GetModelDecoration(variable);
+}
+
+// The decoration a character over (under) a base stands for: a bar, brace
+// or line of that side, or one of the model's own; -1 for none.
+int DecorationVariable(unsigned code, bool under, int platform, int version) {
+  const int bar = under ? CMlEntities::GetVariableImportUnderId(code, platform, version)
+                        : CMlEntities::GetVariableImportOverId(code, platform, version);
+  if (bar != -1) return bar;
+  const stmodeldecoration* own = CMlEntities::GetModelDecorationByCode(code);
+  return own ? own->variable : -1;
+}
 
 }  // namespace
 
@@ -269,10 +282,8 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
     CMlXMLNode brace;
     const MlCharacters braceText =
         GetChildElementByNumber(inner, 2, 0, brace) ? CharactersOf(brace) : MlCharacters();
-    const int variable = braceText.count != 1 ? -1
-                         : under              ? CMlEntities::GetVariableImportUnderId(braceText.code, platform, version)
-                                              : CMlEntities::GetVariableImportOverId(braceText.code, platform, version);
-    if (IsHorizontalBrace(variable)) {
+    const int variable = braceText.count == 1 ? DecorationVariable(braceText.code, under, platform, version) : -1;
+    if (IsLabelledDecoration(variable)) {
       auto* node = Append(
           parent, std::make_unique<CMlUpperLowerHorizontal>(under ? kMlLowerHorizontal : kMlUpperHorizontal, variable),
           own);
@@ -306,8 +317,7 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
     const std::string accentValue = under && element.IsAttrValue("accentunder") ? element.GetAttrValue("accentunder")
                                                                                 : element.GetAttrValue("accent");
     const bool accent = accentValue == "true";
-    const int bar = under ? CMlEntities::GetVariableImportUnderId(code, platform, version)
-                          : CMlEntities::GetVariableImportOverId(code, platform, version);
+    const int bar = DecorationVariable(code, under, platform, version);
     const int arrow = under ? CMlEntities::GetVariableImportUnderArrowId(code, platform, version)
                             : CMlEntities::GetVariableImportOverArrowId(code, platform, version);
     const int longArrowId = CMlEntities::GetVariableImportUnderLongArrowId(code, platform, version);

@@ -409,12 +409,20 @@ const Case kStrikeCases[] = {
      {"<menclose notation=\"horizontalstrike\"><mi>x</mi></menclose>",
       "{x}%The Equation was not converted:horizontal double through equation\n", " \"x\" ", " x ", "x",
       "\\A(4,22){\\C(x)}",
-      "The Equation was not converted : horizontal double through equation\nThe Equation was not converted : horizontal double through equation\nFor better output : AsciiMath has no horizontal double through equation: written as its content\nThe Equation was not converted : horizontal double through equation\nThe Equation was not converted : horizontal double through equation\n"}},
+      "For better output : MathML has no horizontal double through equation: written as one horizontalstrike\n"
+      "The Equation was not converted : horizontal double through equation\n"
+      "For better output : AsciiMath has no horizontal double through equation: written as its content\n"
+      "The Equation was not converted : horizontal double through equation\n"
+      "The Equation was not converted : horizontal double through equation\n"}},
     {"vertical double accent", {Node::kThrough, -1, 24, "x"},
      {"<menclose notation=\"verticalstrike\"><mi>x</mi></menclose>",
       "{x}%The Equation was not converted:vertical double through equation\n", " \"x\" ", " x ", "x",
       "\\A(4,24){\\C(x)}",
-      "The Equation was not converted : vertical double through equation\nThe Equation was not converted : vertical double through equation\nFor better output : AsciiMath has no vertical double through equation: written as its content\nThe Equation was not converted : vertical double through equation\nThe Equation was not converted : vertical double through equation\n"}},
+      "For better output : MathML has no vertical double through equation: written as one verticalstrike\n"
+      "The Equation was not converted : vertical double through equation\n"
+      "For better output : AsciiMath has no vertical double through equation: written as its content\n"
+      "The Equation was not converted : vertical double through equation\n"
+      "The Equation was not converted : vertical double through equation\n"}},
     {"accent 19", {Node::kThrough, -1, 19, "x"},
      {"<mi>x</mi>",
       "{x}%The Equation was not converted:through equation\n", " \"x\" ", " x ", "x",
@@ -439,12 +447,20 @@ const Case kStrikeCases[] = {
      {"<menclose notation=\"verticalstrike\"><mi>x</mi></menclose>",
       "{x}%The Equation was not converted:vertical double through equation\n", " \"x\" ", " x ", "x",
       "\\T(56){\\B{\\C(x)}\\V(24)}",
-      "The Equation was not converted : vertical double through equation\nThe Equation was not converted : vertical double through equation\nFor better output : AsciiMath has no vertical double through equation: written as its content\nThe Equation was not converted : vertical double through equation\nThe Equation was not converted : vertical double through equation\n"}},
+      "For better output : MathML has no vertical double through equation: written as one verticalstrike\n"
+      "The Equation was not converted : vertical double through equation\n"
+      "For better output : AsciiMath has no vertical double through equation: written as its content\n"
+      "The Equation was not converted : vertical double through equation\n"
+      "The Equation was not converted : vertical double through equation\n"}},
     {"negate horizontal double", {Node::kThrough, 25, -1, "x"},
      {"<menclose notation=\"horizontalstrike\"><mi>x</mi></menclose>",
       "{x}%The Equation was not converted:horizontal double through equation\n", " \"x\" ", " x ", "x",
       "\\T(56){\\B{\\C(x)}\\V(25)}",
-      "The Equation was not converted : horizontal double through equation\nThe Equation was not converted : horizontal double through equation\nFor better output : AsciiMath has no horizontal double through equation: written as its content\nThe Equation was not converted : horizontal double through equation\nThe Equation was not converted : horizontal double through equation\n"}},
+      "For better output : MathML has no horizontal double through equation: written as one horizontalstrike\n"
+      "The Equation was not converted : horizontal double through equation\n"
+      "For better output : AsciiMath has no horizontal double through equation: written as its content\n"
+      "The Equation was not converted : horizontal double through equation\n"
+      "The Equation was not converted : horizontal double through equation\n"}},
     {"negate backslash", {Node::kThrough, 36, -1, "x"},
      {"<menclose notation=\"downdiagonalstrike\"><mi>x</mi></menclose>",
       "{x}%The Equation was not converted:backslash through equation\n", " \"x\" ", " x ", "x",

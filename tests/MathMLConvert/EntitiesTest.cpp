@@ -330,7 +330,10 @@ TEST(SymbolLookups, OtherTablesAndWordLists) {
   EXPECT_EQ(CMlEntities::GetVariableId(0xFE37), 15);
   EXPECT_EQ(CMlEntities::GetVariableEntity(23, 1), "boxh");
   EXPECT_EQ(CMlEntities::GetVariableEntity(21, 2), "sol");
-  EXPECT_EQ(CMlEntities::GetVariableEntity(69, 2), "?");
+  // The model's own decorations have characters of their own, which no
+  // fence takes.
+  EXPECT_EQ(CMlEntities::GetVariableEntity(69, 2), "#x27e7");
+  EXPECT_EQ(CMlEntities::GetVariableId(0x2B2D), -1);
   EXPECT_EQ(CMlEntities::GetVariableEntity(55, 2), "Vert");
   EXPECT_EQ(CMlEntities::GetAccentEntity(10, 1), "#x20db");
   EXPECT_EQ(CMlEntities::GetAccentEntity(20, 2), "deg");

@@ -328,8 +328,8 @@ const StructureCase kFenceCases[] = {
      {Node::kFence, 0, 67, 68, "x", ""},
      {"<mrow><mo fence=\"true\">[</mo><mi>x</mi><mo fence=\"true\">]</mo></mrow>", "\\left[{x}\\right]", "[ \"x\" ]", "[ x ]",
       "open left bracket x right bracket close", "\\T(0,3){\\B{\\C(x)}\\V(67)\\V(68)}",
-      "The Equation was not converted : corner pair\n"
-      "The Equation was not converted : corner pair\n"
+      "For better output : MathML has no pair of left corners: written as [\n"
+      "For better output : MathML has no pair of right corners: written as ]\n"
       "For better output : LaTeX has no pair of left corners: written as a bracket\n"
       "For better output : LaTeX has no pair of right corners: written as a bracket\n"
       "For better output : AsciiMath has no pair of left corners: written as [\n"

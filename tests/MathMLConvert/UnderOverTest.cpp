@@ -6,13 +6,15 @@
 #include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
 #include "tests/MathMLConvert/ConversionTable.h"
+#include "tests/MathMLConvert/MathMLImportSupport.h"
 
 namespace underover {
 
 using namespace conversiontable;
 
 // Every decoration on its side, a decoration on the wrong side, the model's
-// own decorations (no sign in any format), a longer and an empty content.
+// own decorations (a character of their own in MathML alone), a longer and
+// an empty content.
 const Case kDecorationCases[] = {
     {"\\T(43){\\B{\\C(x)}\\V(29)}",
      {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x2190;</mo></munder>", "{x}", "{x}", "underset(larr)( x )",
@@ -139,22 +141,21 @@ const Case kDecorationCases[] = {
       "The Equation was not converted : under-over variable\n"
       "The Equation was not converted : under-over variable\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(70)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(70)}}",
-      "The Variable is not supported. Ignored. : 70\n"
+     {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x27e6;</mo></mover>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(70)}}",
+      "For better output : MathML has no over double bracket: written as the white square bracket U+27E6\n"
       "For better output : LaTeX has no over double bracket: written as its content\n"
       "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
       "The Equation was not converted : over variable\n"
       "The Equation was not converted : over variable\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(69)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(69)}}",
-      "The Variable is not supported. Ignored. : 69\n"
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x27e7;</mo></munder>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(69)}}",
+      "For better output : MathML has no under double bracket: written as the white square bracket U+27E7\n"
       "For better output : LaTeX has no under double bracket: written as its content\n"
       "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
       "The Equation was not converted : under variable\n"
       "The Equation was not converted : under variable\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(80)}",
-     {"<mi mathvariant=\"italic\">x</mi>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(80)}}",
-      "The Variable is not supported. Ignored. : 80\n"
+     {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x25ad;</mo></munder>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(80)}}",
       "For better output : LaTeX has no under rectangle: written as its content\n"
       "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
       "The Equation was not converted : under-over variable\n"
@@ -224,17 +225,16 @@ const Case kBraceCases[] = {
       "The Equation was not converted : under-over variable\n"
       "The Equation was not converted : under-over variable\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(70)}",
-     {"<munder><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></munder>", "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "underset( n )( x )", "", "",
-      "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(70)}}",
-      "The Variable is not supported. Ignored. : 70\n"
+     {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x27e6;</mo></munder><mi mathvariant=\"italic\">n</mi></munder>", "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "underset( n )( x )", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(70)}}",
+      "For better output : MathML has no over double bracket: written as the white square bracket U+27E6\n"
       "For better output : LaTeX has no under double bracket: written as \\underbrace\n"
       "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked\n"
       "The Equation was not converted : over variable\n"
       "The Equation was not converted : over variable\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(79)}",
-     {"<mover><mi mathvariant=\"italic\">x</mi><mi mathvariant=\"italic\">n</mi></mover>", "\\mathop{x}\\limits^{n}", "\\overset{n}{x}", "overset( n )( x )", "", "",
+     {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x2b2d;</mo></mover><mi "
+      "mathvariant=\"italic\">n</mi></mover>", "\\mathop{x}\\limits^{n}", "\\overset{n}{x}", "overset( n )( x )", "", "",
       "\\B{\\T(3){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(79)}}",
-      "The Variable is not supported. Ignored. : 79\n"
       "For better output : LaTeX has no over oval: written as its label alone\n"
       "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked\n"
       "The Equation was not converted : under-over variable\n"
@@ -343,8 +343,7 @@ TEST(UnderOverNode, EntityModes) {
   for (const auto& c : cases) EXPECT_EQ(MathMLOf(c.content, c.mode), c.mathml) << c.content;
 }
 
-// A sign the variable table lacks fails the MathML conversion, except the
-// model's own decorations (covered by the tables).
+// A sign the variable table lacks fails the MathML conversion.
 TEST(UnderOverNode, SignlessVariableFailsMathML) {
   for (const char* content : {"\\T(45){\\B{\\C(x)}\\V(0)}", "\\T(44){\\B{\\C(x)}\\V(-3)}",
                               "\\T(46){\\B{\\C(x)}\\V(95)}", "\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(35)}"}) {
@@ -384,6 +383,29 @@ TEST(UnderOverReader, BuildsTheNode) {
   for (const auto& c : cases) {
     EXPECT_EQ(ReadBack(c.content, kKvfMathMLPolicy, name), c.mathml) << c.content;
     EXPECT_EQ(ReadBack(c.content, kKvfLatexPolicy, name), c.text) << c.content;
+  }
+}
+
+// The model's own decorations are written as characters no other
+// decoration takes: MathML brings each back as itself, on either side, with
+// a label and without.
+TEST(UnderOverNode, ModelDecorationsComeBackFromMathML) {
+  const struct {
+    const char* templateNumber;
+    const char* slots;
+  } kShapes[] = {{"(3)", "{\\B{\\C(x)}\\B{\\C(n)}"}, {"(4)", "{\\B{\\C(x)}\\B{\\C(n)}"},
+                 {"(45)", "{\\B{\\C(x)}"},                {"(46)", "{\\B{\\C(x)}"}};
+  for (int variable = 69; variable <= 94; ++variable) {
+    const std::string sign = "\\V(" + std::to_string(variable) + ")";
+    for (const auto& shape : kShapes) {
+      const std::string content = std::string("\\T") + shape.templateNumber + shape.slots + sign + "}";
+      std::string mathml;
+      ASSERT_TRUE(ExportToMathML(KvfDocument("\\B{" + content + "}"), mathml, MathMLParams(0), "", "", "")) << content;
+      const mathmltest::Imported back = mathmltest::Import(mathml);
+      EXPECT_NE(back.content.find(mathmltest::T + shape.templateNumber + "{"), std::string::npos)
+          << content << "\n" << back.content;
+      EXPECT_NE(back.content.find(sign), std::string::npos) << content << "\n" << back.content;
+    }
   }
 }
 
