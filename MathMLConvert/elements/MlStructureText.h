@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlParam.h"
@@ -27,11 +26,6 @@ std::string MlAsciiMathLookAlike(const CMlContext& context, const std::string& c
 void MlNoteAsciiMathLookAlike(const CMlContext& context, const std::string& construct, const std::string& form);
 // What AsciiMath is said to lack for a stretchy decoration only the program draws.
 inline constexpr char kMlAsciiMathModelDecoration[] = "stretchy decoration of this shape";
-// The same where the content alone is written.
-inline std::string MlAsciiMathContentOnly(const CMlContext& context, const std::string& construct,
-                                          std::string content) {
-  return MlAsciiMathLookAlike(context, construct, "its content", std::move(content));
-}
 
 // For AsciiMath, which has no sizes: records once for the equation that a
 // leaf with a size of its own is written in the size around it.
@@ -45,8 +39,8 @@ std::string MlLatexNotConverted(const CMlContext& context, const std::string& de
 // A new element of the name, appended to the parent.
 CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
 
-// The equation model's own stretchy decorations (69 to 94), for which no format has a
-// sign.
+// The equation model's own stretchy decorations (69 to 94), which only MathML
+// writes as signs of their own.
 bool MlIsModelDecoration(int variable);
 // The name of one of the model's own decorations, without its side ("oval",
 // "bracket line"); null for any other variable.
