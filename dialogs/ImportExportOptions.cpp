@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
+#include <numeric>
 #include <string>
 
 #include "dialogs/QuietControls.h"
@@ -161,10 +163,31 @@ constexpr double kShiftLimitPoints = 20;
 
 constexpr PaneIDT kClipboardFormats[] = {1005, 1015, 1006, 1028, 1007};
 
-// Pop-up 1106: item 1 "None", item 2 "Marked packages", items 3-11 the
-// packages of flag bits 1-9.
-constexpr UInt32 kPackageItemBits = 0x3FE;
-constexpr SInt16 kNoPackageItem = 1, kMarkedPackagesItem = 2, kFirstPackageItem = 3, kLastPackageItem = 11;
+// Pop-up 1106: item 1 "None", item 2 "Marked packages", then one item per
+// package flag of the LaTeX writer, from item 3 in this order. The AMS flag
+// is the LaTeX mode's; textcomp and fontenc have no item.
+constexpr UInt32 kPackageItemFlags[] = {
+    0x0002,  // color
+    0x0004,  // latexsym
+    0x0008,  // mathabx
+    0x0010,  // txfonts
+    0x0020,  // pxfonts
+    0x0040,  // wasysym
+    0x0080,  // MnSymbol
+    0x0100,  // mathdesign
+    0x0200,  // eurosym
+    0x1000,  // mathtools
+    0x2000,  // cancel
+};
+constexpr UInt32 kPackageItemBits = std::accumulate(std::begin(kPackageItemFlags), std::end(kPackageItemFlags), 0u,
+                                                    std::bit_or<>());
+constexpr SInt16 kNoPackageItem = 1, kMarkedPackagesItem = 2, kFirstPackageItem = 3;
+
+// The flag of a package item; 0 for the other items.
+constexpr UInt32 PackageItemFlag(SInt32 item) {
+  const SInt32 index = item - kFirstPackageItem;
+  return index >= 0 && index < SInt32(std::size(kPackageItemFlags)) ? kPackageItemFlags[index] : 0;
+}
 
 // A stored UTF-8 text as a field shows it: empty when it is over 255 bytes
 // or has characters the field cannot show.
@@ -301,16 +324,15 @@ SInt16 CImportExportOptions::ChosenResolution() {
   return row != std::end(kResolutions) ? row->dpi : kFactoryResolution;
 }
 
-// The LaTeX packages: items 3-11 stand for flag bits 1-9, each marked when
-// its bit is set; flags 0 mark and show item 1 ("None"). Otherwise the item
-// shown stays when its bit is set, else item 2 is shown.
+// The LaTeX packages: each package item is marked when its flag is set;
+// flags without any of them mark and show item 1 ("None"). Otherwise the
+// item shown stays when its flag is set, else item 2 is shown.
 void CImportExportOptions::Set_PackageOptions(UInt32 flags) {
   m_PackageFlags = flags;
   LControl* menu = Control(kPackagePopup);
-  const SInt32 shown = menu->GetValue();
   if ((flags & kPackageItemBits) == 0) {
     ShowQuietly(menu, kNoPackageItem);
-  } else if (!(shown >= kFirstPackageItem && shown <= kLastPackageItem && (flags & (1u << (shown - 2))) != 0)) {
+  } else if ((flags & PackageItemFlag(menu->GetValue())) == 0) {
     ShowQuietly(menu, kMarkedPackagesItem);
   }
   MarkPackages();
@@ -323,7 +345,7 @@ void CImportExportOptions::ChoosePackage() {
   LControl* menu = Control(kPackagePopup);
   const SInt32 item = menu->GetValue();
   if (item == kNoPackageItem) m_PackageFlags &= ~kPackageItemBits;
-  if (item >= kFirstPackageItem && item <= kLastPackageItem) m_PackageFlags ^= 1u << (item - 2);
+  m_PackageFlags ^= PackageItemFlag(item);
   ShowQuietly(menu, (m_PackageFlags & kPackageItemBits) != 0 ? kMarkedPackagesItem : kNoPackageItem);
   MarkPackages();
 }
@@ -334,8 +356,8 @@ void CImportExportOptions::MarkPackages() {
   auto* menu = RequirePane<LStdPopupMenu>(*this, kPackagePopup);
   for (SInt16 item = 1; item <= menu->CountItems(); ++item) menu->SetItemMark(item, kNoMark);
   if ((m_PackageFlags & kPackageItemBits) == 0) menu->SetItemMark(kNoPackageItem, kCheckMark);
-  for (SInt16 item = kFirstPackageItem; item <= kLastPackageItem; ++item)
-    if (m_PackageFlags & (1u << (item - 2))) menu->SetItemMark(item, kCheckMark);
+  for (SInt16 item = kFirstPackageItem; PackageItemFlag(item) != 0; ++item)
+    if (m_PackageFlags & PackageItemFlag(item)) menu->SetItemMark(item, kCheckMark);
 }
 
 // ---- Storing ----

@@ -51,8 +51,8 @@ MENUS = {
     1026: ["Named entities", "Numeric entities", "Characters (UTF-8)"],
     1104: ["LF", "CR", "CR LF"],
     1105: ["Inline $...$", "Display brackets", "equation environment", "No delimiters"],
-    1106: ["None", "Marked packages", "amsmath", "amssymb", "amsfonts", "amsthm", "mathtools", "bm", "esint", "cancel",
-           "mathrsfs"],
+    1106: ["None", "Marked packages", "color", "latexsym", "mathabx", "txfonts", "pxfonts", "wasysym", "MnSymbol",
+           "mathdesign", "eurosym", "mathtools", "cancel"],
     1601: ["None", "` `", "$ $", "[math] [/math]"],
 }
 

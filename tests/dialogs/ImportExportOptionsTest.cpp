@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "dialogs/ImportExportOptions.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
@@ -21,6 +23,7 @@
 #include "platform/nav/FileChooser.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
+#include "tests/MathMLConvert/ExportTestSupport.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/support/DialogDriver.h"
 
@@ -159,6 +162,7 @@ TEST_F(ImportExportOptions, EveryControlTheUserChangesReachesTheSavedDomain) {
       {"math mode", 6, {choose(1105, 2)}, {{"Math mode in TeX", "1"}}},
       {"a package", 6, {choose(1106, 3)}, {{"AMS Package for LaTeX export", "2"}}},
       {"two packages", 6, {choose(1106, 3), choose(1106, 5)}, {{"AMS Package for LaTeX export", "10"}}},
+      {"mathtools and cancel", 6, {choose(1106, 12), choose(1106, 13)}, {{"AMS Package for LaTeX export", "12288"}}},
       {"TeX reads data", 6, {click(1111)}, {{"Use Dezodavov data if found in TeX", "0"}}},
       {"open TeX blocks, kept off", 6, {click(1113)}, {}},
       {"MTEF on the TeX panel", 6, {click(1112)}, {{kMTEFKey, "0"}}},
@@ -371,18 +375,20 @@ TEST_F(ImportExportOptions, ChooseFolderPutsTheWholePathIntoTheField) {
   }
 }
 
-// The LaTeX package pop-up marks an item per flag (bits 1-9: items 3-11);
-// flags 0 mark "None". Choosing a package turns its flag over, "None"
-// turns them all off; flags without an item stay.
+// The LaTeX package pop-up marks an item per flag (bits 1-9: items 3-11,
+// mathtools and cancel: items 12 and 13); flags 0 mark "None". Choosing a
+// package turns its flag over, "None" turns them all off; flags without an
+// item stay.
 TEST_F(ImportExportOptions, PackagesAreMarkedByTheirFlagsAndChosenInTurn) {
   struct Case {
     UInt32 flags;
     SInt16 shown;
-    std::string marks;  // items 1-11, "v" for a check mark
+    std::string marks;  // items 1-13, "v" for a check mark
   } cases[] = {
-      {0, 1, "v.........."},
-      {0x2 | 0x8, 2, "..v.v......"},
-      {0x200 | 0x400 | 0x1, 2, "..........v"},  // bits 0 and 10 have no item
+      {0, 1, "v............"},
+      {0x2 | 0x8, 2, "..v.v........"},
+      {0x200 | 0x400 | 0x1, 2, "..........v.."},  // bits 0 and 10 have no item
+      {0x1000 | 0x2000 | 0x800, 2, "...........vv"},  // nor has bit 11
   };
   ImportExportOption record = CPref::GetDefault();
   CImportExportOptions* dialog = OpenOptions(record);
@@ -404,15 +410,18 @@ TEST_F(ImportExportOptions, PackagesAreMarkedByTheirFlagsAndChosenInTurn) {
     UInt32 flags;
     std::string marks;
   } choices[] = {
-      {3, 0x401 | 0x2, "..v........"},  // amsmath on
-      {5, 0x401 | 0x2 | 0x8, "..v.v......"},
-      {3, 0x401 | 0x8, "....v......"},  // amsmath off again
-      {1, 0x401, "v.........."},        // None
+      {3, 0x401 | 0x2, "..v.........."},  // color on
+      {5, 0x401 | 0x2 | 0x8, "..v.v........"},
+      {3, 0x401 | 0x8, "....v........"},  // color off again
+      {13, 0x401 | 0x8 | 0x2000, "....v.......v"},  // cancel on
+      {12, 0x401 | 0x8 | 0x3000, "....v......vv"},  // mathtools on
+      {13, 0x401 | 0x8 | 0x1000, "....v......v."},  // cancel off again
+      {1, 0x401, "v............"},        // None
   };
   dialog->Set_PackageOptions(0x200 | 0x400 | 0x1);
-  Run({tab(6), choose(CImportExportOptions::kPackagePopup, 11)});  // mathrsfs off
+  Run({tab(6), choose(CImportExportOptions::kPackagePopup, 11)});  // eurosym off
   EXPECT_EQ(dialog->PackageOptions(), 0x401u);
-  EXPECT_EQ(marks(), "v..........");
+  EXPECT_EQ(marks(), "v............");
   for (const Choice& c : choices) {
     SCOPED_TRACE(c.item);
     Run({choose(CImportExportOptions::kPackagePopup, c.item)});
@@ -424,6 +433,31 @@ TEST_F(ImportExportOptions, PackagesAreMarkedByTheirFlagsAndChosenInTurn) {
   SavePicture(dialog, "options_tex_panel");
   // Another pop-up checks the item it shows.
   EXPECT_EQ(dynamic_cast<LStdPopupMenu*>(driver.Find(1016))->GetItemMark(SInt16(driver.Value(1016))), kCheckMark);
+}
+
+// Each package item, chosen alone, sets the flag with which the LaTeX
+// writer loads the package the item names.
+TEST_F(ImportExportOptions, EachPackageItemLoadsThePackageItNames) {
+  ImportExportOption record = CPref::GetDefault();
+  CImportExportOptions* dialog = OpenOptions(record);
+  auto* menu = dynamic_cast<LStdPopupMenu*>(driver.Find(CImportExportOptions::kPackagePopup));
+  ASSERT_NE(menu, nullptr);
+  Run({tab(6)});
+  for (SInt16 item = 3; item <= menu->CountItems(); ++item) {
+    const std::string name = menu->GetItemText(item);
+    SCOPED_TRACE(name);
+    Run({choose(CImportExportOptions::kPackagePopup, 1), choose(CImportExportOptions::kPackagePopup, item)});
+    std::string latex;
+    ASSERT_TRUE(ExportToLatex(KvfDocument("\\B{\\C(x)}"), latex,
+                              LatexExportParams(kMlLatex, 0, 1, dialog->PackageOptions()), "", "", ""));
+    const std::size_t body = latex.find("\\begin{document}");
+    const std::string preamble = latex.substr(0, body);
+    EXPECT_NE(preamble.find("{" + name + "}\n"), std::string::npos) << preamble;  // mathdesign has an option
+    std::size_t packages = 0;
+    for (std::size_t at = preamble.find("\\usepackage"); at != std::string::npos; at = preamble.find("\\usepackage", at + 1))
+      ++packages;
+    EXPECT_EQ(packages, 1u) << preamble;
+  }
 }
 
 TEST_F(ImportExportOptions, TheLastClipboardFormatStaysUnlessOptionIsHeld) {
