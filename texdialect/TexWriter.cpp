@@ -300,8 +300,12 @@ SpaceCommand space_command(SInt8 code) {
     default: return {"\\ ", 5};
   }
 }
+// The dialect has no negative space: none is nearer than a blank's width
+// the wrong way.
+constexpr SInt8 kFirstNegativeSpace = 30, kLastNegativeSpace = 39;
 void write_space(TexWriter& w, CEq* node) {
   const SInt8 code = SInt8(node->m_subtype & 0xFF);
+  if (code >= kFirstNegativeSpace && code <= kLastNegativeSpace) return w.written_nearby("negative space", "nothing");
   const SpaceCommand command = space_command(code);
   if (command.readsAs != code) w.written_nearby("space of this width", command.word);
   w.put(command.word);

@@ -17,6 +17,7 @@ const char kLower[] = "lower accent";
 constexpr int kBarAccent = 2;
 constexpr int kTripleDot = 10;
 constexpr int kBackPrime = 16;
+constexpr int kDoubleAcute = 19;
 constexpr int kLeftRightArrow = 26;
 constexpr int kDegree = 21;
 // The accents LaTeX has through amsmath: its own, and signs set over the
@@ -49,7 +50,7 @@ constexpr OverAccent kOverAccents[] = {
     {14, "acute", "acute", "\\acute", nullptr, "\"'\"", nullptr, false},
     {15, kSpecialUpper, "grave", "\\grave", nullptr, nullptr, nullptr, false},
     {kBackPrime, "grave", "back prime", "\\grave", nullptr, nullptr, nullptr, false},
-    {19, "upper hacute accent", "double acute", nullptr, nullptr, "\"\\\"\"", nullptr, false},
+    {kDoubleAcute, "upper hacute accent", "double acute", "\\mathaccent\"707D", nullptr, "\"\\\"\"", nullptr, false},
     {20, "upper circle accent", "ring", "\\mathring", nullptr, "degree", "degree", true},
     {25, "frawn", "frown", "\\overset{\\frown}", nullptr, nullptr, nullptr, false},
     {kLeftRightArrow, kSpecialUpper, "left-right arrow", "\\overleftrightarrow", nullptr, "\\[LeftRightArrow]", nullptr,
@@ -168,7 +169,9 @@ void CMlAccent::WriteLatex(CMlContext& context, const st_export_param_ltx& param
   switch (m_iPosition) {
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
-      if (!accent.latex) return WriteLatexContentOnly(context, accent.detail, params, out);
+      // MediaWiki has no \mathaccent.
+      if (!accent.latex || (m_iAccentKind == kDoubleAcute && !MlLatexDocumentMode(params)))
+        return WriteLatexContentOnly(context, accent.detail, params, out);
       const bool amsAccent =
           std::find(std::begin(kAmsAccents), std::end(kAmsAccents), m_iAccentKind) != std::end(kAmsAccents);
       if (amsAccent && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))

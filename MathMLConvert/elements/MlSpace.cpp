@@ -1,6 +1,7 @@
 #include "MathMLConvert/elements/MlSpace.h"
 
 #include <charconv>
+#include <cmath>
 #include <span>
 #include <string_view>
 
@@ -70,21 +71,23 @@ int CMlSpace::GetEqSpaceByLatex(std::string command, int platform, int version) 
   return FirstOpenKind(platform, version, [&](const stspace& row) { return command == row.latex; });
 }
 
+// There are no negative kinds in em.
 int CMlSpace::GetEqSpaceBySize(const std::string& number, const std::string& unit, int platform, int version) {
-  std::span<const stspacesize> rows;
-  if (unit == "em") rows = std::span(astSpaceSize).first(7);
-  else if (unit == "pt") rows = std::span(astSpaceSize).subspan(7);
   const double value = ReadNumber(number);
+  const std::span<const stspacesize> all(astSpaceSize);
+  std::span<const stspacesize> rows;
+  if (unit == "em" && value >= 0) rows = all.first(7);
+  else if (unit == "pt") rows = value >= 0 ? all.subspan(7, 5) : all.subspan(12);
   for (const stspacesize& row : rows)
-    if (row.largest >= value && OpenTo(row.minWindows, row.minMac, platform, version)) return row.kind;
+    if (std::abs(row.largest) >= std::abs(value) && OpenTo(row.minWindows, row.minMac, platform, version))
+      return row.kind;
   return -1;
 }
 
 bool CMlSpace::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                               const st_export_param& params) {
-  // The model's negative spaces (30 to 39) have no width here: they are
-  // left out with a warning, so that one of them does not cost the whole
-  // equation.
+  // A kind the table does not hold is left out with a warning, so that one
+  // of them does not cost the whole equation.
   if (m_strWidth.empty()) {
     if (params.nWarningComment == 1) AppendWarningComment(kMlEquationNotConverted, m_iSpace, doc, parent);
     context.SetWarning(kMlEquationNotConverted, m_iSpace);
@@ -108,8 +111,7 @@ std::string CMlSpace::GenerateKvf(CMlContext&, const st_import_param&) {
 
 std::string CMlSpace::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   const stspace* row = FindSpaceRow(m_iSpace);
-  // As in MathML: the negative spaces have no form, and one of them does
-  // not cost the whole equation.
+  // As in MathML: a kind without a row does not cost the whole equation.
   if (!row) return MlLatexNotConverted(context, kMlEquationNotConverted, std::to_string(m_iSpace), params);
   if (!MlLatexDocumentMode(params)) return row->wiki;
   // A few kinds share their text with an earlier kind of another width.

@@ -28,8 +28,8 @@ class CMlSpace : public CMlBase {
   // Reverse lookups for readers: the kind of the first row that matches and
   // that the KVF version on the platform (0 Windows, 1 Mac) may hold; -1
   // when none. By MathML width; by LaTeX command ("~" and a backslash-blank
-  // read as "\;"); by a number and its unit ("em" or "pt"), rounded up to
-  // the next listed width.
+  // read as "\;"); by a number and its unit ("em" or "pt"), its size
+  // rounded up to the next listed width of the same sign.
   static int GetEqSpace(std::string width, int platform, int version);
   static int GetEqSpaceByLatex(std::string command, int platform, int version);
   static int GetEqSpaceBySize(const std::string& number, const std::string& unit, int platform, int version);

@@ -20,9 +20,10 @@ struct stspacesize {
   int minMac;
 };
 
-extern const stspace astSpace[30];
-// Rows 0 to 6 in em, 7 to 11 in pt, each group in rising width.
-extern const stspacesize astSpaceSize[12];
+extern const stspace astSpace[40];
+// Rows 0 to 6 in em, 7 to 11 in pt, each group in rising width; 12 to 17
+// the negative pt kinds, in rising size.
+extern const stspacesize astSpaceSize[18];
 
 // The first row of the kind; null when none.
 const stspace* FindSpaceRow(int kind);

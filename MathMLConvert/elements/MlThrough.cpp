@@ -26,10 +26,11 @@ struct Strike {
 
 constexpr Strike kStrikes[] = {
     {kSlash, "updiagonalstrike", false, "slash through equation", "\\rlap{/}", "\\diagup\\!\\!\\!\\!", "\\cancel"},
-    {22, "verticalstrike", false, "vertical through equation", nullptr, nullptr, nullptr},
+    // A thin space sets the narrow bar about the middle of a letter.
+    {22, "verticalstrike", false, "vertical through equation", "\\rlap{\\,\\textbar}", nullptr, nullptr},
     {kHorizontal, "horizontalstrike", false, "horizontal through equation", "\\rlap{--}", "{-}\\!\\!\\!", nullptr},
-    {24, "verticalstrike", true, "vertical double through equation", nullptr, nullptr, nullptr},
-    {25, "horizontalstrike", true, "horizontal double through equation", nullptr, nullptr, nullptr},
+    {24, "verticalstrike", true, "vertical double through equation", "\\rlap{\\textbardbl}", nullptr, nullptr},
+    {25, "horizontalstrike", true, "horizontal double through equation", "\\rlap{=}", nullptr, nullptr},
     {36, "downdiagonalstrike", false, "backslash through equation", nullptr, nullptr, "\\bcancel"},
     {37, "updiagonalstrike downdiagonalstrike", false, "cross through equation", nullptr, nullptr, "\\xcancel"},
     {60, "downdiagonalstrike", false, "left-up right-down line through equation", nullptr, nullptr, nullptr},
@@ -54,6 +55,18 @@ constexpr struct {
 
 CMlThrough::CMlThrough(int variable, int accentKind)
     : m_iAccentKind(accentKind), m_iVariable(variable == -1 ? StrikeOfAccent(accentKind) : variable) {}
+
+int CMlThrough::AccentOfStrike(int variable) {
+  for (const auto& a : kAccentStrikes)
+    if (a.variable == variable) return a.accentKind;
+  return -1;
+}
+
+int CMlThrough::StrikeOfLatexOverlay(std::string_view overlay) {
+  for (const Strike& s : kStrikes)
+    if (s.latex && overlay == s.latex) return s.variable;
+  return -1;
+}
 
 int CMlThrough::StrikeOfAccent(int accentKind) {
   for (const auto& a : kAccentStrikes)

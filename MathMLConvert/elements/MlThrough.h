@@ -3,6 +3,8 @@
 // its accent kind).
 #pragma once
 
+#include <string_view>
+
 #include "MathMLConvert/elements/MlDecoration.h"
 
 class CMlThrough : public CMlDecoration {
@@ -11,8 +13,12 @@ class CMlThrough : public CMlDecoration {
   // accentKind -1: from the negate template's variable.
   CMlThrough(int variable, int accentKind);
 
-  // The strike variable a through accent of the kind is drawn with.
+  // The strike variable a through accent of the kind is drawn with, and
+  // the accent kind drawn with a strike variable (-1 for none).
   static int StrikeOfAccent(int accentKind);
+  static int AccentOfStrike(int variable);
+  // The strike variable of a LaTeX overlay ("\rlap{/}"); -1 for none.
+  static int StrikeOfLatexOverlay(std::string_view overlay);
 
   // An "menclose" whose notation names the strike.
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
@@ -20,7 +26,7 @@ class CMlThrough : public CMlDecoration {
   // The accent object for a through accent on one character, else the
   // negate template.
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
-  // Overlays for the slash and horizontal through accents in LaTeX;
+  // Overlays for the through accents of straight lines in LaTeX;
   // "crossout" ... "end crossout" for the slash in spoken text.
   void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
   void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;

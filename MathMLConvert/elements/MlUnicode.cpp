@@ -76,7 +76,10 @@ bool CMlUnicode::LatexForm(const CMlContext& context, uint32_t code, const st_ex
     if (needed == 0 || (needed & params.ulPackages))
       latex = std::string(letter.alphabet->latex) + "{" + letter.capital + "}";
   }
-  if (latex != "?" && params.nMode == 1) {
+  // The table's text forms (\text{\'{e}}) are amsmath's: any document
+  // that loads it writes them.
+  const bool amsmath = params.nMode == kMlAmsLatex || (params.nMode == kMlLatex && (params.ulPackages & kMlAmsPackage));
+  if (latex != "?" && amsmath) {
     out = latex;
     return true;
   }

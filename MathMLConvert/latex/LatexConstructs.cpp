@@ -47,6 +47,8 @@ struct AccentRow {
 constexpr AccentRow kAccentCommands[] = {
     {"\\bar", 2},   {"\\vec", 3},    {"\\tilde", 4}, {"\\dot", 8},    {"\\ddot", 9},   {"\\dddot", 10},
     {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 15}, {"\\mathring", 20},
+    // The double acute, as the kernel defines \acute: the roman font's mark.
+    {"\\mathaccent\"707D", 19},
     // Arrow templates the editor sets as accents on one leaf.
     {"\\overleftrightarrow", 26}, {"\\overleftarrow", 27},
 };
@@ -68,9 +70,8 @@ constexpr FenceSign kFenceSigns[] = {
     {"/", 21},          {"\\uparrow", 26}, {"\\downarrow", 27}, {"\\updownarrow", 28}, {"\\backslash", 36},
 };
 
-// The through accents of a slash and of a bar.
+// The through accent of a slash.
 constexpr int kSlashThroughAccent = 0;
-constexpr int kBarThroughAccent = 1;
 
 // The cancel package's strikes: the negate template's variable and the
 // through accent of the same lines.
@@ -356,7 +357,7 @@ bool CMlLatex::ReadLap(const st_latexconvertcommand& element, LatexCommandCall& 
   }
   const bool oneCharacter = !struck.empty() && LatexCharacterLength(struck, 0) == struck.size();
   const bool symbol = !struck.empty() && struck[0] == '\\' && CMlEntities::GetSymbolIdByLatex(std::string(struck)) >= 0;
-  const int variable = stroke == "{/}" ? 21 : stroke == "{--}" ? 23 : -1;
+  const int variable = CMlThrough::StrikeOfLatexOverlay("\\rlap" + std::string(stroke));
   // One leaf struck (\rlap{/}{\mathit{\alpha}} too) is the editor's through
   // accent on it.
   const bool leaf = IsOneLeaf(LatexArgument(element, 1), true);
@@ -365,7 +366,7 @@ bool CMlLatex::ReadLap(const st_latexconvertcommand& element, LatexCommandCall& 
     Warn(kMlCommandIgnored, element.name);
     return ReadNested(struck, call.attribute, call.parent, false);
   }
-  const int throughAccent = !leaf ? -1 : variable == 21 ? kSlashThroughAccent : kBarThroughAccent;
+  const int throughAccent = leaf ? CMlThrough::AccentOfStrike(variable) : -1;
   auto* node = Make<CMlThrough>("CMlLatex::ReadLap", call.parent, &call.attribute, leaf ? -1 : variable,
                                 throughAccent);
   return node && ReadBox(struck, call.attribute, *node->m_pBox);

@@ -170,9 +170,10 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\binom", 0, 2, kLatexBinomial},
     {"\\dbinom", 0, 2, kLatexBinomial},
     {"\\tbinom", 0, 2, kLatexBinomial},
+    {"\\mathaccent\"707D", 0, 1, kLatexAccent},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 157);
+static_assert(std::size(kLatexCommands) == 158);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},

@@ -183,9 +183,9 @@ const Case kAccentCases[] = {
       "The Accent is not supported. Converted to '?' : 18\nThe Equation was not converted : special upper accent\nFor better output : AsciiMath has no other upper accent: written as its content\nThe Equation was not converted : special upper accent\nThe Equation was not converted : special upper accent\n"}},
     {"upper 19", {Node::kAccent, 2, 19, "x"},
      {"<mover><mi>x</mi><mo accent=\"true\">&#x2dd;</mo></mover>",
-      "{x}%The Equation was not converted:upper hacute accent\n", " \"x\" ", "OverScript[x ,\"\\\"\"]", "x",
+      "\\mathaccent\"707D{x}", " \"x\" ", "OverScript[x ,\"\\\"\"]", "x",
       "\\A(2,19){\\C(x)}",
-      "The Equation was not converted : upper hacute accent\nFor better output : AsciiMath has no double acute accent: written as its content\nThe Equation was not converted : upper hacute accent\n"}},
+      "For better output : AsciiMath has no double acute accent: written as its content\nThe Equation was not converted : upper hacute accent\n"}},
     {"upper 20", {Node::kAccent, 2, 20, "x"},
      {"<mover><mi>x</mi><mo accent=\"true\">&#xb0;</mo></mover>",
       "\\mathring{x}", " \"x\" ", "OverScript[x ,degree]", "x over degree",
@@ -380,10 +380,9 @@ const Case kStrikeCases[] = {
       "The Equation was not converted : horizontal through equation\n"}},
     {"vertical accent", {Node::kThrough, -1, 23, "x"},
      {"<menclose notation=\"verticalstrike\"><mi>x</mi></menclose>",
-      "{x}%The Equation was not converted:vertical through equation\n", " \"x\" ", " x ", "x",
+      "\\rlap{\\,\\textbar}{x}", " \"x\" ", " x ", "x",
       "\\A(4,23){\\C(x)}",
       "For better output : MathML has no through accent: written as a strike through its content\n"
-      "The Equation was not converted : vertical through equation\n"
       "For better output : AsciiMath has no vertical through equation: written as its content\n"
       "The Equation was not converted : vertical through equation\n"
       "The Equation was not converted : vertical through equation\n"}},
@@ -407,19 +406,17 @@ const Case kStrikeCases[] = {
       "The Equation was not converted : cross through equation\n"}},
     {"horizontal double accent", {Node::kThrough, -1, 22, "x"},
      {"<menclose notation=\"horizontalstrike\"><mi>x</mi></menclose>",
-      "{x}%The Equation was not converted:horizontal double through equation\n", " \"x\" ", " x ", "x",
+      "\\rlap{=}{x}", " \"x\" ", " x ", "x",
       "\\A(4,22){\\C(x)}",
       "For better output : MathML has no horizontal double through equation: written as one horizontalstrike\n"
-      "The Equation was not converted : horizontal double through equation\n"
       "For better output : AsciiMath has no horizontal double through equation: written as its content\n"
       "The Equation was not converted : horizontal double through equation\n"
       "The Equation was not converted : horizontal double through equation\n"}},
     {"vertical double accent", {Node::kThrough, -1, 24, "x"},
      {"<menclose notation=\"verticalstrike\"><mi>x</mi></menclose>",
-      "{x}%The Equation was not converted:vertical double through equation\n", " \"x\" ", " x ", "x",
+      "\\rlap{\\textbardbl}{x}", " \"x\" ", " x ", "x",
       "\\A(4,24){\\C(x)}",
       "For better output : MathML has no vertical double through equation: written as one verticalstrike\n"
-      "The Equation was not converted : vertical double through equation\n"
       "For better output : AsciiMath has no vertical double through equation: written as its content\n"
       "The Equation was not converted : vertical double through equation\n"
       "The Equation was not converted : vertical double through equation\n"}},

@@ -370,6 +370,10 @@ const LeafCase kSpaceCases[] = {
      {"<mspace width=\"1.0mm\"/>",
       "\\hspace{1.0mm}", "", " ", "", "\\SP(21)",
       "For better output : AsciiMath has no space of this width: written as nothing\n"}},
+    {"kind 31, negative", {Leaf::kSpace, 31, "", 0}, Look::kPlain,
+     {"<mspace width=\"-1pt\"/>",
+      "\\hspace{-1pt}", "", " ", "", "\\SP(31)",
+      "For better output : AsciiMath has no space of this width: written as nothing\n"}},
     {"kind 27", {Leaf::kSpace, 27, "", 0}, Look::kPlain,
      {"<mspace width=\"0\"/>",
       " ", "", " ", "", "\\SP(27)",
@@ -472,7 +476,9 @@ TEST(LeafLatex, WhatAModeCannotWriteIsReported) {
        "The Unicode was not converted : 120120  Please use AMS-Latex,txfonts,pxfonts.\n"},
       {{Leaf::kSpace, 0, "", 0}, 2, 0, 0, "", ""},
       {{Leaf::kSpace, 6, "", 0}, 2, 0, 0, "\\quad", ""},
-      {{Leaf::kSpace, 30, "", 0}, 0, 0, 0, "", "The Equation was not converted : 30\n"},
+      {{Leaf::kSpace, 30, "", 0}, 0, 0, 0, "\\hspace{-0.5pt}", ""},
+      {{Leaf::kSpace, 34, "", 0}, 2, 0, 0, "\\!\\!", ""},
+      {{Leaf::kSpace, 40, "", 0}, 0, 0, 0, "", "The Equation was not converted : 40\n"},
       {{Leaf::kSpace, 5, "", 0}, 0, 0, 0, "\\hspace{0.33em}",
        "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}\n"},
       {{Leaf::kSpace, 5, "", 0}, 2, 0, 0, "\\;", ""},
@@ -598,6 +604,15 @@ TEST(SpaceLeaf, KindsFromWidthsCommandsAndSizes) {
   EXPECT_EQ(CMlSpace::GetEqSpaceBySize("3", "pt", 1, 977), 16);
   EXPECT_EQ(CMlSpace::GetEqSpaceBySize("wide", "em", 1, 977), 25);  // not a number reads as 0
   EXPECT_EQ(CMlSpace::GetEqSpaceBySize("1", "mm", 1, 977), -1);
+  // The negative kinds: in points only, never for Windows targets.
+  EXPECT_EQ(CMlSpace::GetEqSpace("-1pt", 1, 977), 31);
+  EXPECT_EQ(CMlSpace::GetEqSpace("-1pt", 0, 977), -1);
+  EXPECT_EQ(CMlSpace::GetEqSpaceByLatex("\\hspace{-0.25mm}", 1, 977), 37);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("-0.5", "pt", 1, 977), 30);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("-2.5", "pt", 1, 977), 34);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("-4.5", "pt", 1, 977), -1);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("-0.2", "em", 1, 977), -1);
+  EXPECT_EQ(CMlSpace::GetEqSpaceBySize("-1", "pt", 0, 977), -1);
 }
 
 TEST(SpaceLeaf, EveryWidthIsALength) {
@@ -640,8 +655,7 @@ TEST(CharacterLeaf, UpperHalfBytesAreTheCreatorsCharacters) {
       {1, "Caf\x8E", false, 1, "<mi>C</mi><mi>a</mi><mi>f</mi><mi>\xC3\xA9</mi>", "Caf\\text{\\'{e}}", ""},
       {0, "Caf\xE9", false, 1, "<mi>C</mi><mi>a</mi><mi>f</mi><mi>\xC3\xA9</mi>", "Caf\\text{\\'{e}}", ""},
       {1, "\xB0", false, 1, "<mi>\xE2\x88\x9E</mi>", "\\infty", ""},
-      {1, "a\x8E", false, 0, "<mi>a</mi><mi>\xC3\xA9</mi>", "a",
-       "The Unicode was not converted : 233  Please use AMS-Latex.\n"},
+      {1, "a\x8E", false, 0, "<mi>a</mi><mi>\xC3\xA9</mi>", "a\\text{\\'{e}}", ""},
       // Two-byte text of no language the engine knows: left out, warned.
       {1, "\x82\xA0", true, 1, "<!--The Equation was not converted : 0-->", "",
        "The Equation was not converted : two-byte text\n"},
@@ -657,21 +671,21 @@ TEST(CharacterLeaf, UpperHalfBytesAreTheCreatorsCharacters) {
   }
 }
 
-// The model's negative spaces (30 to 39) have no row: MathML leaves them
-// out with a warning (and a comment when asked) and the equation goes on.
+// A kind past the model's last (39) has no row: MathML leaves it out with a
+// warning (and a comment when asked) and the equation goes on.
 TEST(SpaceLeaf, KindWithoutRowIsLeftOutOfMathML) {
   for (int comments : {0, 1}) {
-    Tree tree({Leaf::kSpace, 30, "", 0}, Look::kPlain);
+    Tree tree({Leaf::kSpace, 40, "", 0}, Look::kPlain);
     ::MathML m;
     st_export_param params = MathParams();
     params.nWarningComment = static_cast<int16_t>(comments);
     EXPECT_TRUE(tree.leaf->GenerateMathML(tree.context, m.doc, m.root, false, false, params));
     EXPECT_EQ(m.Final(), comments ? "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
-                                    "<!--The Equation was not converted : 30--></math>"
+                                    "<!--The Equation was not converted : 40--></math>"
                                   : "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"/>");
-    EXPECT_EQ(Warnings(tree.context), "The Equation was not converted : 30\n");
+    EXPECT_EQ(Warnings(tree.context), "The Equation was not converted : 40\n");
     EXPECT_EQ(tree.context.Error().m_iCode, 0);
-    EXPECT_EQ(tree.leaf->GenerateKvf(tree.context, {}), "\\SP(30)");
+    EXPECT_EQ(tree.leaf->GenerateKvf(tree.context, {}), "\\SP(40)");
     EXPECT_EQ(tree.leaf->GenerateAsciiMath(tree.context, {}), "");
     EXPECT_EQ(tree.leaf->GenerateWolframAlpha(tree.context, {}), " ");
   }

@@ -106,6 +106,8 @@ TEST_F(TexLosses, EachConstructTheDialectLacksIsNamedOnce) {
       {"a thin space shares the word of another width; the word's own does not",
        "\\CONTENT{\\B{\\C(a)\\SP(2)\\C(b)\\SP(7)\\C(c)}}",
        {"For better output: the TeX dialect has no space of this width: written as \\,"}, "a\\,b\\,c"},
+      {"a negative space, which the dialect lacks, is no space command", "\\CONTENT{\\B{\\C(a)\\SP(31)\\C(b)}}",
+       {"For better output: the TeX dialect has no negative space: written as nothing"}, "$$a b$$"},
       {"a backslash character", "\\CONTENT{\\B{\\C(\\\\)}}",
        {"For better output: the TeX dialect has no backslash character: written as \\backslash"}, "\\backslash "},
       {"a vector-style letter, a face of the math style's font", "\\CONTENT{\\B{\\C[,,,5,,,,,,](v)\\C(x)}}", {},

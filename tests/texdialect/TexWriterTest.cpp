@@ -170,7 +170,7 @@ TEST_F(TexWriterTest, BoxesCharactersAccentsSignsAndSpaces) {
       {"integral repeats", [] { return BoxOf({Sign(EQINTEGRAL_PLAIN, 3), Sign(EQINTEGRAL_PLAIN, 0), Sign(EQINTEGRAL_CONTOUR, 2), Sign(EQINTEGRAL_CONTOUR, 4)}); },
        "$$\\int\\!\\!\\!\\int\\!\\!\\!\\int\\int\\oiint$$"},
       {"spaces", [] { return BoxOf({Space(0), Space(1), Space(2), Space(3), Space(4), Space(5), Space(6), Space(29), Space(30), Space(-1)}); },
-       "$$\\0\\1\\,\\>\\;\\ \\quad\\;\\ \\ $$"},
+       "$$\\0\\1\\,\\>\\;\\ \\quad\\;\\ $$"},  // the negative space 30 is left out
       {"leaves", [] { return BoxOf({Node(EQTYPE_MATHSTRUCT), Node(EQTYPE_ALIGN), Node(EQTYPE_TAB), Node(EQTYPE_HFILL), Node(EQTYPE_MATHSTRUCT_H), Node(EQTYPE_MATHSTRUCT_ASCENT)}); },
        "$$\\mathstrut&\\hfill\\mathstrut$$"},
       {"multibox root", [] { return Multibox(EQALIGN_H_LEFT, EQALIGN_V_BASELINE, {BoxOf({Char('a')}), BoxOf({Char('b')})}); },
