@@ -26,7 +26,7 @@ struct Strike {
 
 constexpr Strike kStrikes[] = {
     {kSlash, "updiagonalstrike", false, "slash through equation", "\\rlap{/}", "\\diagup\\!\\!\\!\\!", "\\cancel"},
-    // A thin space sets the narrow bar about the middle of a letter.
+    // A thin space moves the narrow bar in from the letter's left edge.
     {22, "verticalstrike", false, "vertical through equation", "\\rlap{\\,\\textbar}", nullptr, nullptr},
     {kHorizontal, "horizontalstrike", false, "horizontal through equation", "\\rlap{--}", "{-}\\!\\!\\!", nullptr},
     {24, "verticalstrike", true, "vertical double through equation", "\\rlap{\\textbardbl}", nullptr, nullptr},
