@@ -88,6 +88,10 @@ class CMlAttribute {
   std::string m_strFontName;
   int m_iFontIndex = -1;
   int m_iStyle = -1;  // style class, or 0x20 | 1..5 for a special alphabet
+  // The spacing class an item sets for itself (0 ordinary, 1 large
+  // operator, 2 unary, 3 binary, 4 relation, 5 opening, 6 closing,
+  // 7 punctuation, 8 inner, 9 letter, 10 digit); -1: spaced as its kind.
+  int m_iSpacingClass = -1;
   // The settings' size record m_dSize was read as (a size equal to one of
   // them), written as that record while the size is still `points`.
   struct SizeRecord {

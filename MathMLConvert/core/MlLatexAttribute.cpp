@@ -2,6 +2,8 @@
 // it differs from its surroundings, and the package comment of warnings.
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlBase.h"
@@ -30,6 +32,24 @@ std::string OneDecimal(double value) { return MlFixed(value, 1); }
 long NudgeReadBack(const std::string& length, const char* unit, bool vertical) {
   const double ratio = CMlAttribute::GetUnitRatio(unit) * (vertical ? 220.0 / 140.0 : 1.0);
   return static_cast<long>(std::trunc(std::strtod(length.c_str(), nullptr) * ratio));
+}
+
+// The math class command that spaces a text as the program spaces an item
+// of the spacing class; none for an item spaced as its kind. A large
+// operator's text is a group, which TeX does not centre on the axis as it
+// does a single character.
+struct MathClassWrap {
+  const char* open;
+  const char* close;
+};
+std::optional<MathClassWrap> SpacingClassWrap(int spacingClass) {
+  static constexpr MathClassWrap kWraps[] = {
+      {"\\mathord{", "}"},    {"\\mathop{{", "}}"},   {"\\mathbin{", "}"},
+      {"\\mathbin{", "}"},    {"\\mathrel{", "}"},    {"\\mathopen{", "}"},
+      {"\\mathclose{", "}"},  {"\\mathpunct{", "}"},  {"\\mathinner{", "}"},
+      {"\\mathord{", "}"},    {"\\mathord{", "}"}};
+  if (spacingClass < 0 || spacingClass >= static_cast<int>(std::size(kWraps))) return std::nullopt;
+  return kWraps[spacingClass];
 }
 
 void WarnUnlessNudgeKept(const CMlContext& context, long nudge, long readBack, const std::string& written) {
@@ -161,4 +181,5 @@ void CMlBase::LatexAttributeWrapping(const CMlContext& context, std::string_view
     WarnUnlessNudgeKept(context, a.m_iNudgeX, NudgeReadBack(length, "em", false), command);
     wrap(command, "");
   }
+  if (const auto classWrap = SpacingClassWrap(a.m_iSpacingClass)) wrap(classWrap->open, classWrap->close);
 }

@@ -146,6 +146,17 @@ bool CMlPreference::GetStyle(int index, ststyle& out) const {
   return r != nullptr;
 }
 
+bool CMlPreference::GetNumberedStyle(int number, ststyle& out) const {
+  constexpr int kGroup = 10, kOperatorLines = 30;
+  int line = number;
+  if (number == 10) line = kOperatorLines;
+  else if (number >= 11 && number <= 20) line = number - 1;
+  else if (number == 21) line = kOperatorLines + 1;
+  else if (number >= 22 && number <= 31) line = number - 2;
+  if (GetStyle(line, out)) return true;
+  return line >= kOperatorLines && line < kOperatorLines + 3 && GetStyle((line - kOperatorLines) * kGroup, out);
+}
+
 bool CMlPreference::GetFontSize(int index, stsize& out) const {
   const stsize* r = FindIndex(m_vSize, index);
   if (r) out = *r;

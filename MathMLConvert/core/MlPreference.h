@@ -122,7 +122,14 @@ class CMlPreference {
   void SetFontName(stfontname record) { m_vFontName.push_back(record); }
   void SetColor(stcolor record) { m_vColor.push_back(record); }
 
+  // The style record of line `index` of the settings.
   bool GetStyle(int index, ststyle& out) const;
+  // The style an item names by its number (0 to 32). The lines list styles
+  // in the order files keep them: style 10 is line 30, 11-20 are lines
+  // 10-19, 21 is line 31 and 22-31 are lines 20-29. Texts older than 3.9
+  // have no lines 30 to 32 (the operator styles), which are then the first
+  // style of their group of ten.
+  bool GetNumberedStyle(int number, ststyle& out) const;
   bool GetFontSize(int index, stsize& out) const;
   // False when there is no such record (CMlContext::FontSize records the
   // error), and with unit "pt" for an unknown unit code.

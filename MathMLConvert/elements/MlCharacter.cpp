@@ -10,7 +10,6 @@
 #include "MathMLConvert/core/MlEncoding.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
-#include "MathMLConvert/core/MlImportReader.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlSpeechNames.h"
 #include "MathMLConvert/core/MlXML.h"
@@ -248,7 +247,7 @@ bool CMlCharacter::WritesOneMathMLElement(const CMlContext& context, bool conten
 bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                   bool, const st_export_param& params) {
   CMlXMLElement target = MlStrutTarget(*this, m_iStrut, contentMarkup, doc, parent);
-  if (m_bWord && HasUpperHalf(m_strText)) {
+  if (IsTwoByteText()) {
     AppendTwoByteText(context, doc, target, params);
     return true;
   }
@@ -291,24 +290,23 @@ std::string CMlCharacter::StyleFontNamed(const CMlContext& context) const {
   if (std::none_of(m_strText.begin(), m_strText.end(), [](char c) { return MlIsAsciiLetter(c) || MlIsAsciiDigit(c); }))
     return {};
   ststyle own{}, math{};
-  if (!context.Settings().GetStyle(style, own) || !context.Settings().GetStyle(0, math)) return {};
+  if (!context.Settings().GetNumberedStyle(style, own) || !context.Settings().GetNumberedStyle(0, math)) return {};
   if (own.fontName[0] == '\0' || std::string_view(own.fontName) == math.fontName) return {};
   return own.fontName;
 }
 
-// With fewer attributes asked for, a face the token takes anyway (italic
-// for a single letter in "mi") is left out; any other is kept, or a bold
-// vector would be drawn as a plain variable.
-// Two-byte text is in the encoding of the user's East Asian language, as
-// the readers take it: converted, it is one "mtext"; text of no language
-// the engine knows is left out with a warning, never written as bytes an
-// XML reader cannot read.
+bool CMlCharacter::IsTwoByteText() const { return m_bWord && HasUpperHalf(m_strText); }
+
+bool CMlCharacter::TwoByteTextInUtf8(std::string& text) const {
+  return m_szTwoByteCharset && MlConvertEncoding(m_strText, m_szTwoByteCharset, "UTF-8", text);
+}
+
+// Two-byte text is one "mtext"; text of no encoding the reader found is
+// left out with a warning, never written as bytes an XML reader cannot read.
 void CMlCharacter::AppendTwoByteText(const CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& target,
                                      const st_export_param& params) {
-  const std::string language = context.m_strLanguage.empty() ? MlLanguageOfEnvironment() : context.m_strLanguage;
-  const char* charset = MlTwoByteCharset(language);
   std::string text;
-  if (!charset || !MlConvertEncoding(m_strText, charset, "UTF-8", text)) {
+  if (!TwoByteTextInUtf8(text)) {
     context.SetWarning(kMlEquationNotConverted, "two-byte text");
     if (params.nWarningComment == 1) AppendWarningComment(kMlEquationNotConverted, 0, doc, target);
     return;
@@ -320,6 +318,9 @@ void CMlCharacter::AppendTwoByteText(const CMlContext& context, CMlXMLDocument& 
   doc.PackLeaf(token);
 }
 
+// With fewer attributes asked for, a face the token takes anyway (italic
+// for a single letter in "mi") is left out; any other is kept, or a bold
+// vector would be drawn as a plain variable.
 void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, bool italicByDefault,
                                  const st_export_param& params) const {
   bool colourChanged, sizeChanged, faceChanged;
@@ -482,10 +483,9 @@ std::string CMlCharacter::GenerateKvf(CMlContext&, const st_import_param& params
 // Every character TeX gives a meaning is escaped, so document text never
 // runs commands; the container separates a control word from a following
 // letter, so the run needs no braces.
-// Two-byte text (a word with bytes above 0x7F) is in the creator's
-// far-eastern character set, which the engine has no table for.
 std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  if (m_bWord && HasUpperHalf(m_strText)) return MlLatexNotConverted(context, kMlEquationNotConverted, "two-byte text", params);
+  // pdfLaTeX sets no East Asian characters without packages of the script.
+  if (IsTwoByteText()) return MlLatexNotConverted(context, kMlEquationNotConverted, "two-byte text", params);
   // A word of a letter alphabet ("\mathbb{sin}") keeps its alphabet: it is
   // no function name.
   const bool functionName = m_Attribute.m_bSet && !SpecialAlphabet() && CMlEntities::IsFaceNoneString(m_strText);
@@ -564,6 +564,8 @@ std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export
 std::string CMlCharacter::AsciiMathText(CMlContext& context, const st_export_param_asciimath&) {
   MlAsciiMathOwnSizeDropped(context, *this);
   const std::string text = TextInUtf8(context);
+  // Quoted, two-byte text stands as the text it is.
+  if (IsTwoByteText()) return text.empty() ? text : "\"" + text + "\"";
   if (const int alphabet = SpecialAlphabet()) {
     static constexpr const char* kPrefix[] = {"bbb", "cc", "fr", "sf", "tt"};
     if (alphabet < kMlDoubleStruck || alphabet > kMlMonospace) return {};
@@ -626,9 +628,10 @@ std::string CMlCharacter::GenerateMathSpeech(CMlContext& context, const st_expor
 }
 
 std::string CMlCharacter::TextInUtf8(const CMlContext& context) const {
-  if (m_bWord && HasUpperHalf(m_strText)) {
-    context.SetWarning(kMlEquationNotConverted, "two-byte text");
-    return {};
+  if (IsTwoByteText()) {
+    std::string text;
+    if (!TwoByteTextInUtf8(text)) context.SetWarning(kMlEquationNotConverted, "two-byte text");
+    return text;
   }
   std::string out;
   out.reserve(m_strText.size());

@@ -32,6 +32,9 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
 
   std::string m_strText;
   bool m_bWord;
+  // The encoding of two-byte text as the reader found it (an iconv name);
+  // null when nothing tells it.
+  const char* m_szTwoByteCharset = nullptr;
   int m_iStrut;
   // A later piece of a run the reader cut by character class: the run moves
   // as one, so its horizontal nudge stands before its first piece only.
@@ -63,6 +66,10 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   void AppendContentToken(CMlXMLDocument& doc, CMlXMLElement& target, const st_export_param& params, int platform);
   void AppendTwoByteText(const CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& target,
                          const st_export_param& params);
+  // Two-byte text: a word with bytes above 0x7F.
+  bool IsTwoByteText() const;
+  // The two-byte text in UTF-8; false where its encoding is not known.
+  bool TwoByteTextInUtf8(std::string& text) const;
   void SetTokenStyle(CMlXMLElement& token, bool writeFace, bool italicByDefault, const st_export_param& params) const;
   // The text (in UTF-8) letter by letter, in the alphabet's words.
   std::string SpokenAlphabet(const std::string& text, const st_export_param_mathspeech& params) const;

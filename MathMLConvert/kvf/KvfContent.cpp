@@ -27,7 +27,8 @@ constexpr KvfCommand kCommands[] = {
     {"\\M", kvfitems::ReadMultiBox, false}, {"\\A", kvfitems::ReadAccent, false},
     {"\\C", kvfitems::ReadCharacter, true}, {"\\W", kvfitems::ReadWord, false},
     {"\\S", kvfitems::ReadSymbol, true},    {"\\u", kvfitems::ReadUnicode, true},
-    {"\\SP", kvfitems::ReadSpace, false},
+    {"\\SP", kvfitems::ReadSpace, false},  {"\\LS", kvfitems::ReadLineSpacing, false},
+    {"\\HF", kvfitems::ReadFill, false},
 };
 
 // The strut commands and the strut kind each sets; "\MSH" by its parameter.
@@ -324,6 +325,33 @@ bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& 
   reader.NudgeItems(fields, *box);
   return true;
 }
+
+namespace {
+
+// Whether the box is read into a line of a multi-line box.
+bool IsLineOfMultiLine(const CMlTemplate& box) {
+  const CMlTemplate* line = box.m_pParent;
+  return line && line->m_pParent && line->m_pParent->m_iKind == kMlKindMultiLine;
+}
+
+}  // namespace
+
+// A box's line spacing (which: 1 before the line, 2 after it) moves the
+// lines of a multi-line box apart; in any other box the program draws
+// nothing of it. No format spaces one line of a stack by its own measure.
+bool ReadLineSpacing(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
+  const kvfscan::FirstFields<3> params(item.parameter);
+  if (params.size() < 3 || !IsLineOfMultiLine(container)) return true;
+  const int which = kvfscan::ReadInt(params[0]);
+  if ((which != 1 && which != 2) || kvfscan::ReadReal(params[2]) == 0) return true;
+  reader.Context().SetWarningOnce(
+      kMlForBetterOutput, std::string(reader.Policy().formatName) +
+                              " has no line spacing of one line: written with the format's own line spacing");
+  return true;
+}
+
+// A fill is laid out with no width: nothing of it is drawn to carry.
+bool ReadFill(CMlKvfReader&, const kvfscan::Item&, int, CMlTemplate&) { return true; }
 
 bool ReadMultiBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
   const std::vector<std::string_view> params = kvfscan::SplitString(item.parameter);

@@ -12,6 +12,9 @@ bool ReadWord(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTem
 bool ReadSymbol(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container);
 bool ReadUnicode(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container);
 bool ReadSpace(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container);
+// A box's line spacing; a horizontal fill.
+bool ReadLineSpacing(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container);
+bool ReadFill(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container);
 
 bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container);
 bool ReadMultiBox(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container);

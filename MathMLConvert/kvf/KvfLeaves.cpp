@@ -1,8 +1,12 @@
 // The leaf items: character runs "\C", two-byte words "\W", symbols "\S",
 // code points "\u" and spaces "\SP".
 #include <algorithm>
+#include <utility>
 
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlImportReader.h"
+#include "MathMLConvert/core/MlPreference.h"
+#include "MathMLConvert/core/MlTwoByteText.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlSymbol.h"
@@ -25,9 +29,11 @@ int CharacterStyle(char c) {
 }
 
 // The face a style lends: for the text writers a letter's face of none is
-// plain.
+// plain. A style the settings lack lends none.
 int StyleFace(const CMlKvfReader& reader, int style) {
-  const int face = reader.StyleAttribute(style).m_iFace;
+  const CMlAttribute& attribute = reader.StyleAttribute(style);
+  if (!attribute.m_bSet) return 0;
+  const int face = attribute.m_iFace;
   return reader.Policy().textFaces && face == 0 && style == kLetterStyle ? 1 : face;
 }
 
@@ -47,10 +53,24 @@ void SetCharacterAttribute(const CMlKvfReader& reader, const CMlAttribute& list,
   } else if (index & 0x20) {
     a.m_iFace = 0;
   } else if (a.m_iFace == 0) {
-    // Indexes outside the eleven styles lend no face. A face of the item's
-    // own stays: the program draws a bold letter of the math style bold.
-    a.m_iFace = index >= 0 && index <= 10 ? StyleFace(reader, index) : 0;
+    // Indexes outside the styles lend no face. A face of the item's own
+    // stays: the program draws a bold letter of the math style bold.
+    a.m_iFace = StyleFace(reader, index);
   }
+}
+
+// The font a two-byte run is drawn in: its own, else its style's (the text
+// style unless its list names another).
+std::string TwoByteFontName(CMlKvfReader& reader, std::string_view list) {
+  constexpr std::size_t kStylePlace = 4, kFontPlace = 6;
+  const kvfscan::FirstFields<kFontPlace> fields(list);
+  const auto given = [&fields](std::size_t place) { return fields.size() >= place && !fields[place - 1].empty(); };
+  std::string name;
+  if (given(kFontPlace) &&
+      std::as_const(reader.Context()).Settings().GetFontName(kvfscan::ReadInt(fields[kFontPlace - 1]), name))
+    return name;
+  const int style = given(kStylePlace) ? kvfscan::ReadInt(fields[kStylePlace - 1]) : kTextStyle;
+  return reader.StyleAttribute(style).m_strFontName;
 }
 
 bool IsLetter(char c) { return CharacterStyle(c) == kLetterStyle; }
@@ -125,11 +145,16 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
 }
 
 bool ReadWord(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container) {
-  // Two-byte characters take no attribute of their own.
-  for (std::string_view piece : kvfscan::SplitString(item.parameter)) {
-    const std::string bytes = kvfscan::Unescape(piece);
-    for (std::size_t i = 0; i < bytes.size(); i += 2)
-      container.AddChild(std::make_unique<CMlCharacter>(bytes.substr(i, 2), true, strut));
+  std::string bytes;
+  for (std::string_view piece : kvfscan::SplitString(item.parameter)) bytes += kvfscan::Unescape(piece);
+  const std::string& language = reader.Context().m_strLanguage;
+  const char* charset = MlTwoByteCharsetOfRun(TwoByteFontName(reader, item.attribute),
+                                              language.empty() ? MlLanguageOfEnvironment() : language, bytes);
+  // Two-byte characters take no attribute of their own; a lone last byte
+  // is no character.
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    auto* character = container.AddChild(std::make_unique<CMlCharacter>(bytes.substr(i, 2), true, strut));
+    character->m_szTwoByteCharset = charset;
   }
   return true;
 }

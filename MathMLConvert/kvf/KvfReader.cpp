@@ -10,13 +10,14 @@
 #include "MathMLConvert/elements/MlStructureText.h"
 
 const KvfReaderPolicy kKvfMathMLPolicy = {"CMlKvf", true, false, false, true, false, true, true,
-                                          "ReadTemplate - Matrix size", true};
-const KvfReaderPolicy kKvfLatexPolicy = {"CMlKvfLtx", true, true, true, false, true, false, false, "ReadTemplate"};
+                                          "ReadTemplate - Matrix size", true, "MathML"};
+const KvfReaderPolicy kKvfLatexPolicy = {"CMlKvfLtx", true, true, true, false, true, false, false, "ReadTemplate",
+                                         false, "LaTeX", true};
 const KvfReaderPolicy kKvfAsciiMathPolicy = {"CMlKvfAsciiMath", true, true, true, false, false, false, false,
-                                             "ReadTemplate"};
+                                             "ReadTemplate", false, "AsciiMath"};
 // Spoken text reads as the text writers do, without their LaTeX sizes.
 const KvfReaderPolicy kKvfMathSpeechPolicy = {"CMlKvfMathSpeech", true, true, true, false, false, false, false,
-                                              "ReadTemplate MATRIX"};
+                                              "ReadTemplate MATRIX", false, "spoken text"};
 
 namespace {
 
@@ -332,9 +333,9 @@ bool CMlKvfReader::PrepareStyles() {
   std::string unit;
   if (!m_Context.FontSize(0, size, unit)) return false;
   settings.GetColor(0, m_uiBaseColor, static_cast<short>(m_iPlatform));
-  for (int n = 0; n < 11; ++n) {
+  for (int n = 0; n < kStyleCount; ++n) {
     ststyle style;
-    if (!settings.GetStyle(n, style)) continue;
+    if (!settings.GetNumberedStyle(n, style)) continue;
     CMlAttribute& a = m_aStyles[n];
     a.m_bSet = true;
     a.m_uiColor = m_uiBaseColor;
@@ -379,7 +380,7 @@ bool CMlKvfReader::SizeOfIndex(int index, double& points) const {
 
 const CMlAttribute& CMlKvfReader::StyleAttribute(int n) const {
   static const CMlAttribute kUnset;
-  return n >= 0 && n < 11 ? m_aStyles[n] : kUnset;
+  return n >= 0 && n < kStyleCount ? m_aStyles[n] : kUnset;
 }
 
 CMlAttribute CMlKvfReader::GetAttribute(const AttributeList& fields) const {
@@ -402,12 +403,19 @@ CMlAttribute CMlKvfReader::GetAttribute(const AttributeList& fields) const {
     std::string name;
     if (m_Policy.readsItemFonts && std::as_const(m_Context).Settings().GetFontName(integer(6), name))
       a.m_strFontName = name, a.m_iFontIndex = integer(6), a.m_bSet = true;
+    else if (m_Policy.readsItemFonts)
+      m_Context.SetWarningOnce(kMlEquationNotConverted, "font name");  // a number the document does not list
     else
-      m_Context.SetWarningOnce(kMlEquationNotConverted, "font name");
+      m_Context.SetWarningOnce(kMlForBetterOutput, m_Policy.formatName + std::string(" has no font of an item's own: "
+                                                                                     "written in its style's font"));
   }
-  // An item's own spacing class (how automatic spacing treats it) is read
-  // by no writer: the item is spaced as its kind is.
-  if (given(5)) m_Context.SetWarningOnce(kMlEquationNotConverted, "spacing class");
+  // An item's own spacing class: how automatic spacing treats it.
+  if (given(5) && m_Policy.writesSpacingClass)
+    a.m_iSpacingClass = integer(5), a.m_bSet = true;
+  else if (given(5))
+    m_Context.SetWarningOnce(kMlForBetterOutput, m_Policy.formatName +
+                                                     std::string(" has no spacing class of an item's own: "
+                                                                 "written spaced as its kind"));
   if (given(4)) a.m_iStyle = integer(4), a.m_bSet = true;
   if (given(7))
     a.m_dSize = kvfscan::ReadReal(fields[6]), a.m_bSet = true;

@@ -52,6 +52,11 @@ struct KvfReaderPolicy {
   // An item's own font (a number into the "\FONT" lines) is read; the
   // others write the font of the item's style and name the loss.
   bool readsItemFonts = false;
+  // The format written, as a warning of what it cannot carry names it.
+  const char* formatName = "";
+  // An item's own spacing class is written (LaTeX's \mathbin and the
+  // like); the others space the item as its kind and name the loss.
+  bool writesSpacingClass = false;
 };
 
 extern const KvfReaderPolicy kKvfMathMLPolicy;
@@ -120,7 +125,10 @@ class CMlKvfReader {
   // Adds a warning whose detail is "<class>::<where>".
   void Warn(const std::string& message, std::string_view where) const;
 
-  // The attribute of style n (0 to 10); an unset one outside them.
+  // The number of styles an item can name (0 to 32).
+  static constexpr int kStyleCount = 33;
+  // The attribute of style n, numbered as items name styles; an unset one
+  // outside them.
   const CMlAttribute& StyleAttribute(int n) const;
   // An attribute list cut into its fields once, for a reader that asks it
   // more than one thing (a box: its style, its background, its nudges).
@@ -181,7 +189,7 @@ class CMlKvfReader {
   std::vector<std::size_t> m_vBreaks;  // where each CR and LF was taken out, in m_strText's positions
   CMlInformation m_Information;
   std::unique_ptr<CMlTopEquation> m_pRoot;
-  CMlAttribute m_aStyles[11];
+  CMlAttribute m_aStyles[kStyleCount];
   unsigned m_uiBaseColor = 0;
   int m_iPlatform = 0;  // 0 Windows, 1 Mac
   bool m_bCapitalWordsUpright = false;

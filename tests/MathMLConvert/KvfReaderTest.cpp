@@ -128,6 +128,25 @@ TEST(KvfReaderFrame, StyleAttributes) {
   EXPECT_EQ(latex.reader.Root()->m_Attribute.m_strSizeUnit, "");
 }
 
+// Items name styles by number; the settings list them in the order files
+// keep, with the operator styles last.
+TEST(KvfReaderFrame, StylesAreNumberedAsItemsNameThem) {
+  std::string lines;
+  for (int line : {0, 10, 11, 19, 20, 29, 30, 31})
+    lines += "\\STYLE(" + std::to_string(line) + ",Line " + std::to_string(line) + ",0)";
+  TextRead r("\\CREATOR(a Mac 9.77)\\SETTING{" + lines + "\\SIZE(0,2,12)\\SIZE(1,1,50)\\SIZE(2,1,35)}\\CONTENT{\\B{}}");
+  ASSERT_TRUE(r.ok);
+  const struct {
+    int style;
+    const char* font;
+  } cases[] = {
+      {0, "Line 0"},   {10, "Line 30"}, {11, "Line 10"}, {20, "Line 19"}, {21, "Line 31"},
+      {22, "Line 20"}, {31, "Line 29"},
+      {32, "Line 20"},  // a text without line 32 gives the third group's first style
+  };
+  for (const auto& c : cases) EXPECT_EQ(r.reader.StyleAttribute(c.style).m_strFontName, c.font) << c.style;
+}
+
 TEST(KvfReaderContent, ItemsAndLeaves) {
   struct Case {
     const char* content;
@@ -139,6 +158,7 @@ TEST(KvfReaderContent, ItemsAndLeaves) {
       {"\\B{\\C(f\\(x\\))\\C(\\\\)}", "{B{C'f' C'(' C'x' C')' C'\\'}}"},
       {"\\B{\\W(\x83\x40\x83\\\\)\\W()}", "{B{W'\x83\x40' W'\x83\\'}}"},
       {"\\B{\\W(\x83\\)}", "{B{W'\x83\\'}}"},  // a raw second byte that is a backslash
+      {"\\B{\\W(\x83\x40\x83)}", "{B{W'\x83\x40'}}"},  // a lone last byte is no character
       {"\\B{\\S(53,3)\\u(8364,120120)}", "{B{S53 S3 u8364 u120120}}"},
       {"\\B{\\SP(5,7)}", "{B{SP5}}"},
       {"\\B{&#|\\B{\\C(x)}}", "{B{& B{C'x'}}}"},

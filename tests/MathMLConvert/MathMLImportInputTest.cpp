@@ -156,6 +156,9 @@ constexpr Unknown kUnknown[] = {
     {"stretchy-63-upper-left-corner.kvf", "U+231C"},   {"stretchy-64-upper-right-corner.kvf", "U+231D"},
     {"stretchy-65-lower-left-corner.kvf", "U+231E"},   {"stretchy-66-lower-right-corner.kvf", "U+231F"},
     {"character-runs.kvf", "U+FFFD"},
+    // East Asian text, which the reader keeps as two-byte text only in the
+    // user's language.
+    {"character-runs.kvf", "U+3042"},                  {"character-runs.kvf", "U+3044"},
 };
 
 // The warnings' lines of characters written as "?", all of them known.

@@ -140,9 +140,9 @@ TEST(SpeechExportDispatch, SkippedItemsAndTemplateNumbers) {
       {"\\B{\\T(51){}\\C(z)}", "z", ""},
       {"\\B{\\T(63){}\\C(z)}", "z", kUnknownTemplate},
       {"\\B{\\T(64){}\\C(z)}", "z", kUnknownTemplate},
-      // Commands without a reader; "\&" is a backslash and a mark.
-      {"\\B{\\ZZ(1)\\C(z)\\HF(2)}", "z",
-       "The KVF command is not supported. Ignored. : \\ZZ\nThe KVF command is not supported. Ignored. : \\HF\n"},
+      // A command without a reader; a fill, which shows nothing; "\&" is a
+      // backslash and a mark.
+      {"\\B{\\ZZ(1)\\C(z)\\HF(2)}", "z", "The KVF command is not supported. Ignored. : \\ZZ\n"},
       {"\\B{\\&\\C(z)}", "z", "The KVF command is not supported. Ignored. : \\\n"},
       // A parameter that is no number is template 0, a fence.
       {"\\B{\\T(x){\\B{\\C(z)}\\V(3)\\V(4)}}", "open left parenthesis z right parenthesis", ""},
@@ -201,8 +201,9 @@ TEST(SpeechExportMends, SoundReading) {
       // escaped bracket, so the run does not end early.
       {"escape parity", KvfDocument("\\B{\\C(\\\\\\))\\C(x)}"), "backslash right parenthesis x"},
       // A raw second byte that is a backslash neither escapes nor ends:
-      // the character is spoken as it stands, and the run after it is read.
-      {"two-byte runs", KvfDocument("\\B{\\W(\x83\\)\\C(x)}"), "x"},
+      // the character (Shift_JIS, the first encoding that reads it) is spoken,
+      // and the run after it is read.
+      {"two-byte runs", KvfDocument("\\B{\\W(\x83\\)\\C(x)}"), "\xE3\x82\xBD x"},
       // A code point above the first plane is whole, not its low 16 bits.
       {"32-bit code points", KvfDocument("\\B{\\u(120120)}"), "double-struck capital a"},
       {"no code point", KvfDocument("\\B{\\u(1114112)}"), "failed: CMlKvfMathSpeech::ReadUnicode"},

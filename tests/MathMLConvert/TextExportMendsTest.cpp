@@ -59,6 +59,21 @@ bool MathMLOfFonts(const std::string& content, std::string& out) {
   return ExportToMathML(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\FONT(1,Courier New)\r\n"), out,
                         p, "", "", "");
 }
+// A document whose style lines differ where files keep styles in another
+// order than items number them.
+constexpr char kStyleLines[] = "\\STYLE(30,Courier,0)\r\n\\STYLE(12,Monaco,0)\r\n";
+bool MathMLOfStyleLines(const std::string& content, std::string& out) {
+  st_export_param p{};
+  p.nMinimizeAttr = 1;
+  return ExportToMathML(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", kStyleLines), out, p, "", "", "");
+}
+// A document whose font list names a Korean font.
+bool MathMLOfKoreanFont(const std::string& content, std::string& out) {
+  st_export_param p{};
+  p.nMinimizeAttr = 1;
+  return ExportToMathML(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", "\\FONT(1,AppleGothic)\r\n"), out,
+                        p, "", "", "");
+}
 // A document with a grey and a cyan, for the fills.
 constexpr char kFillColours[] = "\\CLR(5,CMYK-Cyan,2,1,65535,0,0,0,1.0,1)\r\n\\CLR(8,Gray=50,3,0,32767,0,0,0,1.0,1)\r\n";
 bool MathMLOfFills(const std::string& content, std::string& out) {
@@ -112,7 +127,7 @@ const Mend kMends[] = {
     {"a triple bar fence is U+2980", MathMLOf, "\\B{\\T(0,3){\\B{\\C(x)}\\V(57)\\V(57)}}", "&#x2980;", "", ""},
     {"LaTeX says it has no triple bar", LatexOf, "\\B{\\T(0,3){\\B{\\C(x)}\\V(57)\\V(57)}}", "\\left\\|", "",
      "LaTeX has no triple vertical line: written as a double one"},
-    {"two-byte text of no known language is left out with a warning", MathMLOf, "\\B{\\W(\x82\xA0)}", "<math",
+    {"two-byte text that no encoding reads is left out with a warning", MathMLOf, "\\B{\\W(\xFF\xFF)}", "<math",
      "\xEF\xBF\xBD", "two-byte text"},
     {"a bold vector is its bold character with fewer attributes", MathMLOf, "\\B{\\C[,,,5,,,,,,](E)}",
      "<mi>&#x1d404;</mi>", "mathvariant", ""},
@@ -491,8 +506,22 @@ const Mend kMends[] = {
     {"a box's nudge moves the items it holds", MathMLOf, "\\B{\\B[,-44,,,,,,,,1,]{\\C(y)}}",
      "<mpadded voffset=\"1.375pt\"><mi>y</mi>", "", ""},
     {"a box's nudge reaches LaTeX too", LatexOf, "\\B{\\B[,-44,,,,,,,,1,]{\\C(y)}}", "\\raise0.2ex", "", ""},
-    {"an item's own spacing class, which no writer reads, is named as not converted", MathMLOf,
-     "\\B{\\C[,,,,4,,,,,](x)}", "<mi>x</mi>", "", "spacing class"},
+    {"MathML says it spaces an item of its own spacing class as its kind", MathMLOf, "\\B{\\C[,,,,4,,,,,](x)}",
+     "<mi>x</mi>", "", "MathML has no spacing class of an item's own: written spaced as its kind"},
+    {"LaTeX spaces a binary operator of its own class as TeX's binary operators", LatexOf,
+     "\\B{\\C(a)\\C[,,,,3,,,,,](x)\\C(b)}", "\\mathbin{", "", ""},
+    {"LaTeX writes a large operator of its own class as a group, which TeX keeps on the baseline", LatexOf,
+     "\\B{\\C[,,,,1,,,,,](x)\\C(b)}", "\\mathop{{", "", ""},
+    {"LaTeX says it draws an item's own font in its style's", LatexOf, "\\B{\\C[,,,,,1,,,,](c)}", "c", "",
+     "LaTeX has no font of an item's own: written in its style's font"},
+    {"style 10 is the operators' style, which files keep as line 30", MathMLOfStyleLines, "\\B{\\C[,,,10,,,,,,](x)}",
+     "fontfamily=\"Courier\"", "", ""},
+    {"style 13 is kept as line 12", MathMLOfStyleLines, "\\B{\\C[,,,13,,,,,,](x)}", "fontfamily=\"Monaco\"", "", ""},
+    {"two-byte text that reads as one encoding alone is written in UTF-8", MathMLOf, "\\B{\\W(\x82\xA0\x82\xA2)}",
+     "<mtext>\xE3\x81\x82</mtext><mtext>\xE3\x81\x84</mtext>", "", ""},
+    {"the run's font tells the encoding of its two-byte text", MathMLOfKoreanFont, "\\B{\\W[,,,,,1,,,,](\xB0\xA1)}",
+     "\xEA\xB0\x80", "", ""},
+    {"AsciiMath quotes two-byte text", AsciiMathOf, "\\B{\\W(\x82\xA0)}", "\"\xE3\x81\x82\"", "", ""},
     {"another program's mpadded offset reads back as a nudge", FromMathML,
      "<mpadded lspace=\"0.5em\" voffset=\"-1pt\"><mi>q</mi></mpadded>", "[192,32,", "", ""},
     {"an mpadded row nudges each of its items", FromMathML,
@@ -650,5 +679,35 @@ TEST(TextExportMends, EachConversionWritesWhatIsDrawn) {
     EXPECT_NE(out.find(m.holds), std::string::npos) << out;
     if (*m.lacks) EXPECT_EQ(out.find(m.lacks), std::string::npos) << out;
     if (*m.warning) EXPECT_TRUE(Recorded(m.warning)) << out;
+  }
+}
+
+// A box's line spacing shows only between the lines of a multi-line box,
+// and a fill is laid out with no width: elsewhere neither is a loss.
+TEST(TextExportMends, LineSpacingAndFillAreNamedOnlyWhereTheyShow) {
+  const char* const kStackedLine = "\\B{\\T(51){\\M(1,0){\\B{\\C(a)}\\B{\\LS(1,2,6)\\C(b)}}}}";
+  const struct {
+    bool (*convert)(const std::string&, std::string&);
+    const char* content;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {MathMLOf, "\\B{\\B{\\LS(1,1,150)\\LS(2,2,2.5)\\C(c)}}", ""},
+      {LatexOf, "\\B{\\B{\\LS(1,1,150)\\C(c)}}", ""},
+      {MathMLOf, "\\B{\\C(a)\\HF\\C(b)}", ""},
+      {AsciiMathOf, "\\B{\\C(a)\\HF\\C(b)}", ""},
+      {MathMLOf, kStackedLine, "MathML has no line spacing of one line: written with the format's own line spacing"},
+      {AsciiMathOf, kStackedLine,
+       "AsciiMath has no line spacing of one line: written with the format's own line spacing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    std::string out;
+    ASSERT_TRUE(c.convert(c.content, out)) << MlLastReport().error.m_strDetail;
+    for (const CMlWarning::Entry& e : MlLastReport().warnings.Entries())
+      EXPECT_TRUE(e.message != "The KVF command is not supported. Ignored.") << e.detail;
+    if (*c.warning)
+      EXPECT_TRUE(Recorded(c.warning)) << out;
+    else
+      EXPECT_TRUE(MlLastReport().warnings.Entries().empty()) << out;
   }
 }
