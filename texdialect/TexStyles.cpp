@@ -47,8 +47,10 @@ const char* math_class_command(UInt16 part) {
 constexpr SInt16 kBold = 1;
 constexpr SInt16 kItalic = 2;
 
+// Each switch adds its bit to the face: bold italic is both.
 const char* face_switch(SInt16 face) {
   if (face == 0) return "\\rm ";
+  if ((face & kBold) && (face & kItalic)) return "\\bf \\it ";
   if (face & kBold) return "\\bf ";
   if (face & kItalic) return "\\it ";
   return nullptr;
@@ -181,6 +183,22 @@ void TexWriter::tex_save_fontsize(const CEq* node) {
 
 void TexWriter::tex_save_fontface(const CEq* node) { put(face_switch(run_face(node))); }
 
+// The dialect names a font by a command that a \font definition gives it;
+// the definition stands right before its one use (a later one gives the
+// command another font). A name the quoted value cannot hold is not written.
+void TexWriter::tex_save_fontname(const CEq* node) {
+  const std::string_view name = node->m_char_info.m_name.view();
+  if (minimum_plain() || !tex_writes_font_name(name)) return;
+  put("\\font\\itemfont=\"");
+  put(std::string(name).c_str());
+  put("\"\\itemfont ");
+}
+
+bool tex_writes_font_name(std::string_view name) {
+  return !name.empty() && name.find_first_of("\"\\") == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
 namespace {
 
 // The style the math style gives a letter or a digit.
@@ -277,6 +295,9 @@ bool TexWriter::tex_attribute_group_opens(const CEq* box) const {
 
 void TexWriter::tex_save_font_switches(const CEq* box, bool free) {
   const CEq* parent = box->m_parent;
+  if (texnode::has(box, kTexFontName) &&
+      (free || !texnode::has(parent, kTexFontName) || box->m_char_info.m_name != parent->m_char_info.m_name))
+    tex_save_fontname(box);
   if (texnode::has(box, kTexFontSize) &&
       (free || !texnode::has(parent, kTexFontSize) || box->m_char_info.m_size != parent->m_char_info.m_size))
     tex_save_fontsize(box);
@@ -322,9 +343,10 @@ CEq* TexWriter::tex_save_style(CEq* first, CEq* last, UInt32 mask, UInt32 boxFla
       }
     }
     // The run: node and the following siblings of the group with its size,
-    // math class and, where the group writes one, face.
+    // math class and, where the group writes them, face and font name.
     const auto joins = [&](const CEq* n) {
-      return belongs(n) && same_size_and_class(n, node) && ((mask & kTexFace) == 0 || run_face(n) == run_face(node));
+      return belongs(n) && same_size_and_class(n, node) && ((mask & kTexFace) == 0 || run_face(n) == run_face(node)) &&
+             ((mask & kTexFontName) == 0 || n->m_char_info.m_name == node->m_char_info.m_name);
     };
     CEq* runLast = node;
     while (runLast != last && runLast->m_next != nullptr && joins(runLast->m_next))
@@ -336,6 +358,7 @@ CEq* TexWriter::tex_save_style(CEq* first, CEq* last, UInt32 mask, UInt32 boxFla
       if (mask & kTexSize) tex_save_box_size(node->m_size);
       if (mask & kTexClass) tex_save_part(node->m_part);
       if (braces) put('{');
+      if (mask & kTexFontName) tex_save_fontname(node);
       if (mask & kTexFontSize) tex_save_fontsize(node);
       if (mask & kTexFace) tex_save_fontface(node);
     }

@@ -69,9 +69,9 @@ constexpr TexTemplateRow kRows[kTexTemplateRows] = {
     {"tex_save_under", {P(K::kUnderMark, 1), S(0)}},
     {"tex_save_over", {P(K::kOverMark, 1), S(0)}},
     {"tex_save_matrix", {P(K::kMatrix)}},
-    {"tex_save_temp_left_accent", {P(K::kAccent, 1), S(0)}},
-    {"tex_save_temp_upper_accent", {P(K::kAccent, 1), S(0)}},
-    {"tex_save_temp_right_accent", {S(0), P(K::kAccent, 1)}},
+    {"tex_save_temp_left_accent", {P(K::kAccentBefore, 1), S(0), P(K::kAccentAfter, 1)}},
+    {"tex_save_temp_upper_accent", {P(K::kAccentBefore, 1), S(0), P(K::kAccentAfter, 1)}},
+    {"tex_save_temp_right_accent", {P(K::kAccentBefore, 1), S(0), P(K::kAccentAfter, 1)}},
     {"tex_save_multibox", {S(0)}},
     {"tex_save_buildrel", {T("\\buildrel"), S(1), T("\\over"), S(0)}},
     {"tex_save_temp_wide", {P(K::kWide, 1), S(0)}},
@@ -441,7 +441,8 @@ void write_piece(TexWriter& w, CEq* t, const TexPiece& p) {
     case K::kOverArrow: w.put_word(arrow_word(w, child, &ArrowWords::over), "over arrow"); break;
     case K::kUnderMark: write_mark(w, child, false); break;
     case K::kOverMark: write_mark(w, child, true); break;
-    case K::kAccent: w.tex_save_type_accent(child); break;
+    case K::kAccentBefore: w.tex_save_type_accent(child, true); break;
+    case K::kAccentAfter: w.tex_save_type_accent(child, false); break;
     case K::kWide: w.put_word(wide_word(child), "wide accent"); break;
     case K::kFence: write_fence(w, t, p.child, p.other); break;
     case K::kSeparator: w.put_word(separator_word(t, child), "fence bar"); break;

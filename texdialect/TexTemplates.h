@@ -18,7 +18,8 @@ enum class TexPieceKind : UInt8 {
   kOverArrow,    // child: ... as an over-arrow word
   kUnderMark,    // child: a stretchy mark below
   kOverMark,     // child: a stretchy mark above
-  kAccent,       // child: an accent node
+  kAccentBefore, // child: an accent node whose word stands before its base
+  kAccentAfter,  // child: ... after its base
   kWide,         // child: a wide symbol
   kFence,        // child, other: the left and right delimiters (-1 for none), with the body slot 0 between them
   kSeparator,    // child: the bar of a middle fence

@@ -50,6 +50,10 @@ TexWriter::~TexWriter() { dispose_handle(yy_tex); }
 
 namespace {
 
+// Whether an accent's word stands before its base (an accent without a word
+// counts as one that does).
+bool written_before_base(const CEq* accent);
+
 // The attributes no word of the dialect carries, by the nodes that have
 // them, and what their items are written as.
 struct UnwrittenAttribute {
@@ -61,8 +65,6 @@ constexpr UnwrittenAttribute kUnwrittenAttributes[] = {
     {"colour", "uncoloured items", [](const CEq& n) { return n.m_color != 0; }},
     {"background colour", "items without a background", [](const CEq& n) { return n.m_back_color != 0; }},
     {"nudge", "items in their own places", [](const CEq& n) { return n.m_nudge != HPoint{}; }},
-    {"font name", "items in their style's font",
-     [](const CEq& n) { return (n.m_flags & kTexFontName) != 0 && !n.m_char_info.m_name.is_empty(); }},
 };
 
 
@@ -73,6 +75,13 @@ constexpr UnwrittenAttribute kUnwrittenAttributes[] = {
 bool TexWriter::lacks_style_form(const CEq& n) const {
   return (n.m_flags & kTexStyle) != 0 && !tex_is_function_letter(&n) && !tex_is_text_character(&n) &&
          !writes_style_face(&n);
+}
+
+// A font name the text cannot hold, and any in the minimum plain TeX form,
+// whose TeX would load the name as a font file.
+bool TexWriter::lacks_font_name_form(const CEq& n) const {
+  return (n.m_flags & kTexFontName) != 0 && !n.m_char_info.m_name.is_empty() &&
+         (minimum_plain() || !tex_writes_font_name(n.m_char_info.m_name.view()));
 }
 
 // Walks the tree in document order without recursion: its depth is the
@@ -86,6 +95,9 @@ void TexWriter::note_unwritten_attributes(const CEq* root) {
     for (const UnwrittenAttribute& attribute : kUnwrittenAttributes)
       if (attribute.has(*node)) written_nearby(attribute.construct, attribute.written);
     if (lacks_style_form(*node)) note_lacking_style();
+    if (lacks_font_name_form(*node))
+      written_nearby(minimum_plain() ? "font name in its plain TeX form" : "font name holding a quote or a backslash",
+                     "items in their style's font");
     children.clear();
     if (node->m_phantom_box != nullptr) children.push_back(node->m_phantom_box);
     for (const CEq* child = node->m_child; child != nullptr; child = child->m_next) children.push_back(child);
@@ -260,7 +272,11 @@ void write_template(TexWriter& w, CEq* node) {
   if (node->m_subtype >= 0 && node->m_subtype < kTemplateKindCount) tex_save_template(w, node);
 }
 void write_char(TexWriter& w, CEq* node) { w.tex_save_type_char(node); }
-void write_accent(TexWriter& w, CEq* node) { w.tex_save_type_accent(node); }
+// An accent standing alone writes its word whichever side it takes.
+void write_accent(TexWriter& w, CEq* node) {
+  w.tex_save_type_accent(node, true);
+  w.tex_save_type_accent(node, false);
+}
 void write_integral(TexWriter& w, CEq* node) { w.tex_save_integral(node); }
 void write_strut(TexWriter& w, CEq*) { w.put("\\mathstrut"); }
 // The dialect's one strut is the whole one.
@@ -279,8 +295,16 @@ void write_phantom_box(TexWriter& w, CEq* node) {
 }
 void write_align(TexWriter& w, CEq*) { w.put('&'); }
 void write_hfill(TexWriter& w, CEq*) { w.put("\\hfill"); }
-void write_tab(TexWriter& w, CEq*) { w.lost(kTexNotConverted, "tab"); }
-void write_horizontal_strut(TexWriter& w, CEq*) { w.lost(kTexNotConverted, "horizontal strut"); }
+// A tab takes no room and draws nothing.
+void write_tab(TexWriter& w, CEq*) { w.written_nearby("tab", "nothing"); }
+// The space of a horizontal strut's width stands in its place: kinds 3 to 5
+// are an em wide, 6 to 8 half an em, the others take no room.
+void write_horizontal_strut(TexWriter& w, CEq* node) {
+  const SInt32 kind = node->m_value;
+  const char* space = kind >= 3 && kind <= 5 ? "\\quad" : kind >= 6 && kind <= 8 ? "\\;" : nullptr;
+  w.written_nearby("horizontal strut", space != nullptr ? space : "nothing");
+  if (space != nullptr) w.put(space);
+}
 
 // The space commands by space code (the low byte of the subtype, signed),
 // each with the one code the reader gives it back as: the others that share
@@ -431,7 +455,7 @@ void TexWriter::tex_save_english(CEq* node) {
   }
   tex_save_accent_lbrace(node);
   const CEq* first = node->GetAccentInfo()->first;
-  tex_save_onebyte_code(code, first->m_type == EQTYPE_ACCENT && first->m_subtype != EQACCENT_RIGHT);
+  tex_save_onebyte_code(code, first->m_type == EQTYPE_ACCENT && written_before_base(first));
   tex_save_accent_rbrace(node);
 }
 
@@ -505,11 +529,32 @@ bool is_over_position(SInt32 position) {
   return position == EQACCENT_LEFT || position == EQACCENT_UPPER || position == EQACCENT_THROUGH;
 }
 
-const char* accent_command(const CEq* accent) {
+// An accent's word and the side of its base it is written on. A kind whose
+// word stands on the other side only is written there, its mark on the
+// wrong side of its base; a lower accent is left out, its base kept.
+// `lacking` names what the dialect lacks. A kind out of range has neither.
+struct AccentForm {
+  const char* word = nullptr;
+  bool before = true;
+  const char* lacking = nullptr;
+};
+
+AccentForm accent_form(const CEq* accent) {
   const SInt32 kind = accent->GetParamLong(0);
-  if (kind < 0 || kind >= kAccentKindCount) return nullptr;
-  if (is_over_position(accent->m_subtype)) return kAccentCommands[kind].over;
-  return accent->m_subtype == EQACCENT_RIGHT ? kAccentCommands[kind].right : nullptr;
+  const SInt32 position = accent->m_subtype;
+  if (kind < 0 || kind >= kAccentKindCount) return {};
+  if (position == EQACCENT_LOWER) return {nullptr, true, "lower accent"};
+  const AccentCommands& words = kAccentCommands[kind];
+  const bool over = is_over_position(position);
+  if (const char* word = over ? words.over : words.right) return {word, over, words.lacking};
+  if (const char* word = over ? words.right : words.over)
+    return {word, !over, over ? "accent of this kind before its base" : "accent of this kind after its base"};
+  return {};
+}
+
+bool written_before_base(const CEq* accent) {
+  const AccentForm form = accent_form(accent);
+  return form.word == nullptr || form.before;
 }
 
 // The accent chain of a character in attachment order.
@@ -522,38 +567,44 @@ std::vector<CEq*> accent_chain(const CEq* character) {
 
 }  // namespace
 
-void TexWriter::put_accent_command(const CEq* accent) {
-  const char* command = accent_command(accent);
-  const SInt32 kind = accent->GetParamLong(0);
-  if (command != nullptr && kind >= 0 && kind < kAccentKindCount && kAccentCommands[kind].lacking != nullptr)
-    written_nearby(kAccentCommands[kind].lacking, command);
-  put_word(command, "accent");
+void TexWriter::put_accent_command(const CEq* accent, bool before) {
+  const AccentForm form = accent_form(accent);
+  if (form.word == nullptr) {
+    // Each accent is asked on both sides: the first notes the loss.
+    if (!before) return;
+    if (form.lacking != nullptr)
+      written_nearby(form.lacking, "its base alone");
+    else
+      lost(kTexNotConverted, "accent");
+    return;
+  }
+  if (form.before != before) return;
+  if (form.lacking != nullptr) written_nearby(form.lacking, form.word);
+  put(form.word);
 }
 
-void TexWriter::tex_save_type_accent(CEq* accent) {
+void TexWriter::tex_save_type_accent(CEq* accent, bool before) {
   if (accent == nullptr || accent->m_type != EQTYPE_ACCENT) return;
-  put_accent_command(accent);
+  put_accent_command(accent, before);
 }
 
 // A1 ... An around the character: An's command, "{", ..., "{", A1's command
-// (only the left, upper and through accents write one here).
+// (only the accents written before their base write one here).
 void TexWriter::tex_save_accent_lbrace(CEq* character) {
   const std::vector<CEq*> chain = accent_chain(character);
   for (size_t i = chain.size(); i-- > 0;) {
-    if (is_over_position(chain[i]->m_subtype))
-      put_accent_command(chain[i]);
-    else if (chain[i]->m_subtype != EQACCENT_RIGHT)
-      lost(kTexNotConverted, "accent");
+    put_accent_command(chain[i], true);
     if (i != 0) put('{');
   }
 }
 
-// Then A1's command, "}", A2's command, ... (only the right accents write one).
+// Then A1's command, "}", A2's command, ... (only the accents written after
+// their base write one here).
 void TexWriter::tex_save_accent_rbrace(CEq* character) {
   const std::vector<CEq*> chain = accent_chain(character);
   for (size_t i = 0; i < chain.size(); ++i) {
     if (i != 0) put('}');
-    if (chain[i]->m_subtype == EQACCENT_RIGHT) put_accent_command(chain[i]);
+    put_accent_command(chain[i], false);
   }
 }
 

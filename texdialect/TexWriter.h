@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/CEq.h"
@@ -29,6 +30,10 @@ inline constexpr UInt32 kTexFurther = 0x1000;
 inline constexpr UInt32 kTexAttributeMask = 0x107e;
 // A run opens braces only for these bits (the style alone divides runs).
 inline constexpr UInt32 kTexGroupMask = 0x107a;
+
+// Whether a font name can be written: the quoted value of a \font
+// definition holds no quote, backslash or NUL.
+bool tex_writes_font_name(std::string_view name);
 
 // The line break of the dialect: a carriage return.
 inline constexpr char kTexLineBreak = '\r';
@@ -78,7 +83,9 @@ class TexWriter {
   void tex_save_type_box(CEq* box, bool standalone, bool group);
   void tex_save_type_alignbox(CEq* multibox, bool standalone, bool group);
   void tex_save_type_char(CEq* node);
-  void tex_save_type_accent(CEq* accent);
+  // The accent's word when it stands on the side asked for (before or
+  // after its base).
+  void tex_save_type_accent(CEq* accent, bool before);
   void tex_save_integral(CEq* sign);
   // A node of a row that stands in braces so that the script after it
   // applies to it whole.
@@ -99,6 +106,7 @@ class TexWriter {
   void tex_save_part(UInt16 mathClass);
   void tex_save_fontsize(const CEq* node);
   void tex_save_fontface(const CEq* node);
+  void tex_save_fontname(const CEq* node);
   // The candidate bits (own-attribute bits) whose stretch of siblings from
   // node on, up to last, is longest; all of them on a tie, 0 when none holds
   // any.
@@ -114,6 +122,7 @@ class TexWriter {
   // Records the colours, nudges and font names the text leaves out.
   void note_unwritten_attributes(const CEq* root);
   bool lacks_style_form(const CEq& node) const;
+  bool lacks_font_name_form(const CEq& node) const;
   void tex_save_box_children(CEq* box, UInt32 mask);
   void tex_save_english(CEq* node);
   void tex_save_twobyte(CEq* node);
@@ -122,8 +131,9 @@ class TexWriter {
   void tex_save_separator(const CEq* node);
   void tex_save_accent_lbrace(CEq* character);
   void tex_save_accent_rbrace(CEq* character);
-  // An accent's word, recording a missing word or a neighbour's.
-  void put_accent_command(const CEq* accent);
+  // An accent's word when it stands on that side of its base, recording a
+  // missing word or a neighbour's.
+  void put_accent_command(const CEq* accent, bool before);
   void tex_save_type_kind_of_integral(CEq* node);
   void write_letters(CEq* from, SInt32 count);
   void write_face_group(CEq* from, SInt32 count);

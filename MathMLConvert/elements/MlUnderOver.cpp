@@ -70,13 +70,52 @@ const Decoration* FindDecoration(int templateNumber, int variable) {
   return nullptr;
 }
 
-// The warning detail of a pair without a form in a format.
-std::string DetailOf(int templateNumber, int variable) {
-  if (const Decoration* decoration = FindDecoration(templateNumber, variable)) return decoration->detail;
-  return MlDecorationVariableDetail(variable);
+// MathML's arrows through the content, by the centre arrow's variable; the
+// harpoons and pairs take the notation of their direction, which draws an
+// arrow in their place.
+struct CentreArrowNotation {
+  int variable;
+  const char* notation;
+  const char* lacks;  // null: the notation draws the arrow itself
+};
+constexpr CentreArrowNotation kCentreArrowNotations[] = {
+    {29, "leftarrow", nullptr},
+    {30, "rightarrow", nullptr},
+    {31, "leftrightarrow", nullptr},
+    {45, "leftrightarrow", "pair of arrows"},
+    {46, "leftrightarrow", "pair of arrows"},
+    {47, "leftrightarrow", "pair of arrows"},
+    {48, "leftrightarrow", "pair of harpoons"},
+    {49, "leftrightarrow", "pair of harpoons"},
+    {50, "leftrightarrow", "pair of harpoons"},
+    {51, "leftarrow", "left harpoon"},
+    {52, "leftarrow", "left harpoon"},
+    {53, "rightarrow", "right harpoon"},
+    {54, "rightarrow", "right harpoon"},
+};
+
+const CentreArrowNotation* FindCentreArrowNotation(int variable) {
+  for (const CentreArrowNotation& arrow : kCentreArrowNotations)
+    if (arrow.variable == variable) return &arrow;
+  return nullptr;
+}
+
+constexpr char kCentreArrowDetail[] = "centre arrow";
+
+// A centre arrow written in a format's over-arrow form is said to be one.
+void NoteCentreArrowWrittenOver(const CMlContext& context, bool centre, const std::string& format,
+                                const std::string& form) {
+  if (centre) context.SetWarning(kMlForBetterOutput, format + " has no centre arrow: written as " + form);
 }
 
 }  // namespace
+
+// The warning detail of the node without a form in a format.
+std::string CMlUnderOver::Detail() const {
+  if (IsCentreArrow()) return kCentreArrowDetail;
+  if (const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable)) return decoration->detail;
+  return MlDecorationVariableDetail(m_iVariable);
+}
 
 CMlUnderOver::CMlUnderOver(int templateNumber, int variable)
     : m_iTemplateNumber(templateNumber), m_iVariable(variable), m_pBox(AddChild(std::make_unique<CMlBox>())) {
@@ -95,6 +134,7 @@ bool CMlUnderOver::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
     return false;
   }
   if (!IsKnown()) return true;
+  if (IsCentreArrow()) return CentreArrowMathML(context, doc, parent, contentMarkup, params);
   MlWarnNearestDecoration(context, m_iVariable);
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
   CMlXMLElement layout = MlAppendElement(doc, target, IsUnder() ? "munder" : "mover");
@@ -103,6 +143,24 @@ bool CMlUnderOver::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   CMlXMLElement mo = MlAppendElement(doc, layout, "mo");
   AppendEntityReference(entity, doc, mo);
   return true;
+}
+
+// The arrow's notation around the content; a centre "arrow" of another
+// shape keeps its content alone.
+bool CMlUnderOver::CentreArrowMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent,
+                                     bool contentMarkup, const st_export_param& params) {
+  CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
+  const CentreArrowNotation* arrow = FindCentreArrowNotation(m_iVariable);
+  if (!arrow) {
+    MlStructureNotConverted(context, Detail());
+    return m_pBox->GenerateMathML(context, doc, target, false, true, params);
+  }
+  if (arrow->lacks)
+    context.SetWarning(kMlForBetterOutput, std::string("MathML has no centre ") + arrow->lacks +
+                                               ": written as menclose " + arrow->notation);
+  CMlXMLElement enclose = MlAppendElement(doc, target, "menclose");
+  enclose.SetAttribute("notation", arrow->notation);
+  return m_pBox->GenerateMathML(context, doc, enclose, false, true, params);
 }
 
 // ---------------------------------------------------------------- KVF
@@ -124,7 +182,7 @@ void CMlUnderOver::WriteLost(void (CMlBase::*write)(CMlContext&, const Params&, 
   const std::size_t mark = out.Text().size();
   (m_pBox->*write)(context, params, out);
   out.Text().resize(mark);
-  if (IsKnown()) MlStructureNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable));
+  if (IsKnown()) MlStructureNotConverted(context, Detail());
 }
 
 std::string CMlUnderOver::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
@@ -133,7 +191,7 @@ std::string CMlUnderOver::GenerateLatex(CMlContext& context, const st_export_par
 
 void CMlUnderOver::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   const std::size_t mark = out.Text().size();
-  const Decoration* decoration = IsKnown() ? FindDecoration(m_iTemplateNumber, m_iVariable) : nullptr;
+  const Decoration* decoration = IsKnown() ? FindDecoration(WrittenTemplate(), m_iVariable) : nullptr;
   const LatexForm* form = decoration && decoration->latex.command ? &decoration->latex : nullptr;
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
   const auto content = [&] {
@@ -146,7 +204,7 @@ void CMlUnderOver::WriteLatex(CMlContext& context, const st_export_param_ltx& pa
     out.Text().resize(mark);
     return WrapLatexAttribute(context, out, mark, params);
   }
-  if (const char* shape = form ? nullptr : MlModelDecorationName(m_iVariable)) {
+  if (const char* shape = form || IsCentreArrow() ? nullptr : MlModelDecorationName(m_iVariable)) {
     // The model's own decorations have no LaTeX form: the content stays.
     content();
     context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + (IsUnder() ? "under " : "over ") + shape +
@@ -160,9 +218,11 @@ void CMlUnderOver::WriteLatex(CMlContext& context, const st_export_param_ltx& pa
   content();
   if (hasForm && !packageMissing) out.Write(form->close);
   WrapLatexAttribute(context, out, mark, params);
-  if (!hasForm) out.Write(MlLatexNotConverted(context, DetailOf(m_iTemplateNumber, m_iVariable), params));
+  if (!hasForm) out.Write(MlLatexNotConverted(context, Detail(), params));
   else if (packageMissing)
-    out.Write(MlLatexNotConverted(context, decoration->detail + GetAvailablePackageComment(form->package), params));
+    out.Write(MlLatexNotConverted(context, Detail() + GetAvailablePackageComment(form->package), params));
+  else
+    NoteCentreArrowWrittenOver(context, IsCentreArrow(), "LaTeX", form->command);
 }
 
 std::string CMlUnderOver::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
@@ -171,15 +231,16 @@ std::string CMlUnderOver::GenerateAsciiMath(CMlContext& context, const st_export
 
 void CMlUnderOver::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   if (!IsKnown()) return WriteLost(&CMlBase::WriteAsciiMath, context, params, out);
-  const Decoration* decoration = FindDecoration(m_iTemplateNumber, m_iVariable);
+  const Decoration* decoration = FindDecoration(WrittenTemplate(), m_iVariable);
   const auto content = [&] { WriteInAsciiMathParenthesis(out, [&] { m_pBox->WriteAsciiMath(context, params, out); }); };
   if (!decoration || !decoration->asciimath) {
     content();
-    return MlNoteAsciiMathLookAlike(context, decoration ? decoration->detail : kMlAsciiMathModelDecoration,
+    return MlNoteAsciiMathLookAlike(context, decoration || IsCentreArrow() ? Detail() : kMlAsciiMathModelDecoration,
                                     "its content");
   }
   out.Write(decoration->asciimath);
   content();
+  if (IsCentreArrow()) return MlNoteAsciiMathLookAlike(context, kCentreArrowDetail, decoration->asciimath);
   // AsciiMath's hat and tilde are accents: read back, they are the accents.
   for (const std::string_view accent : {"hat", "tilde"})
     if (decoration->asciimath == accent)
@@ -194,8 +255,9 @@ std::string CMlUnderOver::GenerateWolframAlpha(CMlContext& context, const st_exp
 
 void CMlUnderOver::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params,
                                      MlStringSink& out) {
-  const Decoration* decoration = IsKnown() ? FindDecoration(m_iTemplateNumber, m_iVariable) : nullptr;
+  const Decoration* decoration = IsKnown() ? FindDecoration(WrittenTemplate(), m_iVariable) : nullptr;
   if (!decoration || !decoration->wolfram) return WriteLost(&CMlBase::WriteWolframAlpha, context, params, out);
+  NoteCentreArrowWrittenOver(context, IsCentreArrow(), "WolframAlpha input", "Overscript");
   out.Write(IsUnder() ? "Underscript[" : "Overscript[");
   const std::size_t content = out.Text().size();
   m_pBox->WriteWolframAlpha(context, params, out);
@@ -210,8 +272,9 @@ std::string CMlUnderOver::GenerateMathSpeech(CMlContext& context, const st_expor
 }
 
 void CMlUnderOver::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
-  const Decoration* decoration = IsKnown() ? FindDecoration(m_iTemplateNumber, m_iVariable) : nullptr;
+  const Decoration* decoration = IsKnown() ? FindDecoration(WrittenTemplate(), m_iVariable) : nullptr;
   if (!decoration || !decoration->spoken) return WriteLost(&CMlBase::WriteMathSpeech, context, params, out);
+  NoteCentreArrowWrittenOver(context, IsCentreArrow(), "Spoken text", "an overscript");
   const std::string side = IsUnder() ? "under" : "over";
   out.Write(AddDash(side + "script", params, 2));
   m_pBox->WriteMathSpeech(context, params, out);

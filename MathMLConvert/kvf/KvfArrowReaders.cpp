@@ -1,5 +1,5 @@
-// The readers of long arrows and of decorations under and over: the boxes,
-// then the "\V" item of the stretchy sign.
+// The readers of long arrows and of decorations under, over and through:
+// the boxes, then the "\V" item of the stretchy sign.
 #include "MathMLConvert/elements/MlLongArrow.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/kvf/KvfTemplateReaders.h"

@@ -18,6 +18,39 @@ std::string LongDivisionRule() {
          " solid; padding: 0.1em 0 0.15em 0.25em; }\n";
 }
 
+// An arrow drawn through the middle of its content (the centre arrow's
+// notations): a shaft and a head at the end, or ends, it points to, in the
+// content's colour.
+struct CentreArrow {
+  const char* notation;
+  bool left, right;  // the ends with a head
+};
+constexpr CentreArrow kCentreArrows[] = {
+    {"rightarrow", false, true}, {"leftarrow", true, false}, {"leftrightarrow", true, true}};
+
+// The head of each end is a wedge of a conic gradient from its tip; the
+// shaft stops short of each head's wide end.
+std::string CentreArrowRule(const CentreArrow& arrow) {
+  constexpr char kLeftHead[] = "conic-gradient(from 68deg at 0% 50%, currentColor 44deg, transparent 0)";
+  constexpr char kRightHead[] = "conic-gradient(from 248deg at 100% 50%, currentColor 44deg, transparent 0)";
+  constexpr char kHeadSize[] = "0.4em 0.4em";
+  std::string images, sizes, places;
+  const auto layer = [&](const std::string& image, const std::string& size, const std::string& place) {
+    const char* comma = images.empty() ? "" : ", ";
+    images += comma + image;
+    sizes += comma + size;
+    places += comma + place;
+  };
+  if (arrow.left) layer(kLeftHead, kHeadSize, "left center");
+  if (arrow.right) layer(kRightHead, kHeadSize, "right center");
+  const bool both = arrow.left && arrow.right;
+  layer("linear-gradient(currentColor, currentColor)",
+        std::string(both ? "calc(100% - 0.6em) " : "calc(100% - 0.3em) ") + kRule,
+        both ? "center" : arrow.right ? "left center" : "right center");
+  return std::string("menclose[notation=\"") + arrow.notation + "\"] { padding: 0 0.2em; background-repeat: no-repeat; " +
+         "background-image: " + images + "; background-size: " + sizes + "; background-position: " + places + "; }\n";
+}
+
 // An accent beside its base (a prime, or a reversed prime on the left) is
 // drawn at the base's size, beside its top: a script's size and raise
 // would draw it small and high, the prime glyph standing high of itself.
@@ -72,6 +105,7 @@ void AppendLineRules(const std::string& attribute, const std::string& value, std
 
 std::string MlPageStyleSheet(const CMlXMLNode& math) {
   bool longDivision = false, sideAccent = false;
+  std::set<const CentreArrow*> arrows;
   std::set<std::pair<std::string, std::string>> lines;  // attribute and value, each once
   // Walked with a stack of its own: a deep equation must not deepen the
   // call stack.
@@ -80,8 +114,12 @@ std::string MlPageStyleSheet(const CMlXMLNode& math) {
     const CMlXMLNode node = pending.back();
     pending.pop_back();
     const std::string local = LocalName(node);
-    if (local == "menclose" && node.GetAttrValue("notation").find("longdiv") != std::string::npos)
-      longDivision = true;
+    if (local == "menclose") {
+      const std::string notation = node.GetAttrValue("notation");
+      if (notation.find("longdiv") != std::string::npos) longDivision = true;
+      for (const CentreArrow& arrow : kCentreArrows)
+        if (notation == arrow.notation) arrows.insert(&arrow);
+    }
     if (local == "msup" || local == "mmultiscripts") {
       const CMlXMLNode script = LastElement(node);
       if (!script.IsNull() && LocalName(script) == "mo" && script.GetAttrValue("accent") == "true") sideAccent = true;
@@ -93,6 +131,7 @@ std::string MlPageStyleSheet(const CMlXMLNode& math) {
       if (node.GetChild(i).GetNodeType() == 1) pending.push_back(node.GetChild(i));
   }
   std::string css = std::string(longDivision ? LongDivisionRule() : "") + (sideAccent ? SideAccentRule() : "");
+  for (const CentreArrow* arrow : arrows) css += CentreArrowRule(*arrow);
   for (const auto& [attribute, value] : lines) AppendLineRules(attribute, value, css);
   return css.empty() ? css : "<style type=\"text/css\">\n" + css + "</style>\n";
 }

@@ -1,7 +1,9 @@
 // The stylesheet of the XHTML page form: rules that make a browser drawing
 // MathML Core alone (no script) draw the markup Core lacks as MathML 3
-// means it: the long division's bracket (menclose notation="longdiv") and
-// the rules between a table's rows and columns (rowlines, columnlines).
+// means it: the long division's bracket (menclose notation="longdiv"), the
+// arrows through the content (notation="rightarrow", "leftarrow" and
+// "leftrightarrow") and the rules between a table's rows and columns
+// (rowlines, columnlines).
 // The rules are the page's own, in its head: the math markup and what any
 // reader reads stay as they are.
 #pragma once

@@ -36,6 +36,7 @@ constexpr TemplateEntry kTemplateEntries[] = {
     {58, 59, kvftemplates::ReadSlot},               // full and symbol slots
     {60, 60, kvftemplates::ReadFraction},           // angle division
     {61, 62, kvftemplates::ReadRoot},               // right-to-left roots
+    {63, 63, kvftemplates::ReadUnderOver},          // arrow through the middle
 };
 
 constexpr std::array<KvfTemplateReader, 64> MakeTemplateTable() {

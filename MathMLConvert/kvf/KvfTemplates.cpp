@@ -1,6 +1,5 @@
 // Template dispatch: a "\T" item goes to the reader of its kind.
 #include "MathMLConvert/elements/MlFraction.h"
-#include "MathMLConvert/elements/MlRoot.h"
 #include "MathMLConvert/kvf/KvfItems.h"
 #include "MathMLConvert/kvf/KvfStructures.h"
 
@@ -9,7 +8,7 @@ namespace kvfitems {
 namespace {
 
 constexpr int kMatrix = 47;
-constexpr int kCentreArrow = 63;
+constexpr int kLastTemplate = 63;
 
 // The number the policy dispatches: the text writers read the right-hand
 // twin of a long division as its left-hand kind. The right-to-left roots
@@ -51,12 +50,7 @@ bool ReadTemplate(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTempl
   const bool math = reader.Policy().detailedErrors;
   if (params.empty()) return reader.Fail(3, math ? "ReadTemplate - Parameter size" : "ReadTemplate");
   const int number = DispatchedNumber(reader.Policy(), kvfscan::ReadInt(params[0]));
-  const int last = reader.Policy().foldsRightHandTemplates ? kMlRightToLeftRootOf : kCentreArrow;
-  if (number < 0 || number > last) return Unknown(reader);
-  if (number == kCentreArrow) {
-    reader.Warn("The center arrow is not converted", "ReadTemplate");
-    return true;
-  }
+  if (number < 0 || number > kLastTemplate) return Unknown(reader);
   if (number == kMatrix && params.size() < 5) return reader.Fail(3, reader.Policy().matrixSizeWhere);
   const KvfTemplateReader read = kKvfTemplateReaders[number];
   if (!read) return Unknown(reader);

@@ -35,8 +35,8 @@ bool IsZeroThickness(const std::string& value) {
 // The node of a menclose notation, made by its table row.
 struct EncloseRow {
   const char* notation;
-  enum { kLongDivision, kFrame, kStrike, kLine } kind;
-  int number;  // the frame kind, the strike variable or the line's template
+  enum { kLongDivision, kFrame, kStrike, kLine, kCentreArrow } kind;
+  int number;  // the frame kind, the strike variable, the line's template or the arrow's variable
 };
 constexpr EncloseRow kEncloseRows[] = {
     {"longdiv", EncloseRow::kLongDivision, 0},
@@ -70,6 +70,9 @@ constexpr EncloseRow kEncloseRows[] = {
     {"verticalstrike", EncloseRow::kStrike, 22},
     {"horizontalstrike", EncloseRow::kStrike, 23},
     {"downdiagonalstrike", EncloseRow::kStrike, 36},
+    {"leftarrow", EncloseRow::kCentreArrow, 29},
+    {"rightarrow", EncloseRow::kCentreArrow, 30},
+    {"leftrightarrow", EncloseRow::kCentreArrow, 31},
 };
 
 }  // namespace
@@ -205,6 +208,12 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attr
       case EncloseRow::kLine:
         if (auto* line = Append(parent, std::make_unique<CMlUnderOver>(row.number, kLineVariable), own))
           box = line->GetBox();
+        else
+          return false;
+        break;
+      case EncloseRow::kCentreArrow:
+        if (auto* arrow = Append(parent, std::make_unique<CMlUnderOver>(kMlCentreArrow, row.number), own))
+          box = arrow->GetBox();
         else
           return false;
         break;

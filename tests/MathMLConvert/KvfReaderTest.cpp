@@ -241,11 +241,13 @@ TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
     EXPECT_EQ(r.Tree(), "{B{C'a' B{}}}") << item;
     EXPECT_EQ(r.Warnings(), unknown) << item;
   }
-  TextRead arrow(KvfDocument("\\B{\\T(63){}}"));
-  EXPECT_EQ(arrow.Warnings(), "The center arrow is not converted : CMlKvf::ReadTemplate\n");
-  TextRead latexArrow(KvfDocument("\\B{\\T(63){}}"), kKvfLatexPolicy);
-  EXPECT_EQ(latexArrow.Warnings(),
-            "The KVF command is not supported. Ignored. : CMlKvfLtx::ReadTemplate - Unknown Template\n");
+  // The centre arrow is read by every reader, as the decorations over and under are.
+  for (const KvfReaderPolicy* policy : {&kKvfMathMLPolicy, &kKvfLatexPolicy}) {
+    TextRead arrow(KvfDocument("\\B{\\T(63){\\B{\\C(a)}\\V(30)}}"), *policy);
+    EXPECT_TRUE(arrow.ok);
+    EXPECT_EQ(arrow.Tree(), "{B{{B{B{C'a'}}}}}");
+    EXPECT_EQ(arrow.Warnings(), "");
+  }
 
   TextRead matrix(KvfDocument("\\B{\\T(47,1,2,3){}}"));
   EXPECT_EQ(matrix.Error().m_strDetail, "CMlKvf::ReadTemplate - Matrix size");

@@ -31,7 +31,6 @@ constexpr NotKept kNotKept[] = {
     {"template-51-multi-lined-box.kvf", "the engine reads the multi-line box the template wraps in its place"},
     {"template-58-full-sized-slot.kvf", kNoNode},
     {"template-59-symbol-sized-slot.kvf", kNoNode},
-    {"template-63-center-arrow.kvf", kNoNode},
     {"attribute-boxes.kvf", kNoNode},
     {"template-60-left-angle-division.kvf", kFolded},
     {"stretchy-55-angle-division-fixed-height.kvf", kFolded},

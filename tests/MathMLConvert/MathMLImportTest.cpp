@@ -162,6 +162,11 @@ const std::vector<Case>& Cases() {
             "<menclose notation='right bottom left'><mi>d</mi></menclose>"),
        "\\B{" + T + "(57){\\B{\\C(a)}" + V + "(38,6)}" + T + "(57){\\B{\\C(b)}" + V + "(38,6)}" + T +
            "(57){\\B{\\C(c)}" + V + "(38,37)}" + T + "(57){\\B{\\C(d)}" + V + "(38,38)}}"},
+      {"menclose arrows: the arrow through the middle of the box, by its direction",
+       Math("<menclose notation='rightarrow'><mi>a</mi></menclose><menclose notation='leftarrow'><mi>b</mi></menclose>"
+            "<menclose notation='leftrightarrow'><mi>c</mi><mi>d</mi></menclose>"),
+       "\\B{" + T + "(63){\\B{\\C(a)}" + V + "(30)}" + T + "(63){\\B{\\C(b)}" + V + "(29)}" + T +
+           "(63){\\B{\\C(c)\\C(d)}" + V + "(31)}}"},
       {"menclose top or bottom alone: the line over or under the box",
        Math("<menclose notation='top'><mi>a</mi></menclose><menclose notation='bottom'><mi>b</mi></menclose>"),
        "\\B{" + T + "(46){\\B{\\C(a)}" + V + "(23)}" + T + "(45){\\B{\\C(b)}" + V + "(23)}}"},

@@ -138,7 +138,8 @@ TEST(SpeechExportDispatch, SkippedItemsAndTemplateNumbers) {
       {"\\B{\\T(16){\\B{\\C(i)}}\\C(z)}", "sub i, z", ""},
       // The multi-line box template holds nothing to read here.
       {"\\B{\\T(51){}\\C(z)}", "z", ""},
-      {"\\B{\\T(63){}\\C(z)}", "z", kUnknownTemplate},
+      {"\\B{\\T(63){\\B{\\C(z)}\\V(30)}}", "overscript z over right arrow",
+       "For better output : Spoken text has no centre arrow: written as an overscript\n"},
       {"\\B{\\T(64){}\\C(z)}", "z", kUnknownTemplate},
       // A command without a reader; a fill, which shows nothing; "\&" is a
       // backslash and a mark.

@@ -484,6 +484,14 @@ const Mend kMends[] = {
     {"the page draws the long division's bracket, which browsers' own MathML lacks", PageOf,
      "\\B{\\C(7)\\T(13){\\B{\\C(343)}\\V(32)}}",
      "menclose[notation~=\"longdiv\"] { border-top: 0.067em solid; border-left: 0.067em solid;", "", ""},
+    {"the page draws the arrow through a centre arrow's content, which browsers' own MathML lacks", PageOf,
+     "\\B{\\T(63){\\B{\\C(AB)}\\V(31)}}",
+     "menclose[notation=\"leftrightarrow\"] { padding: 0 0.2em; background-repeat: no-repeat; "
+     "background-image: conic-gradient(from 68deg at 0% 50%, currentColor 44deg, transparent 0), "
+     "conic-gradient(from 248deg at 100% 50%, currentColor 44deg, transparent 0), "
+     "linear-gradient(currentColor, currentColor); background-size: 0.4em 0.4em, 0.4em 0.4em, "
+     "calc(100% - 0.6em) 0.067em; background-position: left center, right center, center; }",
+     "notation=\"rightarrow\"", ""},
     {"the page draws a table's column and row rules, which browsers' own MathML lacks", PageOf,
      "\\B{\\T(47,3,2,0,1){\\VL(22,0,0,2)\\HL(21,0,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}\\B{\\C(2)}}"
      "\\R(0,1){\\B{\\C(3)}\\B{\\C(4)}\\B{\\C(5)}}}}",

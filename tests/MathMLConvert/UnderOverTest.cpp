@@ -169,6 +169,50 @@ const Case kDecorationCases[] = {
       "Overscript[,\\[RightArrow]]", "overscript  over right arrow end overscript", "\\B{\\T(44){\\B{}\\V(30)}}", ""}},
 };
 
+// The arrow through the middle of its content: MathML's notation of its
+// direction (a harpoon takes its direction's arrow), in the text formats the
+// arrow over the content; a centre sign of no arrow keeps its content.
+const Case kCentreArrowCases[] = {
+    {"\\T(63){\\B{\\C(x)}\\V(30)}",
+     {"<menclose notation=\"rightarrow\"><mi mathvariant=\"italic\">x</mi></menclose>", "\\overrightarrow{x}",
+      "\\overrightarrow{x}", "overset(rarr)( x )", "Overscript[x,\\[RightArrow]]",
+      "overscript x over right arrow end overscript", "\\B{\\T(63){\\B{\\C[,,,,,,,4,0,](x)}\\V(30)}}",
+      "For better output : LaTeX has no centre arrow: written as \\overrightarrow\n"
+      "For better output : AsciiMath has no centre arrow: written as overset(rarr)\n"
+      "For better output : WolframAlpha input has no centre arrow: written as Overscript\n"
+      "For better output : Spoken text has no centre arrow: written as an overscript\n"}},
+    {"\\T(63){\\B{\\C(ab)}\\V(29)}",
+     {"<menclose notation=\"leftarrow\"><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi>"
+      "</mrow></menclose>",
+      "\\overleftarrow{ab}", "\\overleftarrow{ab}", "overset(larr)( ab )", "Overscript[ab,\\[LeftArrow]]",
+      "overscript a b over left arrow end overscript", "\\B{\\T(63){\\B{\\C[,,,,,,,4,0,](ab)}\\V(29)}}",
+      "For better output : LaTeX has no centre arrow: written as \\overleftarrow\n"
+      "For better output : AsciiMath has no centre arrow: written as overset(larr)\n"
+      "For better output : WolframAlpha input has no centre arrow: written as Overscript\n"
+      "For better output : Spoken text has no centre arrow: written as an overscript\n"}},
+    {"\\T(63){\\B{\\C(x)}\\V(31)}",
+     {"<menclose notation=\"leftrightarrow\"><mi mathvariant=\"italic\">x</mi></menclose>", "{x}", "{x}",
+      "overset(harr)( x )", "Overscript[x,\\[LeftRightArrow]]", "overscript x over right left arrow end overscript",
+      "\\B{\\T(63){\\B{\\C[,,,,,,,4,0,](x)}\\V(31)}}",
+      "The Equation was not converted : centre arrow  Please use AMS-Latex.\n"
+      "For better output : AsciiMath has no centre arrow: written as overset(harr)\n"
+      "For better output : WolframAlpha input has no centre arrow: written as Overscript\n"
+      "For better output : Spoken text has no centre arrow: written as an overscript\n"}},
+    {"\\T(63){\\B{\\C(x)}\\V(53)}",
+     {"<menclose notation=\"rightarrow\"><mi mathvariant=\"italic\">x</mi></menclose>", "{x}", "{x}", "( x )",
+      "Overscript[x,\\[RightVector]]", "", "\\B{\\T(63){\\B{\\C[,,,,,,,4,0,](x)}\\V(53)}}",
+      "For better output : MathML has no centre right harpoon: written as menclose rightarrow\n"
+      "The Equation was not converted : centre arrow  Please use MnSymbol.\n"
+      "For better output : AsciiMath has no centre arrow: written as its content\n"
+      "For better output : WolframAlpha input has no centre arrow: written as Overscript\n"
+      "The Equation was not converted : centre arrow\n"}},
+    {"\\T(63){\\B{\\C(x)}\\V(23)}",
+     {"<mi mathvariant=\"italic\">x</mi>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(63){\\B{\\C[,,,,,,,4,0,](x)}\\V(23)}}",
+      "The Equation was not converted : centre arrow\nThe Equation was not converted : centre arrow\n"
+      "For better output : AsciiMath has no centre arrow: written as its content\n"
+      "The Equation was not converted : centre arrow\nThe Equation was not converted : centre arrow\n"}},
+};
+
 // Every brace, bracket and parenthesis over and under, a brace on the wrong
 // side, the model's own decorations, an empty label.
 const Case kBraceCases[] = {
@@ -267,6 +311,12 @@ TEST(UnderOverNode, EveryFormat) {
   std::string body;
   ExpectTable(kDecorationCases, body);
   ExpectTypesets("under_over_decorations", body);
+}
+
+TEST(CentreArrowNode, EveryFormat) {
+  std::string body;
+  ExpectTable(kCentreArrowCases, body);
+  ExpectTypesets("centre_arrows", body);
 }
 
 TEST(HorizontalBraceNode, EveryFormat) {

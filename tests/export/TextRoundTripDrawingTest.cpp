@@ -133,7 +133,9 @@ class TextRoundTripDrawing : public extest::ExportTest {
     CKvfWriter writer(Doc());
     writer.eq_save_box(box, read.tree);
     TexParser::dispose_tree(read.tree);
-    trip.content = "\\CONTENT{" + std::string(box.view()) + "}";
+    // The items name the document's fonts by their numbers in its table,
+    // which a paste into the document keeps.
+    trip.content = PastedSettingsOf(Kvf()) + "\\CONTENT{" + std::string(box.view()) + "}";
     return trip;
   }
 

@@ -74,7 +74,7 @@ enum Loss {
   kFrame, kSizedSlot, kNegationStroke, kSlotBoxKind, kAccentWithoutWord, kEquationTemplate, kMultiboxAlignment,
   kAngleDivision, kReverseRoot, kCentreArrow, kFenceMode, kIntegralRing, kLongArrowWithoutWord,
   kLineWithoutWord, kNearestWord, kSize, kAttributes, kSpaceWords, kTab, kBackslash,
-  kMatrixLines, kFractionBar, kStyle,
+  kMatrixLines, kFractionBar, kStyle, kPlainFormFonts,
 };
 struct LossReason {
   const char* construct;
@@ -85,7 +85,7 @@ constexpr LossReason kReasons[] = {
     {"full- or symbol-sized slot", "written as \\fullstyle or \\symbolstyle, which reads as a box of that size"},
     {"negation stroke", "a cross or another stroke is written as \\not, which reads as the slash"},
     {"script diagonal fraction", "the builder's slot box kinds differ from those of a loaded document"},
-    {"accent", "an accent without a word of its own is left out or shares another's"},
+    {"accent", "an accent without a word of its own shares another's, or stands on the other side of its base"},
     {"equation template alone", "written as a braced group of lines, read as that multibox in the root box"},
     {"multibox aligned at =", "alignment 3 writes as a plain group, which reads with alignment 0"},
     {"angle division", "written as \\rdivision"},
@@ -97,16 +97,18 @@ constexpr LossReason kReasons[] = {
     {"over or under line", "a line kind without a word is written as \\overline or \\underline"},
     {"stretchy symbol", "written with the nearest word (brace, bracket, corner, line)"},
     {"size", "user sizes and sizes 8 to 10 are written as a group or as another size"},
-    {"nudges, colours, font names", "not written"},
+    {"nudges, colours", "not written"},
     {"space", "several space codes share one word"},
-    {"tab", "written as a blank, which the lexer skips"},
+    {"tab and horizontal strut", "a tab is written as nothing, a horizontal strut as the space of its width"},
     {"\\backslash", "the one-byte backslash is written as \\backslash, which reads as the symbol"},
     {"matrix lines", "row and column lines are not written"},
     {"fraction bar", "a double or triple bar is written as \\over"},
     {"character style",
      "a character's own style is written only for the function and text words and for styles a face switch stands for"},
+    {"font names and sizes, in the minimum plain form alone",
+     "that form writes neither: its TeX would load a font name as a font file"},
 };
-static_assert(std::size(kReasons) == kStyle + 1);
+static_assert(std::size(kReasons) == kPlainFormFonts + 1);
 struct KnownLoss {
   const char* fixture;
   Loss loss;
@@ -229,7 +231,7 @@ constexpr KnownLoss kKnownLosses[] = {
     {"size-10-sub-sub-subscript-size", kSize},
     {"attribute-colors", kFrame},
     {"attribute-nudges", kAttributes},
-    {"attribute-fonts", kAttributes},
+    {"attribute-fonts", kPlainFormFonts},
     {"attribute-boxes", kSizedSlot},
     {"spaces", kSpaceWords},
     {"struts-and-marks", kTab},
@@ -272,7 +274,7 @@ TEST_F(TexRoundTrip, EveryFixtureComesBackOrIsAKnownLoss) {
     for (const UInt8 minimum : {0, 1}) {
       const std::string outcome = RoundTrip(doc, minimum);
       EXPECT_EQ(outcome.starts_with("no tree"), false) << fixture.file << " form " << int(minimum) << ": " << outcome;
-      if (loss == nullptr) {
+      if (loss == nullptr || (loss->loss == kPlainFormFonts && minimum == 0)) {
         EXPECT_EQ(outcome, "") << fixture.file << " form " << int(minimum);
       } else {
         EXPECT_NE(outcome, "") << fixture.file << " form " << int(minimum) << " comes back: take it off the list ("

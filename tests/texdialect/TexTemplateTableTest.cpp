@@ -19,7 +19,8 @@ std::set<SlotRole> roles_read(TexPieceKind kind) {
     case K::kRootIndex: return {R::kBody, R::kLower, R::kUpper, R::kOperatorBox};
     case K::kSign: return {R::kIntegralSign};
     case K::kOperator: return {R::kLargeOperator};
-    case K::kAccent: return {R::kAccent};
+    case K::kAccentBefore:
+    case K::kAccentAfter: return {R::kAccent};
     case K::kWide: return {R::kWideSymbol};
     case K::kLongArrow:
     case K::kUnderArrow:

@@ -78,6 +78,13 @@ CEq* Flags(CEq* node, UInt32 flags, EQSIZE size = EQSIZE_FULL, SInt16 face = 0, 
   node->m_char_info.m_size = points;
   return node;
 }
+
+// The node with a font name of its own.
+CEq* Named(CEq* node, const char* font) {
+  node->m_char_info.m_name = font;
+  return Flags(node, 0x10);
+}
+
 CEq* Multibox(EQALIGN_H h, EQALIGN_V v, std::initializer_list<CEq*> rows) {
   CEq* m = eq_create_node(h, v);
   for (CEq* row : rows) Append(m, row);
@@ -335,8 +342,16 @@ TEST_F(TexWriterTest, AttributeRunsAndTheirGroups) {
          x->m_style = EQSTYLE_VARIABLE;
          return Flags(BoxOf({x, Flags(Char('y'), 0x40, EQSIZE_FULL, 1)}), 0x40, EQSIZE_FULL, 1);
        }, "$${\\bf {\\it x}y}$$"},
-      {"bold italic face", [] { return BoxOf({Flags(Char('a'), 0x40, EQSIZE_FULL, 3)}); }, "$${\\bf a}$$"},
+      {"bold italic face: both switches", [] { return BoxOf({Flags(Char('a'), 0x40, EQSIZE_FULL, 3)}); },
+       "$${\\bf \\it a}$$"},
       {"underline face", [] { return BoxOf({Flags(Char('a'), 0x40, EQSIZE_FULL, 4)}); }, "$${a}$$"},
+      // A font name is a \font command defined right before its use; the
+      // plain form, whose TeX would load it as a font file, and a name the
+      // quoted value cannot hold leave it out.
+      {"font names", [] { return BoxOf({Named(Char('a'), "Courier"), Named(Char('b'), "Times"), Char('c')}); },
+       "$${\\font\\itemfont=\"Courier\"\\itemfont a}{\\font\\itemfont=\"Times\"\\itemfont b}c$$"},
+      {"font name, plain form", [] { return BoxOf({Named(Char('a'), "Courier")}); }, "$${a}$$", 1},
+      {"font name holding a quote", [] { return BoxOf({Named(Char('a'), "Odd\"Font")}); }, "$${a}$$"},
       {"math class", [] {
          CEq* r = Flags(Char('<'), 0x8);
          r->m_part = EQPART_RELATION;
