@@ -9,6 +9,7 @@
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlPlainLeaves.h"
+#include "MathMLConvert/core/MlUtf8.h"
 #include "MathMLConvert/elements/MlAccent.h"
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlFraction.h"
@@ -22,8 +23,10 @@
 #include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "MathMLConvert/elements/MlThrough.h"
+#include "MathMLConvert/elements/MlUnicode.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
+#include "MathMLConvert/mathml/MathMLReader.h"
 
 namespace {
 
@@ -59,6 +62,8 @@ int NumberOf(const NamedNumber (&table)[N], std::string_view name, int none) {
 
 // The variables of the stretchy signs these words name.
 constexpr int kOverBraceVariable = 15, kUnderBraceVariable = 16, kLineVariable = 23, kDoubleBarVariable = 24;
+constexpr int kBarVariable = 22, kLeftFloorVariable = 11, kRightFloorVariable = 12, kLeftCeilingVariable = 13,
+              kRightCeilingVariable = 14;
 constexpr int kUnderLineTemplate = 45, kOverLineTemplate = 46;
 constexpr int kUnderArrowTemplate = 43, kOverArrowTemplate = 44;
 constexpr int kOverParenthesisVariable = 19;
@@ -117,15 +122,16 @@ std::vector<AsciiMathItem> PairScripts(const AsciiMathTokens& tokens) {
 
 }  // namespace
 
-const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[23] = {
+const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[25] = {
     &CMlAsciiMath::ReadIgnored,     &CMlAsciiMath::ReadGroup,       &CMlAsciiMath::ReadFraction,
     &CMlAsciiMath::ReadFraction,    &CMlAsciiMath::ReadRoot,        &CMlAsciiMath::ReadUnderOver,
     &CMlAsciiMath::ReadAccentUpper, &CMlAsciiMath::ReadIgnored,     &CMlAsciiMath::ReadIgnored,
     &CMlAsciiMath::ReadSpace,       &CMlAsciiMath::ReadFence,       &CMlAsciiMath::ReadIgnored,
     &CMlAsciiMath::ReadText,        &CMlAsciiMath::ReadMatrix,      &CMlAsciiMath::ReadStack,
     &CMlAsciiMath::ReadStandard,    &CMlAsciiMath::ReadAttributeText, &CMlAsciiMath::ReadNothing,
-    &CMlAsciiMath::ReadBrace,       &CMlAsciiMath::ReadNorm,        &CMlAsciiMath::ReadStack,
-    &CMlAsciiMath::ReadCancel,      &CMlAsciiMath::ReadOverArc,
+    &CMlAsciiMath::ReadBrace,       &CMlAsciiMath::ReadFenceWord,        &CMlAsciiMath::ReadStack,
+    &CMlAsciiMath::ReadCancel,      &CMlAsciiMath::ReadOverArc,     &CMlAsciiMath::ReadColour,
+    &CMlAsciiMath::ReadFrac,
 };
 
 CMlAsciiMath::CMlAsciiMath(const st_import_param& params, const MlImportBudget& budget)
@@ -286,13 +292,13 @@ bool CMlAsciiMath::ReadScript(const AsciiMathTokens& tokens, const AsciiMathItem
     const std::string name(baseTokens[0].text);
     st_convertintegraldata integral{};
     st_convertsumdata sum{};
-    if (CMlEntities::GetImportIntegralDataByAsciiMath(name, Platform(), Version(), integral)) {
+    if (IntegralNamed(name, integral)) {
       auto* node = Make<CMlIntegral>(kDetail, parent, &attribute, both ? 32 : 31, integral.object, integral.first,
                                      integral.second);
       return node && ReadBox(sub, attribute, *node->GetLowerBox()) &&
              (!item.sup || ReadBox(sup, attribute, *node->GetUpperBox())) && operand(*node->GetIntegrandBox());
     }
-    if (CMlEntities::GetImportSumDataByAsciiMath(name, Platform(), Version(), sum)) {
+    if (LargeOperatorNamed(name, sum)) {
       // AsciiMath sets a large operator's limits under and over it (an
       // integral's stay beside it).
       auto* node = Make<CMlSum>(kDetail, parent, &attribute, both ? 39 : 38, sum.symbolId);
@@ -339,7 +345,7 @@ bool CMlAsciiMath::ReadCommand(const AsciiMathTokens& tokens, const st_asciimath
   if (tookNext) *tookNext = false;
   const ReadCall call{tokens, token, attribute, parent};
   if (token.kind == kAsciiMathSymbol) return ReadSymbol(call, next, tookNext);
-  if (token.kind < 0 || token.kind > kAsciiMathOverArc) return ReadIgnored(call);
+  if (token.kind < 0 || token.kind > kAsciiMathFrac) return ReadIgnored(call);
   return (this->*kReaders[token.kind])(call);
 }
 
@@ -424,7 +430,9 @@ bool CMlAsciiMath::ReadText(const ReadCall& call) {
   upright.m_dSize = -1;
   upright.m_strSizeUnit.clear();
   upright.m_SizeRecord = {};
-  return MlAppendCharacterAs(*this, t.text, upright, call.parent);
+  MlTakeColour(upright, call.attribute);
+  return AppendText(t.text, upright, call.parent,
+                    [&](std::string_view run) { return MlAppendCharacterAs(*this, run, upright, call.parent); });
 }
 
 bool CMlAsciiMath::ReadMatrix(const ReadCall& call) {
@@ -509,6 +517,28 @@ bool CMlAsciiMath::ReadOverArc(const ReadCall& call) {
   return node && ReadBox(call.token.arguments[0], call.attribute, *node->GetBox());
 }
 
+bool CMlAsciiMath::ReadFrac(const ReadCall& call) {
+  auto* node = Make<CMlFraction>("CMlAsciiMath::ReadFrac", call.parent, &call.attribute, 6, -1);
+  return node && ReadBox(call.token.arguments[0], call.attribute, *node->GetNumeBox()) &&
+         ReadBox(call.token.arguments[1], call.attribute, *node->GetDenoBox());
+}
+
+// A colour is a name of the sixteen or "#rgb", "#rrggbb"; an unknown one
+// leaves the content in the colour around it.
+bool CMlAsciiMath::ReadColour(const ReadCall& call) {
+  const std::string name(RemoveBlank(call.token.arguments[0]));
+  const std::optional<unsigned> rgb = CMlMathML::GetAttributeColor(name);
+  if (!rgb) {
+    Warn(kMlCommandIgnored, "color(" + name + ")");
+    return ReadBox(call.token.arguments[1], call.attribute, call.parent);
+  }
+  CMlAttribute coloured = call.attribute;
+  coloured.m_bSet = true;
+  coloured.m_uiColor = *rgb;
+  coloured.m_iColorIndex = ColourIndex(*rgb);
+  return coloured.m_iColorIndex >= 0 && ReadBox(call.token.arguments[1], coloured, call.parent);
+}
+
 bool CMlAsciiMath::ReadStandard(const ReadCall& call) {
   CMlAttribute upright = call.attribute;
   upright.m_bSet = true;
@@ -540,9 +570,20 @@ bool CMlAsciiMath::ReadLabelledBrace(const st_asciimathconvertcommand& brace, st
          (label.empty() || ReadBox(label, attribute, *node->GetLabelBox()));
 }
 
-bool CMlAsciiMath::ReadNorm(const ReadCall& call) {
-  auto* node = Make<CMlFence>("CMlAsciiMath::ReadNorm", call.parent, &call.attribute, 0, kDoubleBarVariable,
-                              kDoubleBarVariable);
+bool CMlAsciiMath::ReadFenceWord(const ReadCall& call) {
+  struct FenceWord {
+    std::string_view word;
+    int open, close;
+  };
+  static constexpr FenceWord kFenceWords[] = {
+      {"norm", kDoubleBarVariable, kDoubleBarVariable}, {"abs", kBarVariable, kBarVariable},
+      {"Abs", kBarVariable, kBarVariable},              {"floor", kLeftFloorVariable, kRightFloorVariable},
+      {"ceil", kLeftCeilingVariable, kRightCeilingVariable},
+  };
+  const auto* fence = std::find_if(std::begin(kFenceWords), std::end(kFenceWords),
+                                   [&](const FenceWord& row) { return row.word == call.token.text; });
+  if (fence == std::end(kFenceWords)) return ReadIgnored(call);
+  auto* node = Make<CMlFence>("CMlAsciiMath::ReadFenceWord", call.parent, &call.attribute, 0, fence->open, fence->close);
   if (node) node->TakeEditorAlignment();
   return node && ReadBox(call.token.arguments[0], call.attribute, *node->GetContentBox());
 }
@@ -564,13 +605,13 @@ bool CMlAsciiMath::ReadSymbol(const ReadCall& call, const AsciiMathItem* next, b
     return true;
   };
   st_convertintegraldata integral{};
-  if (CMlEntities::GetImportIntegralDataByAsciiMath(name, Platform(), Version(), integral)) {
+  if (IntegralNamed(name, integral)) {
     auto* node = Make<CMlIntegral>(kDetail, call.parent, &call.attribute, 30, integral.object, integral.first,
                                    integral.second);
     return node && operand(*node->GetIntegrandBox());
   }
   st_convertsumdata sum{};
-  if (CMlEntities::GetImportSumDataByAsciiMath(name, Platform(), Version(), sum)) {
+  if (LargeOperatorNamed(name, sum)) {
     auto* node = Make<CMlSum>(kDetail, call.parent, &call.attribute, 35, sum.symbolId);
     return node && operand(*node->GetOperandBox());
   }
@@ -583,12 +624,69 @@ bool CMlAsciiMath::ReadSymbol(const ReadCall& call, const AsciiMathItem* next, b
   return CreateSymbol(id, 0, call.attribute, call.parent);
 }
 
+namespace {
+
+// A name of one character outside ASCII is that character.
+std::optional<uint32_t> CharacterOf(std::string_view name) {
+  std::size_t end = 0;
+  uint32_t code = 0;
+  if (name.empty() || static_cast<unsigned char>(name[0]) < 0x80 || !MlDecodeUtf8(name, end, code) ||
+      end != name.size())
+    return std::nullopt;
+  return code;
+}
+
+}  // namespace
+
+bool CMlAsciiMath::IntegralNamed(const std::string& name, st_convertintegraldata& integral) const {
+  if (const std::optional<uint32_t> code = CharacterOf(name))
+    return CMlEntities::GetImportIntegralData(*code, Platform(), Version(), integral);
+  return CMlEntities::GetImportIntegralDataByAsciiMath(name, Platform(), Version(), integral);
+}
+
+bool CMlAsciiMath::LargeOperatorNamed(const std::string& name, st_convertsumdata& sum) const {
+  if (const std::optional<uint32_t> code = CharacterOf(name))
+    return CMlEntities::GetImportSumData(*code, Platform(), Version(), sum);
+  return CMlEntities::GetImportSumDataByAsciiMath(name, Platform(), Version(), sum);
+}
+
 bool CMlAsciiMath::CreateSymbol(int id, int kind, const CMlAttribute& attribute, CMlTemplate& parent) {
   return MlAppendPlainSymbol(*this, id, kind, attribute, parent);
 }
 
 bool CMlAsciiMath::CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent) {
-  return MlAppendPlainCharacter(*this, text, attribute, parent, true);
+  return AppendText(text, attribute, parent,
+                    [&](std::string_view run) { return MlAppendPlainCharacter(*this, run, attribute, parent, true); });
+}
+
+// The tokeniser hands over whole UTF-8 characters (the text was checked
+// before reading); a byte of none would be a character of its own.
+template <class AppendRun>
+bool CMlAsciiMath::AppendText(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent,
+                              AppendRun&& appendRun) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return appendRun(text);
+  std::string run;
+  const auto endRun = [&] {
+    const bool ok = run.empty() || appendRun(run);
+    run.clear();
+    return ok;
+  };
+  for (std::size_t position = 0; position < text.size();) {
+    uint32_t code = 0;
+    if (!MlDecodeUtf8(text, position, code)) code = kMlReplacementCharacter;
+    if (code < 0x80) {
+      run += static_cast<char>(code);
+    } else if (const int symbol = CMlEntities::GetSymbolId(static_cast<unsigned long>(code)); symbol >= 0) {
+      if (!endRun() || !CreateSymbol(symbol, 0, attribute, parent)) return false;
+    } else if (const char byte = CMlEntities::GetAsciiFromUnicode(code, Platform(), Version()); byte != 0) {
+      run += byte;
+    } else {
+      const CMlAttribute own = GetCharacterAttribute(text, attribute);
+      if (!endRun() || !Make<CMlUnicode>("CMlAsciiMath::AppendText", parent, &own, code, 0)) return false;
+    }
+  }
+  return endRun();
 }
 
 CMlAttribute CMlAsciiMath::GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute) const {

@@ -7,15 +7,18 @@
 
 // Each alias names its symbol by id: the engine's table spells these
 // symbols differently ("cap", "le"), so the short form is read here.
-const AsciiMathAlias kAsciiMathAliases[20] = {
+// "lt" and "gt" are the signs a page's markup would take for tags.
+const AsciiMathAlias kAsciiMathAliases[25] = {
     {"nnn", "bigcap", 84, 0},  {"uuu", "bigcup", 86, 0}, {"nn", "cap", 128, 0},    {"uu", "cup", 147, 0},
     {"times", "xx", 464, 0},   {"->", "rarr", 401, 0},   {"<-", "larr", 201, 0},   {"|->", "brarr", 286, 0},
     {">->", "trarr", 556, 0},  {"...", "ldots", 246, 0}, {"CC", "bbbC", -1, 'C'},  {"NN", "bbbN", -1, 'N'},
     {"QQ", "bbbQ", -1, 'Q'},   {"RR", "bbbR", -1, 'R'},  {"ZZ", "bbbZ", -1, 'Z'},  {"<=>", "hArr", 21, 0},
     {"=>", "rArr", 37, 0},     {">=", "ge", 198, 0},     {"<=", "le", 257, 0},     {"to", "rarr", 401, 0},
+    {"lt=", "le", 257, 0},     {"gt=", "ge", 198, 0},    {"lt", "<", 574, 0},      {"gt", ">", 575, 0},
+    {"divide", "-:", 169, 0},
 };
 
-const AsciiMathCommand kAsciiMathCommands[54] = {
+const AsciiMathCommand kAsciiMathCommands[84] = {
     {"stackrel", 2, kAsciiMathOverset}, {"sqrt", 1, kAsciiMathRoot},       {"root", 2, kAsciiMathRoot},
     {"^", 1, kAsciiMathSuper},           {"_", 1, kAsciiMathSub},           {"bar", 1, kAsciiMathAccent},
     {"ul", 1, kAsciiMathUnderline},      {"hat", 1, kAsciiMathAccent},      {"vec", 1, kAsciiMathAccent},
@@ -24,16 +27,26 @@ const AsciiMathCommand kAsciiMathCommands[54] = {
     {"quad", 0, kAsciiMathSpace},        {"qquad", 0, kAsciiMathSpace},     {"and", 0, kAsciiMathStandard},
     {"or", 0, kAsciiMathStandard},       {"if", 0, kAsciiMathStandard},     {"sinh", 0, kAsciiMathStandard},
     {"cosh", 0, kAsciiMathStandard},     {"tanh", 0, kAsciiMathStandard},   {"sin", 0, kAsciiMathStandard},
-    {"cos", 0, kAsciiMathStandard},      {"tan", 0, kAsciiMathStandard},    {"csc", 0, kAsciiMathStandard},
-    {"sec", 0, kAsciiMathStandard},      {"cot", 0, kAsciiMathStandard},    {"log", 0, kAsciiMathStandard},
-    {"ln", 0, kAsciiMathStandard},       {"det", 0, kAsciiMathStandard},    {"dim", 0, kAsciiMathStandard},
-    {"lim", 0, kAsciiMathStandard},      {"mod", 0, kAsciiMathStandard},    {"gcd", 0, kAsciiMathStandard},
-    {"lcm", 0, kAsciiMathStandard},      {"Lim", 0, kAsciiMathStandard},    {"min", 0, kAsciiMathStandard},
-    {"max", 0, kAsciiMathStandard},      {"text", 1, kAsciiMathTextCommand}, {"obrace", 1, kAsciiMathBrace},
+    {"cos", 0, kAsciiMathStandard},      {"tan", 0, kAsciiMathStandard},    {"csch", 0, kAsciiMathStandard},
+    {"csc", 0, kAsciiMathStandard},      {"sech", 0, kAsciiMathStandard},   {"sec", 0, kAsciiMathStandard},
+    {"coth", 0, kAsciiMathStandard},     {"cot", 0, kAsciiMathStandard},    {"arcsin", 0, kAsciiMathStandard},
+    {"arccos", 0, kAsciiMathStandard},   {"arctan", 0, kAsciiMathStandard}, {"exp", 0, kAsciiMathStandard},
+    {"log", 0, kAsciiMathStandard},      {"ln", 0, kAsciiMathStandard},     {"det", 0, kAsciiMathStandard},
+    {"dim", 0, kAsciiMathStandard},      {"lim", 0, kAsciiMathStandard},    {"mod", 0, kAsciiMathStandard},
+    {"gcd", 0, kAsciiMathStandard},      {"lcm", 0, kAsciiMathStandard},    {"lub", 0, kAsciiMathStandard},
+    {"glb", 0, kAsciiMathStandard},      {"Lim", 0, kAsciiMathStandard},    {"min", 0, kAsciiMathStandard},
+    {"max", 0, kAsciiMathStandard},      {"Sinh", 0, kAsciiMathStandard},   {"Cosh", 0, kAsciiMathStandard},
+    {"Tanh", 0, kAsciiMathStandard},     {"Sin", 0, kAsciiMathStandard},    {"Cos", 0, kAsciiMathStandard},
+    {"Tan", 0, kAsciiMathStandard},      {"Cot", 0, kAsciiMathStandard},    {"Sec", 0, kAsciiMathStandard},
+    {"Csc", 0, kAsciiMathStandard},      {"Arcsin", 0, kAsciiMathStandard}, {"Arccos", 0, kAsciiMathStandard},
+    {"Arctan", 0, kAsciiMathStandard},   {"Log", 0, kAsciiMathStandard},    {"Ln", 0, kAsciiMathStandard},
+    {"text", 1, kAsciiMathTextCommand},  {"mbox", 1, kAsciiMathTextCommand}, {"obrace", 1, kAsciiMathBrace},
     {"ubrace", 1, kAsciiMathBrace},      {"overbrace", 1, kAsciiMathBrace}, {"underbrace", 1, kAsciiMathBrace},
-    {"norm", 1, kAsciiMathNorm},         {"overline", 1, kAsciiMathUnderline}, {"underline", 1, kAsciiMathUnderline},
-    {"overset", 2, kAsciiMathOverset},   {"underset", 2, kAsciiMathUnderset}, {"cancel", 1, kAsciiMathCancel},
-    {"tilde", 1, kAsciiMathAccent},      {"overarc", 1, kAsciiMathOverArc}, {"overparen", 1, kAsciiMathOverArc},
+    {"norm", 1, kAsciiMathNorm},         {"abs", 1, kAsciiMathNorm},        {"Abs", 1, kAsciiMathNorm},
+    {"floor", 1, kAsciiMathNorm},        {"ceil", 1, kAsciiMathNorm},       {"overline", 1, kAsciiMathUnderline},
+    {"underline", 1, kAsciiMathUnderline}, {"overset", 2, kAsciiMathOverset}, {"underset", 2, kAsciiMathUnderset},
+    {"cancel", 1, kAsciiMathCancel},     {"tilde", 1, kAsciiMathAccent},    {"overarc", 1, kAsciiMathOverArc},
+    {"overparen", 1, kAsciiMathOverArc}, {"color", 2, kAsciiMathColour},    {"frac", 2, kAsciiMathFrac},
 };
 
 bool AsciiMathIsUnderOverWord(std::string_view word) {
@@ -46,8 +59,11 @@ const std::string_view g_AsciiMathOpenFence[13] = {"{:",     "(:",       "(",   
 const std::string_view g_AsciiMathCloseFence[13] = {":}",     ":)",       ")",   "]",  "}",        "rangle",  "rfloor",
                                                     "rceiling", "__|",    "~|",  "|",  "urcorner", "lrcorner"};
 
-const AsciiMathModifier kAsciiMathModifiers[6] = {
-    {"bbb", 0x21, -1}, {"bb", -1, 2}, {"cc", 0x22, -1}, {"tt", 0x25, -1}, {"fr", 0x23, -1}, {"sf", 0x24, -1},
+// The LaTeX-named forms first: "mathbb" is no "bb" after "math".
+const AsciiMathModifier kAsciiMathModifiers[12] = {
+    {"mathbb", 0x21, -1}, {"mathbf", -1, 2},  {"mathcal", 0x22, -1}, {"mathtt", 0x25, -1},
+    {"mathfrak", 0x23, -1}, {"mathsf", 0x24, -1}, {"bbb", 0x21, -1},   {"bb", -1, 2},
+    {"cc", 0x22, -1},     {"tt", 0x25, -1},   {"fr", 0x23, -1},      {"sf", 0x24, -1},
 };
 
 namespace {

@@ -13,14 +13,14 @@ struct AsciiMathAlias {
   int symbol;    // -1 for a letter
   char letter;   // the double-struck letter, else 0
 };
-extern const AsciiMathAlias kAsciiMathAliases[20];
+extern const AsciiMathAlias kAsciiMathAliases[25];
 
 struct AsciiMathCommand {
   std::string_view name;
   int arguments;
   int kind;
 };
-extern const AsciiMathCommand kAsciiMathCommands[54];
+extern const AsciiMathCommand kAsciiMathCommands[84];
 
 // The words whose scripts AsciiMath sets under and over them ("lim_(x->0)").
 bool AsciiMathIsUnderOverWord(std::string_view word);
@@ -36,7 +36,7 @@ struct AsciiMathModifier {
   int style;  // letter alphabet (0x21 double-struck ...), -1 none
   int face;   // face bits, -1 none
 };
-extern const AsciiMathModifier kAsciiMathModifiers[6];
+extern const AsciiMathModifier kAsciiMathModifiers[12];
 
 // The KVF fence variable of a fence name; -1 for an invisible or unknown one.
 int AsciiMathFenceVariable(std::string_view fence);

@@ -10,6 +10,7 @@
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlUtf8.h"
 
 namespace {
 
@@ -51,6 +52,14 @@ int FirstNameAt(std::string_view text, std::size_t position, const std::uint8_t*
   for (std::size_t k = 0; k < count; ++k)
     if (MlStartsAt(text, position, names[indices[k]])) return indices[k];
   return -1;
+}
+
+// Where the character that starts at the position ends: a character
+// outside ASCII is all the bytes of its UTF-8 form (a byte of none, alone).
+std::size_t CharacterEnd(std::string_view text, std::size_t position) {
+  uint32_t code = 0;
+  MlDecodeUtf8(text, position, code);
+  return position;
 }
 
 }  // namespace
@@ -320,8 +329,10 @@ bool CMlAsciiMath::ReadModified(std::string_view text, const AsciiMathScan& scan
       modified = text.substr(at + 1, quote - at - 1);
       if (face == -1) face = 1;
       at = quote + 1;
-    } else if (static_cast<unsigned char>(text[at]) > 32 && text[at] != 127) {
-      modified = text.substr(at++, 1);
+    } else if (!MlIsBlank(text[at])) {
+      const std::size_t end = CharacterEnd(text, at);
+      modified = text.substr(at, end - at);
+      at = end;
     }
     token.kind = modified.empty() ? kAsciiMathNothing : kAsciiMathText;
     token.text = modified;
@@ -364,6 +375,7 @@ bool CMlAsciiMath::ExtendArgument(std::string_view text, AsciiMathScan& scan, st
 namespace {
 
 constexpr std::size_t kLongestName = 32;
+
 
 // Where the run of letters that starts at the position ends.
 std::size_t LetterRunEnd(std::string_view text, std::size_t position, std::size_t limit = std::string_view::npos) {
@@ -479,7 +491,21 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, AsciiMathScan& scan, st
   if (ReadModified(text, scan, position, token)) return finish();
   // A letter that is no name: the rest of its word is letters too.
   if (MlIsAsciiLetter(first)) scan.plainWordEnd = LetterRunEnd(text, position);
-  return plain(position + 1);
+  // A character outside ASCII that the symbol table has is that symbol (a
+  // large operator's sign takes its limits and operand as a name would).
+  const std::size_t end = CharacterEnd(text, position);
+  uint32_t code = 0;
+  std::size_t at = position;
+  if (static_cast<unsigned char>(first) >= 0x80 && MlDecodeUtf8(text, at, code)) {
+    if (const int id = CMlEntities::GetSymbolId(static_cast<unsigned long>(code)); id >= 0) {
+      token.kind = kAsciiMathSymbol;
+      token.symbol = id;
+      token.text = text.substr(position, end - position);
+      position = end;
+      return finish();
+    }
+  }
+  return plain(end);
 }
 
 // A fraction takes the simple expression before it as its numerator: a

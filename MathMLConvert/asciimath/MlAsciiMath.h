@@ -23,6 +23,9 @@
 
 #include "MathMLConvert/core/MlImportReader.h"
 
+struct st_convertintegraldata;
+struct st_convertsumdata;
+
 enum AsciiMathKind : int {
   kAsciiMathGroup = 1,          // parentheses read as plain grouping
   kAsciiMathFraction = 2,       // "/"
@@ -42,10 +45,12 @@ enum AsciiMathKind : int {
   kAsciiMathTextCommand = 16,   // "text"
   kAsciiMathNothing = 17,       // empty, or taken up as a fraction's numerator
   kAsciiMathBrace = 18,         // "obrace", "ubrace": a brace over or under, its script the label
-  kAsciiMathNorm = 19,          // "norm": double bars around
+  kAsciiMathNorm = 19,          // "norm", "abs", "floor", "ceil": the fence the word names around
   kAsciiMathUnderset = 20,      // "underset": the first argument under the second
   kAsciiMathCancel = 21,        // "cancel": a slash through
   kAsciiMathOverArc = 22,       // "overarc", "overparen": a parenthesis over
+  kAsciiMathColour = 23,        // "color": the second argument in the colour the first names
+  kAsciiMathFrac = 24,          // "frac": the first argument over the second
 };
 
 // A token's texts are views of the text it was cut from (or of the tables
@@ -212,7 +217,7 @@ class CMlAsciiMath : public CMlImportReader {
     CMlTemplate& parent;
   };
   using ReadFn = bool (CMlAsciiMath::*)(const ReadCall&);
-  static const ReadFn kReaders[23];
+  static const ReadFn kReaders[25];
 
   bool ReadGroup(const ReadCall& call);
   bool ReadFraction(const ReadCall& call);
@@ -227,16 +232,27 @@ class CMlAsciiMath : public CMlImportReader {
   bool ReadStack(const ReadCall& call);
   bool ReadCancel(const ReadCall& call);
   bool ReadOverArc(const ReadCall& call);
+  bool ReadColour(const ReadCall& call);
+  bool ReadFrac(const ReadCall& call);
   bool ReadStandard(const ReadCall& call);
   bool ReadAttributeText(const ReadCall& call);
   bool ReadNothing(const ReadCall& call);
   bool ReadBrace(const ReadCall& call);
-  bool ReadNorm(const ReadCall& call);
+  bool ReadFenceWord(const ReadCall& call);
   // A brace with the script on its side as its label.
   bool ReadLabelledBrace(const st_asciimathconvertcommand& brace, std::string_view label,
                          const CMlAttribute& attribute, CMlTemplate& parent);
   bool ReadIgnored(const ReadCall& call);
+  // A text into leaves: runs of ASCII and of the one-byte set's characters
+  // by appendRun, each other character a symbol of the symbol table or
+  // else a Unicode leaf.
+  template <class AppendRun>
+  bool AppendText(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent, AppendRun&& appendRun);
   bool ReadSymbol(const ReadCall& call, const AsciiMathItem* next, bool* tookNext);
+  // The integral or large operator a name stands for: an AsciiMath name,
+  // or the sign's own character.
+  bool IntegralNamed(const std::string& name, st_convertintegraldata& integral) const;
+  bool LargeOperatorNamed(const std::string& name, st_convertsumdata& sum) const;
   // A text into a box, one level down; `fences` as for GetArrayOfCommands.
   bool ReadBox(std::string_view text, const CMlAttribute& attribute, CMlTemplate& box, bool matrixTest = false,
                const AsciiMathFenceMap* fences = nullptr);

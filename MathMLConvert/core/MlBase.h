@@ -104,6 +104,17 @@ class CMlBase {
   std::string GetFontSize() const;  // "12.0pt", "145.0%"
   std::string GetFontFace() const;  // "bold", "italic", "bold-italic" or ""
 
+  // AsciiMath's "color(#rrggbb)(...)" around what `write` puts into the
+  // output, where the node's colour is not the one around it.
+  template <class Write>
+  void WriteInAsciiMathColour(MlStringSink& out, Write&& write) const {
+    bool colour, size, face;
+    CheckAttributeChange(colour, size, face, false);
+    if (colour) out.Write("color(" + HexColour(m_Attribute.m_uiColor) + ")(");
+    write();
+    if (colour) out.Write(")");
+  }
+
   static std::string PutAsciiMathParenthesis(const std::string& text);
   // The same around what `write` puts into the output: the parenthesis is
   // taken back when the text is shorter than two characters.

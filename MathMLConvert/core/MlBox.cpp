@@ -38,7 +38,7 @@ void CMlBox::WriteLatex(CMlContext& context, const st_export_param_ltx& params, 
 }
 
 void CMlBox::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
-  WriteAsciiMathRow(context, params, out);
+  WriteInAsciiMathColour(out, [&] { WriteAsciiMathRow(context, params, out); });
 }
 
 void CMlBox::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
@@ -194,9 +194,12 @@ std::string CMlSlot::GenerateAsciiMath(CMlContext& context, const st_export_para
 }
 
 // AsciiMath has no slot: its content stands in the line without the room
-// the slot keeps around it.
+// the slot keeps around it, a symbol in the slot for a symbol in the size
+// of the line.
 void CMlSlot::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   if (m_iTemplate == 58) context.SetWarning("For better output", "AsciiMath has no full-sized slot: written as its content");
+  if (m_iTemplate == 59)
+    context.SetWarning("For better output", "AsciiMath has no symbol-sized slot: written as its content");
   m_pBox->WriteAsciiMath(context, params, out);
 }
 

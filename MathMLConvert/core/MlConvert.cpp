@@ -13,6 +13,7 @@
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlDepth.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlUtf8.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
 #include "MathMLConvert/latex/MlLatex.h"
@@ -189,9 +190,20 @@ bool ImportWith(const char* entry, int noReasonError, std::string& out, Read rea
   return Finish(std::move(report), converted);
 }
 
-bool IsAsciiMathByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x20 && b <= 0x7F) || b == '\t' || b == '\n' || b == '\r';
+// Printable ASCII, TAB, LF and CR, and any other character in well-formed
+// UTF-8: AsciiMath passes a character it has no name for as itself.
+bool IsAsciiMathText(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    if (b < 0x80) {
+      if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') return false;
+      ++at;
+      continue;
+    }
+    uint32_t code = 0;
+    if (!MlDecodeUtf8(text, at, code)) return false;
+  }
+  return true;
 }
 
 // AsciiMath's marks: its "amath" blocks, or backquotes around math near the
@@ -248,7 +260,7 @@ bool IsLatexString(const std::string& text) {
 
 bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_import_param& params) {
   // A refusal says why, so that the alert of a failed opening does too.
-  if (text.empty() || !std::all_of(text.begin(), text.end(), IsAsciiMathByte)) {
+  if (text.empty() || !IsAsciiMathText(text)) {
     CMlReport refused;
     refused.error.SetError(17, "ImportFromAsciiMath");
     return Finish(std::move(refused), false);

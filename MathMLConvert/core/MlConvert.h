@@ -76,8 +76,10 @@ bool IsLatexString(const std::string& text);
 
 // AsciiMath to KVF text: the math pieces of the text (between backquotes,
 // or "amath" and "endamath"; a text without them is read whole), a line of
-// math for each input line that holds pieces. Only printable ASCII, TAB, LF
-// and CR are AsciiMath: any other text is refused with error 17.
+// math for each input line that holds pieces. Printable ASCII, TAB, LF, CR
+// and other characters in well-formed UTF-8 are AsciiMath: any other text
+// (another control byte, a byte of no UTF-8 character) is refused with
+// error 17.
 bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_import_param& params);
 
 // English spoken math to KVF text. With params.nAnyText 0 only letters,

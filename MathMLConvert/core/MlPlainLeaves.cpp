@@ -27,6 +27,12 @@ void MlReduceFontSuffixes(CMlAttribute& a) {
   }
 }
 
+void MlTakeColour(CMlAttribute& attribute, const CMlAttribute& around) {
+  if (!around.m_bSet) return;
+  attribute.m_uiColor = around.m_uiColor;
+  attribute.m_iColorIndex = around.m_iColorIndex;
+}
+
 CMlAttribute MlPlainCharacterAttribute(const CMlImportReader& reader, std::string_view text,
                                        const CMlAttribute& attribute, bool fontSuffixes) {
   int reference = 0;
@@ -43,6 +49,7 @@ CMlAttribute MlPlainCharacterAttribute(const CMlImportReader& reader, std::strin
     a = reader.StyleAttribute(reference);
   }
   if (attribute.m_bSet && attribute.m_iFace != -1 && attribute.m_iFace != a.m_iFace) a.m_iFace = attribute.m_iFace;
+  MlTakeColour(a, attribute);
   if (fontSuffixes) MlReduceFontSuffixes(a);
   a.m_bSet = !(a == reader.StyleAttribute(reference) && a.m_iNudgeX == 0 && a.m_iNudgeY == 0);
   return a;

@@ -1,7 +1,8 @@
 // The leaves of the AsciiMath and spoken-text readers: characters and
 // symbols measured against the style of their class, so that a leaf in its
-// class's default look writes no attribute of its own. Text here is ASCII:
-// both readers refuse or skip every other byte before they build a tree.
+// class's default look writes no attribute of its own. Text here is ASCII or
+// one-byte text of the target's character set: the readers hand every other
+// character over as a symbol or a Unicode leaf.
 #pragma once
 
 #include <string>
@@ -11,10 +12,13 @@
 #include "MathMLConvert/core/MlImportReader.h"
 #include "MathMLConvert/core/MlTemplate.h"
 
+// The colour of a set attribute around a leaf is the leaf's.
+void MlTakeColour(CMlAttribute& attribute, const CMlAttribute& around);
+
 // The attribute of a character run: the style of its first character's
 // class (letters 2, digits 6, others 0; 2 for a letter alphabet of the
-// inherited attribute), the inherited face over it; unset when it comes to
-// the style's own look. With fontSuffixes a face that the style's font name
+// inherited attribute), the inherited face and colour over it; unset when
+// it comes to the style's own look. With fontSuffixes a face that the style's font name
 // already carries (" Bold", " Italic") is not given again.
 CMlAttribute MlPlainCharacterAttribute(const CMlImportReader& reader, std::string_view text,
                                        const CMlAttribute& attribute, bool fontSuffixes);

@@ -106,13 +106,20 @@ std::string CMlTemplate::GenerateAsciiMath(CMlContext& context, const st_export_
 
 // AsciiMath cannot move anything: every node stands where the line puts it.
 // The container looks at its children too, as most of them write their own
-// text without passing through here.
+// text without passing through here. A child of a colour of its own is
+// written in it; a box colours itself, as a template writes its slots
+// without passing through here.
 void CMlTemplate::WriteAsciiMathRow(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   bool nudged = Nudged(*this);
   for (const auto& child : m_vChildren) nudged = nudged || Nudged(*child);
   if (nudged) context.SetWarningOnce("For better output", "AsciiMath has no nudges: written unmoved");
-  NoteBackgroundDropped(context);
-  WriteChildren(&CMlBase::WriteAsciiMath, context, params, out);
+  NoteAsciiMathBackgroundDropped(context);
+  for (const auto& child : m_vChildren) {
+    if (child->m_iKind == kMlKindBox)
+      child->WriteAsciiMath(context, params, out);
+    else
+      child->WriteInAsciiMathColour(out, [&] { child->WriteAsciiMath(context, params, out); });
+  }
 }
 
 std::string CMlTemplate::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
@@ -125,6 +132,11 @@ std::string CMlTemplate::GenerateMathSpeech(CMlContext& context, const st_export
 
 // Children's spoken texts joined by blanks; neighbouring character runs of
 // letters (by word) or digits (whole numbers) are glued when asked.
+void CMlTemplate::NoteAsciiMathBackgroundDropped(const CMlContext& context) const {
+  if (m_Background)
+    context.SetWarningOnce("For better output", "AsciiMath has no background colour: written as its content");
+}
+
 void CMlTemplate::NoteBackgroundDropped(const CMlContext& context) const {
   if (m_Background) context.SetWarningOnce("The Equation was not converted", "background colour");
 }

@@ -74,6 +74,8 @@ class CMlTemplate : public CMlBase {
   } m_Background;
   // The formats without backgrounds name the one they leave out.
   void NoteBackgroundDropped(const CMlContext& context) const;
+  // AsciiMath colours only what it writes: its content stays.
+  void NoteAsciiMathBackgroundDropped(const CMlContext& context) const;
 
  protected:
   // The children's texts in a format, joined without separator.

@@ -32,20 +32,22 @@ constexpr char kIntegral[] = "integral", kContour[] = "contour integral",
                kRightArrowIntegral[] = "right arrow integral", kLeftArrowIntegral[] = "left arrow integral",
                kArrowContour[] = "contour integral with an arrow";
 
-// By Sign, in its order.
+// By Sign, in its order. AsciiMath names two signs and passes the others
+// as their own characters.
 constexpr SignForms kSigns[] = {
     {0x222B, Text("int"), Text("int"), Text("integral")},
-    {0x222C, LookAlike("int int", "double integral"), Text("int int"), Text("double integral")},
-    {0x222D, LookAlike("int int int", "triple integral"), Not(kIntegral), Text("triple integral")},
+    {0x222C, Text("\u222C"), Text("int int"), Text("double integral")},
+    {0x222D, Text("\u222D"), Not(kIntegral), Text("triple integral")},
     {0x222E, Text("oint"), Text("\\[ContourIntegral]"), Not(kContour)},
-    {0x222F, LookAlike("oint oint", "double contour integral"), Text("\\[DoubleContourIntegral]"), Not(kContour)},
-    {0x2230, LookAlike("oint oint oint", "triple contour integral"), Not(kContour), Not(kContour)},
+    {0x222F, Text("\u222F"), Text("\\[DoubleContourIntegral]"), Not(kContour)},
+    {0x2230, Text("\u2230"), Not(kContour), Not(kContour)},
     // A count the program does not draw is reported, never dropped.
     {0, Not(kIntegral), Not(kIntegral), Not(kIntegral)},
-    {0x2232, LookAlike("oint", kArrowContour), Text("\\[ClockwiseContourIntegral]"), Not(kRightArrowIntegral)},
-    {0x2233, LookAlike("oint", kArrowContour), Text("\\[CounterClockwiseContourIntegral]"), Not(kLeftArrowIntegral)},
-    {0x2232, LookAlike("oint", kArrowContour), Not(kRightArrowIntegral), Not(kRightArrowIntegral)},
-    {0x2233, LookAlike("oint", kArrowContour), Not(kLeftArrowIntegral), Not(kLeftArrowIntegral)},
+    // The arrow's character reads back as the sign of variable height.
+    {0x2232, LookAlike("\u2232", kArrowContour), Text("\\[ClockwiseContourIntegral]"), Not(kRightArrowIntegral)},
+    {0x2233, LookAlike("\u2233", kArrowContour), Text("\\[CounterClockwiseContourIntegral]"), Not(kLeftArrowIntegral)},
+    {0x2232, Text("\u2232"), Not(kRightArrowIntegral), Not(kRightArrowIntegral)},
+    {0x2233, Text("\u2233"), Not(kLeftArrowIntegral), Not(kLeftArrowIntegral)},
 };
 
 const SignForms& FormsOf(Sign sign) { return kSigns[static_cast<int>(sign)]; }
@@ -258,10 +260,10 @@ std::string CMlIntegral::GenerateAsciiMath(CMlContext& context, const st_export_
   if (!form.text) return MlStructureNotConverted(context, form.notConverted);
   if (!IsKnown()) return {};
   if (form.notConverted) MlAsciiMathLookAlike(context, form.notConverted, form.text, {});
-  if (!m_bObject)
+  if (!m_bObject && (sign == Sign::kSingle || sign == Sign::kContour))
     context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no integral sign of variable height: written as ") +
                                                form.text);
-  if (HasUpper() && !LimitsBeside())
+  if ((HasUpper() || HasLower()) && !LimitsBeside())
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no integral with limits under and over: written as limits beside");
   const std::string integrand = m_pIntegrand->GenerateAsciiMath(context, params);
   std::string text = form.text;

@@ -16,24 +16,24 @@ struct Operator {
   const char* asciiMath;
   const char* wolfram;
   const char* speech;
-  bool asciiMathLookAlike;  // AsciiMath has no such operator: its asciiMath is the nearest sign
 };
 
 constexpr char kCoproduct[] = "co-product";
 
 constexpr Operator kOperators[] = {
-    {84, "\\bigcap", nullptr, "bigcap", "intersect", "intersection", false},
-    {86, "\\bigcup", nullptr, "bigcup", "union", "union", false},
-    {87, "\\bigodot", nullptr, "o.", nullptr, nullptr, true},
-    {88, "\\bigoplus", nullptr, "o+", nullptr, nullptr, true},
-    {89, "\\bigotimes", nullptr, "ox", nullptr, nullptr, true},
-    {90, "\\bigsqcup", nullptr, "bigcup", nullptr, nullptr, true},
-    {94, "\\biguplus", nullptr, "bigcup", nullptr, nullptr, true},
-    {95, "\\bigvee", nullptr, "bigvee", nullptr, nullptr, false},
-    {96, "\\bigwedge", nullptr, "bigwedge", nullptr, nullptr, false},
-    {145, "\\coprod", nullptr, "prod", nullptr, "coproduct", true},
-    {389, "\\prod", "product", "prod", "prod", "product", false},
-    {450, "\\sum", "sum", "sum", "sum", "sum", false},
+    {84, "\\bigcap", nullptr, "bigcap", "intersect", "intersection"},
+    {86, "\\bigcup", nullptr, "bigcup", "union", "union"},
+    // AsciiMath has no names for these: their own characters.
+    {87, "\\bigodot", nullptr, "\u2A00", nullptr, nullptr},
+    {88, "\\bigoplus", nullptr, "\u2A01", nullptr, nullptr},
+    {89, "\\bigotimes", nullptr, "\u2A02", nullptr, nullptr},
+    {90, "\\bigsqcup", nullptr, "\u2A06", nullptr, nullptr},
+    {94, "\\biguplus", nullptr, "\u2A04", nullptr, nullptr},
+    {95, "\\bigvee", nullptr, "bigvee", nullptr, nullptr},
+    {96, "\\bigwedge", nullptr, "bigwedge", nullptr, nullptr},
+    {145, "\\coprod", nullptr, "\u2210", nullptr, "coproduct"},
+    {389, "\\prod", "product", "prod", "prod", "product"},
+    {450, "\\sum", "sum", "sum", "sum", "sum"},
 };
 constexpr int kCoproductSymbol = 145;
 constexpr int kEqualsSymbol = 187;
@@ -163,8 +163,6 @@ std::string CMlSum::GenerateAsciiMath(CMlContext& context, const st_export_param
   const std::string operand = m_pOperand->GenerateAsciiMath(context, params);
   std::string text;
   if (!NameOf(context, m_iSymbol, &Operator::asciiMath, text) || !IsKnown()) return {};
-  if (Find(m_iSymbol)->asciiMathLookAlike)
-    MlAsciiMathLookAlike(context, m_iSymbol == kCoproductSymbol ? kCoproduct : "large operator of this sign", text, {});
   if (LimitsBeside())
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no large operator with limits beside: written as limits under and over");
   if (HasLower()) text += "_" + PutAsciiMathParenthesis(m_pLower->GenerateAsciiMath(context, params));

@@ -8,6 +8,7 @@
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlLeafMathML.h"
 #include "MathMLConvert/elements/MlStructureText.h"
+#include "MathMLConvert/elements/MlUnicode.h"
 
 namespace {
 
@@ -22,14 +23,17 @@ std::string PaddedForm(const CMlContext& context, const std::string& form, int s
   return "  ";
 }
 
+// The character of the symbol's row; 0 where the row names none.
+char32_t SymbolCode(int symbolId) {
+  const std::string numeric = CMlEntities::GetSymbolEntity(symbolId, 0);
+  return numeric.rfind("#x", 0) == 0 ? std::strtoul(numeric.c_str() + 2, nullptr, 16) : 0;
+}
+
 }  // namespace
 
 bool CMlSymbol::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                                const st_export_param& params) {
-  // The numeric form names the character whatever the entity mode.
-  const std::string numeric = CMlEntities::GetSymbolEntity(m_iSymbol, 0);
-  const char32_t code = numeric.rfind("#x", 0) == 0 ? std::strtoul(numeric.c_str() + 2, nullptr, 16) : 0;
-  MlWriteEntityToken(context, *this, m_iStrut, code, CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode),
+  MlWriteEntityToken(context, *this, m_iStrut, SymbolCode(m_iSymbol), CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode),
                      kSymbolNotSupported, m_iSymbol, doc, parent, contentMarkup, params);
   return true;
 }
@@ -61,7 +65,12 @@ std::string CMlSymbol::GenerateLatex(CMlContext& context, const st_export_param_
 
 std::string CMlSymbol::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
   MlAsciiMathOwnSizeDropped(context, *this);
-  return PaddedForm(context, CMlEntities::GetSymbolAsciiMath(m_iSymbol), m_iSymbol);
+  std::string form = CMlEntities::GetSymbolAsciiMath(m_iSymbol);
+  if (form == "?") {
+    const std::string character = CMlUnicode::AsciiMathCharacter(SymbolCode(m_iSymbol));
+    if (!character.empty()) form = character;
+  }
+  return PaddedForm(context, form, m_iSymbol);
 }
 
 std::string CMlSymbol::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {

@@ -123,7 +123,7 @@ void CMlTempBox::WriteLatex(CMlContext& context, const st_export_param_ltx& para
 }
 
 void CMlTempBox::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
-  NoteBackgroundDropped(context);
+  NoteAsciiMathBackgroundDropped(context);
   WriteAsciiMathContentOnly(context, params, out, "frame");
 }
 

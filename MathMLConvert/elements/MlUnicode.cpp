@@ -3,6 +3,7 @@
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/core/MlXML.h"
 #include "MathMLConvert/elements/MlLeafMathML.h"
 
 namespace {
@@ -90,11 +91,18 @@ bool CMlUnicode::LatexForm(const CMlContext& context, uint32_t code, const st_ex
   return false;
 }
 
+std::string CMlUnicode::AsciiMathCharacter(uint32_t code) {
+  std::string out;
+  if (code >= 0x80 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) MlAppendUtf8(out, code);
+  return out;
+}
+
 std::string CMlUnicode::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
   std::string form = CMlEntities::GetAsciiMathSymbolFromUnicode(m_uiCode);
   const Letter letter = FindLetter(m_uiCode);
   if (form == "?" && letter.alphabet) form = letter.alphabet->asciimath + std::string(1, letter.capital);
-  return form == "?" ? Reported(context, m_uiCode) : form;
+  if (form == "?") form = AsciiMathCharacter(m_uiCode);
+  return form.empty() ? Reported(context, m_uiCode) : form;
 }
 
 std::string CMlUnicode::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {

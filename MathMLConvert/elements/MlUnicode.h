@@ -28,6 +28,10 @@ class CMlUnicode : public CMlBase {
   static bool LatexForm(const CMlContext& context, uint32_t code, const st_export_param_ltx& params,
                         std::string& out);
 
+  // AsciiMath passes a character it has no name for as itself: the code
+  // point in UTF-8; empty for a code point of no character or in ASCII.
+  static std::string AsciiMathCharacter(uint32_t code);
+
   uint32_t m_uiCode;  // 32-bit: characters outside the first plane stay whole
   int m_iStrut;       // as for the character leaf
 };

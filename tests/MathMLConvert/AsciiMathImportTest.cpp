@@ -65,9 +65,10 @@ TEST_F(AsciiMathImport, FindsThePiecesAndLines) {
 }
 
 TEST_F(AsciiMathImport, RefusesWhatIsNoAsciiMath) {
-  // Refused before reading, with the reason: no text, or a byte that is no
-  // printable ASCII, TAB, LF or CR.
-  for (const std::string& text : {std::string(), std::string("caf\xE9"), std::string("a\x01")}) {
+  // Refused before reading, with the reason: no text, a control byte other
+  // than TAB, LF or CR, or a byte of no well-formed UTF-8 character.
+  for (const std::string& text : {std::string(), std::string("caf\xE9"), std::string("a\x01"),
+                                  std::string("\xC0\xAF"), std::string("\xED\xA0\x80"), std::string("x\xE2\x88")}) {
     const Import r = ImportAsciiMath(text);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, 17);
@@ -164,9 +165,9 @@ TEST_F(AsciiMathImport, ReadsWhatPeopleWrite) {
       // Whole words: a symbol's LaTeX name, or letters when no name.
       {"infty", "\\B{\\S(227)}"},
       {"a cdot b", "\\B{\\C(a)\\S(129)\\C(b)}"},
-      {"floor", "\\B{\\C(f)\\C(l)\\C(o)\\C(o)\\C(r)}"},
-      {"arccos", "\\B{\\C(a)\\C(r)\\C(c)\\C(c)\\C(o)\\C(s)}"},
-      {"Sin(x)", "\\B{\\C(S)\\C(i)\\C(n)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+      {"arccos x", "\\B{\\C[,,,,,,12,0,,1](arccos)\\C(x)}"},
+      {"Sin(x)", "\\B{\\C[,,,,,,12,0,,1](Sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+      {"floorx", "\\B{\\T(0,3){\\B{\\C(x)}\\V(11)\\V(12)}}"},
       {"alphabeta", "\\B{\\S(57)\\S(81)}"},
       // Fractions of simple expressions.
       {"sin(x)/2", "\\B{\\T(6){\\B{\\C(2)}\\B{\\C[,,,,,,12,0,,1](sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}"},
@@ -177,6 +178,38 @@ TEST_F(AsciiMathImport, ReadsWhatPeopleWrite) {
       {"1/sin x", "\\B{\\T(6){\\B{\\C[,,,,,,12,0,,1](sin)\\C(x)}\\B{\\C(1)}\\V(23)}}"},
   };
   for (const auto& c : cases) ExpectContent(c.text, c.content);
+}
+
+// What other programs write: the names and commands of the reference
+// parser's table, a colour around a part, and any character outside ASCII
+// passed as itself (a sign the symbol table has is that symbol, a large
+// operator's or integral's sign takes its limits and operand).
+TEST_F(AsciiMathImport, ReadsTheReferenceFormsAndCharactersAsThemselves) {
+  const struct {
+    const char* text;
+    const char* content;
+  } cases[] = {
+      {"frac(a)(b)", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
+      {"abs(x)+floor(y)", "\\B{\\T(0,0){\\B{\\C(x)}\\V(22)\\V(22)}\\S(378)\\T(0,3){\\B{\\C(y)}\\V(11)\\V(12)}}"},
+      {"ceil(z)", "\\B{\\T(0,3){\\B{\\C(z)}\\V(13)\\V(14)}}"},
+      {"mathbb(R) mathbf(v)", "\\B{\\C[,,,33,,,12,0,,1](R)\\C[,,,,,,12,2,0,1](v)}"},
+      {"mbox(if) exp x", "\\B{\\C[,,,,,,12,0,,1](if)\\C[,,,,,,12,0,,1](exp)\\C(x)}"},
+      {"a lt b gt= c", "\\B{\\C(a)\\S(574)\\C(b)\\S(198)\\C(c)}"},
+      {"color(red)(x)", "\\B{\\C[,,,,,,12,4,128,1](x)}"},
+      {"color(#00f)(+)", "\\B{\\S[,,,,,,12,,128,1](378)}"},
+      {"caf\u00E9", "\\B{\\C(c)\\C(a)\\C(f)\\C(\x8E)}"},
+      {"\"\u00E9t\u00E9\"", "\\B{\\C[,,,0,,,,0,,1](\x8Et\x8E)}"},
+      {"\u4E00", "\\B{\\u(19968)}"},
+      {"a \u2295 b", "\\B{\\C(a)\\S(350)\\C(b)}"},
+      {"\u2A00_(i)^n x", "\\B{\\T(39,0){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L(87,1)}}"},
+      {"\u222C_D f", "\\B{\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}}"},
+  };
+  for (const auto& c : cases) ExpectContent(c.text, c.content);
+  // A colour of no name the reference knows leaves its part in the colour around it.
+  const Import unknown = ImportAsciiMath("color(nosuch)(x)");
+  ASSERT_TRUE(unknown.ok);
+  EXPECT_EQ(unknown.content, "\\B{\\C(x)}");
+  EXPECT_EQ(unknown.warnings, "The Command was ignored : color(nosuch)\n");
 }
 
 // Which opening name each closing name closes: "|" only a "|", a bar

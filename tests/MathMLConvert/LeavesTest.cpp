@@ -147,8 +147,8 @@ const LeafCase kSymbolCases[] = {
     // The text mark, not the letter it is named after.
     {"pilcrow", {Leaf::kSymbol, 31, "", 0}, Look::kPlain,
      {"<mo>&#xb6;</mo>",
-      "\\P", "  ", " \\[Paragraph] ", "symbol of P", "\\S(31)",
-      "The Symbol was not converted : 31\n"}},
+      "\\P", " \u00B6 ", " \\[Paragraph] ", "symbol of P", "\\S(31)",
+      ""}},
     {"rightarrow", {Leaf::kSymbol, 401, "", 0}, Look::kPlain,
      {"<mo>&#x2192;</mo>",
       "\\rightarrow", " rarr ", " \\[RightArrow] ", "right arrow", "\\S(401)",
@@ -159,8 +159,8 @@ const LeafCase kSymbolCases[] = {
       ""}},
     {"Bbbk", {Leaf::kSymbol, 1, "", 0}, Look::kPlain,
      {"<mi>&#x43a;</mi>",
-      "\\Bbbk", "  ", "  ", "symbol of Bbbk", "\\S(1)",
-      "The Symbol was not converted : 1\nThe Symbol was not converted : 1\n"}},
+      "\\Bbbk", " \u043A ", "  ", "symbol of Bbbk", "\\S(1)",
+      "The Symbol was not converted : 1\n"}},
     {"unknown", {Leaf::kSymbol, 714, "", 0}, Look::kPlain,
      {"<!--The Symbol is not supported. Converted to '?' : 714--><mo>&#x003F;</mo>",
       "%The Symbol was not converted:714\n", "  ", "  ", "symbol of shortleftrightarrow", "\\S(714)",
@@ -286,12 +286,12 @@ const LeafCase kCharacterCases[] = {
 const LeafCase kUnicodeCases[] = {
     {"euro", {Leaf::kUnicode, 0x20AC, "", 0}, Look::kUnset,
      {"<mo>&#x20ac;</mo>",
-      "\\text{\\texteuro}", "", "\\[Euro]", "symbol of euro", "\\u(8364)",
-      "The Unicode was not converted : 8364\n"}},
+      "\\text{\\texteuro}", "\u20AC", "\\[Euro]", "symbol of euro", "\\u(8364)",
+      ""}},
     {"euro red", {Leaf::kUnicode, 0x20AC, "", 0}, Look::kRed,
      {"<mo mathcolor=\"#ff0000\">&#x20ac;</mo>",
-      "{\\color[rgb]{1,0,0}{\\text{\\texteuro}}}", "", "\\[Euro]", "symbol of euro", "\\u(8364)",
-      "The Unicode was not converted : 8364\n"}},
+      "{\\color[rgb]{1,0,0}{\\text{\\texteuro}}}", "\u20AC", "\\[Euro]", "symbol of euro", "\\u(8364)",
+      ""}},
     {"infinity", {Leaf::kUnicode, 0x221E, "", 0}, Look::kPlain,
      {"<mi>&#x221e;</mi>",
       "\\infty", "oo", "\\[Infinity]", "infinity", "\\u(8734)",
@@ -326,9 +326,8 @@ const LeafCase kUnicodeCases[] = {
       ""}},
     {"unknown", {Leaf::kUnicode, 0x4E00, "", 0}, Look::kPlain,
      {"<!--The Unicode is not supported. Converted to '?' : 19968--><mo>&#x003F;</mo>",
-      "%The Unicode was not converted:19968\n", "", "", "", "\\u(19968)",
+      "%The Unicode was not converted:19968\n", "\u4E00", "", "", "\\u(19968)",
       "The Unicode is not supported. Converted to '?' : 19968\n"
-      "The Unicode was not converted : 19968\n"
       "The Unicode was not converted : 19968\n"
       "The Unicode was not converted : 19968\n"
       "The Unicode was not converted : 19968\n"}},

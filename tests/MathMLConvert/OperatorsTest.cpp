@@ -17,15 +17,13 @@ const Case kIntegralCases[] = {
      {"<mrow><mo>&#x222b;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "\\int{f}", "\\int{f}", "int f ", "int f ",
       "integral f", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(0,1)}}", ""}},
     {"\\T(30){\\B{\\C(f)}\\I(0,2)}",
-     {"<mrow><mo>&#x222c;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "\\int\\!\\!\\!\\int{f}", "\\iint{f}", "int int f ",
+     {"<mrow><mo>&#x222c;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "\\int\\!\\!\\!\\int{f}", "\\iint{f}", "\u222C f ",
       "int int f ", "double integral f", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(0,2)}}",
-      "For better output : integral  Please use AMS-Latex,mathabxm,txfonts,pxfonts,wasysym,MnSymbol.\n"
-      "For better output : AsciiMath has no double integral: written as int int\n"}},
+      "For better output : integral  Please use AMS-Latex,mathabxm,txfonts,pxfonts,wasysym,MnSymbol.\n"}},
     {"\\T(30){\\B{\\C(f)}\\I(0,3)}",
      {"<mrow><mo>&#x222d;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "\\int\\!\\!\\!\\int\\!\\!\\!\\int{f}",
-      "\\iiint{f}", "int int int f ", "", "triple integral f", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(0,3)}}",
+      "\\iiint{f}", "\u222D f ", "", "triple integral f", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(0,3)}}",
       "For better output : integral  Please use AMS-Latex,mathabxm,txfonts,pxfonts,wasysym,MnSymbol.\n"
-      "For better output : AsciiMath has no triple integral: written as int int int\n"
       "The Equation was not converted : integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\I(1,1)}",
      {"<mrow><mo>&#x222e;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "\\oint{f}", "\\oint{f}", "oint f ",
@@ -34,18 +32,16 @@ const Case kIntegralCases[] = {
     {"\\T(30){\\B{\\C(f)}\\I(1,2)}",
      {"<mrow><mo>&#x222f;</mo><mi mathvariant=\"italic\">f</mi></mrow>",
       "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,{f}",
-      "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc{f}", "oint oint f ",
+      "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc{f}", "\u222F f ",
       "\\[DoubleContourIntegral] f ", "", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(1,2)}}",
       "For better output : contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,mathdesign.\n"
-      "For better output : AsciiMath has no double contour integral: written as oint oint\n"
       "The Equation was not converted : contour integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\I(1,3)}",
      {"<mrow><mo>&#x2230;</mo><mi mathvariant=\"italic\">f</mi></mrow>",
       "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\circ\\,{f}",
-      "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc{f}", "oint oint oint f ", "", "",
+      "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc{f}", "\u2230 f ", "", "",
       "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(1,3)}}",
       "For better output : contour integral  Please use txfonts,pxfonts,mathdesign.\n"
-      "For better output : AsciiMath has no triple contour integral: written as oint oint oint\n"
       "The Equation was not converted : contour integral\n"
       "The Equation was not converted : contour integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\I(0,4)}",
@@ -55,34 +51,30 @@ const Case kIntegralCases[] = {
       "converted : integral\nThe Equation was not converted : integral\nThe Equation was not converted : integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\I(2,1)}",
      {"<mrow><mo>&#x2232;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "",
-      "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright{f}", "oint f ", "\\[ClockwiseContourIntegral] f ", "",
+      "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright{f}", "\u2232 f ", "\\[ClockwiseContourIntegral] f ", "",
       "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(2,1)}}",
       "The Equation was not converted : right arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign.\n"
-      "For better output : AsciiMath has no contour integral with an arrow: written as oint\n"
+      "For better output : AsciiMath has no contour integral with an arrow: written as \u2232\n"
       "The Equation was not converted : right arrow integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\I(3,1)}",
      {"<mrow><mo>&#x2233;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "",
-      "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft{f}", "oint f ", "\\[CounterClockwiseContourIntegral] f ", "",
+      "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft{f}", "\u2233 f ", "\\[CounterClockwiseContourIntegral] f ", "",
       "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(3,1)}}",
       "The Equation was not converted : left arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign.\n"
-      "For better output : AsciiMath has no contour integral with an arrow: written as oint\n"
+      "For better output : AsciiMath has no contour integral with an arrow: written as \u2233\n"
       "The Equation was not converted : left arrow integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\V(43,1)}",
      {"<mrow><mo>&#x2232;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "",
-      "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright{f}", "oint f ", "", "", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\V(43,1)}}",
+      "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright{f}", "\u2232 f ", "", "", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\V(43,1)}}",
       "For better output : MathML has no integral sign of variable height: written as an integral sign\n"
       "The Equation was not converted : right arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign.\n"
-      "For better output : AsciiMath has no contour integral with an arrow: written as oint\n"
-      "For better output : AsciiMath has no integral sign of variable height: written as oint\n"
       "The Equation was not converted : right arrow integral\n"
       "The Equation was not converted : right arrow integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\V(44,1)}",
      {"<mrow><mo>&#x2233;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "",
-      "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft{f}", "oint f ", "", "", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\V(44,1)}}",
+      "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft{f}", "\u2233 f ", "", "", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\V(44,1)}}",
       "For better output : MathML has no integral sign of variable height: written as an integral sign\n"
       "The Equation was not converted : left arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign.\n"
-      "For better output : AsciiMath has no contour integral with an arrow: written as oint\n"
-      "For better output : AsciiMath has no integral sign of variable height: written as oint\n"
       "The Equation was not converted : left arrow integral\n"
       "The Equation was not converted : left arrow integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\V(1,1)}",
@@ -107,10 +99,10 @@ const Case kIntegralCases[] = {
      {"<mrow><munder><mo>&#x222f;</mo><mi mathvariant=\"italic\">S</mi></munder><mi "
       "mathvariant=\"italic\">f</mi></mrow>",
       "\\mathop{\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,}\\limits_{S}{f}",
-      "\\underset{S}{\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc}{f}", "oint oint_( S ) f ", "", "",
+      "\\underset{S}{\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc}{f}", "\u222F_( S ) f ", "", "",
       "\\B{\\T(33){\\B{\\C[,,,,,,,4,0,](f)}\\B{\\C[,,,,,,50,4,0,](S)}\\I(1,2)}}",
       "For better output : contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,mathdesign.\n"
-      "For better output : AsciiMath has no double contour integral: written as oint oint\n"
+      "For better output : AsciiMath has no integral with limits under and over: written as limits beside\n"
       "The Equation was not converted : integral over a domain\n"
       "The Equation was not converted : contour integral\n"}},
     {"\\T(34){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}",
@@ -157,16 +149,14 @@ const Case kSumCases[] = {
       ",,,,50,4,0,](n)\\C[,,,,,,50,0,,](+)\\C[,,,,,,50,0,,](1)}\\L(84,1)}}",
       ""}},
     {"\\T(35){\\B{\\C(A)}\\L(145,1)}",
-     {"<mrow><mo>&#x2210;</mo><mi mathvariant=\"italic\">A</mi></mrow>", "\\coprod{A}", "\\coprod{A}", "prod A ", "",
+     {"<mrow><mo>&#x2210;</mo><mi mathvariant=\"italic\">A</mi></mrow>", "\\coprod{A}", "\\coprod{A}", "\u2210 A ", "",
       "coproduct capital a", "\\B{\\T(35){\\B{\\C[,,,,,,,4,0,](A)}\\L(145,1)}}",
-      "For better output : AsciiMath has no co-product: written as prod\n"
       "The Equation was not converted : co-product\n"}},
     {"\\T(37){\\B{\\C(A)}\\B{\\C(i)}\\B{\\C(n)}\\L(88,1)}",
      {"<mrow><msubsup><mo>&#x2a01;</mo><mi mathvariant=\"italic\">i</mi><mi mathvariant=\"italic\">n</mi></msubsup><mi "
       "mathvariant=\"italic\">A</mi></mrow>",
-      "\\mathop{\\bigoplus}\\nolimits_{i}\\nolimits^{n}{A}", "\\mathop{\\bigoplus}\\nolimits_{i}\\nolimits^{n}{A}", "o+_( i )^( n ) A ",
+      "\\mathop{\\bigoplus}\\nolimits_{i}\\nolimits^{n}{A}", "\\mathop{\\bigoplus}\\nolimits_{i}\\nolimits^{n}{A}", "\u2A01_( i )^( n ) A ",
       "", "", "\\B{\\T(37){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](i)}\\B{\\C[,,,,,,50,4,0,](n)}\\L(88,1)}}",
-      "For better output : AsciiMath has no large operator of this sign: written as o+\n"
       "For better output : AsciiMath has no large operator with limits beside: written as limits under and over\n"
       "The Equation was not converted : big operator\n"
       "The Equation was not converted : big operator\n"}},
