@@ -72,11 +72,10 @@ class ContentReader {
     std::vector<std::unique_ptr<CMlBase>>& children = m_container.m_vChildren;
     if (const std::size_t needed = children.size() + m_items.size(); needed > children.capacity())
       children.reserve(std::max(needed, 2 * children.capacity()));
-    for (const kvfscan::Item& item : m_items) {
-      if (!m_reader.ChargeNode(item.text)) return false;
-      // A script template is read with its base, not dispatched.
+    if (!m_reader.ChargeNodes(m_items)) return false;
+    // A script template is read with its base, not dispatched.
+    for (const kvfscan::Item& item : m_items)
       if (item.name == "\\T") kvfitems::NoteAttributesNotWritten(m_reader, item);
-    }
     for (std::size_t i = 0; i < m_items.size();) {
       std::size_t next = i + 1;
       if (!ReadAt(i, next)) return false;

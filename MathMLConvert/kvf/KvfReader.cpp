@@ -195,9 +195,14 @@ bool CMlKvfReader::FailOverBudget(const std::string& what, std::string_view item
   return false;
 }
 
-bool CMlKvfReader::ChargeNode(std::string_view item) {
-  if (++m_lNodes <= m_Budget.nodes) return true;
-  return FailOverBudget("more than " + std::to_string(m_Budget.nodes) + " items", item);
+bool CMlKvfReader::ChargeNodes(std::span<const kvfscan::Item> items) {
+  const std::size_t room = m_lNodes < m_Budget.nodes ? static_cast<std::size_t>(m_Budget.nodes - m_lNodes) : 0;
+  if (items.size() <= room) {
+    m_lNodes += static_cast<long>(items.size());
+    return true;
+  }
+  m_lNodes = m_Budget.nodes + 1;
+  return FailOverBudget("more than " + std::to_string(m_Budget.nodes) + " items", items[room].text);
 }
 
 void CMlKvfReader::Warn(const std::string& message, std::string_view where) const {

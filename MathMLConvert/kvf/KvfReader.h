@@ -119,9 +119,9 @@ class CMlKvfReader {
   bool ReadItem(const kvfscan::Item& item, CMlTemplate& container) {
     return ReadContent({&item, 1}, item.text, container);
   }
-  // Counts one item read against the budget; false, with the error, past
-  // it. The item is a view into the text being read.
-  bool ChargeNode(std::string_view item);
+  // Counts the items read against the budget; false, with the error at the
+  // first item past it.
+  bool ChargeNodes(std::span<const kvfscan::Item> items);
 
   // Records error code with the detail "<class>::<where>"; false.
   bool Fail(int code, std::string_view where) const;

@@ -1,8 +1,8 @@
 // Cutting KVF text into items, groups and fields. The engine's readers of
-// KVF text (the export readers and the spoken-text reader) do not tokenise:
-// they cut a body into items, an item into its name and its three optional
-// groups, a group into comma-separated fields, and hand each piece on. The
-// pieces are views into the text being read, which outlives them.
+// KVF text (the export readers and the spoken-text reader) cut the content
+// once into a tree of items (ItemTree), each cut into its name and its three
+// optional groups, and a group into comma-separated fields when they read
+// it. The pieces are views into the text being read, which outlives them.
 //
 // Grammar: a body is a sequence of items; an item is one of the characters
 // "&", "#", "|", or a backslash, a name of ASCII letters and up to three
