@@ -10,28 +10,28 @@ namespace kvftemplates {
 // the arrow's variable.
 bool ReadLongArrow(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
   const std::size_t arrowAt = number == kMlLongArrowUnderOver ? 2 : 1;
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   int arrow;
   if (!SplitBody(reader, item, arrowAt + 1, "ReadLongArrow", items) ||
       !ReadVariable(reader, items[arrowAt], true, "ReadLongArrow", arrow))
     return false;
   auto* node = parent.AddChild(std::make_unique<CMlLongArrow>(number, arrow));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
-  if (number == kMlLongArrowOver) return reader.ReadContent(items[0], *node->GetOverBox());
-  if (!reader.ReadContent(items[0], *node->GetUnderBox())) return false;
-  return number != kMlLongArrowUnderOver || reader.ReadContent(items[1], *node->GetOverBox());
+  if (number == kMlLongArrowOver) return reader.ReadItem(items[0], *node->GetOverBox());
+  if (!reader.ReadItem(items[0], *node->GetUnderBox())) return false;
+  return number != kMlLongArrowUnderOver || reader.ReadItem(items[1], *node->GetOverBox());
 }
 
 // Body: the content, then the decoration's variable.
 bool ReadUnderOver(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   int decoration;
   if (!SplitBody(reader, item, 2, "ReadUnderOver", items) ||
       !ReadVariable(reader, items[1], true, "ReadUnderOver", decoration))
     return false;
   auto* node = parent.AddChild(std::make_unique<CMlUnderOver>(number, decoration));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
-  return reader.ReadContent(items[0], *node->GetBox());
+  return reader.ReadItem(items[0], *node->GetBox());
 }
 
 }  // namespace kvftemplates

@@ -60,28 +60,12 @@ ScriptSide SideOf(int number) {
   return ScriptSide::kNone;
 }
 
-// The item lists of this thread's content readers, kept between groups: a
-// list allocated and freed for every group was a good part of the cost of
-// reading. Lists of a very long body are not kept.
-thread_local std::vector<std::vector<kvfscan::Item>> t_spareItemLists;
-constexpr std::size_t kLargestSpareList = 4096;
-
-// Reads one content text: the items in order, with the strut kind in force.
+// Reads the items of one content text in order, with the strut kind in
+// force.
 class ContentReader {
  public:
-  ContentReader(CMlKvfReader& reader, std::string_view content, CMlTemplate& container)
-      : m_reader(reader), m_container(container) {
-    if (!t_spareItemLists.empty()) {
-      m_items = std::move(t_spareItemLists.back());
-      t_spareItemLists.pop_back();
-    }
-    kvfscan::GetItems(content, m_items);
-  }
-  ~ContentReader() {
-    if (m_items.capacity() <= kLargestSpareList) t_spareItemLists.push_back(std::move(m_items));
-  }
-  ContentReader(const ContentReader&) = delete;
-  ContentReader& operator=(const ContentReader&) = delete;
+  ContentReader(CMlKvfReader& reader, std::span<const kvfscan::Item> items, CMlTemplate& container)
+      : m_reader(reader), m_items(items), m_container(container) {}
 
   bool Read() {
     // Mostly an item makes one node: the children's list grows once (and
@@ -89,11 +73,10 @@ class ContentReader {
     std::vector<std::unique_ptr<CMlBase>>& children = m_container.m_vChildren;
     if (const std::size_t needed = children.size() + m_items.size(); needed > children.capacity())
       children.reserve(std::max(needed, 2 * children.capacity()));
-    for (const kvfscan::Item& item : m_items) {
-      if (!m_reader.ChargeNode(item.text)) return false;
-      // A script template is read with its base, not dispatched.
+    if (!m_reader.ChargeNodes(m_items)) return false;
+    // A script template is read with its base, not dispatched.
+    for (const kvfscan::Item& item : m_items)
       if (item.name == "\\T") kvfitems::NoteAttributesNotWritten(m_reader, item);
-    }
     for (std::size_t i = 0; i < m_items.size();) {
       std::size_t next = i + 1;
       if (!ReadAt(i, next)) return false;
@@ -137,7 +120,7 @@ class ContentReader {
       next = end;
       if (!ReadRightScripts(end, group, next)) return false;
       if (group.right.empty()) return ReadPhantom(*extent, i, next);
-      group.base.push_back(Span(i, end));
+      group.base = m_items.subspan(i, end - i);
       return ReadScripts(group);
     }
     const kvfscan::Item& item = m_items[i];
@@ -152,9 +135,9 @@ class ContentReader {
     // Most items have no scripts: the group is made only for those that do.
     if (group.right.empty() && !baseless) return Dispatch(item);
     if (baseless)
-      group.right.insert(group.right.begin(), text);
+      group.right.insert(group.right.begin(), &item);
     else
-      group.base.push_back(text);
+      group.base = m_items.subspan(i, 1);
     return ReadScripts(group);
   }
 
@@ -165,7 +148,7 @@ class ContentReader {
       int scriptNumber;
       if (!TemplateNumber(j, scriptNumber)) return false;
       if (SideOf(scriptNumber) != ScriptSide::kRight) break;
-      group.right.push_back(m_items[j].text);
+      group.right.push_back(&m_items[j]);
       next = j + 1;
     }
     return true;
@@ -178,17 +161,10 @@ class ContentReader {
     return boxed ? i + 2 : i + 1;
   }
 
-  // The text of items first to end (exclusive), as one.
-  std::string_view Span(std::size_t first, std::size_t end) const {
-    const kvfscan::Item& last = m_items[end - 1];
-    const char* begin = m_items[first].text.data();
-    return {begin, static_cast<std::size_t>(last.text.data() + last.text.size() - begin)};
-  }
-
   // Left scripts, then at most one base, then right scripts.
   bool ReadLeftGroup(std::size_t i, std::size_t& next) {
     KvfScriptGroup group;
-    group.left.push_back(m_items[i].text);
+    group.left.push_back(&m_items[i]);
     bool based = false;
     std::size_t j = i + 1;
     for (; j < m_items.size(); ++j) {
@@ -198,13 +174,13 @@ class ContentReader {
       if (!single && !TemplateNumber(j, number)) return false;
       const ScriptSide side = SideOf(number);
       if (side == ScriptSide::kLeft && !based) {
-        group.left.push_back(text);
+        group.left.push_back(&m_items[j]);
       } else if (side == ScriptSide::kRight) {
-        group.right.push_back(text);
+        group.right.push_back(&m_items[j]);
         based = true;
       } else if (!based) {
         const std::size_t end = BaseEnd(j);
-        group.base.push_back(Span(j, end));
+        group.base = m_items.subspan(j, end - j);
         j = end - 1;
         based = true;
       } else {
@@ -219,9 +195,7 @@ class ContentReader {
     if (kKvfMultiScriptReader) return kKvfMultiScriptReader(m_reader, group, m_container);
     // Until scripts are built, the base stands alone.
     m_reader.Warn("The KVF command is not supported. Ignored.", "ReadMultiScript");
-    for (std::string_view base : group.base)
-      if (!m_reader.ReadContent(base, m_container)) return false;
-    return true;
+    return group.base.empty() || m_reader.ReadContent(group.base, kvfscan::TextOf(group.base), m_container);
   }
 
   bool Dispatch(const kvfscan::Item& item) {
@@ -248,7 +222,7 @@ class ContentReader {
       next = i + 2;
       return kvfitems::ReadBox(m_reader, m_items[i + 1], 0, *phantom);
     }
-    return m_reader.ReadContent(item.body, *phantom->AddChild(std::make_unique<CMlBox>()));
+    return m_reader.ReadBody(item, *phantom->AddChild(std::make_unique<CMlBox>()));
   }
 
   // An alignment mark; inside a line of a multi-line node it marks the node
@@ -264,7 +238,7 @@ class ContentReader {
   }
 
   CMlKvfReader& m_reader;
-  std::vector<kvfscan::Item> m_items;
+  std::span<const kvfscan::Item> m_items;
   CMlTemplate& m_container;
   int m_strut = 0;
   std::size_t m_described = SIZE_MAX;  // the item last asked about, and its number
@@ -273,14 +247,15 @@ class ContentReader {
 
 }  // namespace
 
-bool CMlKvfReader::ReadContent(std::string_view content, CMlTemplate& container) {
+bool CMlKvfReader::ReadContent(std::span<const kvfscan::Item> items, std::string_view where,
+                               CMlTemplate& container) {
   // The content group itself is no level: its box is the first, as the
   // model counts.
-  if (&container == m_pRoot.get()) return ContentReader(*this, content, container).Read();
+  if (&container == m_pRoot.get()) return ContentReader(*this, items, container).Read();
   MlDepthLevel level(m_iDepth);
   if (level.Depth() > m_Budget.depth)
-    return FailOverBudget("nesting deeper than " + std::to_string(m_Budget.depth) + " levels", content);
-  return ContentReader(*this, content, container).Read();
+    return FailOverBudget("nesting deeper than " + std::to_string(m_Budget.depth) + " levels", where);
+  return ContentReader(*this, items, container).Read();
 }
 
 namespace kvfitems {
@@ -321,7 +296,7 @@ bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& 
     a.m_iColorIndex = list.m_iColorIndex;
     box->SetAttribute(std::move(a));
   }
-  if (!reader.ReadContent(item.body, *box)) return false;
+  if (!reader.ReadBody(item, *box)) return false;
   reader.NudgeItems(fields, *box);
   return true;
 }
@@ -360,12 +335,12 @@ bool ReadMultiBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTempl
     SkipUnsupported(reader, item.name, container);
     return true;
   }
-  const std::vector<std::string_view> lines = kvfscan::GetSubCommand(item.body);
+  const std::span<const kvfscan::Item> lines = reader.Children(item);
   CMlTemplate* node = container.AddChild(
       kKvfMultiLineMaker(kvfscan::ReadInt(params[0]), kvfscan::ReadInt(params[1]), static_cast<int>(lines.size())));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     auto* line = dynamic_cast<CMlTemplate*>(node->GetChild(i));
-    if (!line || !reader.ReadContent(lines[i], *line)) return line ? false : reader.Fail(12, "ReadMultiBox");
+    if (!line || !reader.ReadItem(lines[i], *line)) return line ? false : reader.Fail(12, "ReadMultiBox");
   }
   return true;
 }

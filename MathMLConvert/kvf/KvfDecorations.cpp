@@ -19,7 +19,7 @@ std::unique_ptr<CMlDecoration> MakeAccent(int position, int kind, int templateNu
 // A template body: the content item, then the sign item that names the
 // node with its numbers.
 struct SignedBody {
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   std::vector<int> numbers;
   std::string_view signList;  // the sign's attribute list
 };
@@ -29,10 +29,9 @@ struct SignedBody {
 // too, for the signs with optional ones.
 bool ReadSignedBody(CMlKvfReader& reader, const kvfscan::Item& item, std::string_view sign, std::size_t needed,
                     const char* where, SignedBody& out) {
-  out.items = kvfscan::GetSubCommand(item.body);
+  out.items = reader.Children(item);
   if (out.items.size() < 2) return reader.Fail(3, where);
-  kvfscan::Item signItem;
-  if (!kvfscan::GetCommandInfo(out.items[1], signItem)) return reader.Fail(3, "GetCommandInfo");
+  const kvfscan::Item& signItem = out.items[1];
   if (signItem.name != sign) return reader.Fail(3, where);
   out.signList = signItem.attribute;
   const std::vector<std::string_view> fields = kvfscan::SplitString(signItem.parameter);
@@ -49,7 +48,7 @@ bool AddAndRead(CMlKvfReader& reader, const kvfscan::Item& item, const SignedBod
   CMlAttribute attribute;
   reader.GetAttributeIfExist(item.attribute, body.items.back(), parent, attribute);
   added->SetAttribute(std::move(attribute));
-  return reader.ReadContent(body.items[0], *added->m_pBox);
+  return reader.ReadItem(body.items[0], *added->m_pBox);
 }
 
 }  // namespace
@@ -61,8 +60,8 @@ bool ReadAccent(CMlKvfReader& reader, const kvfscan::Item& item, CMlTemplate& co
   node->SetAttribute(reader.GetAttribute(item.attribute));
   // The accented content is the body's first item; an accent on nothing
   // keeps an empty box.
-  const std::string_view content = kvfscan::FirstItem(item.body);
-  return content.empty() || reader.ReadContent(content, *node->m_pBox);
+  const std::span<const kvfscan::Item> content = reader.Children(item);
+  return content.empty() || reader.ReadItem(content.front(), *node->m_pBox);
 }
 
 bool ReadAccentTemplate(CMlKvfReader& reader, int templateNumber, const kvfscan::Item& item, CMlTemplate& parent) {

@@ -14,16 +14,16 @@ constexpr int kBothFences = 0, kRightFence = 2;
 
 // The boxes of a fraction in the order its body holds them.
 struct FractionBoxes {
-  std::string_view numerator, denominator;
+  const kvfscan::Item *numerator, *denominator;
 };
 
-FractionBoxes BoxesOf(const CMlKvfReader& reader, int number, const std::vector<std::string_view>& items) {
-  if (CMlFraction::HasOneBox(number)) return {items[0], {}};
+FractionBoxes BoxesOf(const CMlKvfReader& reader, int number, std::span<const kvfscan::Item> items) {
+  if (CMlFraction::HasOneBox(number)) return {&items[0], nullptr};
   bool numeratorFirst =
       number == kMlDiagonalFraction || number == kMlScriptDiagonalFraction || number == kMlSlashFraction;
   if (number == kMlBuildRelation)
     numeratorFirst = !CMlFraction::BuildRelationLowerFirst(reader.Platform(), reader.Version());
-  return numeratorFirst ? FractionBoxes{items[0], items[1]} : FractionBoxes{items[1], items[0]};
+  return numeratorFirst ? FractionBoxes{&items[0], &items[1]} : FractionBoxes{&items[1], &items[0]};
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ FractionBoxes BoxesOf(const CMlKvfReader& reader, int number, const std::vector<
 // Body: the content, then the left and the right fence items as the
 // template has them. A fence item's command name is not looked at.
 bool ReadFence(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   if (!SplitBody(reader, item, number == kBothFences ? 3 : 2, "ReadFence", items)) return false;
   int left = -1, right = -1;
   if (number != kRightFence && !ReadVariable(reader, items[1], false, "ReadFence", left)) return false;
@@ -39,30 +39,30 @@ bool ReadFence(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlT
   if (number == kRightFence && !ReadVariable(reader, items[1], false, "ReadFence", right)) return false;
   CMlFence* node = parent.AddChild(std::make_unique<CMlFence>(number, left, right));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
-  return reader.ReadContent(items[0], *node->GetContentBox());
+  return reader.ReadItem(items[0], *node->GetContentBox());
 }
 
 // Body: the expression, its label, the brace's "\V" item.
 bool ReadUpperLowerHorizontal(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   int brace;
   if (!SplitBody(reader, item, 3, "ReadUpperLowerHorizontal", items) ||
       !ReadVariable(reader, items[2], true, "ReadUpperLowerHorizontal", brace))
     return false;
   auto* node = parent.AddChild(std::make_unique<CMlUpperLowerHorizontal>(number, brace));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
-  return reader.ReadContent(items[0], *node->GetExpressionBox()) && reader.ReadContent(items[1], *node->GetLabelBox());
+  return reader.ReadItem(items[0], *node->GetExpressionBox()) && reader.ReadItem(items[1], *node->GetLabelBox());
 }
 
 // Body: the part before the bar, the part after it, the bar's "\V" item.
 bool ReadMid(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   int bar;
   if (!SplitBody(reader, item, 3, "ReadMid", items) || !ReadVariable(reader, items[2], true, "ReadMid", bar))
     return false;
   CMlMid* node = parent.AddChild(std::make_unique<CMlMid>(bar));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
-  return reader.ReadContent(items[0], *node->GetLeftBox()) && reader.ReadContent(items[1], *node->GetRightBox());
+  return reader.ReadItem(items[0], *node->GetLeftBox()) && reader.ReadItem(items[1], *node->GetRightBox());
 }
 
 // Body: the boxes (the lower one first, except for the slanted fractions
@@ -71,37 +71,34 @@ bool ReadMid(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& 
 // before the numerator.
 bool ReadFraction(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
   const bool readsBar = reader.Policy().readsFractionBar && number == kMlVerticalFraction;
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   if (!SplitBody(reader, item, readsBar ? 3 : 2, "ReadFraction", items)) return false;
   int bar = reader.Policy().readsFractionBar ? 0 : -1;
   if (readsBar) {
-    kvfscan::Item sign;
-    if (!kvfscan::GetCommandInfo(items[2], sign)) return reader.Fail(3, "GetCommandInfo");
-    bar = kvfscan::ReadInt(sign.parameter);
+    bar = kvfscan::ReadInt(items[2].parameter);
   } else if (number == kMlVerticalFraction && items.size() >= 3) {
     // A bar that is no fraction line (none at all, as a binomial's, or a
     // relation sign) makes the stack another thing: every writer learns of it.
-    kvfscan::Item sign;
-    if (kvfscan::GetCommandInfo(items[2], sign) && sign.name == "\\V" &&
-        !CMlFraction::IsFractionLine(kvfscan::ReadInt(sign.parameter)))
+    const kvfscan::Item& sign = items[2];
+    if (sign.name == "\\V" && !CMlFraction::IsFractionLine(kvfscan::ReadInt(sign.parameter)))
       bar = kvfscan::ReadInt(sign.parameter);
   }
   CMlFraction* node = parent.AddChild(std::make_unique<CMlFraction>(number, bar));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
   const FractionBoxes boxes = BoxesOf(reader, number, items);
-  if (node->GetDenoBox() && !reader.ReadContent(boxes.denominator, *node->GetDenoBox())) return false;
-  return reader.ReadContent(boxes.numerator, *node->GetNumeBox());
+  if (node->GetDenoBox() && !reader.ReadItem(*boxes.denominator, *node->GetDenoBox())) return false;
+  return reader.ReadItem(*boxes.numerator, *node->GetNumeBox());
 }
 
 // Body: the radicand, the index (roots with an index), the sign's item.
 bool ReadRoot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
   const bool indexed = number == kMlRootOf || number == kMlRightToLeftRootOf;
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   if (!SplitBody(reader, item, indexed ? 2 : 1, "ReadRoot", items)) return false;
   CMlRoot* node = parent.AddChild(std::make_unique<CMlRoot>(number));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
-  if (!reader.ReadContent(items[0], *node->GetRadicandBox())) return false;
-  return !indexed || reader.ReadContent(items[1], *node->GetIndexBox());
+  if (!reader.ReadItem(items[0], *node->GetRadicandBox())) return false;
+  return !indexed || reader.ReadItem(items[1], *node->GetIndexBox());
 }
 
 }  // namespace kvftemplates

@@ -42,11 +42,10 @@ bool SetMatrixLine(int kind, std::string_view parameters, MatrixLines& lines) {
 }
 
 // The rule items that lead the body; first is then the first column item.
-bool ReadMatrixLines(CMlKvfReader& reader, const std::vector<std::string_view>& items, MatrixLines& lines,
+bool ReadMatrixLines(CMlKvfReader& reader, std::span<const kvfscan::Item> items, MatrixLines& lines,
                      std::size_t& first) {
   for (first = 0; first < items.size(); ++first) {
-    kvfscan::Item info;
-    if (!kvfscan::GetCommandInfo(items[first], info)) return reader.Fail(3, "GetCommandInfo");
+    const kvfscan::Item& info = items[first];
     if (info.name != "\\HL" && info.name != "\\VL") return true;
     if (!SetMatrixLine(info.name == "\\HL" ? kHorizontalRule : 22, info.parameter, lines)) {
       reader.Context().SetError(3, "SetMatrixLine");
@@ -58,12 +57,10 @@ bool ReadMatrixLines(CMlKvfReader& reader, const std::vector<std::string_view>& 
 
 // "\R(a,b){cells}": column c, top to bottom; cells past the matrix's rows
 // are not read.
-bool ReadMatrixColumn(CMlKvfReader& reader, std::string_view text, int column, const MatrixLines& lines,
+bool ReadMatrixColumn(CMlKvfReader& reader, const kvfscan::Item& info, int column, const MatrixLines& lines,
                       CMlMatrix& matrix) {
-  kvfscan::Item info;
-  if (!kvfscan::GetCommandInfo(text, info)) return reader.Fail(3, "GetCommandInfo");
   if (info.name != "\\R") return reader.Fail(3, "ReadMatrix");
-  const std::vector<std::string_view> cells = kvfscan::GetSubCommand(info.body);
+  const std::span<const kvfscan::Item> cells = reader.Children(info);
   const std::vector<std::string_view> alignments = kvfscan::SplitString(info.parameter);
   if (alignments.size() < 2) return reader.Fail(3, "ReadMatrix");
   const int a = kvfscan::ReadInt(alignments[0]), b = kvfscan::ReadInt(alignments[1]);
@@ -71,7 +68,7 @@ bool ReadMatrixColumn(CMlKvfReader& reader, std::string_view text, int column, c
   const int horizontal = verticalFirst ? b : a, vertical = verticalFirst ? a : b;
   if (cells.size() < std::size_t(matrix.GetRows())) return reader.Fail(3, "ReadMatrix");
   for (int row = 0; row < matrix.GetRows(); ++row) {
-    if (!reader.ReadContent(cells[row], *matrix.GetElementBox(row, column))) return false;
+    if (!reader.ReadItem(cells[row], *matrix.GetElementBox(row, column))) return false;
     matrix.SetProperty(row, column, horizontal, vertical, lines.Below(row, column), lines.Right(row, column));
   }
   return true;
@@ -89,7 +86,7 @@ bool ReadMatrix(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplat
   const int rows = kvfscan::ReadInt(params[1]), columns = kvfscan::ReadInt(params[2]);
   if (rows < 1 || rows > CMlMatrix::kMaxSize || columns < 1 || columns > CMlMatrix::kMaxSize)
     return reader.Fail(3, "ReadMatrix");
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   if (!SplitBody(reader, item, std::size_t(columns), "ReadMatrix", items)) return false;
   MatrixLines lines;
   std::size_t first;
@@ -108,7 +105,7 @@ std::unique_ptr<CMlTemplate> MakeMultiLine(int alignH, int alignV, int lines) {
 }
 
 bool ReadMultiLineTemplate(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
-  return reader.ReadContent(item.body, parent);
+  return reader.ReadBody(item, parent);
 }
 
 }  // namespace kvftemplates

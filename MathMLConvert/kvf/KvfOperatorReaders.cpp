@@ -22,11 +22,11 @@ bool TwoNumbers(std::string_view parameters, int& first, int& second) {
 }
 
 // The integrand or operand, then the limits the template has.
-bool ReadLimitBoxes(CMlKvfReader& reader, const std::vector<std::string_view>& items, CMlBox& main, CMlBox* lower,
+bool ReadLimitBoxes(CMlKvfReader& reader, std::span<const kvfscan::Item> items, CMlBox& main, CMlBox* lower,
                     CMlBox* upper) {
-  if (!reader.ReadContent(items[0], main)) return false;
-  if (lower && !reader.ReadContent(items[1], *lower)) return false;
-  return !upper || reader.ReadContent(items[2], *upper);
+  if (!reader.ReadItem(items[0], main)) return false;
+  if (lower && !reader.ReadItem(items[1], *lower)) return false;
+  return !upper || reader.ReadItem(items[2], *upper);
 }
 
 }  // namespace
@@ -37,10 +37,9 @@ bool ReadIntegral(CMlKvfReader& reader, int number, const kvfscan::Item& item, C
   const bool lower = number != kMlIntegral;
   const bool upper = number == kMlIntegralSubSuper || number == kMlIntegralUnderOver;
   const std::size_t signAt = SignPosition(lower, upper);
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   if (!SplitBody(reader, item, signAt + 1, "ReadIntegral", items)) return false;
-  kvfscan::Item sign;
-  if (!kvfscan::GetCommandInfo(items[signAt], sign)) return reader.Fail(3, "GetCommandInfo");
+  const kvfscan::Item& sign = items[signAt];
   int first, second;
   if ((sign.name != "\\I" && sign.name != "\\V") || !TwoNumbers(sign.parameter, first, second))
     return reader.Fail(3, "ReadIntegral");
@@ -55,15 +54,12 @@ bool ReadSum(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTem
   const bool lower = number != kMlOperator;
   const bool upper = number == kMlOperatorSubSuper || number == kMlOperatorUnderOver;
   const std::size_t signAt = SignPosition(lower, upper);
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   if (!SplitBody(reader, item, signAt + 1, "ReadSum", items)) return false;
-  const std::string_view sign = items[signAt];
-  if (sign.substr(0, 2) != "\\L") return reader.Fail(3, "ReadSum");
-  std::size_t pos = 2;
-  kvfscan::SkipInside(kvfscan::Bracket::kSquare, sign, pos);
+  // A name longer than "\\L" has a letter where the groups would start.
+  const kvfscan::Item& sign = items[signAt];
   int symbol, unused;
-  if (!TwoNumbers(kvfscan::GetInside(kvfscan::Bracket::kParen, sign, pos), symbol, unused))
-    return reader.Fail(3, "ReadSum");
+  if (sign.name != "\\L" || !TwoNumbers(sign.parameter, symbol, unused)) return reader.Fail(3, "ReadSum");
   auto* node = parent.AddChild(std::make_unique<CMlSum>(number, symbol));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
   return ReadLimitBoxes(reader, items, *node->GetOperandBox(), lower ? node->GetLowerBox() : nullptr,

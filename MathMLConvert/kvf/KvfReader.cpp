@@ -147,20 +147,26 @@ bool GroupAfter(std::string_view text, std::string_view name, kvfscan::Bracket k
 }  // namespace
 
 thread_local CMlKvfReader::TextCopy CMlKvfReader::t_spareTextCopy;
+thread_local kvfscan::ItemTree CMlKvfReader::t_spareItems;
 
 namespace {
 
-constexpr std::size_t kLargestSpareTextCopy = std::size_t(1) << 20;
+// The largest text copy, and the largest item array, kept for the next reader.
+constexpr std::size_t kLargestSpare = std::size_t(1) << 20;
 
 }  // namespace
 
 CMlKvfReader::CMlKvfReader(const KvfReaderPolicy& policy, CMlContext& context, bool warningComments,
                            const KvfReadBudget& budget)
-    : m_Policy(policy), m_Context(context), m_bWarningComments(warningComments), m_Budget(budget) {}
+    : m_Policy(policy), m_Context(context), m_bWarningComments(warningComments), m_Budget(budget) {
+  std::swap(m_Items, t_spareItems);
+}
 
 CMlKvfReader::~CMlKvfReader() {
-  if (m_TextBytes.capacity <= kLargestSpareTextCopy && m_TextBytes.capacity > t_spareTextCopy.capacity)
+  if (m_TextBytes.capacity <= kLargestSpare && m_TextBytes.capacity > t_spareTextCopy.capacity)
     std::swap(m_TextBytes, t_spareTextCopy);
+  if (m_Items.CapacityBytes() <= kLargestSpare && m_Items.CapacityBytes() > t_spareItems.CapacityBytes())
+    std::swap(m_Items, t_spareItems);
 }
 
 void CMlKvfReader::ReserveTextCopy(std::size_t bytes) {
@@ -190,9 +196,14 @@ bool CMlKvfReader::FailOverBudget(const std::string& what, std::string_view item
   return false;
 }
 
-bool CMlKvfReader::ChargeNode(std::string_view item) {
-  if (++m_lNodes <= m_Budget.nodes) return true;
-  return FailOverBudget("more than " + std::to_string(m_Budget.nodes) + " items", item);
+bool CMlKvfReader::ChargeNodes(std::span<const kvfscan::Item> items) {
+  const std::size_t room = m_lNodes < m_Budget.nodes ? static_cast<std::size_t>(m_Budget.nodes - m_lNodes) : 0;
+  if (items.size() <= room) {
+    m_lNodes += static_cast<long>(items.size());
+    return true;
+  }
+  m_lNodes = m_Budget.nodes + 1;
+  return FailOverBudget("more than " + std::to_string(m_Budget.nodes) + " items", items[room].text);
 }
 
 void CMlKvfReader::Warn(const std::string& message, std::string_view where) const {
@@ -231,7 +242,8 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
   if (content.empty()) return Fail(3, "ReadKvf");
   if (m_Policy.latexFontSizes) m_Context.Settings().InitLatexFontSize();
   if (!PrepareStyles()) return false;
-  if (!ReadContent(content, *m_pRoot)) return false;
+  m_Items.Build(content);
+  if (!ReadContent(m_Items.Top(), content, *m_pRoot)) return false;
   return FinishSizes();
 }
 
@@ -267,9 +279,9 @@ bool CMlKvfReader::ReadSettings(std::string_view group) {
   };
   std::vector<Known> known;
   bool newColours = false;
-  kvfscan::Item item;
-  for (std::string_view text : kvfscan::GetSubCommand(group)) {
-    if (!kvfscan::GetCommandInfo(text, item)) continue;
+  std::vector<kvfscan::Item> items;
+  kvfscan::GetItems(group, items);
+  for (const kvfscan::Item& item : items) {
     if (item.name == "\\CLR") newColours = true;
     if (const SettingItem* reader = FindSettingItem(item.name)) known.push_back({reader, item.parameter});
   }
@@ -428,15 +440,13 @@ CMlAttribute CMlKvfReader::GetAttribute(const AttributeList& fields) const {
   return a;
 }
 
-bool CMlKvfReader::GetAttributeIfExist(std::string_view templateList, std::string_view item,
+void CMlKvfReader::GetAttributeIfExist(std::string_view templateList, const kvfscan::Item& item,
                                        const CMlTemplate& container, CMlAttribute& out) const {
-  kvfscan::Item info;
   out = CMlAttribute();
-  if (!kvfscan::GetCommandInfo(item, info)) return Fail(3, "GetCommandInfo");
-  if (IsSignItem(info.name)) out = GetAttribute(info.attribute);
-  if (!m_Policy.readsNudges) return true;
+  if (IsSignItem(item.name)) out = GetAttribute(item.attribute);
+  if (!m_Policy.readsNudges) return;
   const CMlAttribute own = GetAttribute(templateList);
-  if (!own.m_bSet || (own.m_iNudgeX == 0 && own.m_iNudgeY == 0)) return true;
+  if (!own.m_bSet || (own.m_iNudgeX == 0 && own.m_iNudgeY == 0)) return;
   // A list of nudges alone moves the sign and changes nothing else of the
   // style it inherits.
   if (!out.m_bSet) {
@@ -447,7 +457,6 @@ bool CMlKvfReader::GetAttributeIfExist(std::string_view templateList, std::strin
   }
   if (own.m_iNudgeX != 0) out.m_iNudgeX = own.m_iNudgeX;
   if (own.m_iNudgeY != 0) out.m_iNudgeY = own.m_iNudgeY;
-  return true;
 }
 
 void CMlKvfReader::NudgeItems(const AttributeList& fields, CMlTemplate& box) const {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,12 +110,23 @@ class CMlKvfReader {
   // capital is drawn upright, no variable.
   bool CapitalWordsUpright() const { return m_bCapitalWordsUpright; }
 
-  // Reads content text into the container (recursing through the element
-  // readers); false when a reader failed or the text is past the budget.
-  bool ReadContent(std::string_view content, CMlTemplate& container);
-  // Counts one item read against the budget; false, with the error, past
-  // it. The item is a view into the text being read.
-  bool ChargeNode(std::string_view item);
+  // The items of an item's body, cut when the content was.
+  std::span<const kvfscan::Item> Children(const kvfscan::Item& item) const { return m_Items.Children(item); }
+  // Reads items as content into the container (recursing through the
+  // element readers); false when a reader failed or the text is past the
+  // budget. where is the text they were cut from, which an error names.
+  bool ReadContent(std::span<const kvfscan::Item> items, std::string_view where, CMlTemplate& container);
+  // The items of the item's body as content: a box's, a line's.
+  bool ReadBody(const kvfscan::Item& item, CMlTemplate& container) {
+    return ReadContent(Children(item), item.body, container);
+  }
+  // The item itself as content: a template's slot item.
+  bool ReadItem(const kvfscan::Item& item, CMlTemplate& container) {
+    return ReadContent({&item, 1}, item.text, container);
+  }
+  // Counts the items read against the budget; false, with the error at the
+  // first item past it.
+  bool ChargeNodes(std::span<const kvfscan::Item> items);
 
   // Records error code with the detail "<class>::<where>"; false.
   bool Fail(int code, std::string_view where) const;
@@ -144,9 +156,8 @@ class CMlKvfReader {
   // The attribute list of a template's sign item ("\V", "\I", "\L", and
   // the accents' "\A" and "\VS"); unset for any other item. The template's
   // own list lends its nudges when the policy reads them; a sign without a
-  // list of its own then keeps the style it inherits in the container. False
-  // for an item that is no item (error recorded).
-  bool GetAttributeIfExist(std::string_view templateList, std::string_view item, const CMlTemplate& container,
+  // list of its own then keeps the style it inherits in the container.
+  void GetAttributeIfExist(std::string_view templateList, const kvfscan::Item& item, const CMlTemplate& container,
                            CMlAttribute& out) const;
   // The nudges of a box's list or of a script template's list move what the
   // box holds: added to every item read into it, under a policy that reads
@@ -168,6 +179,8 @@ class CMlKvfReader {
   // the whole text allocated and freed for every read cost more than copying
   // it. Copies of large texts are not kept.
   static thread_local TextCopy t_spareTextCopy;
+  // The same for the array of the content's items.
+  static thread_local kvfscan::ItemTree t_spareItems;
 
   bool ReadCreator();
   bool ReadSettings(std::string_view group);
@@ -187,6 +200,7 @@ class CMlKvfReader {
   TextCopy m_TextBytes;  // m_strText's bytes, with the copy's slack after them
   std::string_view m_strText;            // the text read, without CR and LF
   std::vector<std::size_t> m_vBreaks;  // where each CR and LF was taken out, in m_strText's positions
+  kvfscan::ItemTree m_Items;             // the content's items
   CMlInformation m_Information;
   std::unique_ptr<CMlTopEquation> m_pRoot;
   CMlAttribute m_aStyles[kStyleCount];

@@ -205,8 +205,7 @@ std::string_view TakeGroup(Bracket kind, std::string_view text, std::size_t& pos
   return inside;
 }
 
-// Calls take(item) for each item of the body, in order, described, until
-// take returns false.
+// Calls take(item) for each item of the body, in order, described.
 template <class Take>
 void CutItems(std::string_view body, Take take) {
   std::size_t i = 0;
@@ -215,7 +214,7 @@ void CutItems(std::string_view body, Take take) {
     Item item;
     if (c == '&' || c == '#' || c == '|') {
       item.name = item.text = body.substr(i, 1);
-      if (!take(item)) return;
+      take(item);
       ++i;
     } else if (c == '\\') {
       const std::size_t start = i;
@@ -226,7 +225,7 @@ void CutItems(std::string_view body, Take take) {
       item.parameter = TakeGroup(Bracket::kParen, body, i);
       item.body = TakeGroup(Bracket::kCurly, body, i);
       item.text = body.substr(start, i - start);
-      if (!take(item)) return;
+      take(item);
     } else {
       ++i;
     }
@@ -247,19 +246,7 @@ std::vector<std::string_view> GetSubCommand(std::string_view body) {
 
 void GetSubCommand(std::string_view body, std::vector<std::string_view>& items) {
   items.clear();
-  CutItems(body, [&items](const Item& item) {
-    items.push_back(item.text);
-    return true;
-  });
-}
-
-std::string_view FirstItem(std::string_view body) {
-  std::string_view first;
-  CutItems(body, [&first](const Item& item) {
-    first = item.text;
-    return false;
-  });
-  return first;
+  CutItems(body, [&items](const Item& item) { items.push_back(item.text); });
 }
 
 bool GetCommandInfo(std::string_view item, Item& out) {
@@ -280,8 +267,10 @@ bool GetCommandInfo(std::string_view item, Item& out) {
   return true;
 }
 
-void GetItems(std::string_view body, std::vector<Item>& items) {
-  items.clear();
+namespace {
+
+// The items of the body as GetItems gives them, after those in items.
+void AppendItems(std::string_view body, std::vector<Item>& items) {
   CutItems(body, [&items](Item& item) {
     // Read by itself, an item that ends in a raw two-byte lead and a
     // reserved byte ends in one character (nothing follows it there), and
@@ -290,8 +279,36 @@ void GetItems(std::string_view body, std::vector<Item>& items) {
     if (item.text.size() >= 2 && detail::IsTwoBytePair(item.text, item.text.size() - 2))
       GetCommandInfo(item.text, item);
     items.push_back(item);
-    return true;
   });
+}
+
+}  // namespace
+
+void GetItems(std::string_view body, std::vector<Item>& items) {
+  items.clear();
+  AppendItems(body, items);
+}
+
+void ItemTree::Build(std::string_view content) {
+  m_items.clear();
+  AppendItems(content, m_items);
+  m_top = m_items.size();
+  // Level by level: the items cut so far are walked in order, and each
+  // one's body is cut after them, so no body is cut twice and no walk
+  // recurses as deep as the text nests.
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    if (m_items[i].body.empty()) continue;
+    const std::size_t first = m_items.size();
+    AppendItems(m_items[i].body, m_items);
+    m_items[i].firstChild = static_cast<std::uint32_t>(first);
+    m_items[i].childCount = static_cast<std::uint32_t>(m_items.size() - first);
+  }
+}
+
+std::string_view TextOf(std::span<const Item> items) {
+  if (items.empty()) return {};
+  const char* begin = items.front().text.data();
+  return {begin, static_cast<std::size_t>(items.back().text.data() + items.back().text.size() - begin)};
 }
 
 std::vector<std::string_view> SplitString(std::string_view text) {

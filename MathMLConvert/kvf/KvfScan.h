@@ -1,8 +1,8 @@
 // Cutting KVF text into items, groups and fields. The engine's readers of
-// KVF text (the export readers and the spoken-text reader) do not tokenise:
-// they cut a body into items, an item into its name and its three optional
-// groups, a group into comma-separated fields, and hand each piece on. The
-// pieces are views into the text being read, which outlives them.
+// KVF text (the export readers and the spoken-text reader) cut the content
+// once into a tree of items (ItemTree), each cut into its name and its three
+// optional groups, and a group into comma-separated fields when they read
+// it. The pieces are views into the text being read, which outlives them.
 //
 // Grammar: a body is a sequence of items; an item is one of the characters
 // "&", "#", "|", or a backslash, a name of ASCII letters and up to three
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,8 +116,6 @@ std::size_t BytesScanned();
 std::vector<std::string_view> GetSubCommand(std::string_view body);
 // The same into items, which are cleared first (their storage is kept).
 void GetSubCommand(std::string_view body, std::vector<std::string_view>& items);
-// The first of them; empty when the body has none.
-std::string_view FirstItem(std::string_view body);
 
 // One item cut into its name (with the backslash, or the one character of
 // "&", "#", "|") and its three groups' contents (empty when absent).
@@ -126,6 +125,8 @@ struct Item {
   std::string_view parameter;
   std::string_view body;
   std::string_view text;  // the whole item
+  // In an ItemTree, where the items of the body lie (none outside one).
+  std::uint32_t firstChild = 0, childCount = 0;
 };
 // False for an item that is neither a command nor "&", "#", "|".
 bool GetCommandInfo(std::string_view item, Item& out);
@@ -133,6 +134,31 @@ bool GetCommandInfo(std::string_view item, Item& out);
 // GetCommandInfo describes it, into items (cleared first): the groups are
 // found once, where cutting and then describing finds them twice.
 void GetItems(std::string_view body, std::vector<Item>& items);
+
+// A content text cut once into described items and, under each, the items
+// of its body, as GetItems cuts them: a reader takes an item's children
+// instead of cutting its body again (and describing each item it holds
+// again). An item's text read by itself is that item alone, so a reader
+// that reads one item as content reads it from here too. The items lie in
+// one array, a body's items side by side; the array is kept for the next
+// Build.
+class ItemTree {
+ public:
+  // Cuts the content and every body in it; the views are into the content.
+  void Build(std::string_view content);
+  std::span<const Item> Top() const { return std::span(m_items).first(m_top); }
+  std::span<const Item> Children(const Item& item) const {
+    return std::span(m_items).subspan(item.firstChild, item.childCount);
+  }
+  // The bytes the array holds room for.
+  std::size_t CapacityBytes() const { return m_items.capacity() * sizeof(Item); }
+
+ private:
+  std::vector<Item> m_items;
+  std::size_t m_top = 0;
+};
+// The text from the first item's to the last item's end; empty for none.
+std::string_view TextOf(std::span<const Item> items);
 
 // The comma-separated fields of a list: a comma after a backslash does not
 // separate; fields are not trimmed; a comma that ends the text adds no

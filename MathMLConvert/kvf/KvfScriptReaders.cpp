@@ -13,12 +13,12 @@ namespace {
 // items (a script template short of items leaves its last boxes empty);
 // stops at the first box that fails. The nudges of a script template's
 // list move what its boxes hold.
-bool ReadBoxes(CMlKvfReader& reader, const std::vector<std::string_view>& items, std::initializer_list<CMlBox*> boxes,
+bool ReadBoxes(CMlKvfReader& reader, std::span<const kvfscan::Item> items, std::initializer_list<CMlBox*> boxes,
                std::string_view nudgeList = {}) {
   std::size_t i = 0;
   for (CMlBox* box : boxes) {
     if (i >= items.size()) break;
-    if (!reader.ReadContent(items[i++], *box)) return false;
+    if (!reader.ReadItem(items[i++], *box)) return false;
     reader.NudgeItems(nudgeList, *box);
   }
   return true;
@@ -27,15 +27,14 @@ bool ReadBoxes(CMlKvfReader& reader, const std::vector<std::string_view>& items,
 // The script templates of one side: each one's number, and its body's
 // items in the boxes its number uses.
 template <class Boxes>
-bool ReadSide(CMlKvfReader& reader, const std::vector<std::string_view>& scripts, CMlMultiScript& node,
+bool ReadSide(CMlKvfReader& reader, const std::vector<const kvfscan::Item*>& scripts, CMlMultiScript& node,
               void (CMlMultiScript::*setNumber)(int, int), const Boxes& boxesFor) {
   for (std::size_t i = 0; i < scripts.size(); ++i) {
-    kvfscan::Item script;
-    if (!kvfscan::GetCommandInfo(scripts[i], script)) return reader.Fail(3, "GetCommandInfo");
+    const kvfscan::Item& script = *scripts[i];
     const int number = kvfscan::ReadInt(script.parameter);
     const int index = static_cast<int>(i);
     (node.*setNumber)(index, number);
-    if (!boxesFor(number, index, kvfscan::GetSubCommand(script.body), script.attribute)) return false;
+    if (!boxesFor(number, index, reader.Children(script), script.attribute)) return false;
   }
   return true;
 }
@@ -46,7 +45,7 @@ bool ReadSide(CMlKvfReader& reader, const std::vector<std::string_view>& scripts
 // them.
 bool ReadScript(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
   const bool both = CMlScript::HasLower(number) && CMlScript::HasUpper(number);
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   if (!SplitBody(reader, item, both ? 3 : 2, "ReadScript", items)) return false;
   CMlScript* node = parent.AddChild(std::make_unique<CMlScript>(number));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
@@ -56,11 +55,11 @@ bool ReadScript(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMl
 }
 
 bool ReadSlot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
-  std::vector<std::string_view> items;
+  std::span<const kvfscan::Item> items;
   if (!SplitBody(reader, item, 1, "ReadSlot", items)) return false;
   CMlSlot* node = parent.AddChild(std::make_unique<CMlSlot>(number));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
-  return reader.ReadContent(items[0], *node->m_pBox);
+  return reader.ReadItem(items[0], *node->m_pBox);
 }
 
 // The node's attribute comes from the base item (none when the group has
@@ -69,17 +68,17 @@ bool ReadMultiScript(CMlKvfReader& reader, const KvfScriptGroup& group, CMlTempl
   auto* node = parent.AddChild(
       std::make_unique<CMlMultiScript>(static_cast<int>(group.left.size()), static_cast<int>(group.right.size())));
   CMlAttribute attribute;
-  if (!group.base.empty()) reader.GetAttributeIfExist({}, group.base.back(), parent, attribute);
+  if (!group.base.empty()) reader.GetAttributeIfExist({}, group.base.front(), parent, attribute);
   node->SetAttribute(std::move(attribute));
-  for (std::string_view base : group.base)
-    if (!reader.ReadContent(base, *node->GetBaseBox())) return false;
-  auto left = [&](int number, int i, const std::vector<std::string_view>& items, std::string_view list) {
+  if (!group.base.empty() && !reader.ReadContent(group.base, kvfscan::TextOf(group.base), *node->GetBaseBox()))
+    return false;
+  auto left = [&](int number, int i, std::span<const kvfscan::Item> items, std::string_view list) {
     if (number == kMlLeftSubSuperscript)
       return ReadBoxes(reader, items, {node->GetLeftDownScriptBox(i), node->GetLeftUpScriptBox(i)}, list);
     return ReadBoxes(reader, items,
                      {number == kMlLeftSubscript ? node->GetLeftDownScriptBox(i) : node->GetLeftUpScriptBox(i)}, list);
   };
-  auto right = [&](int number, int i, const std::vector<std::string_view>& items, std::string_view list) {
+  auto right = [&](int number, int i, std::span<const kvfscan::Item> items, std::string_view list) {
     if (number == kMlSubSuperscript)
       return ReadBoxes(reader, items, {node->GetRightDownScriptBox(i), node->GetRightUpScriptBox(i)}, list);
     return ReadBoxes(reader, items,

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -27,12 +28,13 @@ extern const KvfAccentReader kKvfAccentReader;
 using KvfMultiLineMaker = std::unique_ptr<CMlTemplate> (*)(int alignH, int alignV, int lines);
 extern const KvfMultiLineMaker kKvfMultiLineMaker;
 
-// A script group: the base item (none for left scripts without a base),
-// the left-script and right-script template items in order.
+// A script group: the base items (none for left scripts without a base;
+// a phantom with its box object is two), the left-script and right-script
+// template items in order.
 struct KvfScriptGroup {
-  std::vector<std::string_view> base;
-  std::vector<std::string_view> left;
-  std::vector<std::string_view> right;
+  std::span<const kvfscan::Item> base;
+  std::vector<const kvfscan::Item*> left;
+  std::vector<const kvfscan::Item*> right;
 };
 using KvfMultiScriptReader = bool (*)(CMlKvfReader& reader, const KvfScriptGroup& group, CMlTemplate& parent);
 extern const KvfMultiScriptReader kKvfMultiScriptReader;

@@ -1,13 +1,13 @@
 // The readers of the "\T" items of structure elements, for the template
 // table (KvfStructures.cpp), and the reading steps they share. Each reader
-// cuts the item's body into its items, makes the node, appends it to the
+// takes the items of the item's body, makes the node, appends it to the
 // parent before any box is read, and reads the boxes in order, stopping at
 // the first that fails. False with the error recorded.
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "MathMLConvert/kvf/KvfReader.h"
 
@@ -18,14 +18,14 @@ namespace kvftemplates {
 // The items of the template's body; error 3 with the reader's detail when
 // there are fewer than minimum.
 bool SplitBody(CMlKvfReader& reader, const kvfscan::Item& item, std::size_t minimum, const char* where,
-               std::vector<std::string_view>& out);
+               std::span<const kvfscan::Item>& out);
 // The stretchy kind a sign item names: the first number of its parameters.
 // With requireSign the item must be a "\V" item. Error 3 with the reader's
 // detail for an item without parameters (or not "\V" when required).
-bool ReadVariable(CMlKvfReader& reader, std::string_view sign, bool requireSign, const char* where, int& out);
+bool ReadVariable(CMlKvfReader& reader, const kvfscan::Item& sign, bool requireSign, const char* where, int& out);
 // The node's attribute: the list of the body's last item (a sign item), with
 // the nudges of the template's own list where the policy reads them.
-void ReadNodeAttribute(CMlKvfReader& reader, const kvfscan::Item& item, std::string_view lastItem,
+void ReadNodeAttribute(CMlKvfReader& reader, const kvfscan::Item& item, const kvfscan::Item& lastItem,
                        const CMlTemplate& parent, CMlBase& node);
 
 // ---- readers (the template number as dispatched)

@@ -53,10 +53,7 @@ TEST(KvfScan, Items) {
       {"\\A(1,2){\\C(\\{)}", {"\\A(1,2){\\C(\\{)}"}},
       {"", {}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(kvfscan::GetSubCommand(c.body), c.items) << c.body;
-    EXPECT_EQ(kvfscan::FirstItem(c.body), c.items.empty() ? "" : c.items[0]) << c.body;
-  }
+  for (const Case& c : cases) EXPECT_EQ(kvfscan::GetSubCommand(c.body), c.items) << c.body;
 
   kvfscan::Item item;
   ASSERT_TRUE(kvfscan::GetCommandInfo("\\T[1,2](3){\\B{}}", item));
@@ -195,6 +192,56 @@ TEST(KvfScan, ItemsAreDescribedAsEachItemByItself) {
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].text, "\\B{\x83}");
   EXPECT_EQ(items[0].body, "\x83}");
+}
+
+namespace {
+
+std::vector<std::pair<const char*, std::size_t>> PlacesOf(const kvfscan::Item& item) {
+  return Places({item.text, item.name, item.attribute, item.parameter, item.body});
+}
+
+// The tree's items under each item are its body's items as GetItems cuts
+// them; and each item's text, read by itself, is that one item (readers
+// read a slot item as content from the tree).
+void ExpectTreeCutsAsGetItems(const kvfscan::ItemTree& tree, std::span<const kvfscan::Item> items,
+                              std::string_view body, const std::string& text) {
+  std::vector<kvfscan::Item> cut;
+  kvfscan::GetItems(body, cut);
+  ASSERT_EQ(items.size(), cut.size()) << text;
+  for (std::size_t i = 0; i < cut.size(); ++i) {
+    ASSERT_EQ(PlacesOf(items[i]), PlacesOf(cut[i])) << text << " item " << i;
+    std::vector<kvfscan::Item> alone;
+    kvfscan::GetItems(items[i].text, alone);
+    ASSERT_EQ(alone.size(), 1u) << text << " item " << i;
+    ASSERT_EQ(PlacesOf(alone[0]), PlacesOf(items[i])) << text << " item " << i;
+    ExpectTreeCutsAsGetItems(tree, tree.Children(items[i]), items[i].body, text);
+  }
+}
+
+}  // namespace
+
+// The content's items are cut once, every level at a time; a tree built
+// again (the array kept) holds nothing of the text before.
+TEST(KvfScan, ItemTreeCutsEachBodyAsGetItems) {
+  const std::string_view alphabet[] = {"\\", "(", ")", "{", "}", "[", "]", "\x83", " ", "a", "\\B", "\\T", "&", "\\C(x)"};
+  unsigned seed = 1357;
+  kvfscan::ItemTree tree;
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = "\\B{" + RandomBody(seed, alphabet) + "}" + RandomBody(seed, alphabet);
+    const kvfscan::GroupScope scope(text);
+    tree.Build(text);
+    ExpectTreeCutsAsGetItems(tree, tree.Top(), text, text);
+  }
+  tree.Build("\\B{\\T(1){\\B{\\C(a)}\\V(2)}&}");
+  ASSERT_EQ(tree.Top().size(), 1u);
+  const std::span<const kvfscan::Item> inBox = tree.Children(tree.Top()[0]);
+  ASSERT_EQ(inBox.size(), 2u);
+  EXPECT_EQ(inBox[1].text, "&");
+  const std::span<const kvfscan::Item> inTemplate = tree.Children(inBox[0]);
+  ASSERT_EQ(inTemplate.size(), 2u);
+  EXPECT_EQ(inTemplate[1].name, "\\V");
+  EXPECT_EQ(tree.Children(inTemplate[0])[0].parameter, "a");
+  EXPECT_TRUE(tree.Children(inBox[1]).empty());
 }
 
 // A group known from an earlier text is taken without a scan only where a
