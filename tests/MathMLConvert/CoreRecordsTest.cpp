@@ -115,6 +115,29 @@ TEST(EngineWarning, OrderTruncationAndNumbers) {
   EXPECT_EQ(w->OutputToString(), "ab : x\n");
 }
 
+// A warning given once stands once, whether first given once or not, and
+// the list forgets it when reset; fields compare as they are held (cut).
+TEST(EngineWarning, OnceAddsOnlyWhatTheListLacks) {
+  CMlWarning w;
+  w.SetWarning("For better output", "a");
+  w.SetWarningOnce("For better output", "a");
+  w.SetWarningOnce("For better output", "b");
+  w.SetWarningOnce("For better output", "b");
+  w.SetWarningOnce("Other", "a");
+  w.SetWarning("For better output", "b");  // never merged
+  w.SetWarningOnce(std::string(300, 'm'), "c");
+  w.SetWarningOnce(std::string(255, 'm'), "c");
+  EXPECT_EQ(w.OutputToString(),
+            "For better output : a\n"
+            "For better output : b\n"
+            "Other : a\n"
+            "For better output : b\n" +
+                std::string(255, 'm') + " : c\n");
+  w.ResetWarning();
+  w.SetWarningOnce("For better output", "a");
+  EXPECT_EQ(w.OutputToString(), "For better output : a\n");
+}
+
 TEST(LineString, LinesAndItemLines) {
   CMlLineString lines("\n");
   lines.AddLine("a");
