@@ -281,17 +281,8 @@ void CMlIntegral::WriteAsciiMath(CMlContext& context, const st_export_param_asci
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no integral with limits under and over: written as limits beside");
   out.Write(form.text);
   MlHeldReport limits(context);
-  if (HasLower()) {
-    out.Write("_");
-    WriteInAsciiMathParenthesis(out, [&] { m_pLower->WriteAsciiMath(context, params, out); });
-  }
-  if (HasUpper()) {
-    out.Write("^");
-    WriteInAsciiMathParenthesis(out, [&] { m_pUpper->WriteAsciiMath(context, params, out); });
-  }
-  limits.Hold();
-  WriteAsciiMathOperand(out, [&] { m_pIntegrand->WriteAsciiMath(context, params, out); });
-  limits.PutBack();
+  MlWriteAsciiMathLimits(context, params, out, HasLower() ? m_pLower : nullptr, HasUpper() ? m_pUpper : nullptr,
+                         *m_pIntegrand, limits);
 }
 
 std::string CMlIntegral::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {

@@ -1,5 +1,7 @@
 #include "MathMLConvert/elements/MlStructureText.h"
 
+#include <utility>
+
 #include "MathMLConvert/core/MlBase.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
@@ -144,6 +146,19 @@ bool MlLimitsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& row
   if (!lower.GenerateMathML(context, doc, script, false, true, params)) return false;
   const bool upperToo = limits == MlLimits::kSubSuper || limits == MlLimits::kUnderOver;
   return !upperToo || upper.GenerateMathML(context, doc, script, false, true, params);
+}
+
+void MlWriteAsciiMathLimits(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out,
+                            CMlBox* lower, CMlBox* upper, CMlBox& operand, MlHeldReport& held) {
+  for (const std::pair<CMlBox*, const char*>& script : {std::pair{lower, "_"}, std::pair{upper, "^"}}) {
+    CMlBox* limit = script.first;
+    if (!limit) continue;
+    out.Write(script.second);
+    CMlBase::WriteInAsciiMathParenthesis(out, [&] { limit->WriteAsciiMath(context, params, out); });
+  }
+  held.Hold();
+  CMlBase::WriteAsciiMathOperand(out, [&] { operand.WriteAsciiMath(context, params, out); });
+  held.PutBack();
 }
 
 void MlWriteSpokenLimits(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out,

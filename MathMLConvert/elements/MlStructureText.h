@@ -9,6 +9,8 @@
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlParam.h"
 
+class MlHeldReport;
+
 // The warning of a structure node that a format cannot express.
 inline constexpr char kMlEquationNotConverted[] = "The Equation was not converted";
 // The warning of a construct a format writes only in a nearby form.
@@ -81,6 +83,13 @@ void MlWriteLatexLimits(CMlContext& context, const st_export_param_ltx& params, 
 // limit box before the upper one. False when a box fails.
 bool MlLimitsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& row, MlLimits limits, CMlBase& node,
                     const std::string& entity, CMlBox& lower, CMlBox& upper, const st_export_param& params);
+
+// A big operator's or integral's limits in AsciiMath, after its sign, as
+// scripts ("_(i)^(n)"; null for a limit it lacks), then its operand as one
+// group. The limits report after the operand: held, made before the first
+// warning that is to follow the operand, is put back last.
+void MlWriteAsciiMathLimits(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out,
+                            CMlBox* lower, CMlBox* upper, CMlBox& operand, MlHeldReport& held);
 
 // A spoken operator's limits, after its name: the lower, then the upper
 // where there is one, beside it ("sub", "super") or under and over it,

@@ -182,17 +182,8 @@ void CMlSum::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath
     MlNoteAsciiMathLookAlike(context, m_iSymbol == kCoproductSymbol ? kCoproduct : "large operator of this sign", name);
   if (LimitsBeside())
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no large operator with limits beside: written as limits under and over");
-  if (HasLower()) {
-    out.Write("_");
-    WriteInAsciiMathParenthesis(out, [&] { m_pLower->WriteAsciiMath(context, params, out); });
-  }
-  if (HasUpper()) {
-    out.Write("^");
-    WriteInAsciiMathParenthesis(out, [&] { m_pUpper->WriteAsciiMath(context, params, out); });
-  }
-  limits.Hold();
-  WriteAsciiMathOperand(out, [&] { m_pOperand->WriteAsciiMath(context, params, out); });
-  limits.PutBack();
+  MlWriteAsciiMathLimits(context, params, out, HasLower() ? m_pLower : nullptr, HasUpper() ? m_pUpper : nullptr,
+                         *m_pOperand, limits);
 }
 
 std::string CMlSum::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
