@@ -101,10 +101,7 @@ std::string CMlBase::PutAsciiMathParenthesis(const std::string& text) {
   return NeedsAsciiMathParenthesis(text.size()) ? "(" + text + ")" : text;
 }
 
-namespace {
-
-// Whether the text is one invisible group "{:...:}" from end to end.
-bool IsOneAsciiMathGroup(std::string_view text) {
+bool CMlBase::IsOneAsciiMathGroup(std::string_view text) {
   if (text.size() < 4 || text.substr(0, 2) != "{:") return false;
   int depth = 0;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -115,11 +112,8 @@ bool IsOneAsciiMathGroup(std::string_view text) {
   return false;
 }
 
-}  // namespace
-
-std::string CMlBase::AsciiMathOperand(const std::string& text) {
-  const std::string trimmed = TrimBlanks(text);
-  return trimmed.size() >= 2 && !IsOneAsciiMathGroup(trimmed) ? "{:" + trimmed + ":}" : text;
+bool CMlBase::NeedsAsciiMathGroup(std::string_view trimmed) {
+  return trimmed.size() >= 2 && !IsOneAsciiMathGroup(trimmed);
 }
 
 std::string CMlBase::RemoveParenthesisAndTrim(const std::string& text) {

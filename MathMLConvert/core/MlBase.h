@@ -76,6 +76,12 @@ class CMlBase {
   virtual void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out);
   virtual void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out);
   virtual void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out);
+  // "{", the node's LaTeX, "}".
+  void WriteLatexInBraces(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+    out.Write("{");
+    WriteLatex(context, params, out);
+    out.Write("}");
+  }
   // Whether the node's MathML is a single element; a container puts a node
   // that writes several in a row where one element must stand.
   virtual bool WritesOneMathMLElement(const CMlContext& context, bool contentMarkup) const { return true; }
@@ -130,9 +136,26 @@ class CMlBase {
       text.erase(open, 1);
   }
   static bool NeedsAsciiMathParenthesis(std::size_t length) { return length >= 2; }
-  // An operand that AsciiMath would end after its first item, as one
-  // invisible group: "int_0^1 {:x dx:}".
-  static std::string AsciiMathOperand(const std::string& text);
+  // An operand that AsciiMath would end after its first item, written by
+  // `write` as one invisible group: "int_0^1 {:x dx:}". The group's open is
+  // written first and taken back when not wanted.
+  template <class Write>
+  static void WriteAsciiMathOperand(MlStringSink& out, Write&& write) {
+    std::string& text = out.Text();
+    const std::size_t open = text.size();
+    text += "{:";
+    write();
+    if (NeedsAsciiMathGroup(BlanksTrimmed(std::string_view(text).substr(open + 2)))) {
+      TrimBlanksFrom(text, open + 2);
+      text += ":}";
+    } else {
+      text.erase(open, 2);
+    }
+  }
+  // Whether an operand (trimmed) needs that group.
+  static bool NeedsAsciiMathGroup(std::string_view trimmed);
+  // Whether the text is one invisible group "{:...:}" from end to end.
+  static bool IsOneAsciiMathGroup(std::string_view text);
   static std::string RemoveParenthesisAndTrim(const std::string& text);
   // The same for the text from `mark` on, in place.
   static void RemoveParenthesisAndTrimFrom(std::string& text, std::size_t mark);

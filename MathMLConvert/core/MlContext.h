@@ -6,8 +6,11 @@
 // MathML) or on another thread.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
@@ -63,9 +66,7 @@ class CMlContext {
   // The same, unless the conversion has recorded this warning already: for
   // losses every leaf of a kind would report alike.
   void SetWarningOnce(const std::string& message, const std::string& detail) const {
-    for (const CMlWarning::Entry& e : m_Report.warnings.Entries())
-      if (e.message == message && e.detail == detail) return;
-    SetWarning(message, detail);
+    m_Report.warnings.SetWarningOnce(message, detail);
   }
   const CMlError& Error() const { return m_Report.error; }
   const CMlWarning& Warnings() const { return m_Report.warnings; }
@@ -90,4 +91,34 @@ class CMlContext {
   std::unique_ptr<CMlPreference> m_pPreference;  // null while the settings are shared
   std::shared_ptr<const CMlPreference> m_pShared;
   mutable CMlReport m_Report;
+};
+
+// What a part written ahead of its turn reports, held back until its turn:
+// a writer that puts a later part's text first (a big operator's limits
+// before its operand) keeps the order of the report the parts made when
+// written in turn. Made before the later part; Hold after it; PutBack once
+// the part whose turn came first is written.
+class MlHeldReport {
+ public:
+  explicit MlHeldReport(const CMlContext& context)
+      : m_report(context.Report()), m_mark(m_report.warnings.Entries().size()), m_error(m_report.error) {}
+  MlHeldReport(const MlHeldReport&) = delete;
+  MlHeldReport& operator=(const MlHeldReport&) = delete;
+
+  void Hold() {
+    m_warnings = m_report.warnings.TakeFrom(m_mark);
+    m_partSetError = m_error.m_iCode != m_report.error.m_iCode || m_error.m_strDetail != m_report.error.m_strDetail;
+    if (m_partSetError) std::swap(m_error, m_report.error);
+  }
+  void PutBack() {
+    m_report.warnings.PutBack(std::move(m_warnings));
+    if (m_partSetError) m_report.error = std::move(m_error);
+  }
+
+ private:
+  CMlReport& m_report;
+  std::size_t m_mark;
+  CMlError m_error;  // the error before the part; after Hold, the part's when it set one
+  bool m_partSetError = false;
+  std::vector<CMlWarning::Entry> m_warnings;
 };

@@ -1,13 +1,19 @@
 #include "MathMLConvert/core/MlConvert.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <new>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "MathMLConvert/core/MlAttribute.h"
@@ -42,13 +48,100 @@ using Conversion = std::function<bool(CMlReport&)>;
 // The reader and the writers recurse once or more for every level of a
 // document. A text that nests no deeper than this converts on the calling
 // thread's stack; a deeper one (up to the reader's budget of 3,000 levels)
-// on a thread of its own, whose stack is reserved for the deepest text and
-// takes memory only as deep as the text goes. The reader finds the nesting
+// on a thread whose stack is reserved for the deepest text and takes memory
+// only as deep as the text goes. The reader finds the nesting
 // (MlShallowStack).
 constexpr int kShallowNesting = 200;
 constexpr std::size_t kDeepStack = std::size_t(1) << 30;
 
-// Runs the conversion, on a thread of a deep stack when the text needs one;
+// The deep-stack thread of one calling thread, kept while the caller lives:
+// its stack pages and its node memory (MlNodeMemory.h) stay warm from one
+// deep conversion to the next, where a thread made for each mapped a fresh
+// stack and started with empty node lists.
+class DeepStackWorker {
+ public:
+  // The calling thread's worker, started when first wanted; null when no
+  // thread could be made.
+  static DeepStackWorker* OfThisThread() {
+    thread_local std::unique_ptr<DeepStackWorker> worker;
+    // A copy of the process (fork) has the object but not its thread.
+    if (worker && worker->m_owner != getpid()) static_cast<void>(worker.release());
+    if (!worker) {
+      auto made = std::unique_ptr<DeepStackWorker>(new DeepStackWorker);
+      if (made->Start()) worker = std::move(made);
+    }
+    return worker.get();
+  }
+
+  ~DeepStackWorker() {
+    {
+      const std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_one();
+    pthread_join(m_thread, nullptr);
+  }
+  DeepStackWorker(const DeepStackWorker&) = delete;
+  DeepStackWorker& operator=(const DeepStackWorker&) = delete;
+
+  // Runs the conversion on the worker's stack and waits for it; what it
+  // throws is thrown here.
+  bool Run(const Conversion& conversion, CMlReport& report) {
+    std::unique_lock lock(m_mutex);
+    m_job = {&conversion, &report, false, nullptr};
+    m_wake.notify_one();
+    m_wake.wait(lock, [&] { return m_job.conversion == nullptr; });
+    if (m_job.failure) std::rethrow_exception(std::exchange(m_job.failure, nullptr));
+    return m_job.result;
+  }
+
+ private:
+  struct Job {
+    const Conversion* conversion = nullptr;  // null when none is waiting
+    CMlReport* report = nullptr;
+    bool result = false;
+    std::exception_ptr failure;
+  };
+
+  DeepStackWorker() = default;
+
+  bool Start() {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    const bool started = pthread_attr_setstacksize(&attributes, kDeepStack) == 0 &&
+                         pthread_create(&m_thread, &attributes, &DeepStackWorker::Serve, this) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
+  }
+
+  static void* Serve(void* self) {
+    auto& worker = *static_cast<DeepStackWorker*>(self);
+    std::unique_lock lock(worker.m_mutex);
+    for (;;) {
+      worker.m_wake.wait(lock, [&] { return worker.m_stop || worker.m_job.conversion != nullptr; });
+      if (worker.m_job.conversion == nullptr) return nullptr;
+      Job& job = worker.m_job;
+      lock.unlock();
+      try {
+        job.result = (*job.conversion)(*job.report);
+      } catch (...) {
+        job.failure = std::current_exception();
+      }
+      lock.lock();
+      job.conversion = nullptr;
+      worker.m_wake.notify_one();
+    }
+  }
+
+  const pid_t m_owner = getpid();
+  pthread_t m_thread{};
+  std::mutex m_mutex;
+  std::condition_variable m_wake;  // a job waiting, the job done, or the stop
+  Job m_job;
+  bool m_stop = false;
+};
+
+// Runs the conversion, on the deep-stack worker when the text needs one;
 // the report of the run that finished is the call's.
 bool Convert(const Conversion& conversion) {
   {
@@ -57,30 +150,15 @@ bool Convert(const Conversion& conversion) {
     const bool converted = conversion(report);
     if (!shallow.DeepStackWanted()) return Finish(std::move(report), converted);
   }
-  struct Run {
-    const Conversion* conversion = nullptr;
-    bool result = false;
-    CMlReport report;
-  } run;
-  run.conversion = &conversion;
-  const auto body = [](void* argument) -> void* {
-    auto* r = static_cast<Run*>(argument);
-    r->result = (*r->conversion)(r->report);
-    return nullptr;
-  };
-  pthread_attr_t attributes;
-  pthread_t thread;
-  bool started = pthread_attr_init(&attributes) == 0;
-  started = started && pthread_attr_setstacksize(&attributes, kDeepStack) == 0 &&
-            pthread_create(&thread, &attributes, body, &run) == 0;
-  pthread_attr_destroy(&attributes);
-  if (!started) {
+  DeepStackWorker* worker = DeepStackWorker::OfThisThread();
+  if (!worker) {
     CMlReport failed;
     failed.error.SetError(1, "a thread for a deep document");
     return Finish(std::move(failed), false);
   }
-  pthread_join(thread, nullptr);
-  return Finish(std::move(run.report), run.result);
+  CMlReport report;
+  const bool converted = worker->Run(conversion, report);
+  return Finish(std::move(report), converted);
 }
 
 // A writer's conversion: the KVF text read, then put out; its report handed

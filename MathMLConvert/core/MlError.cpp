@@ -1,6 +1,8 @@
 #include "MathMLConvert/core/MlError.h"
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -54,7 +56,49 @@ void CMlWarning::SetWarning(const std::string& message, int number) {
   SetWarning(message, std::to_string(number));
 }
 
-void CMlWarning::ResetWarning() { m_vEntries.clear(); }
+void CMlWarning::SetWarningOnce(const std::string& message, const std::string& detail) {
+  TakeInSeen();
+  Entry entry{CutField(message), CutField(detail), true};
+  if (m_Seen.contains(entry)) return;
+  m_vEntries.push_back(std::move(entry));
+}
+
+void CMlWarning::TakeInSeen() {
+  for (; m_lSeen < m_vEntries.size(); ++m_lSeen) ++m_Seen[m_vEntries[m_lSeen]];
+}
+
+std::vector<CMlWarning::Entry> CMlWarning::TakeFrom(std::size_t mark) {
+  if (mark >= m_vEntries.size()) return {};
+  for (; m_lSeen > mark; --m_lSeen) {
+    const auto seen = m_Seen.find(m_vEntries[m_lSeen - 1]);
+    if (--seen->second == 0) m_Seen.erase(seen);
+  }
+  std::vector<Entry> taken(std::make_move_iterator(m_vEntries.begin() + std::ptrdiff_t(mark)),
+                           std::make_move_iterator(m_vEntries.end()));
+  m_vEntries.resize(mark);
+  return taken;
+}
+
+void CMlWarning::PutBack(std::vector<Entry> taken) {
+  for (Entry& entry : taken) {
+    if (entry.once) {
+      TakeInSeen();
+      if (m_Seen.contains(entry)) continue;
+    }
+    m_vEntries.push_back(std::move(entry));
+  }
+}
+
+void CMlWarning::ResetWarning() {
+  m_vEntries.clear();
+  m_Seen.clear();
+  m_lSeen = 0;
+}
+
+std::size_t CMlWarning::EntryHash::operator()(const Entry& e) const {
+  const std::hash<std::string> hash;
+  return hash(e.message) * 31 + hash(e.detail);
+}
 
 std::string CMlWarning::OutputToString() const {
   std::string out;

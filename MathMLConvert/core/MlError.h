@@ -4,7 +4,9 @@
 // several, never see each other's records.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CMlError {
@@ -31,6 +33,7 @@ class CMlWarning {
   struct Entry {
     std::string message;
     std::string detail;
+    bool once = false;  // given by SetWarningOnce
   };
 
   CMlWarning() = default;
@@ -40,14 +43,35 @@ class CMlWarning {
 
   void SetWarning(const std::string& message, const std::string& detail);
   void SetWarning(const std::string& message, int number);
+  // The same, unless this warning stands in the list already.
+  void SetWarningOnce(const std::string& message, const std::string& detail);
   void ResetWarning();
+  // For a writer that writes a part ahead of one whose warnings used to come
+  // first: the warnings given from mark (the list's length before the part)
+  // on are taken out of the list, and put back after the other part as if
+  // given then (a once-only warning again only when the list lacks it).
+  std::vector<Entry> TakeFrom(std::size_t mark);
+  void PutBack(std::vector<Entry> taken);
   // One line per warning: message, " : ", detail, LF.
   std::string OutputToString() const;
 
   const std::vector<Entry>& Entries() const { return m_vEntries; }
 
  private:
+  struct EntryHash {
+    std::size_t operator()(const Entry& e) const;
+  };
+  struct EntryEqual {
+    bool operator()(const Entry& a, const Entry& b) const { return a.message == b.message && a.detail == b.detail; }
+  };
+  void TakeInSeen();
+
   std::vector<Entry> m_vEntries;
+  // How often each text stands among the entries before m_lSeen, for
+  // SetWarningOnce: taken in when it is next called, so that a warning
+  // given once costs no lookup.
+  std::unordered_map<Entry, std::size_t, EntryHash, EntryEqual> m_Seen;
+  std::size_t m_lSeen = 0;
 };
 
 // What one conversion reports: the error that stopped it (code 0 when none

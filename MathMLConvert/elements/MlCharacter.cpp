@@ -214,7 +214,9 @@ char MlWordStartBefore(const CMlTemplate& container) {
   char start = 0;
   const int last = container.GetNumOfChildren() - 1;
   for (int i = last; i >= 0 && i > last - kWordRunsLookedBack; --i) {
-    const auto* c = dynamic_cast<const CMlCharacter*>(container.GetChild(static_cast<unsigned long>(i)));
+    const CMlBase* node = container.GetChild(static_cast<unsigned long>(i));
+    // By kind, not by a cast: this runs for every run of letters read.
+    const auto* c = node->m_iKind == kMlKindCharacter ? static_cast<const CMlCharacter*>(node) : nullptr;
     if (!c || c->m_bWord || c->m_strText.empty() || !std::all_of(c->m_strText.begin(), c->m_strText.end(), isLetter))
       break;
     start = c->m_strText[0];

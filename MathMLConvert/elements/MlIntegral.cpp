@@ -57,10 +57,7 @@ constexpr uint32_t kDoubleIntegralPackages = 0xF9, kSurfacePackages = 0x1F8, kVo
                    kArrowPackages = 0x1B0;
 
 // The text formats' sign error: a sign that is no integral.
-std::string LogicError(const CMlContext& context) {
-  context.SetError(12, "CMlIntegral::GenerateLatex");
-  return {};
-}
+void LogicError(const CMlContext& context) { context.SetError(12, "CMlIntegral::GenerateLatex"); }
 
 }  // namespace
 
@@ -220,6 +217,12 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
 }
 
 std::string CMlIntegral::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
+}
+
+// The integrand is written last but reports first, as the part a reader
+// meets first in the model.
+void CMlIntegral::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   if (GetSign() == Sign::kUnsupported) return LogicError(context);
   std::string hint;
   uint32_t hintPackages = 0;
@@ -228,13 +231,22 @@ std::string CMlIntegral::GenerateLatex(CMlContext& context, const st_export_para
   const std::string detail = hint + GetAvailablePackageComment(hintPackages);
   if (sign.empty()) {
     context.SetWarning(kMlEquationNotConverted, detail);
-    return params.nWarningComment == 1 ? AppendLatexWarningComment(kMlEquationNotConverted, detail, lineEnd) : "";
+    if (params.nWarningComment == 1) out.Write(AppendLatexWarningComment(kMlEquationNotConverted, detail, lineEnd));
+    return;
   }
-  const std::string i = PutLatexParenthesis(m_pIntegrand->GenerateLatex(context, params), 1);
-  const std::string l = HasLower() ? PutLatexParenthesis(m_pLower->GenerateLatex(context, params), 1) : "";
-  const std::string u = HasUpper() ? PutLatexParenthesis(m_pUpper->GenerateLatex(context, params), 1) : "";
-  std::string text;
-  if (IsKnown()) text = MlLatexWithLimits(sign, Limits(), static_cast<uint16_t>(params.nMode) > 1, l, u, i);
+  const std::size_t mark = out.Text().size();
+  if (IsKnown()) {
+    MlHeldReport limits(context);
+    MlWriteLatexLimits(context, params, out, sign, Limits(), *m_pLower, *m_pUpper);
+    limits.Hold();
+    m_pIntegrand->WriteLatexInBraces(context, params, out);
+    limits.PutBack();
+  } else {
+    m_pIntegrand->WriteLatex(context, params, out);
+    if (HasLower()) m_pLower->WriteLatex(context, params, out);
+    if (HasUpper()) m_pUpper->WriteLatex(context, params, out);
+    out.Text().resize(mark);
+  }
   // LaTeX's integral and contour integral have the one size of their style
   // (its contour integrals with an arrow read back as the stretchy ones),
   // and its contour integrals with an arrow one sign.
@@ -246,58 +258,81 @@ std::string CMlIntegral::GenerateLatex(CMlContext& context, const st_export_para
                                                " signs: written as " + sign);
   if (!hint.empty()) {
     context.SetWarning("For better output", detail);
-    if (params.nWarningComment == 1) text += AppendLatexWarningComment("For better output", detail, lineEnd);
+    if (params.nWarningComment == 1) out.Write(AppendLatexWarningComment("For better output", detail, lineEnd));
   }
-  return GenarateLatexAttribute(context, text, params);
+  WrapLatexAttribute(context, out, mark, params);
 }
 
 // ---------------------------------------------------------------- text formats
 
 std::string CMlIntegral::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
+}
+
+void CMlIntegral::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   const Sign sign = GetSign();
   if (sign == Sign::kUnsupported) return LogicError(context);
   const SignText& form = FormsOf(sign).asciiMath;
-  if (!form.text) return MlStructureNotConverted(context, form.notConverted);
-  if (!IsKnown()) return {};
-  if (form.notConverted) MlAsciiMathLookAlike(context, form.notConverted, form.text, {});
+  if (!form.text) return MlNoteNotConverted(context, form.notConverted);
+  if (!IsKnown()) return;
+  if (form.notConverted) MlNoteAsciiMathLookAlike(context, form.notConverted, form.text);
   if (!m_bObject && (sign == Sign::kSingle || sign == Sign::kContour))
     context.SetWarning(kMlForBetterOutput, std::string("AsciiMath has no integral sign of variable height: written as ") +
                                                form.text);
   if ((HasUpper() || HasLower()) && !LimitsBeside())
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no integral with limits under and over: written as limits beside");
-  const std::string integrand = m_pIntegrand->GenerateAsciiMath(context, params);
-  std::string text = form.text;
-  if (HasLower()) text += "_" + PutAsciiMathParenthesis(m_pLower->GenerateAsciiMath(context, params));
-  if (HasUpper()) text += "^" + PutAsciiMathParenthesis(m_pUpper->GenerateAsciiMath(context, params));
-  return text + AsciiMathOperand(integrand);
+  out.Write(form.text);
+  MlHeldReport limits(context);
+  MlWriteAsciiMathLimits(context, params, out, HasLower() ? m_pLower : nullptr, HasUpper() ? m_pUpper : nullptr,
+                         *m_pIntegrand, limits);
+}
+
+std::string CMlIntegral::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteWolframAlpha(context, params, out); });
 }
 
 // The integrand stands after a blank, so that a number in it cannot join
 // the sign's name. An integral over a domain (a lower limit alone) has no
 // form here.
-std::string CMlIntegral::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+void CMlIntegral::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params,
+                                    MlStringSink& out) {
   const Sign sign = GetSign();
   if (sign == Sign::kUnsupported) return LogicError(context);
   const SignText& form = FormsOf(sign).wolfram;
-  if (!form.text) return MlStructureNotConverted(context, form.notConverted);
-  if (!IsKnown()) return {};
-  if (HasLower() && !HasUpper()) return MlStructureNotConverted(context, "integral over a domain");
-  const std::string text = form.text + (" " + m_pIntegrand->GenerateWolframAlpha(context, params));
-  if (!HasLower()) return text;
-  const std::string lower = TrimBlanks(m_pLower->GenerateWolframAlpha(context, params));
-  return text + " from " + lower + " to " + TrimBlanks(m_pUpper->GenerateWolframAlpha(context, params));
+  if (!form.text) return MlNoteNotConverted(context, form.notConverted);
+  if (!IsKnown()) return;
+  if (HasLower() && !HasUpper()) return MlNoteNotConverted(context, "integral over a domain");
+  out.Write(form.text);
+  out.Write(" ");
+  m_pIntegrand->WriteWolframAlpha(context, params, out);
+  if (!HasLower()) return;
+  out.Write(" from ");
+  for (CMlBox* limit : {m_pLower, m_pUpper}) {
+    if (limit == m_pUpper) out.Write(" to ");
+    const std::size_t mark = out.Text().size();
+    limit->WriteWolframAlpha(context, params, out);
+    TrimBlanksFrom(out.Text(), mark);
+  }
 }
 
 std::string CMlIntegral::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
+}
+
+void CMlIntegral::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
   const Sign sign = GetSign();
   if (sign == Sign::kUnsupported) return LogicError(context);
   const SignText& form = FormsOf(sign).speech;
-  if (!form.text) return MlStructureNotConverted(context, form.notConverted);
-  if (!IsKnown()) return {};
-  const std::string integrand = m_pIntegrand->GenerateMathSpeech(context, params);
-  std::string text = AddDash(form.text, params, 0);
-  if (!HasLower()) return text + " " + integrand;
-  const std::string lower = m_pLower->GenerateMathSpeech(context, params);
-  const std::string upper = HasUpper() ? m_pUpper->GenerateMathSpeech(context, params) : "";
-  return MlSpokenWithLimits(text, LimitsBeside(), lower, HasUpper() ? &upper : nullptr, integrand, params);
+  if (!form.text) return MlNoteNotConverted(context, form.notConverted);
+  if (!IsKnown()) return;
+  out.Write(AddDash(form.text, params, 0));
+  if (!HasLower()) {
+    out.Write(" ");
+    return m_pIntegrand->WriteMathSpeech(context, params, out);
+  }
+  MlHeldReport limits(context);
+  MlWriteSpokenLimits(context, params, out, LimitsBeside(), *m_pLower, HasUpper() ? m_pUpper : nullptr);
+  limits.Hold();
+  m_pIntegrand->WriteMathSpeech(context, params, out);
+  limits.PutBack();
 }

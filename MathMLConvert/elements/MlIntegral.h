@@ -42,6 +42,10 @@ class CMlIntegral : public CMlTemplate {
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
 
   // The signs the node tells apart.
   enum class Sign {

@@ -188,51 +188,63 @@ std::string CMlLongArrow::GenerateKvf(CMlContext& context, const st_import_param
 
 // ---------------------------------------------------------------- text formats
 
-std::string CMlLongArrow::LatexText(const std::string& arrow, const std::string& under, const std::string& over) const {
-  switch (m_iTemplate) {
-    case kMlLongArrowUnderOver:
-      return "{\\underset" + under + "{\\overset" + over + arrow + "}}";
-    case kMlLongArrowUnder:
-      return "{\\underset" + under + arrow + "}";
-    default:
-      return "{\\overset" + over + arrow + "}";
-  }
+void CMlLongArrow::WriteStackedLatex(CMlContext& context, const char* arrow, const st_export_param_ltx& params,
+                                     MlStringSink& out) {
+  out.Write(HasUnder() ? "{\\underset" : "");
+  if (HasUnder()) m_pUnder->WriteLatexInBraces(context, params, out);
+  out.Write(HasOver() ? "{\\overset" : "");
+  if (HasOver()) m_pOver->WriteLatexInBraces(context, params, out);
+  out.Write(arrow);
+  out.Write(m_iTemplate == kMlLongArrowUnderOver ? "}}" : "}");
+}
+
+std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
 }
 
 // With amsmath the arrows and the stacks go under \underset and \overset;
 // without it only a long arrow with text over it, by \stackrel with the
 // text at half size; the wiki forms know the three long arrows alone.
-std::string CMlLongArrow::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+void CMlLongArrow::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   const ExtensibleHarpoon* harpoon = ExtensibleHarpoonOf(m_iVariable);
-  if (harpoon && IsKnown()) return HarpoonLatex(context, harpoon->command, harpoon->sign, harpoon->unequal, params);
+  if (harpoon && IsKnown())
+    return WriteHarpoonLatex(context, harpoon->command, harpoon->sign, harpoon->unequal, params, out);
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
   const bool ams = (params.ulPackages & kMlAmsPackage) != 0;
   const char* arrow = LongArrowCommand(m_iVariable);
+  const std::size_t mark = out.Text().size();
   if (!wiki && !ams) {
     const bool needsAms = arrow || ArrowStack(m_iVariable);
-    if (m_iTemplate != kMlLongArrowOver || !arrow)
-      return MlLatexNotConverted(context, kLongArrowConstruct + (needsAms ? GetAvailablePackageComment(kMlAmsPackage) : ""),
-                                 params);
+    if (m_iTemplate != kMlLongArrowOver || !arrow) {
+      const std::string detail = kLongArrowConstruct + (needsAms ? GetAvailablePackageComment(kMlAmsPackage) : "");
+      out.Write(MlLatexNotConverted(context, detail, params));
+      return;
+    }
     if (const CMlAttribute* outer = GetExistAttribute()) {
       CMlAttribute half = *outer;
       if (half.m_dSize > 0) half.m_dSize *= 0.5;
       m_pOver->SetAttribute(half);
     }
-    const std::string over = PutLatexParenthesis(m_pOver->GenerateLatex(context, params), 1);
-    return GenarateLatexAttribute(context, "{\\stackrel" + over + arrow + "}", params);
+    out.Write("{\\stackrel");
+    m_pOver->WriteLatexInBraces(context, params, out);
+    out.Write(arrow);
+    out.Write("}");
+    return WrapLatexAttribute(context, out, mark, params);
   }
   if (!arrow && !wiki) arrow = ArrowStack(m_iVariable);
-  if (!arrow || !IsKnown()) return MlLatexNotConverted(context, kLongArrowConstruct, params);
-  const std::string under = HasUnder() ? PutLatexParenthesis(m_pUnder->GenerateLatex(context, params), 1) : "";
-  const std::string over = HasOver() ? PutLatexParenthesis(m_pOver->GenerateLatex(context, params), 1) : "";
-  return GenarateLatexAttribute(context, LatexText(arrow, under, over), params);
+  if (!arrow || !IsKnown()) {
+    out.Write(MlLatexNotConverted(context, kLongArrowConstruct, params));
+    return;
+  }
+  WriteStackedLatex(context, arrow, params, out);
+  WrapLatexAttribute(context, out, mark, params);
 }
 
 // The label under the arrow is braced inside mathtools' option: a "]" in
 // it would end the option. Without mathtools the kernel's harpoon takes the
 // labels as limits.
-std::string CMlLongArrow::HarpoonLatex(CMlContext& context, const char* command, const char* sign, bool unequal,
-                                      const st_export_param_ltx& params) {
+void CMlLongArrow::WriteHarpoonLatex(CMlContext& context, const char* command, const char* sign, bool unequal,
+                                     const st_export_param_ltx& params, MlStringSink& out) {
   const bool extensible = (params.ulPackages & kMlMathToolsPackage) != 0;
   const std::string written = extensible ? command : sign + std::string(" with limits");
   if (unequal || !extensible)
@@ -240,25 +252,56 @@ std::string CMlLongArrow::HarpoonLatex(CMlContext& context, const char* command,
                                                (unequal ? "pair of harpoons of unequal length" : "stretched harpoon") +
                                                ": written as " + written +
                                                GetAvailablePackageComment(extensible ? 0 : kMlMathToolsPackage));
-  const std::string under = HasUnder() ? m_pUnder->GenerateLatex(context, params) : "";
-  const std::string over = HasOver() ? m_pOver->GenerateLatex(context, params) : "";
-  if (extensible)
-    return GenarateLatexAttribute(
-        context, command + (HasUnder() ? "[{" + under + "}]" : std::string()) + "{" + over + "}", params);
-  const std::string limits =
-      (HasUnder() ? "_{" + under + "}" : std::string()) + (HasOver() ? "^{" + over + "}" : std::string());
-  return GenarateLatexAttribute(context, "\\mathrel{\\mathop{" + std::string(sign) + "}\\limits" + limits + "}",
-                                params);
+  const std::size_t mark = out.Text().size();
+  const auto label = [&](CMlBox* box, const char* open, const char* close) {
+    out.Write(open);
+    box->WriteLatex(context, params, out);
+    out.Write(close);
+  };
+  if (extensible) {
+    out.Write(command);
+    if (HasUnder()) label(m_pUnder, "[{", "}]");
+    if (HasOver())
+      label(m_pOver, "{", "}");
+    else
+      out.Write("{}");
+  } else {
+    out.Write("\\mathrel{\\mathop{");
+    out.Write(sign);
+    out.Write("}\\limits");
+    if (HasUnder()) label(m_pUnder, "_{", "}");
+    if (HasOver()) label(m_pOver, "^{", "}");
+    out.Write("}");
+  }
+  WrapLatexAttribute(context, out, mark, params);
 }
 
-// The texts stacked on the arrow: "underset(g)(stackrel(f)(rarr))".
 std::string CMlLongArrow::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  if (!IsKnown()) return MlStructureNotConverted(context, kLongArrowConstruct);
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
+}
+
+// The texts stacked on the arrow: "underset(g)(stackrel(f)(rarr))". The
+// label over it reports before the one under it.
+void CMlLongArrow::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  if (!IsKnown()) return MlNoteNotConverted(context, kLongArrowConstruct);
   const AsciiMathArrow& sign = AsciiMathArrowOf(m_iVariable);
-  std::string text = sign.lacking ? MlAsciiMathLookAlike(context, sign.lacking, sign.arrow, sign.arrow) : sign.arrow;
-  if (HasOver()) text = "stackrel(" + m_pOver->GenerateAsciiMath(context, params) + ")(" + text + ")";
-  if (HasUnder()) text = "underset(" + m_pUnder->GenerateAsciiMath(context, params) + ")(" + text + ")";
-  return text;
+  if (sign.lacking) MlNoteAsciiMathLookAlike(context, sign.lacking, sign.arrow);
+  MlHeldReport under(context);
+  if (HasUnder()) {
+    out.Write("underset(");
+    m_pUnder->WriteAsciiMath(context, params, out);
+    out.Write(")(");
+  }
+  under.Hold();
+  if (HasOver()) {
+    out.Write("stackrel(");
+    m_pOver->WriteAsciiMath(context, params, out);
+    out.Write(")(");
+  }
+  out.Write(sign.arrow);
+  out.Write(HasOver() ? ")" : "");
+  out.Write(HasUnder() ? ")" : "");
+  under.PutBack();
 }
 
 std::string CMlLongArrow::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {

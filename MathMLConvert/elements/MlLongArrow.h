@@ -35,6 +35,8 @@ class CMlLongArrow : public CMlTemplate {
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
 
  private:
   bool HasUnder() const { return m_iTemplate == kMlLongArrowUnderOver || m_iTemplate == kMlLongArrowUnder; }
@@ -44,9 +46,11 @@ class CMlLongArrow : public CMlTemplate {
   // A harpoon: mathtools' extensible command, the label under it as its
   // option and the one over it as its argument; without mathtools the
   // kernel's sign with the labels as its limits.
-  std::string HarpoonLatex(CMlContext& context, const char* command, const char* sign, bool unequal,
-                           const st_export_param_ltx& params);
-  std::string LatexText(const std::string& arrow, const std::string& under, const std::string& over) const;
+  void WriteHarpoonLatex(CMlContext& context, const char* command, const char* sign, bool unequal,
+                         const st_export_param_ltx& params, MlStringSink& out);
+  // The labels stacked on the arrow with \underset and \overset.
+  void WriteStackedLatex(CMlContext& context, const char* arrow, const st_export_param_ltx& params,
+                         MlStringSink& out);
 
   int m_iTemplate;
   int m_iVariable;

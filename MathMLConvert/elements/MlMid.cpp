@@ -71,30 +71,45 @@ std::string CMlMid::GenerateKvf(CMlContext& context, const st_import_param& para
 // "\right" the bar stretches with them ("\middle"); elsewhere it is the
 // character.
 std::string CMlMid::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
+}
+
+void CMlMid::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  const std::size_t mark = out.Text().size();
   const bool middle = IsLatexMiddle();
-  const std::string left = PutLatexParenthesis(m_pLeft->GenerateLatex(context, params), 1);
-  const std::string rightText = m_pRight->GenerateLatex(context, params);
+  const bool known = m_iBar == kMlMidDoubleBar || m_iBar == kMlMidBar;
+  m_pLeft->WriteLatexInBraces(context, params, out);
+  if (middle) out.Write("\\middle");
+  out.Write(m_iBar == kMlMidDoubleBar ? "\\Vert"
+            : m_iBar == kMlMidBar     ? "\\vert"
+                                      : MlLatexNotConvertedComment(kMidConstruct, params));
   // A further "\middle" in the right part stays at the level of "\left".
-  const std::string right = middle && LatexMiddleIn(*m_pRight) ? rightText : PutLatexParenthesis(rightText, 1);
-  std::string bar = m_iBar == kMlMidDoubleBar ? "\\Vert"
-                    : m_iBar == kMlMidBar     ? "\\vert"
-                                          : MlLatexNotConverted(context, kMlEquationNotConverted, kMidConstruct, params);
-  if (middle) bar = "\\middle" + bar;
-  return GenarateLatexAttribute(context, left + bar + right, params);
+  if (middle && LatexMiddleIn(*m_pRight))
+    m_pRight->WriteLatex(context, params, out);
+  else
+    m_pRight->WriteLatexInBraces(context, params, out);
+  // The lost bar is reported after both parts.
+  if (!known) context.SetWarning(kMlEquationNotConverted, kMidConstruct);
+  WrapLatexAttribute(context, out, mark, params);
 }
 
 std::string CMlMid::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  const std::string left = m_pLeft->GenerateAsciiMath(context, params);
-  const std::string right = m_pRight->GenerateAsciiMath(context, params);
-  if (m_iBar == kMlMidDoubleBar) return MlStructureNotConverted(context, kMidConstruct);
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
+}
+
+void CMlMid::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  const std::size_t mark = out.Text().size();
+  m_pLeft->WriteAsciiMath(context, params, out);
+  if (m_iBar == kMlMidBar) out.Write("|");
+  m_pRight->WriteAsciiMath(context, params, out);
   if (m_iBar == kMlMidBar) {
     // A bar between fences is a plain symbol in AsciiMath: it does not stretch.
     context.SetWarningOnce(kMlForBetterOutput, "AsciiMath has no middle fence: written as the character |");
-    return left + "|" + right;
+    return;
   }
-  // Any other bar is lost; say so.
+  // A double bar loses the parts with it; any other bar is lost alone.
+  if (m_iBar == kMlMidDoubleBar) out.Text().resize(mark);
   MlStructureNotConverted(context, kMidConstruct);
-  return left + right;
 }
 
 std::string CMlMid::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {

@@ -32,6 +32,8 @@ class CMlMid : public CMlTemplate {
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
   std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
 

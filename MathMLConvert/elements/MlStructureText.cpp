@@ -1,12 +1,18 @@
 #include "MathMLConvert/elements/MlStructureText.h"
 
+#include <utility>
+
 #include "MathMLConvert/core/MlBase.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 
 std::string MlStructureNotConverted(const CMlContext& context, const std::string& construct) {
-  context.SetWarning(kMlEquationNotConverted, construct);
+  MlNoteNotConverted(context, construct);
   return {};
+}
+
+void MlNoteNotConverted(const CMlContext& context, const std::string& construct) {
+  context.SetWarning(kMlEquationNotConverted, construct);
 }
 
 std::string MlAsciiMathLookAlike(const CMlContext& context, const std::string& construct, const std::string& form,
@@ -29,6 +35,10 @@ void MlAsciiMathOwnSizeDropped(const CMlContext& context, const CMlBase& leaf) {
 std::string MlLatexNotConverted(const CMlContext& context, const std::string& detail,
                                 const st_export_param_ltx& params) {
   context.SetWarning(kMlEquationNotConverted, detail);
+  return MlLatexNotConvertedComment(detail, params);
+}
+
+std::string MlLatexNotConvertedComment(const std::string& detail, const st_export_param_ltx& params) {
   if (params.nWarningComment != 1) return {};
   return CMlBase::AppendLatexWarningComment(kMlEquationNotConverted, detail, MlFieldText(params.szLineEnd));
 }
@@ -79,23 +89,46 @@ std::string MlSpokenClosing(const std::string& endClause, const st_export_param_
   return params.nAllEndClause == 1 ? CMlBase::AddDash(endClause, params, 1) : ",";
 }
 
-std::string MlLatexWithLimits(const std::string& sign, MlLimits limits, bool wiki, const std::string& lower,
-                              const std::string& upper, const std::string& operand) {
+void MlWriteLatexLimits(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out,
+                        std::string_view sign, MlLimits limits, CMlBox& lower, CMlBox& upper) {
+  const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
+  const auto operatorWith = [&](const char* kind) {
+    out.Write("\\mathop{");
+    out.Write(sign);
+    out.Write("}");
+    out.Write(kind);
+    out.Write("_");
+    lower.WriteLatexInBraces(context, params, out);
+  };
   switch (limits) {
     case MlLimits::kNone:
-      return sign + operand;
+      out.Write(sign);
+      return;
     case MlLimits::kSub:
-      return "\\mathop{" + sign + "}\\nolimits_" + lower + operand;
+      return operatorWith("\\nolimits");
     case MlLimits::kSubSuper:
-      return "\\mathop{" + sign + "}\\nolimits_" + lower + "\\nolimits^" + upper + operand;
+      operatorWith("\\nolimits");
+      out.Write("\\nolimits^");
+      return upper.WriteLatexInBraces(context, params, out);
     case MlLimits::kUnder:
-      return wiki ? "\\underset" + lower + "{" + sign + "}" + operand
-                  : "\\mathop{" + sign + "}\\limits_" + lower + operand;
     case MlLimits::kUnderOver:
-      return wiki ? "\\underset" + lower + "{\\overset" + upper + "{" + sign + "}}" + operand
-                  : "\\mathop{" + sign + "}\\limits_" + lower + "\\limits^" + upper + operand;
+      if (!wiki) {
+        operatorWith("\\limits");
+        if (limits == MlLimits::kUnder) return;
+        out.Write("\\limits^");
+        return upper.WriteLatexInBraces(context, params, out);
+      }
+      out.Write("\\underset");
+      lower.WriteLatexInBraces(context, params, out);
+      out.Write(limits == MlLimits::kUnder ? "{" : "{\\overset");
+      if (limits == MlLimits::kUnderOver) {
+        upper.WriteLatexInBraces(context, params, out);
+        out.Write("{");
+      }
+      out.Write(sign);
+      out.Write(limits == MlLimits::kUnder ? "}" : "}}");
+      return;
   }
-  return {};
 }
 
 bool MlLimitsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& row, MlLimits limits, CMlBase& node,
@@ -115,13 +148,33 @@ bool MlLimitsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& row
   return !upperToo || upper.GenerateMathML(context, doc, script, false, true, params);
 }
 
-std::string MlSpokenWithLimits(const std::string& sign, bool beside, const std::string& lower, const std::string* upper,
-                               const std::string& operand, const st_export_param_mathspeech& params) {
-  auto phrase = [&](const char* words) { return CMlBase::AddDash(words, params, 3); };
-  std::string text = sign + phrase(beside ? "sub" : "under") + lower;
-  if (upper) text += phrase(beside ? "super" : "over") + *upper;
+void MlWriteAsciiMathLimits(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out,
+                            CMlBox* lower, CMlBox* upper, CMlBox& operand, MlHeldReport& held) {
+  for (const std::pair<CMlBox*, const char*>& script : {std::pair{lower, "_"}, std::pair{upper, "^"}}) {
+    CMlBox* limit = script.first;
+    if (!limit) continue;
+    out.Write(script.second);
+    CMlBase::WriteInAsciiMathParenthesis(out, [&] { limit->WriteAsciiMath(context, params, out); });
+  }
+  held.Hold();
+  CMlBase::WriteAsciiMathOperand(out, [&] { operand.WriteAsciiMath(context, params, out); });
+  held.PutBack();
+}
+
+void MlWriteSpokenLimits(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out,
+                         bool beside, CMlBox& lower, CMlBox* upper) {
+  auto phrase = [&](const char* words) { out.Write(CMlBase::AddDash(words, params, 3)); };
+  phrase(beside ? "sub" : "under");
+  lower.WriteMathSpeech(context, params, out);
+  if (upper) {
+    phrase(beside ? "super" : "over");
+    upper->WriteMathSpeech(context, params, out);
+  }
   const char* end = upper ? (beside ? "end subsuper" : "end underover") : (beside ? "end sub" : "end under");
-  return text + (params.nAllEndClause == 1 ? phrase(end) : ",") + operand;
+  if (params.nAllEndClause == 1)
+    phrase(end);
+  else
+    out.Write(",");
 }
 
 std::string MlEntityReferenceText(const std::string& entity) {

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlParam.h"
+
+class MlHeldReport;
 
 // The warning of a structure node that a format cannot express.
 inline constexpr char kMlEquationNotConverted[] = "The Equation was not converted";
@@ -17,6 +20,8 @@ inline constexpr char kMlForBetterOutput[] = "For better output";
 // name in the conversion's report; the empty text, which stands in the
 // construct's place.
 std::string MlStructureNotConverted(const CMlContext& context, const std::string& construct);
+// The warning alone, for a writer into an output.
+void MlNoteNotConverted(const CMlContext& context, const std::string& construct);
 
 // For AsciiMath, which has no form of the construct: records "For better
 // output: AsciiMath has no <construct>: written as <form>"; the text written.
@@ -35,6 +40,9 @@ void MlAsciiMathOwnSizeDropped(const CMlContext& context, const CMlBase& leaf);
 // comment when the options ask for warning comments.
 std::string MlLatexNotConverted(const CMlContext& context, const std::string& detail,
                                 const st_export_param_ltx& params);
+// Its comment line alone (empty unless the options ask for comments), for a
+// writer that records the warning later.
+std::string MlLatexNotConvertedComment(const std::string& detail, const st_export_param_ltx& params);
 
 // A new element of the name, appended to the parent.
 CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
@@ -64,11 +72,11 @@ std::string MlSpokenClosing(const std::string& endClause, const st_export_param_
 // their templates.
 enum class MlLimits { kNone, kSub, kSubSuper, kUnder, kUnderOver };
 
-// The sign with its limits and its operand in LaTeX: \mathop with
+// The sign with its limits in LaTeX, the operand to follow: \mathop with
 // \nolimits beside the sign and \limits under and over it, or (wiki)
-// \underset and \overset; the parts are braced already.
-std::string MlLatexWithLimits(const std::string& sign, MlLimits limits, bool wiki, const std::string& lower,
-                              const std::string& upper, const std::string& operand);
+// \underset and \overset; each limit in braces.
+void MlWriteLatexLimits(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out,
+                        std::string_view sign, MlLimits limits, CMlBox& lower, CMlBox& upper);
 
 // The sign in an "mo" with its limits, as its script element ("mo" alone,
 // "msub", "msubsup", "munder", "munderover") appended to the row; the lower
@@ -76,11 +84,18 @@ std::string MlLatexWithLimits(const std::string& sign, MlLimits limits, bool wik
 bool MlLimitsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& row, MlLimits limits, CMlBase& node,
                     const std::string& entity, CMlBox& lower, CMlBox& upper, const st_export_param& params);
 
-// A spoken operator with its limits (lower, then upper where there is one),
-// beside it ("sub", "super") or under and over it, its end clause or a
-// comma, then what it applies to.
-std::string MlSpokenWithLimits(const std::string& sign, bool beside, const std::string& lower, const std::string* upper,
-                               const std::string& operand, const st_export_param_mathspeech& params);
+// A big operator's or integral's limits in AsciiMath, after its sign, as
+// scripts ("_(i)^(n)"; null for a limit it lacks), then its operand as one
+// group. The limits report after the operand: held, made before the first
+// warning that is to follow the operand, is put back last.
+void MlWriteAsciiMathLimits(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out,
+                            CMlBox* lower, CMlBox* upper, CMlBox& operand, MlHeldReport& held);
+
+// A spoken operator's limits, after its name: the lower, then the upper
+// where there is one, beside it ("sub", "super") or under and over it,
+// then its end clause or a comma; what it applies to follows.
+void MlWriteSpokenLimits(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out,
+                         bool beside, CMlBox& lower, CMlBox* upper);
 
 // The text of a character given by its entity, for an attribute value or
 // element text: "&name;" (which the MathML writer's last pass restores from

@@ -44,16 +44,16 @@ const Operator* Find(int symbol) {
   return nullptr;
 }
 
-// The operator's name in a text format, or the warning of one it has none
-// for (the coproduct under its own name).
-bool NameOf(const CMlContext& context, int symbol, const char* Operator::*field, std::string& name) {
+// The operator's name in a text format; null when it has none.
+const char* NameOf(int symbol, const char* Operator::*field) {
   const Operator* op = Find(symbol);
-  if (op && op->*field) {
-    name = op->*field;
-    return true;
-  }
+  return op ? op->*field : nullptr;
+}
+
+// The warning of an operator a text format has no name for (the coproduct
+// under its own name).
+void NoteNoName(const CMlContext& context, int symbol) {
   MlStructureNotConverted(context, symbol == kCoproductSymbol ? kCoproduct : "big operator");
-  return false;
 }
 
 bool IsEquals(const CMlBase& node) {
@@ -147,52 +147,109 @@ void CMlSum::SetMathMLScriptFontSize(int& level, const double& size1, const std:
 // ---------------------------------------------------------------- LaTeX
 
 std::string CMlSum::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  const Operator* op = Find(m_iSymbol);
-  const std::string c = op ? op->latex : "";
-  const std::string o = PutLatexParenthesis(m_pOperand->GenerateLatex(context, params), 1);
-  const std::string l = HasLower() ? PutLatexParenthesis(m_pLower->GenerateLatex(context, params), 1) : "";
-  const std::string u = HasUpper() ? PutLatexParenthesis(m_pUpper->GenerateLatex(context, params), 1) : "";
-  std::string text;
-  if (IsKnown()) text = MlLatexWithLimits(c, Limits(), static_cast<uint16_t>(params.nMode) > 1, l, u, o);
-  return GenarateLatexAttribute(context, text, params);
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
+}
+
+// The operand is written last but reports first, as the part a reader
+// meets first in the model.
+void CMlSum::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  const std::size_t mark = out.Text().size();
+  if (IsKnown()) {
+    const Operator* op = Find(m_iSymbol);
+    MlHeldReport limits(context);
+    MlWriteLatexLimits(context, params, out, op ? op->latex : "", Limits(), *m_pLower, *m_pUpper);
+    limits.Hold();
+    m_pOperand->WriteLatexInBraces(context, params, out);
+    limits.PutBack();
+  } else {
+    WriteLost(&CMlBase::WriteLatex, context, params, out);
+  }
+  WrapLatexAttribute(context, out, mark, params);
 }
 
 // ---------------------------------------------------------------- text formats
 
 std::string CMlSum::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  const std::string operand = m_pOperand->GenerateAsciiMath(context, params);
-  std::string text;
-  if (!NameOf(context, m_iSymbol, &Operator::asciiMath, text) || !IsKnown()) return {};
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
+}
+
+void CMlSum::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  const char* name = NameOf(m_iSymbol, &Operator::asciiMath);
+  if (!name || !IsKnown()) return WriteOperandOnlyLost(&CMlBase::WriteAsciiMath, context, params, out, name);
+  out.Write(name);
+  MlHeldReport limits(context);
   if (LimitsBeside())
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no large operator with limits beside: written as limits under and over");
-  if (HasLower()) text += "_" + PutAsciiMathParenthesis(m_pLower->GenerateAsciiMath(context, params));
-  if (HasUpper()) text += "^" + PutAsciiMathParenthesis(m_pUpper->GenerateAsciiMath(context, params));
-  return text + AsciiMathOperand(operand);
+  MlWriteAsciiMathLimits(context, params, out, HasLower() ? m_pLower : nullptr, HasUpper() ? m_pUpper : nullptr,
+                         *m_pOperand, limits);
+}
+
+std::string CMlSum::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteWolframAlpha(context, params, out); });
 }
 
 // The operand stands after a blank, so that a number in it cannot join the
 // operator's name; a lower limit alone runs to infinity.
-std::string CMlSum::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {
-  const std::string operand = m_pOperand->GenerateWolframAlpha(context, params);
-  std::string name;
-  if (!NameOf(context, m_iSymbol, &Operator::wolfram, name) || !IsKnown()) return {};
-  const std::string text = name + " " + operand;
-  if (!HasLower()) return text;
-  const std::string lower = TrimBlanks(m_pLower->GenerateWolframAlpha(context, params));
-  std::string upper = "\\[Infinity]";
-  if (HasUpper()) {
-    upper = m_pUpper->GenerateWolframAlpha(context, params);
-    upper = TrimBlanks(LimitsBeside() ? PutAsciiMathParenthesis(upper) : upper);
+void CMlSum::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  const char* name = NameOf(m_iSymbol, &Operator::wolfram);
+  if (!name || !IsKnown()) return WriteOperandOnlyLost(&CMlBase::WriteWolframAlpha, context, params, out, name);
+  out.Write(name);
+  out.Write(" ");
+  m_pOperand->WriteWolframAlpha(context, params, out);
+  if (!HasLower()) return;
+  out.Write(" from ");
+  std::size_t limit = out.Text().size();
+  m_pLower->WriteWolframAlpha(context, params, out);
+  TrimBlanksFrom(out.Text(), limit);
+  out.Write(" to ");
+  if (!HasUpper()) {
+    out.Write("\\[Infinity]");
+    return;
   }
-  return text + " from " + lower + " to " + upper;
+  limit = out.Text().size();
+  if (LimitsBeside())
+    WriteInAsciiMathParenthesis(out, [&] { m_pUpper->WriteWolframAlpha(context, params, out); });
+  else
+    m_pUpper->WriteWolframAlpha(context, params, out);
+  TrimBlanksFrom(out.Text(), limit);
 }
 
 std::string CMlSum::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) {
-  const std::string operand = m_pOperand->GenerateMathSpeech(context, params);
-  std::string text;
-  if (!NameOf(context, m_iSymbol, &Operator::speech, text) || !IsKnown()) return {};
-  if (!HasLower()) return text + " " + operand;
-  const std::string lower = m_pLower->GenerateMathSpeech(context, params);
-  const std::string upper = HasUpper() ? m_pUpper->GenerateMathSpeech(context, params) : "";
-  return MlSpokenWithLimits(text, LimitsBeside(), lower, HasUpper() ? &upper : nullptr, operand, params);
+  return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
+}
+
+void CMlSum::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  const char* name = NameOf(m_iSymbol, &Operator::speech);
+  if (!name || !IsKnown()) return WriteOperandOnlyLost(&CMlBase::WriteMathSpeech, context, params, out, name);
+  out.Write(name);
+  if (!HasLower()) {
+    out.Write(" ");
+    return m_pOperand->WriteMathSpeech(context, params, out);
+  }
+  MlHeldReport limits(context);
+  MlWriteSpokenLimits(context, params, out, LimitsBeside(), *m_pLower, HasUpper() ? m_pUpper : nullptr);
+  limits.Hold();
+  m_pOperand->WriteMathSpeech(context, params, out);
+  limits.PutBack();
+}
+
+// ---------------------------------------------------------------- lost forms
+
+template <class Params>
+void CMlSum::WriteLost(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&), CMlContext& context,
+                       const Params& params, MlStringSink& out) {
+  const std::size_t mark = out.Text().size();
+  (m_pOperand->*write)(context, params, out);
+  if (HasLower()) (m_pLower->*write)(context, params, out);
+  if (HasUpper()) (m_pUpper->*write)(context, params, out);
+  out.Text().resize(mark);
+}
+
+template <class Params>
+void CMlSum::WriteOperandOnlyLost(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&),
+                                  CMlContext& context, const Params& params, MlStringSink& out, const char* name) {
+  const std::size_t mark = out.Text().size();
+  (m_pOperand->*write)(context, params, out);
+  out.Text().resize(mark);
+  if (!name) NoteNoName(context, m_iSymbol);
 }

@@ -38,6 +38,10 @@ class CMlSum : public CMlTemplate {
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
 
  private:
   MlLimits Limits() const { return static_cast<MlLimits>(m_iTemplate - kMlOperator); }
@@ -47,6 +51,16 @@ class CMlSum : public CMlTemplate {
   bool LimitsBeside() const { return m_iTemplate == kMlOperatorSub || m_iTemplate == kMlOperatorSubSuper; }
   bool ContentMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, const char* element,
                      const st_export_param& params);
+  // The parts written for their reports, their text taken back: an operator
+  // of no known template.
+  template <class Params>
+  void WriteLost(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&), CMlContext& context,
+                 const Params& params, MlStringSink& out);
+  // The same for the operand alone, where a text format has no name for the
+  // operator (reported after it) or the template is not known.
+  template <class Params>
+  void WriteOperandOnlyLost(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&), CMlContext& context,
+                            const Params& params, MlStringSink& out, const char* name);
   bool LowerLimitContent(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& apply, const st_export_param& params);
 
   int m_iTemplate;

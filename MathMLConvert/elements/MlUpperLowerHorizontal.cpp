@@ -137,38 +137,83 @@ const char* CMlUpperLowerHorizontal::LatexBraceCommand(const CMlContext& context
   return command;
 }
 
-// The label beyond the brace: as a limit in LaTeX, over or under the whole
-// in the wiki form. A variable of no brace keeps both slots, reported.
 std::string CMlUpperLowerHorizontal::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  const std::string expression = PutLatexParenthesis(m_pExpression->GenerateLatex(context, params), 1);
-  const std::string label = PutLatexParenthesis(m_pLabel->GenerateLatex(context, params), 1);
+  return MlWrittenText([&](MlStringSink& out) { WriteLatex(context, params, out); });
+}
+
+// The label beyond the brace: as a limit in LaTeX, over or under the whole
+// in the wiki form. A variable of no brace keeps both slots, reported. The
+// expression reports first, then the label, then the brace.
+void CMlUpperLowerHorizontal::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  const std::size_t mark = out.Text().size();
+  MlHeldReport brace(context);
   const char* command = LatexBraceCommand(context, params);
-  const std::string braced = command ? "{" + std::string(command) + expression + "}" : expression;
-  const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
-  const std::string text = wiki ? std::string(IsOver() ? "\\overset" : "\\underset") + label + braced
-                                : "\\mathop" + braced + "\\limits" + (IsOver() ? "^" : "_") + label;
-  const std::string written = GenarateLatexAttribute(context, text, params);
-  if (LatexBraceOf(m_iVariable) || MlIsModelDecoration(m_iVariable)) return written;
-  return written + MlLatexNotConverted(context, Detail(), params);
+  brace.Hold();
+  const auto braced = [&] {
+    out.Write(command ? "{" : "");
+    out.Write(command ? command : "");
+    m_pExpression->WriteLatexInBraces(context, params, out);
+    out.Write(command ? "}" : "");
+  };
+  if (static_cast<uint16_t>(params.nMode) > 1) {
+    out.Write(IsOver() ? "\\overset" : "\\underset");
+    MlHeldReport label(context);
+    m_pLabel->WriteLatexInBraces(context, params, out);
+    label.Hold();
+    braced();
+    label.PutBack();
+  } else {
+    out.Write("\\mathop");
+    braced();
+    out.Write(IsOver() ? "\\limits^" : "\\limits_");
+    m_pLabel->WriteLatexInBraces(context, params, out);
+  }
+  brace.PutBack();
+  WrapLatexAttribute(context, out, mark, params);
+  if (!LatexBraceOf(m_iVariable) && !MlIsModelDecoration(m_iVariable))
+    out.Write(MlLatexNotConverted(context, Detail(), params));
+}
+
+std::string CMlUpperLowerHorizontal::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
 }
 
 // AsciiMath has the braces, their labels set as scripts ("obrace(x)^(n)"),
 // and the over parenthesis, its label stacked over it. Of the others it
-// keeps the expression and stacks the label.
-std::string CMlUpperLowerHorizontal::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  const std::string expression = m_pExpression->GenerateAsciiMath(context, params);
-  const std::string label = m_pLabel->GenerateAsciiMath(context, params);
-  const bool labelled = !TrimBlanks(label).empty();
-  if (m_iVariable == (IsOver() ? kOverBrace : kUnderBrace))
-    return (IsOver() ? "obrace(" : "ubrace(") + expression + ")" +
-           (labelled ? (IsOver() ? "^(" : "_(") + label + ")" : "");
-  const std::string stack = IsOver() ? "overset(" : "underset(";
-  const std::string text =
-      IsOver() && m_iVariable == kOverParenthesis
-          ? "overarc(" + expression + ")"
-          : MlAsciiMathLookAlike(context, MlIsModelDecoration(m_iVariable) ? kMlAsciiMathModelDecoration : Detail(),
-                                 labelled ? "its content with the label stacked" : "its content", expression);
-  return labelled ? stack + label + ")(" + text + ")" : text;
+// keeps the expression and stacks the label. The expression reports before
+// the label.
+void CMlUpperLowerHorizontal::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params,
+                                             MlStringSink& out) {
+  std::string& text = out.Text();
+  // The label and whether it holds more than blanks.
+  const auto label = [&](const char* open) {
+    const std::size_t start = text.size();
+    out.Write(open);
+    m_pLabel->WriteAsciiMath(context, params, out);
+    const bool labelled = !BlanksTrimmed(std::string_view(text).substr(start + std::string_view(open).size())).empty();
+    if (!labelled) text.resize(start);
+    return labelled;
+  };
+  if (m_iVariable == (IsOver() ? kOverBrace : kUnderBrace)) {
+    out.Write(IsOver() ? "obrace(" : "ubrace(");
+    m_pExpression->WriteAsciiMath(context, params, out);
+    out.Write(")");
+    if (label(IsOver() ? "^(" : "_(")) out.Write(")");
+    return;
+  }
+  MlHeldReport labelReport(context);
+  const bool labelled = label(IsOver() ? "overset(" : "underset(");
+  labelReport.Hold();
+  out.Write(labelled ? ")(" : "");
+  const bool arc = IsOver() && m_iVariable == kOverParenthesis;
+  out.Write(arc ? "overarc(" : "");
+  m_pExpression->WriteAsciiMath(context, params, out);
+  out.Write(arc ? ")" : "");
+  out.Write(labelled ? ")" : "");
+  labelReport.PutBack();
+  if (!arc)
+    MlNoteAsciiMathLookAlike(context, MlIsModelDecoration(m_iVariable) ? kMlAsciiMathModelDecoration : Detail(),
+                             labelled ? "its content with the label stacked" : "its content");
 }
 
 std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {

@@ -36,6 +36,8 @@ class CMlUpperLowerHorizontal : public CMlTemplate {
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
+  void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
 
  private:
   bool IsOver() const { return m_iTemplate == kMlUpperHorizontal; }

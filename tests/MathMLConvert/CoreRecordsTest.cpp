@@ -115,6 +115,53 @@ TEST(EngineWarning, OrderTruncationAndNumbers) {
   EXPECT_EQ(w->OutputToString(), "ab : x\n");
 }
 
+// A warning given once stands once, whether first given once or not, and
+// the list forgets it when reset; fields compare as they are held (cut).
+TEST(EngineWarning, OnceAddsOnlyWhatTheListLacks) {
+  CMlWarning w;
+  w.SetWarning("For better output", "a");
+  w.SetWarningOnce("For better output", "a");
+  w.SetWarningOnce("For better output", "b");
+  w.SetWarningOnce("For better output", "b");
+  w.SetWarningOnce("Other", "a");
+  w.SetWarning("For better output", "b");  // never merged
+  w.SetWarningOnce(std::string(300, 'm'), "c");
+  w.SetWarningOnce(std::string(255, 'm'), "c");
+  EXPECT_EQ(w.OutputToString(),
+            "For better output : a\n"
+            "For better output : b\n"
+            "Other : a\n"
+            "For better output : b\n" +
+                std::string(255, 'm') + " : c\n");
+  w.ResetWarning();
+  w.SetWarningOnce("For better output", "a");
+  EXPECT_EQ(w.OutputToString(), "For better output : a\n");
+}
+
+// A part written ahead of its turn reports at its turn: its warnings after
+// those of the part before it (a once-only one dropped when that part gave
+// it too), its error over that part's; a part that set no error leaves the
+// other's standing.
+TEST(EngineReport, HeldPartReportsAtItsTurn) {
+  for (const bool laterFails : {true, false}) {
+    SCOPED_TRACE(laterFails);
+    CMlContext context;
+    context.SetWarning("W", "before");
+    MlHeldReport later(context);
+    context.SetWarningOnce("W", "both");
+    context.SetWarning("W", "later");
+    if (laterFails) context.SetError(12, "Later");
+    later.Hold();
+    EXPECT_EQ(context.Error().m_iCode, 0);
+    context.SetWarningOnce("W", "both");
+    context.SetWarning("W", "earlier");
+    context.SetError(3, "Earlier");
+    later.PutBack();
+    EXPECT_EQ(context.Warnings().OutputToString(), "W : before\nW : both\nW : earlier\nW : later\n");
+    EXPECT_EQ(context.Error().m_iCode, laterFails ? 12 : 3);
+  }
+}
+
 TEST(LineString, LinesAndItemLines) {
   CMlLineString lines("\n");
   lines.AddLine("a");

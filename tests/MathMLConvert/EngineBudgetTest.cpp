@@ -4,7 +4,13 @@
 // converted in time and memory that grow with their size, never faster.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "MathMLConvert/kvf/KvfScan.h"
@@ -74,6 +80,45 @@ TEST(EngineBudget, DocumentsAsDeepAsTheModelsConvertInEveryForm) {
             << EngineError().m_strDetail;
       }
     }
+}
+
+// A deep text converts on a deep-stack thread kept for the calling thread:
+// threads converting deep texts at once, each more than once, keep their
+// own results and reports.
+TEST(EngineBudget, DeepTextsConvertAgainAndOnManyThreadsAtOnce) {
+  const std::string deep = NestedBoxes(1000);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&deep, t] {
+      const std::string mine = t % 2 ? deep : NestedBoxes(999);
+      for (int round = 0; round < 3; ++round) {
+        std::string out;
+        EXPECT_TRUE(exporttest::ToLatex<4>(mine, out)) << EngineError().m_strDetail;
+        EXPECT_EQ(std::count(out.begin(), out.end(), 'x'), 1);
+        EXPECT_FALSE(exporttest::ToLatex<4>(NestedBoxes(kKvfMaxDepth + 1), out));
+        EXPECT_EQ(EngineError().m_iCode, 3);
+      }
+    });
+  for (std::thread& t : threads) t.join();
+}
+
+// A copy of the process (as the batch's workers are) that converts a deep
+// text after its parent did: the parent's deep-stack thread is not in the
+// copy, which starts its own.
+TEST(EngineBudget, DeepTextsConvertInACopyOfTheProcess) {
+  const std::string deep = NestedBoxes(1000);
+  std::string out;
+  ASSERT_TRUE(exporttest::ToLatex<4>(deep, out));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(60);  // a copy waiting on a thread it lacks would hang
+    std::string text;
+    _exit(exporttest::ToLatex<4>(deep, text) && text == out ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Only the content is measured for its nesting (what stands before it is

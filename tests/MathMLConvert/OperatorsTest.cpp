@@ -5,6 +5,7 @@
 #include "MathMLConvert/elements/MlIntegral.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "tests/MathMLConvert/ConversionTable.h"
+#include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/MathMLConvert/MathMLImportSupport.h"
 
 namespace operators {
@@ -179,6 +180,28 @@ TEST(SumNode, EveryFormat) {
   std::string body;
   ExpectTable(kSumCases, body);
   ExpectTypesets("operators", body);
+}
+
+// The limits are written before the operand but report after it, as the
+// model orders them: the operand's lost co-product first, then what the
+// sum and the big operator in its lower limit lack.
+TEST(SumNode, PartsReportInTheModelsOrder) {
+  const std::string kvf = KvfDocument(
+      "\\B{\\T(37){\\B{\\T(35){\\B{\\C(A)}\\L(145,1)}}\\B{\\T(36){\\B{\\C(x)}\\B{\\C(i)}\\L(88,1)}}"
+      "\\B{\\C(n)}\\L(450,1)}}");
+  std::string out;
+  ASSERT_TRUE(exporttest::ToAsciiMath(kvf, out));
+  EXPECT_EQ(out, "`sum_(o+_( i ) x )^( n ){:prod A:}`");
+  EXPECT_EQ(MlLastReport().warnings.OutputToString(),
+            "For better output : AsciiMath has no co-product: written as prod\n"
+            "For better output : AsciiMath has no large operator with limits beside: written as limits under and over\n"
+            "For better output : AsciiMath has no large operator of this sign: written as o+\n"
+            "For better output : AsciiMath has no large operator with limits beside: written as limits under and over\n");
+  ASSERT_TRUE(exporttest::ToLatex<4>(kvf, out));
+  EXPECT_EQ(out, "\\mathop{\\sum}\\nolimits_{\\mathop{\\bigoplus}\\nolimits_{i}{x}}\\nolimits^{n}{\\coprod{A}}\n");
+  ASSERT_TRUE(exporttest::ToWolframAlpha(kvf, out));
+  EXPECT_EQ(MlLastReport().warnings.OutputToString(),
+            "The Equation was not converted : co-product\nThe Equation was not converted : big operator\n");
 }
 
 // ---------------------------------------------------------------- LaTeX signs
