@@ -108,7 +108,7 @@ TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
       {"x^2/3", "\\B{\\T(6){\\B{\\C(3)}\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\V(23)}}"},
       {"a/b/c", "\\B{\\T(6){\\B{\\C(c)}\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(23)}}"},
       {"x+sqrt", "\\B{\\C(x)\\S(378)}"},
-      {"bb(AB)+C", "\\B{\\C[,,,,,,12,2,0,1](AB)\\S(378)\\C(C)}"},
+      {"bb(AB)+C", "\\B{\\C[,,,,,,12,2,0,1](AB)\\S(378)\\C[,,,2,,,,,0,1](C)}"},
       // Quoted text after a modifier: the modifier's face, else plain.
       {"bb\"ab\"", "\\B{\\C[,,,,,,12,2,0,1](ab)}"},
       {"cc\"ab\"", "\\B{\\C[,,,34,,,12,1,0,1](ab)}"},
@@ -133,7 +133,7 @@ TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
       {"hat(xy)", "\\B{\\T(49){\\B{\\C(x)\\C(y)}\\A(2,12)}}"},
       {"stackrel(abc)(rarr)", "\\B{\\T(42){\\B{\\C(a)\\C(b)\\C(c)}\\V(30)}}"},
       {"stackrel(abc)->", "\\B{\\T(42){\\B{\\C(a)\\C(b)\\C(c)}\\V(30)}}"},
-      {"A nn B", "\\B{\\C(A)\\S(128)\\C(B)}"},
+      {"A nn B", "\\B{\\C[,,,2,,,,,0,1](A)\\S(128)\\C[,,,2,,,,,0,1](B)}"},
       {"x <= y", "\\B{\\C(x)\\S(257)\\C(y)}"},
   };
   for (const auto& c : cases) ExpectContent(c.text, c.content);
@@ -166,7 +166,7 @@ TEST_F(AsciiMathImport, ReadsWhatPeopleWrite) {
       {"a cdot b", "\\B{\\C(a)\\S(129)\\C(b)}"},
       {"floor", "\\B{\\C(f)\\C(l)\\C(o)\\C(o)\\C(r)}"},
       {"arccos", "\\B{\\C(a)\\C(r)\\C(c)\\C(c)\\C(o)\\C(s)}"},
-      {"Sin(x)", "\\B{\\C(S)\\C(i)\\C(n)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+      {"Sin(x)", "\\B{\\C[,,,2,,,,,0,1](S)\\C[,,,2,,,,,0,1](i)\\C[,,,2,,,,,0,1](n)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
       {"alphabeta", "\\B{\\S(57)\\S(81)}"},
       // Fractions of simple expressions.
       {"sin(x)/2", "\\B{\\T(6){\\B{\\C(2)}\\B{\\C[,,,,,,12,0,,1](sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}"},
@@ -270,7 +270,7 @@ TEST_F(AsciiMathImport, AliasesNameTheirSymbols) {
     EXPECT_EQ(tokens[0].text, std::string(1, letter[0]));
     EXPECT_EQ(tokens[0].StyledOver(CMlAttribute()).m_iStyle, 0x21);
   }
-  ExpectContent("A nnn B", "\\B{\\C(A)\\T(35,0){\\B{\\C(B)}\\L(84,1)}}");
+  ExpectContent("A nnn B", "\\B{\\C[,,,2,,,,,0,1](A)\\T(35,0){\\B{\\C[,,,2,,,,,0,1](B)}\\L(84,1)}}");
 }
 
 TEST_F(AsciiMathImport, ReadsTheSameInAnyLocale) {
