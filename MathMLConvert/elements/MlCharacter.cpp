@@ -224,6 +224,20 @@ char MlWordStartBefore(const CMlTemplate& container) {
   return start;
 }
 
+bool MlAutomaticStyleSetsUpright(std::string_view run, const CMlTemplate& container) {
+  if (run.empty() || !MlIsAsciiLetter(run[0])) return false;
+  return MlIsAsciiUpper(run[0]) || MlIsAsciiUpper(MlWordStartBefore(container));
+}
+
+void MlSayVariableStyle(CMlAttribute& attribute) {
+  constexpr int kVariableStyle = 2;
+  if (!attribute.m_bSet) attribute = CMlAttribute();
+  attribute.m_bSet = true;
+  attribute.m_iStyle = kVariableStyle;
+  attribute.m_iFace = -1;
+  attribute.m_bAutomaticFace = true;
+}
+
 int CMlCharacter::SpecialAlphabet() const {
   const CMlAttribute& a = m_Attribute;
   return a.m_bSet && a.m_iStyle != -1 && (a.m_iStyle & 0x20) ? a.m_iStyle : 0;

@@ -87,3 +87,14 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
 // that a row of many runs is read in linear time; no word of a document is
 // that many runs long.
 char MlWordStartBefore(const CMlTemplate& container);
+
+// Whether the program's automatic style would set upright a run of letters
+// that comes next in the container: a word that begins with a capital (the
+// document's "upright capitals" switch), whether the capital is the run's
+// own first letter or one of the letters before it.
+bool MlAutomaticStyleSetsUpright(std::string_view run, const CMlTemplate& container);
+
+// Gives a run read as variables its variable style by name, for the runs
+// the automatic style would set otherwise; the record keeps nothing of its
+// own beyond what it had.
+void MlSayVariableStyle(CMlAttribute& attribute);

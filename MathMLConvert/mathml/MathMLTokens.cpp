@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kMathStyle = 0, kVariableStyle = 2, kTextStyle = 7;
+constexpr int kMathStyle = 0, kTextStyle = 7;
 constexpr char kUnknownCharacter[] = "The Character is not supported. Converted to '?'";
 
 // Style numbers of the letter styles: the three alphabets, sans-serif and
@@ -433,15 +433,9 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute
   // symbol size, where the automatic style gives letters no variable style.
   constexpr int kSymbolSize = 3;
   const bool automatic = (!copy.m_bSet || copy.m_bAutomaticFace) && copy.m_iStyle == -1 && copy.m_iFontIndex == -1;
-  const auto capitalWord = [&] { return MlIsAsciiUpper(text[0]) || MlIsAsciiUpper(MlWordStartBefore(*parent)); };
   if (automatic && text.size() == 1 && MlIsAsciiLetter(text[0]) && parent &&
-      ((copy.m_dSize != -1 && copy.m_SizeRecord.index == kSymbolSize) || capitalWord())) {
-    if (!copy.m_bSet) copy = CMlAttribute();  // the style's record, nothing of its own
-    copy.m_bSet = true;
-    copy.m_iStyle = kVariableStyle;
-    copy.m_iFace = -1;
-    copy.m_bAutomaticFace = true;
-  }
+      ((copy.m_dSize != -1 && copy.m_SizeRecord.index == kSymbolSize) || MlAutomaticStyleSetsUpright(text, *parent)))
+    MlSayVariableStyle(copy);
   return Append(parent, std::make_unique<CMlCharacter>(text, false, 0), copy) != nullptr;
 }
 

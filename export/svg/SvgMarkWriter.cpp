@@ -22,6 +22,8 @@ std::string Colour(const RGBColor& c) {
 constexpr double kGlyphEm = 1000;
 // A glyph's scale is written this exactly: an error of one part in 10^4 moves an edge of a 1000-point glyph by 0.1 point.
 constexpr int kScaleDecimals = 7;
+// The family of a character only a viewer's own fonts draw right.
+constexpr const char* kViewerFamily = "serif";
 
 }  // namespace
 
@@ -307,8 +309,9 @@ void SvgMarkWriter::Text(const Mark& mark) {
   if (fill.empty()) return;
   const bool clipped = !mark.clip.empty();
   if (clipped) Body().Open("g", {{"clip-path", "url(#" + ClipId(mark) + ")"}});
-  Characters(mark, run, fill);
-  if (m_embed) Glyphs(mark, run, fill);
+  const bool outlined = m_embed || NoTextDrawsAlike(mark, run);
+  Characters(mark, run, fill, outlined);
+  if (outlined) Glyphs(mark, run, fill);
   if ((mark.face & underline) != 0) {
     // The layer's underline: one pixel high, below the baseline, as wide as the text.
     Path path{*this, {}};
@@ -355,9 +358,29 @@ std::string SvgMarkWriter::FamilyFor(FMFont drawn, UInt8 code, UInt32 unicode) {
   const int read = UnicodeToMacRoman(unicode);
   if (read >= 0 && read != code) {
     const UInt32 other = FMGetGlyphForByte(drawn, UInt8(read));
-    if (other != 0 && other != FMGetGlyphForByte(drawn, code)) return "serif";
+    if (other != 0 && other != FMGetGlyphForByte(drawn, code)) return kViewerFamily;
   }
   return svg_css_family(family) + ", serif";
+}
+
+// Whether a viewer's text would draw the run otherwise than the program: a
+// glyph that is one of a symbol's sizes (a tall bracket is a bracket to a
+// viewer, set at the text's size), one it would read as another glyph of
+// the program's font, or a run stretched one way more than the other (a
+// text has one size). Such runs are drawn as their glyphs' outlines under
+// invisible text.
+bool SvgMarkWriter::NoTextDrawsAlike(const Mark& mark, const MarkTextRun& run) {
+  if (run.sx != run.sy) return true;
+  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
+  for (size_t i = 0; i < run.at.size(); ++i) {
+    const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
+    if (!FMIsOwnFont(drawn)) continue;
+    const UInt32 unicode = CharacterOf(drawn, bytes[i]);
+    if (CEqnSymbolTables::eq_own_font_character_has_sizes(FaceOf(drawn).family, unicode) ||
+        FamilyFor(drawn, bytes[i], unicode) == kViewerFamily)
+      return true;
+  }
+  return false;
 }
 
 // The characters, each where its glyph stands, as the text the glyphs stand
@@ -365,12 +388,13 @@ std::string SvgMarkWriter::FamilyFor(FMFont drawn, UInt8 code, UInt32 unicode) {
 // without the program's fonts shows the same symbols in its own: one text
 // element for each stretch written in one family. The visible text, or,
 // under embedded glyphs, an invisible one that keeps the text searchable.
-void SvgMarkWriter::Characters(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill) {
+void SvgMarkWriter::Characters(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill,
+                               bool invisible) {
   const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
   std::string chars, xs, family;
   FMFontStyle style = 0;
   const auto flush = [&] {
-    if (!chars.empty()) TextElement(mark, run, family, style, chars, xs, fill);
+    if (!chars.empty()) TextElement(mark, run, family, style, chars, xs, fill, invisible);
     chars.clear();
     xs.clear();
   };
@@ -392,7 +416,8 @@ void SvgMarkWriter::Characters(const Mark& mark, const MarkTextRun& run, const S
 }
 
 void SvgMarkWriter::TextElement(const Mark& mark, const MarkTextRun& run, const std::string& family, FMFontStyle drawnStyle,
-                                const std::string& chars, const std::string& xs, const SvgXml::Attributes& fill) {
+                                const std::string& chars, const std::string& xs, const SvgXml::Attributes& fill,
+                                bool invisible) {
   const SInt16 style = SInt16(drawnStyle | (mark.face & (bold | italic)));
   SvgXml::Attributes text{{"x", xs},
                           {"y", Num(Y(mark.from.v))},
@@ -400,7 +425,7 @@ void SvgMarkWriter::TextElement(const Mark& mark, const MarkTextRun& run, const 
                           {"font-family", family}};
   if (style & bold) text.emplace_back("font-weight", "bold");
   if (style & italic) text.emplace_back("font-style", "italic");
-  if (m_embed) {
+  if (invisible) {
     text.emplace_back("fill-opacity", "0");  // drawn by the glyphs
     text.emplace_back("fill", "#000000");
   } else {

@@ -73,10 +73,12 @@ class SvgMarkWriter {
   };
   const Face& FaceOf(FMFont font);
   UInt32 CharacterOf(FMFont drawn, UInt8 code);
-  void Characters(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill);
+  bool NoTextDrawsAlike(const Mark& mark, const MarkTextRun& run);
+  // The characters as text; invisible where the glyphs' outlines draw them.
+  void Characters(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill, bool invisible);
   std::string FamilyFor(FMFont drawn, UInt8 code, UInt32 unicode);
   void TextElement(const Mark& mark, const MarkTextRun& run, const std::string& family, FMFontStyle drawnStyle,
-                   const std::string& chars, const std::string& xs, const SvgXml::Attributes& fill);
+                   const std::string& chars, const std::string& xs, const SvgXml::Attributes& fill, bool invisible);
   void Glyphs(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill);
 
   void RoundedPath(Path& path, const MarkBox& b) const;

@@ -109,7 +109,7 @@ TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
       {"x^2/3", "\\B{\\T(6){\\B{\\C(3)}\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\V(23)}}"},
       {"a/b/c", "\\B{\\T(6){\\B{\\C(c)}\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(23)}}"},
       {"x+sqrt", "\\B{\\C(x)\\S(378)}"},
-      {"bb(AB)+C", "\\B{\\C[,,,,,,12,2,0,1](AB)\\S(378)\\C(C)}"},
+      {"bb(AB)+C", "\\B{\\C[,,,,,,12,2,0,1](AB)\\S(378)\\C[,,,2,,,,,0,1](C)}"},
       // Quoted text after a modifier: the modifier's face, else plain.
       {"bb\"ab\"", "\\B{\\C[,,,,,,12,2,0,1](ab)}"},
       {"cc\"ab\"", "\\B{\\C[,,,34,,,12,1,0,1](ab)}"},
@@ -134,7 +134,7 @@ TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
       {"hat(xy)", "\\B{\\T(49){\\B{\\C(x)\\C(y)}\\A(2,12)}}"},
       {"stackrel(abc)(rarr)", "\\B{\\T(42){\\B{\\C(a)\\C(b)\\C(c)}\\V(30)}}"},
       {"stackrel(abc)->", "\\B{\\T(42){\\B{\\C(a)\\C(b)\\C(c)}\\V(30)}}"},
-      {"A nn B", "\\B{\\C(A)\\S(128)\\C(B)}"},
+      {"A nn B", "\\B{\\C[,,,2,,,,,0,1](A)\\S(128)\\C[,,,2,,,,,0,1](B)}"},
       {"x <= y", "\\B{\\C(x)\\S(257)\\C(y)}"},
   };
   for (const auto& c : cases) ExpectContent(c.text, c.content);
@@ -303,7 +303,7 @@ TEST_F(AsciiMathImport, AliasesNameTheirSymbols) {
     EXPECT_EQ(tokens[0].text, std::string(1, letter[0]));
     EXPECT_EQ(tokens[0].StyledOver(CMlAttribute()).m_iStyle, 0x21);
   }
-  ExpectContent("A nnn B", "\\B{\\C(A)\\T(35,0){\\B{\\C(B)}\\L(84,1)}}");
+  ExpectContent("A nnn B", "\\B{\\C[,,,2,,,,,0,1](A)\\T(35,0){\\B{\\C[,,,2,,,,,0,1](B)}\\L(84,1)}}");
 }
 
 TEST_F(AsciiMathImport, ReadsTheSameInAnyLocale) {

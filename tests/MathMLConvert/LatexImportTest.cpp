@@ -73,8 +73,8 @@ TEST_F(LatexImport, ReadsThePieceAsKvf) {
       // Comments go with their line end; any other line end is a blank.
       {"a % note\nb", "\\B{\\C(ab)}"},
       {"$50\\% off$", "\\B{\\C(5)\\C(0)\\C(%)\\C(off)}"},
-      {"$x \\in\nA$", "\\B{\\C(x)\\S(226)\\C(A)}"},
-      {"$x \\in\r\nA$", "\\B{\\C(x)\\S(226)\\C(A)}"},
+      {"$x \\in\nA$", "\\B{\\C(x)\\S(226)\\C[,,,2,,,,,0,1](A)}"},
+      {"$x \\in\r\nA$", "\\B{\\C(x)\\S(226)\\C[,,,2,,,,,0,1](A)}"},
       {"$x   $", "\\B{\\C(x)}"},
       // Control characters are blanks; where blanks are kept, spaces.
       {std::string("$\\verb|a\0b\x01""c\x04|$", 15), "\\B{\\C[,,,0,,,,1,0,1](a b c )}"},
@@ -100,6 +100,12 @@ TEST_F(LatexImport, ReadsThePieceAsKvf) {
       // Leaves: letters italic against style 2, digits against 6, the rest
       // against 0, Greek letters upright against 3 and 4.
       {"$\\alpha\\Gamma$", "\\B{\\S[,,,,,,,0,,1](57)\\S(14)}"},
+      // Letters are variables, as LaTeX sets them: those the program's
+      // automatic style would set upright (a word that begins with a
+      // capital) say their style.
+      {"$A+Bc+aB$", "\\B{\\C[,,,2,,,,,0,1](A)\\S(378)\\C[,,,2,,,,,0,1](Bc)\\S(378)\\C(aB)}"},
+      {"$\\mathrm{A}b$", "\\B{\\C[,,,0,,,,1,0,1](A)\\C[,,,2,,,,,0,1](b)}"},
+      {"$\\text{Ab}$", "\\B{\\C[,,,7,,,,0,,1](Ab)}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -44,7 +44,7 @@ TEST_F(SpeechImport, ReadsWordsAndConstructs) {
       // Words of symbols win over the words they begin with.
       {"squared dot", "\\B{\\S(106)}"},
       {"less than", "\\B{\\S(574)}"},
-      {"capital a", "\\B{\\C(A)}"},
+      {"capital a", "\\B{\\C[,,,2,,,,,0,1](A)}"},
       {"capital 3", "\\B{\\C(3)}"},
       {"bold x y", "\\B{\\C[,,,,,,12,2,0,1](x)\\C(y)}"},
       {"bold italic x", "\\B{\\C[,,,,,,12,6,0,1](x)}"},

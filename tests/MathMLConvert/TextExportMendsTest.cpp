@@ -245,7 +245,7 @@ const Mend kMends[] = {
     {"a LaTeX slash over a letter reads back as the through accent", FromLatex, "\\rlap{/}{\\mathit{\\alpha}}",
      "\\A(4,0){\\S", "\\T", ""},
     {"LaTeX scripts on an empty group are the left scripts of what follows", FromLatex, "{}_{1}^{2}{X}",
-     "(18){\\B{\\C(1)}\\B{\\C(2)}}\\C(X)", "(15)", ""},
+     "(18){\\B{\\C(1)}\\B{\\C(2)}}\\C[,,,2,,,,,0,1](X)", "(15)", ""},
     {"a LaTeX over brace with its label reads back as the labelled brace", FromLatex, "\\overbrace{a+b}^{n}",
      "(3){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\C(n)}\\V(15)}", "(46)", ""},
     {"the writer's labelled brace reads back too", FromLatex, "\\mathop{\\overbrace{a+b}}\\limits^{n}", "(3){", "(23)",
@@ -283,7 +283,7 @@ const Mend kMends[] = {
     // AsciiMath: scripts on "{::}" stand before the item after them; what it
     // cannot say is named where the writer picks the look-alike.
     {"AsciiMath's scripts on {::} are the left scripts of the item after them", FromAsciiMath, "{::}_1^2 X + {::}^3 Y",
-     "\\T(18){\\B{\\C(1)}\\B{\\C(2)}}\\C(X)\\S(378)\\T(20){\\B{\\C(3)}}\\C(Y)", "(15)", ""},
+     "\\T(18){\\B{\\C(1)}\\B{\\C(2)}}\\C[,,,2,,,,,0,1](X)\\S(378)\\T(20){\\B{\\C(3)}}\\C[,,,2,,,,,0,1](Y)", "(15)", ""},
     {"AsciiMath says it has no diagonal fraction", AsciiMathOf, "\\B{\\T(8){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}}", "//",
      "", "AsciiMath has no diagonal fraction: written as //"},
     {"AsciiMath says it has no limits beside a large operator", AsciiMathOf,

@@ -67,13 +67,14 @@ std::vector<std::string> SharedMeanings() {
   return shared;
 }
 
-// Where the text form cannot show the glyph the outline form draws, in
+// Where the visible text cannot show the glyph the outline form draws, in
 // pixels of the drawing at the rate: characters written in the generic
 // family alone (they would read as another glyph of the program's font, a
 // size variant of a bracket, say), boxes a little larger than each; and the
 // rows and columns of text elements that hold a character of several sizes,
 // whose larger sizes reach far past their font size (a tall bracket, a
-// wide tilde).
+// wide tilde). The text form draws such glyphs as outlines under invisible
+// text, so a visible one is a fault the comparison must see: none is masked.
 std::vector<HRect> UnmatchableCharacters(const std::string& svg) {
   static const std::vector<std::string> shared = SharedMeanings();
   double vx = 0, vy = 0;
@@ -84,6 +85,7 @@ std::vector<HRect> UnmatchableCharacters(const std::string& svg) {
     const std::string element = svg.substr(at, svg.find('>', at) - at);
     const size_t open = svg.find('>', at);
     const std::string text = svg.substr(open + 1, svg.find("</text>", open) - open - 1);
+    if (element.find("fill-opacity=\"0\"") != std::string::npos) continue;  // drawn by outlines
     const bool sized = std::any_of(shared.begin(), shared.end(), [&](const std::string& c) { return text.find(c) != std::string::npos; });
     if (!sized && element.find("font-family=\"serif\"") == std::string::npos) continue;
     const auto number = [&](const char* name) {
