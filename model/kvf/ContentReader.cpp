@@ -599,7 +599,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
           if (left == 0) function = -1;
           if (left == 0 && (settings & kAutoStyleFunctions)) {
             long index = 0, length = 0;
-            if (CEqn::eq_is_function_str(text.data() + k, index, length) && length > 0) function = index, left = length;
+            if (CEqn::eq_is_function_str(text.substr(k), index, length) && length > 0) function = index, left = length;
           }
           if (left > 0) --left;
           if (byte >= 1 && byte <= 4) {
