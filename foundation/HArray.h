@@ -333,9 +333,8 @@ class HArray {
   // Makes room for n elements at slot index and copies them in.
   bool Grow(UInt32 index, const T* src, UInt32 n) {
     const UInt32 wanted = SlotsAbove(UInt64(n) + m_capacity);
-    if (m_capacity == 0) {
-      if (!Create(wanted)) return false;
-    } else if (UInt64(m_count) + n > m_capacity) {
+    if (m_capacity == 0) return CreateFilled(wanted, src, n);
+    if (UInt64(m_count) + n > m_capacity) {
       SetSize(wanted);
     }
     if (n > 0) {
@@ -345,6 +344,20 @@ class HArray {
     }
     m_count += n;
     m_sorted = 0;
+    return true;
+  }
+
+  // Create(slots) holding the n elements of src: the block is written once,
+  // the elements copied and only the slots after them cleared.
+  bool CreateFilled(UInt32 slots, const T* src, UInt32 n) {
+    Destroy();
+    const UInt32 capacity = SlotsAbove(slots);
+    m_data = new_handle(BlockSize(capacity));
+    const size_t bytes = size_t(n) * kElementSize;
+    if (n > 0) std::memcpy(*m_data, src, bytes);
+    std::memset(*m_data + bytes, 0, size_t(capacity) * kElementSize - bytes);
+    m_capacity = capacity;
+    m_count = n;
     return true;
   }
 

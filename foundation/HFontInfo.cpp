@@ -50,8 +50,6 @@ constexpr Point kOne{1, 1};
 
 // ---- HFontInfo ----
 
-HFontInfo::HFontInfo() = default;
-
 HFontInfo::HFontInfo(const HFontInfo& other) { from_copy(other); }
 
 void HFontInfo::from_copy(const HFontInfo& other) {

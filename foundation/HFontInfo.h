@@ -13,7 +13,7 @@
 
 class HFontInfo {
  public:
-  HFontInfo();
+  HFontInfo() = default;
   HFontInfo(const HFontInfo& other);
 
   // Copies another description: its name in the font service's spelling (an

@@ -64,8 +64,6 @@ SInt8 CEqArray::Compare(CEq* const* a, CEq* const* b) const {
   return x > y ? 1 : x < y ? -1 : 0;
 }
 
-CEq::CEq() = default;
-
 CEq::~CEq() {
   m_array.Destroy();
   // m_matrix frees the rule nodes it still holds; children, accents and a

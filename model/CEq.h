@@ -5,6 +5,7 @@
 // primitives; a node frees no other node by itself.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -39,7 +40,9 @@ class CEq {
   // Size of the kind-specific parameter area in bytes.
   static constexpr SInt32 kParamSize = 532;
 
-  CEq();
+  // Inline: a reading makes a node for every character, and the fields'
+  // defaults are then stored together.
+  CEq() = default;
   virtual ~CEq();
   CEq(const CEq&) = delete;
   CEq& operator=(const CEq&) = delete;
@@ -117,7 +120,7 @@ class CEq {
   // Character run: the function-name index the automatic math style gives,
   // -1 outside a recognised function name.
   SInt32 GetFunctionIndex() const { return GetParamLong(kFunctionIndexWord); }
-  void SetFunctionIndex(SInt32 index) { SetParamLong(kFunctionIndexWord, index); }
+  void SetFunctionIndex(SInt32 index) { std::memcpy(m_param_head + kFunctionIndexWord * sizeof index, &index, sizeof index); }
 
   EQTYPE m_type = EQTYPE_NONE;
   EQSTYLE m_style = EQSTYLE_MATH;
@@ -173,6 +176,8 @@ class CEq {
   // document of a quarter of a million characters thus keeps half the
   // memory it would with the whole area in each node.
   static constexpr SInt32 kParamHeadSize = 32;
+  // Every run's character writes it: it stays in the head, written inline.
+  static_assert((kFunctionIndexWord + 1) * sizeof(SInt32) <= kParamHeadSize);
   // The part of the area that holds the given bytes (offset + size within the
   // area, never straddling the parts); null for tail bytes not made yet.
   const UInt8* ParamBytes(size_t offset) const;

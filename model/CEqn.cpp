@@ -225,15 +225,19 @@ void CEqn::eq_reset_array(CEq* node) {
 }
 
 void CEqn::eq_set_array(CEq* node, CEq* const* children, UInt32 count) {
-  thread_local std::vector<CEq*> tabs, aligns;
-  tabs.clear();
-  aligns.clear();
+  node->m_array.Delete(0, node->m_array.GetCount());
+  if (count != 0) node->m_array.Append(children, count);
+  // Most rows hold no mark: they are listed only when one is there.
+  const auto is_mark = [](const CEq* n) { return n->m_type == EQTYPE_TAB || n->m_type == EQTYPE_ALIGN; };
+  if (std::none_of(children, children + count, is_mark)) {
+    node->SetMarks(nullptr, 0, nullptr, 0);
+    return;
+  }
+  std::vector<CEq*> tabs, aligns;
   for (UInt32 i = 0; i < count; ++i) {
     if (children[i]->m_type == EQTYPE_TAB) tabs.push_back(children[i]);
     if (children[i]->m_type == EQTYPE_ALIGN) aligns.push_back(children[i]);
   }
-  node->m_array.Delete(0, node->m_array.GetCount());
-  if (count != 0) node->m_array.Append(children, count);
   node->SetMarks(tabs.data(), UInt32(tabs.size()), aligns.data(), UInt32(aligns.size()));
 }
 

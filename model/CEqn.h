@@ -243,6 +243,8 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   CEq* ___check_math_style(CEq* box, CEq* node);
   bool eq_is_function(CEq* node, long& index, long& length);
   static bool eq_is_function_str(const char* text, long& index, long& length);
+  // The same over a text that holds no NUL; a run's reader knows its length.
+  static bool eq_is_function_str(std::string_view text, long& index, long& length);
   static bool isFirstCharUpperForWord(CEq* node);
 
   // ---- Class-wide tables ----

@@ -90,8 +90,8 @@ void fill_greek(CEqCodeArray& table, const char* const* names, SInt32 count) {
 // none, which this tells without walking the names.
 std::bitset<128 * 128> g_function_starts;
 
-bool starts_function(const char* text) {
-  const auto first = static_cast<unsigned char>(text[0]), second = static_cast<unsigned char>(text[1]);
+bool starts_function(char first_byte, char second_byte) {
+  const auto first = static_cast<unsigned char>(first_byte), second = static_cast<unsigned char>(second_byte);
   return first < 128 && second < 128 && g_function_starts[first * 128 + second];
 }
 
@@ -135,20 +135,27 @@ SInt16 CEqn::eq_prepare_greek_table() {
 bool CEqn::eq_is_function_str(const char* text, long& index, long& length) {
   index = 0;
   length = 0;
-  if (text == nullptr || text[0] == 0) return false;
-  const unsigned char first = static_cast<unsigned char>(text[0]);
-  if (!starts_function(text)) return false;
+  if (text == nullptr || text[0] == 0 || !starts_function(text[0], text[1])) return false;
   // Names are Pascal strings, so the text matters up to 256 bytes (a name and
   // the byte after it); measuring all of it would make a long run quadratic.
-  const size_t text_length = strnlen(text, 256);
+  return eq_is_function_str(std::string_view(text, strnlen(text, 256)), index, length);
+}
+
+bool CEqn::eq_is_function_str(std::string_view text, long& index, long& length) {
+  index = 0;
+  length = 0;
+  if (text.empty() || !starts_function(text[0], text.size() > 1 ? text[1] : 0)) return false;
+  const unsigned char first = static_cast<unsigned char>(text[0]);
+  const size_t text_length = text.size();
   long best = -1;
   long best_length = 0;
   for (UInt32 i = UInt32(m_FunctionTblHash[first]); i < m_EqFunctionMgr.GetCount(); ++i) {
     const std::string_view name = (*m_EqFunctionMgr.Element(i))->view();
     if (name.empty() || static_cast<unsigned char>(name[0]) != first) break;
-    if (name.size() > text_length || std::memcmp(name.data(), text, name.size()) != 0) continue;
+    if (name.size() > text_length || std::memcmp(name.data(), text.data(), name.size()) != 0) continue;
     // "Im" is not the start of "Image".
-    if (is_upper(static_cast<unsigned char>(name[0])) && is_lower(static_cast<unsigned char>(text[name.size()])))
+    if (is_upper(static_cast<unsigned char>(name[0])) && name.size() < text_length &&
+        is_lower(static_cast<unsigned char>(text[name.size()])))
       continue;
     if (best < 0 || long(name.size()) > best_length) {
       best = long(i);

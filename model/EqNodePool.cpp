@@ -124,18 +124,6 @@ EqNodePool::ThreadSlots::~ThreadSlots() {
   m_pool.Give(m_free, last, m_count);
 }
 
-void* EqNodePool::ThreadSlots::Allocate() {
-  if (m_free == nullptr) m_count = m_pool.Take(kBatch, m_free);
-  FreeSlot* slot = m_free;
-  if (slot == nullptr) return nullptr;
-  m_free = slot->next;
-  --m_count;
-  // The next allocation reads that slot's link, and its node is written
-  // whole: fetched now, the miss overlaps the making of this node.
-  if (m_free != nullptr) __builtin_prefetch(m_free, 1);
-  return slot;
-}
-
 void EqNodePool::ThreadSlots::Free(void* slot) {
   if (slot == nullptr) return;
   m_free = new (slot) FreeSlot{m_free, nullptr};

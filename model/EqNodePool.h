@@ -85,8 +85,19 @@ class EqNodePool::ThreadSlots {
   ThreadSlots(const ThreadSlots&) = delete;
   ThreadSlots& operator=(const ThreadSlots&) = delete;
 
-  // One slot, or null when no block can be had.
-  void* Allocate();
+  // One slot, or null when no block can be had. Inline: every node of a
+  // reading is made here.
+  void* Allocate() {
+    if (m_free == nullptr) m_count = m_pool.Take(kBatch, m_free);
+    FreeSlot* slot = m_free;
+    if (slot == nullptr) return nullptr;
+    m_free = slot->next;
+    --m_count;
+    // The next allocation reads that slot's link, and its node is written
+    // whole: fetched now, the miss overlaps the making of this node.
+    if (m_free != nullptr) __builtin_prefetch(m_free, 1);
+    return slot;
+  }
   // Keeps a slot of the pool (from any thread); null is ignored.
   void Free(void* slot);
   size_t KeptCount() const { return m_count; }

@@ -213,10 +213,8 @@ CEq* eq_create_node_char(EQCHAR kind, unsigned short code, EQSTYLE style) {
   if (ch == nullptr) return nullptr;
   ch->m_type = EQTYPE_CHAR;
   ch->m_subtype = kind;
-  *ch->GetAccentInfo() = CEqAccentInfo();
   ch->SetFunctionIndex(-1);
   ch->m_value = code;
-  ch->m_color = 0;
   ch->m_style = style;
   return ch;
 }

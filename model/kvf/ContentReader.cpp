@@ -563,7 +563,9 @@ void apply_run(CEq* n, const KvfAttributes& a, EQSIZE size, RunType type) {
   n->m_flags |= a.flags;
 }
 
-CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
+// One reader a kind of run, so that each character's steps are only its kind's.
+template <RunType type>
+CEq* load_run(CKvfReader& r, EQSIZE size) {
   KvfAttributes a;
   KvfParams p;
   if (!eq_load_attribute(r, a, type == RunType::kSymbols ? kKvfSymbolRunMask : kKvfRunMask) ||
@@ -599,7 +601,7 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
           if (left == 0) function = -1;
           if (left == 0 && (settings & kAutoStyleFunctions)) {
             long index = 0, length = 0;
-            if (CEqn::eq_is_function_str(text.data() + k, index, length) && length > 0) function = index, left = length;
+            if (CEqn::eq_is_function_str(text.substr(k), index, length) && length > 0) function = index, left = length;
           }
           if (left > 0) --left;
           if (byte >= 1 && byte <= 4) {
@@ -657,10 +659,10 @@ CEq* load_run(CKvfReader& r, EQSIZE size, RunType type) {
 
 }  // namespace
 
-CEq* eq_load_char(CKvfReader& r, EQSIZE size) { return load_run(r, size, RunType::kBytes); }
-CEq* eq_load_word(CKvfReader& r, EQSIZE size) { return load_run(r, size, RunType::kWords); }
-CEq* eq_load_unicode(CKvfReader& r, EQSIZE size) { return load_run(r, size, RunType::kUnicode); }
-CEq* eq_load_symbol(CKvfReader& r, EQSIZE size) { return load_run(r, size, RunType::kSymbols); }
+CEq* eq_load_char(CKvfReader& r, EQSIZE size) { return load_run<RunType::kBytes>(r, size); }
+CEq* eq_load_word(CKvfReader& r, EQSIZE size) { return load_run<RunType::kWords>(r, size); }
+CEq* eq_load_unicode(CKvfReader& r, EQSIZE size) { return load_run<RunType::kUnicode>(r, size); }
+CEq* eq_load_symbol(CKvfReader& r, EQSIZE size) { return load_run<RunType::kSymbols>(r, size); }
 
 // ---- Spaces, struts, marks, phantoms ----
 

@@ -110,6 +110,9 @@ void kvf_cat(std::string& out, const Pieces&... pieces) {
   ((p = kvf_put(p, pieces)), ...);
   out.resize(size_t(p - out.data()));
 }
+// A lone text (most commands are one) is appended as it stands: the general
+// form above would measure it twice and clear room for it first.
+inline void kvf_cat(std::string& out, const char* text) { out.append(text); }
 template <typename... Pieces>
 void kvf_cat(HString& out, const Pieces&... pieces) {
   std::string text;

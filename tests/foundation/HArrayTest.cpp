@@ -75,6 +75,26 @@ TEST(HArray, CreateRoundsAboveTheRequestAndZeroFills) {
   }
 }
 
+TEST(HArray, TheFirstBlockHoldsWhatWasAddedAndZeroesTheRest) {
+  struct Case {
+    UInt32 n, capacity;  // with a grow step of 4, which making the block resets to 5
+  };
+  for (Case c : {Case{1, 5}, Case{4, 10}, Case{12, 20}}) {
+    std::vector<UInt32> values(c.n);
+    for (UInt32 i = 0; i < c.n; ++i) values[i] = 100 + i;
+    for (const bool insert : {false, true}) {
+      IntArray a;
+      a.SetGrowStep(4);
+      ASSERT_TRUE(insert ? a.Insert(0, values.data(), c.n) : a.Append(values.data(), c.n));
+      EXPECT_EQ(a.GetCapacity(), c.capacity) << c.n;
+      EXPECT_EQ(a.GetCount(), c.n);
+      EXPECT_EQ(a.GetGrowStep(), 5u);
+      EXPECT_FALSE(a.IsSorted());
+      for (UInt32 i = 0; i < c.capacity; ++i) EXPECT_EQ(*a.Element(i), i < c.n ? 100 + i : 0u) << c.n << " " << i;
+    }
+  }
+}
+
 TEST(HArray, EmptyAppendAndInsert) {
   IntArray a;
   UInt32 v = 7;

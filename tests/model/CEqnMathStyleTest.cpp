@@ -1,6 +1,8 @@
 // The automatic math style: the function-name table, the full pass over a
 // box and the incremental pass around a character as it is typed.
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "tests/support/EqnTestSupport.h"
 
@@ -68,6 +70,15 @@ TEST_F(EqnMathStyle, FunctionTable) {
     long index = -5, length = -5;
     const bool found = CEqn::eq_is_function_str(c.text, index, length);
     EXPECT_EQ(found, c.name != nullptr) << c.text;
+    // The text as the start of a longer one: the view ends the text, what
+    // follows (a longer name, a small letter after "Im") is not read.
+    const std::string longer = std::string(c.text) + "hage";
+    long view_index = -5, view_length = -5;
+    EXPECT_EQ(CEqn::eq_is_function_str(std::string_view(longer).substr(0, std::strlen(c.text)), view_index, view_length),
+              found)
+        << c.text;
+    EXPECT_EQ(view_index, index) << c.text;
+    EXPECT_EQ(view_length, length) << c.text;
     if (c.name == nullptr) continue;
     EXPECT_EQ(index, FunctionIndex(c.name)) << c.text;
     EXPECT_EQ(length, long(std::strlen(c.name))) << c.text;

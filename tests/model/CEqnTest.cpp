@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/HFontInfo.h"
+#include "model/EqTree.h"
 #include "tests/support/EqnTestSupport.h"
 
 namespace {
@@ -207,6 +208,29 @@ TEST_F(EqnDocument, SetContentReplacesTheTree) {
   EXPECT_EQ(doc.SetContent(Box(), 1), 1);
   EXPECT_EQ(Layouts().full, layouts + 1);
   EXPECT_FALSE(doc.m_nudge_list.Contains(x));
+}
+
+TEST_F(EqnDocument, ChildListsKeepTheMarksOfTheirLatestChildren) {
+  CEqn doc;
+  CEq* tab = Node(EQTYPE_TAB);
+  CEq* mark = Node(EQTYPE_ALIGN);
+  CEq* x = Char('x');
+  CEq* row = Box({tab, x, mark});
+  CEq* const marked[] = {tab, x, mark};
+  doc.eq_set_array(row, marked, 3);
+  ASSERT_EQ(row->Tabs().GetCount(), 1u);
+  ASSERT_EQ(row->Aligns().GetCount(), 1u);
+  // Listed again without its marks, the row keeps none of the old ones.
+  CEq* const plain[] = {x};
+  doc.eq_set_array(row, plain, 1);
+  EXPECT_EQ(row->m_array.GetCount(), 1u);
+  EXPECT_EQ(*row->m_array.Element(0), x);
+  EXPECT_EQ(row->Tabs().GetCount(), 0u);
+  EXPECT_EQ(row->Aligns().GetCount(), 0u);
+  doc.eq_set_array(row, marked, 3);
+  EXPECT_EQ(*row->Tabs().Element(0), tab);
+  EXPECT_EQ(*row->Aligns().Element(0), mark);
+  eq_dispose_all(row);
 }
 
 TEST_F(EqnDocument, ViewRateChangeMakesEveryNodeNewAndLaysOut) {
