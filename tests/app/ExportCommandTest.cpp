@@ -471,19 +471,55 @@ TEST_F(ExportCommand, ABatchOnEveryProcessorGivesWhatOneProcessGives) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "together"), fs::directory_iterator()), long(files));
 }
 
-// An export loads none of the desktop's toolkit: the desktop backend is a
-// module the program loads only to show windows.
-TEST_F(ExportCommand, AnExportLoadsNoDesktopLibrary) {
-  const fs::path source = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
-  std::string loaded;
-  ASSERT_EQ(dztest::RunProgram({"env", "LD_DEBUG=files", DZ_PROGRAM, "--export", "mathml", "-o",
-                                (folder / "eq.mml").string(), source.string()},
-                               &loaded),
-            0)
-      << loaded;
-  EXPECT_NE(loaded.find("file=libc.so"), std::string::npos) << "the loader's trace is there";
-  for (const char* library : {"libgtk-3", "libgdk-3", "dezodavov-gtk"})
-    EXPECT_EQ(loaded.find(library), std::string::npos) << library;
+// The program loads a module only for an input that needs it: an export of
+// a KVF file maps none of the toolkit, the XML library or the network's, and
+// reading MathML loads the XML reading module alone.
+TEST_F(ExportCommand, AModuleIsLoadedOnlyByAnInputThatNeedsIt) {
+  const fs::path page = folder / "page.mml";
+  std::ofstream(page) << "<math><mi>y</mi></math>";
+  const struct {
+    fs::path input;
+    std::vector<const char*> loaded, unloaded;
+  } runs[] = {
+      {eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf",
+       {},
+       {"libgtk-3", "libgdk-3", "dezodavov-gtk", "dezodavov-xml", "libxerces-c", "dezodavov-net", "libcurl"}},
+      {page, {"dezodavov-xml", "libxerces-c"}, {"dezodavov-gtk", "dezodavov-net", "libcurl"}},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.input);
+    std::string trace;
+    ASSERT_EQ(dztest::RunProgram({"env", "LD_DEBUG=files", DZ_PROGRAM, "--export", "kvf", "-o",
+                                  (folder / run.input.stem()).replace_extension(".kvf").string(), run.input.string()},
+                                 &trace),
+              0)
+        << trace;
+    EXPECT_NE(trace.find("file=libc.so"), std::string::npos) << "the loader's trace is there";
+    for (const char* library : run.loaded) EXPECT_NE(trace.find(library), std::string::npos) << library;
+    for (const char* library : run.unloaded) EXPECT_EQ(trace.find(library), std::string::npos) << library;
+  }
+}
+
+// A program without its XML reading module (an installation that lost it)
+// still exports KVF files; an input that needs the module is refused with
+// the reader's message, and the others go on.
+TEST_F(ExportCommand, WithoutItsXmlModuleOnlyXmlInputsFail) {
+  const fs::path alone = folder / "bin" / "dezodavov";
+  fs::create_directories(alone.parent_path());
+  fs::copy_file(DZ_PROGRAM, alone);
+  const fs::path page = folder / "page.mml";
+  std::ofstream(page) << "<math><mi>y</mi></math>";
+  const fs::path kvf = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
+  fs::create_directories(folder / "out");
+  std::string err;
+  EXPECT_EQ(dztest::RunProgram({alone.string(), "--export", "mathml", "-o", (folder / "out").string(),
+                                page.string(), kvf.string()},
+                               &err),
+            1);
+  EXPECT_NE(err.find("page.mml: Error while Importing"), std::string::npos) << err;
+  EXPECT_NE(err.find("XML Exception"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(folder / "out" / "page.mml"));
+  EXPECT_NE(ReadAll(folder / "out" / "equation-basel-problem.mml").find("<math"), std::string::npos);
 }
 
 }  // namespace
