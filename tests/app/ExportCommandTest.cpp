@@ -471,9 +471,24 @@ TEST_F(ExportCommand, ABatchOnEveryProcessorGivesWhatOneProcessGives) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "together"), fs::directory_iterator()), long(files));
 }
 
+// The lines of the loader's trace (LD_DEBUG) of the process that starts it:
+// each begins with its process's number, and a helper the sanitizers start
+// (the symbolizer) traces its own libraries.
+std::string FirstProcessTrace(const std::string& trace) {
+  std::istringstream lines(trace);
+  std::string line, first, own;
+  while (std::getline(lines, line)) {
+    const std::string process = line.substr(0, line.find(':'));
+    if (first.empty() && !process.empty() && process.find_first_not_of(" 0123456789") == std::string::npos)
+      first = process;
+    if (!first.empty() && process == first) own += line + '\n';
+  }
+  return own;
+}
+
 // The program loads a module only for an input that needs it: an export of
 // a KVF file maps none of the toolkit, the XML library or the network's, and
-// reading MathML loads the XML reading module alone.
+// reading MathML loads the XML reading module and none of the others.
 TEST_F(ExportCommand, AModuleIsLoadedOnlyByAnInputThatNeedsIt) {
   const fs::path page = folder / "page.mml";
   std::ofstream(page) << "<math><mi>y</mi></math>";
@@ -484,16 +499,18 @@ TEST_F(ExportCommand, AModuleIsLoadedOnlyByAnInputThatNeedsIt) {
       {eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf",
        {},
        {"libgtk-3", "libgdk-3", "dezodavov-gtk", "dezodavov-xml", "libxerces-c", "dezodavov-net", "libcurl"}},
-      {page, {"dezodavov-xml", "libxerces-c"}, {"dezodavov-gtk", "dezodavov-net", "libcurl"}},
+      // xerces-c brings a libcurl of its own.
+      {page, {"dezodavov-xml", "libxerces-c"}, {"dezodavov-gtk", "dezodavov-net"}},
   };
   for (const auto& run : runs) {
     SCOPED_TRACE(run.input);
-    std::string trace;
+    std::string output;
     ASSERT_EQ(dztest::RunProgram({"env", "LD_DEBUG=files", DZ_PROGRAM, "--export", "kvf", "-o",
                                   (folder / run.input.stem()).replace_extension(".kvf").string(), run.input.string()},
-                                 &trace),
+                                 &output),
               0)
-        << trace;
+        << output;
+    const std::string trace = FirstProcessTrace(output);
     EXPECT_NE(trace.find("file=libc.so"), std::string::npos) << "the loader's trace is there";
     for (const char* library : run.loaded) EXPECT_NE(trace.find(library), std::string::npos) << library;
     for (const char* library : run.unloaded) EXPECT_EQ(trace.find(library), std::string::npos) << library;
