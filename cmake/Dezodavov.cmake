@@ -55,6 +55,30 @@ function(dz_library name)
   target_link_libraries(dz_${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
+# dz_module_part(<name> <part> <entry> <library> <source>...)
+# The part of dz_<name> that needs a large library of its own (<library>, an
+# imported target), behind the C entry `entry`: objects of their own
+# (dz_<name>_<part>_objects) that go into a module the program loads when it
+# first needs them (app/, platform/base/ProgramModule.h), and a library
+# (dz_<name>_<part>) that every other executable linking dz_<name> links
+# whole, so that it uses its own copy. The program marks itself with
+# DZ_LOADS_MODULES and links neither.
+function(dz_module_part name part entry library)
+  set(objects dz_${name}_${part}_objects)
+  add_library(${objects} OBJECT ${ARGN})
+  set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${objects} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(${objects} PRIVATE ${DZ_WARNINGS})
+  target_link_libraries(${objects} PUBLIC ${library})
+  add_library(dz_${name}_${part} STATIC $<TARGET_OBJECTS:${objects}>)
+  target_link_libraries(dz_${name}_${part} PUBLIC dz_${name} ${library})
+  set(linked "$<NOT:$<BOOL:$<TARGET_PROPERTY:DZ_LOADS_MODULES>>>")
+  target_link_libraries(dz_${name} INTERFACE "$<${linked}:dz_${name}_${part}>")
+  # Nothing refers to the entry but by a weak reference: the linker is told
+  # to take it, so that the library's member is linked in.
+  target_link_options(dz_${name} INTERFACE "$<${linked}:LINKER:--undefined=${entry}>")
+endfunction()
+
 # The headers every test file parses, precompiled once for all the test
 # executables: one precompiled header per layer (common, model, view), each
 # some 120 MB and a compile of its own, not one per executable. Headers are

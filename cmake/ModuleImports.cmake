@@ -1,22 +1,34 @@
-# cmake -D NM=<nm> -D MODULE=<module> -D OUT=<prefix> -P ModuleImports.cmake
-# What a module loaded by the program takes from the program, from the
-# module's dynamic C++ symbols: OUT.ld, a linker script that makes the program
-# link in from its static libraries what the module calls (EXTERN), and
-# OUT.list, the dynamic list that exports to the module those and the inline
-# variables (static members) the module holds a copy of, so that both use the
-# program's one. The toolkit's C symbols are left to the module's own
-# libraries; C++ ones of the standard library are the program's already.
-# Files are replaced only when they change, so the program relinks only when
-# the module takes something new.
-execute_process(COMMAND ${NM} -D --format=posix ${MODULE} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "${NM} could not list ${MODULE}")
-endif()
-# One symbol a line: its name (with a version after "@"), its kind, where.
-string(REGEX MATCHALL "\n_Z[^ \n]* U" called "\n${listing}")
-string(REGEX MATCHALL "\n_Z[^ \n]* [Vu]" shared "\n${listing}")
+# cmake -D NM=<nm> -D MODULES=<module>,... [-D OWN_LIBRARIES=<regex>] -D OUT=<prefix> -P ModuleImports.cmake
+# What the modules loaded by the program take from the program, from the
+# modules' dynamic C++ symbols: OUT.ld, a linker script that makes the program
+# link in from its static libraries what the modules call (EXTERN), and
+# OUT.list, the dynamic list that exports to the modules those and the inline
+# variables (static members) a module holds a copy of, so that both use the
+# program's one. The toolkit's C symbols are left to the modules' own
+# libraries, and so are the C++ ones whose names OWN_LIBRARIES matches (the
+# namespace of a C++ library a module links); C++ ones of the standard
+# library are the program's already. Files are replaced only when they
+# change, so the program relinks only when a module takes something new.
+string(REPLACE "," ";" modules "${MODULES}")
+set(called)
+set(shared)
+foreach(module IN LISTS modules)
+  execute_process(COMMAND ${NM} -D --format=posix ${module} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${NM} could not list ${module}")
+  endif()
+  # One symbol a line: its name (with a version after "@"), its kind, where.
+  string(REGEX MATCHALL "\n_Z[^ \n]* U" module_called "\n${listing}")
+  string(REGEX MATCHALL "\n_Z[^ \n]* [Vu]" module_shared "\n${listing}")
+  list(APPEND called ${module_called})
+  list(APPEND shared ${module_shared})
+endforeach()
 list(TRANSFORM called REPLACE "^\n([^ @]*).*" "\\1")
 list(TRANSFORM shared REPLACE "^\n([^ @]*).*" "\\1")
+if(OWN_LIBRARIES)
+  list(FILTER called EXCLUDE REGEX "${OWN_LIBRARIES}")
+  list(FILTER shared EXCLUDE REGEX "${OWN_LIBRARIES}")
+endif()
 set(exported ${called} ${shared})
 foreach(names called exported)
   list(REMOVE_DUPLICATES ${names})

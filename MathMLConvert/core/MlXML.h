@@ -126,17 +126,6 @@ class CMlXMLNodeList {
   std::shared_ptr<const std::vector<CMlXMLNode>> m_pNodes;
 };
 
-// A UTF-8 text made from a library string.
-class CMlstring {
- public:
-  CMlstring() = default;
-  explicit CMlstring(const char16_t* text);
-  const std::string& Getstring() const { return m_str; }
-
- private:
-  std::string m_str;
-};
-
 class CMlXMLDocument {
  public:
   // Deepest element nesting a parsed document may have.
@@ -234,6 +223,8 @@ std::u16string MlUtf8ToUtf16(const std::string& text);
 // Appends the code point as UTF-8.
 void MlAppendUtf8(std::string& out, char32_t code);
 std::string MlUtf16ToUtf8(const char16_t* text, std::size_t length);
+// The same with every character kept, U+2062 first included.
+std::string MlUtf16Text(const char16_t* text, std::size_t length);
 
 // Engine text for markup written by hand around serialised XML, cleaned as
 // the serialiser cleans it (characters XML cannot hold become U+FFFD): as

@@ -471,19 +471,72 @@ TEST_F(ExportCommand, ABatchOnEveryProcessorGivesWhatOneProcessGives) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "together"), fs::directory_iterator()), long(files));
 }
 
-// An export loads none of the desktop's toolkit: the desktop backend is a
-// module the program loads only to show windows.
-TEST_F(ExportCommand, AnExportLoadsNoDesktopLibrary) {
-  const fs::path source = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
-  std::string loaded;
-  ASSERT_EQ(dztest::RunProgram({"env", "LD_DEBUG=files", DZ_PROGRAM, "--export", "mathml", "-o",
-                                (folder / "eq.mml").string(), source.string()},
-                               &loaded),
-            0)
-      << loaded;
-  EXPECT_NE(loaded.find("file=libc.so"), std::string::npos) << "the loader's trace is there";
-  for (const char* library : {"libgtk-3", "libgdk-3", "dezodavov-gtk"})
-    EXPECT_EQ(loaded.find(library), std::string::npos) << library;
+// The lines of the loader's trace (LD_DEBUG) of the process that starts it:
+// each begins with its process's number, and a helper the sanitizers start
+// (the symbolizer) traces its own libraries.
+std::string FirstProcessTrace(const std::string& trace) {
+  std::istringstream lines(trace);
+  std::string line, first, own;
+  while (std::getline(lines, line)) {
+    const std::string process = line.substr(0, line.find(':'));
+    if (first.empty() && !process.empty() && process.find_first_not_of(" 0123456789") == std::string::npos)
+      first = process;
+    if (!first.empty() && process == first) own += line + '\n';
+  }
+  return own;
+}
+
+// The program loads a module only for an input that needs it: an export of
+// a KVF file maps none of the toolkit, the XML library or the network's, and
+// reading MathML loads the XML reading module and none of the others.
+TEST_F(ExportCommand, AModuleIsLoadedOnlyByAnInputThatNeedsIt) {
+  const fs::path page = folder / "page.mml";
+  std::ofstream(page) << "<math><mi>y</mi></math>";
+  const struct {
+    fs::path input;
+    std::vector<const char*> loaded, unloaded;
+  } runs[] = {
+      {eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf",
+       {},
+       {"libgtk-3", "libgdk-3", "dezodavov-gtk", "dezodavov-xml", "libxerces-c", "dezodavov-net", "libcurl"}},
+      // xerces-c brings a libcurl of its own.
+      {page, {"dezodavov-xml", "libxerces-c"}, {"dezodavov-gtk", "dezodavov-net"}},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.input);
+    std::string output;
+    ASSERT_EQ(dztest::RunProgram({"env", "LD_DEBUG=files", DZ_PROGRAM, "--export", "kvf", "-o",
+                                  (folder / run.input.stem()).replace_extension(".kvf").string(), run.input.string()},
+                                 &output),
+              0)
+        << output;
+    const std::string trace = FirstProcessTrace(output);
+    EXPECT_NE(trace.find("file=libc.so"), std::string::npos) << "the loader's trace is there";
+    for (const char* library : run.loaded) EXPECT_NE(trace.find(library), std::string::npos) << library;
+    for (const char* library : run.unloaded) EXPECT_EQ(trace.find(library), std::string::npos) << library;
+  }
+}
+
+// A program without its XML reading module (an installation that lost it)
+// still exports KVF files; an input that needs the module is refused with
+// the reader's message, and the others go on.
+TEST_F(ExportCommand, WithoutItsXmlModuleOnlyXmlInputsFail) {
+  const fs::path alone = folder / "bin" / "dezodavov";
+  fs::create_directories(alone.parent_path());
+  fs::copy_file(DZ_PROGRAM, alone);
+  const fs::path page = folder / "page.mml";
+  std::ofstream(page) << "<math><mi>y</mi></math>";
+  const fs::path kvf = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
+  fs::create_directories(folder / "out");
+  std::string err;
+  EXPECT_EQ(dztest::RunProgram({alone.string(), "--export", "mathml", "-o", (folder / "out").string(),
+                                page.string(), kvf.string()},
+                               &err),
+            1);
+  EXPECT_NE(err.find("page.mml: Error while Importing"), std::string::npos) << err;
+  EXPECT_NE(err.find("XML Exception"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(folder / "out" / "page.mml"));
+  EXPECT_NE(ReadAll(folder / "out" / "equation-basel-problem.mml").find("<math"), std::string::npos);
 }
 
 }  // namespace
