@@ -202,7 +202,7 @@ TEST_F(AsciiMathImport, ReadsTheReferenceFormsAndCharactersAsThemselves) {
       {"\u4E00", "\\B{\\u(19968)}"},
       {"a \u2295 b", "\\B{\\C(a)\\S(350)\\C(b)}"},
       {"\u2A00_(i)^n x", "\\B{\\T(39,0){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L(87,1)}}"},
-      {"\u222C_D f", "\\B{\\T(31){\\B{\\C(f)}\\B{\\C(D)}\\I(0,2)}}"},
+      {"\u222C_D f", "\\B{\\T(31){\\B{\\C(f)}\\B{\\C[,,,2,,,,,0,1](D)}\\I(0,2)}}"},
   };
   for (const auto& c : cases) ExpectContent(c.text, c.content);
   // A colour of no name the reference knows leaves its part in the colour around it.

@@ -159,7 +159,7 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : two-byte text"},
     {"character-runs.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Unicode was not converted : 232"},
-    {"character-runs.kvf", "MediaWiki fragment AsciiMath WolframAlpha speech",
+    {"character-runs.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Unicode was not converted : 233"},
     {"character-runs.kvf", "MediaWiki fragment",
      "The Unicode was not converted : 8226"},

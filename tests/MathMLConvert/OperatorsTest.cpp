@@ -183,19 +183,17 @@ TEST(SumNode, EveryFormat) {
 }
 
 // The limits are written before the operand but report after it, as the
-// model orders them: the operand's lost co-product first, then what the
-// sum and the big operator in its lower limit lack.
+// model orders them: the operand's lost co-product first, then the big
+// operator in the sum's lower limit.
 TEST(SumNode, PartsReportInTheModelsOrder) {
   const std::string kvf = KvfDocument(
       "\\B{\\T(37){\\B{\\T(35){\\B{\\C(A)}\\L(145,1)}}\\B{\\T(36){\\B{\\C(x)}\\B{\\C(i)}\\L(88,1)}}"
       "\\B{\\C(n)}\\L(450,1)}}");
   std::string out;
   ASSERT_TRUE(exporttest::ToAsciiMath(kvf, out));
-  EXPECT_EQ(out, "`sum_(o+_( i ) x )^( n ){:prod A:}`");
+  EXPECT_EQ(out, "`sum_(\u2A01_( i ) x )^( n ){:\u2210 A:}`");
   EXPECT_EQ(MlLastReport().warnings.OutputToString(),
-            "For better output : AsciiMath has no co-product: written as prod\n"
             "For better output : AsciiMath has no large operator with limits beside: written as limits under and over\n"
-            "For better output : AsciiMath has no large operator of this sign: written as o+\n"
             "For better output : AsciiMath has no large operator with limits beside: written as limits under and over\n");
   ASSERT_TRUE(exporttest::ToLatex<4>(kvf, out));
   EXPECT_EQ(out, "\\mathop{\\sum}\\nolimits_{\\mathop{\\bigoplus}\\nolimits_{i}{x}}\\nolimits^{n}{\\coprod{A}}\n");
