@@ -167,7 +167,7 @@ TEST_F(PasteReaders, LatexAndLinearTextEachGoToTheirReaders) {
   const Case cases[] = {
       {"a LaTeX piece", kFlavorText, "$\\frac{a}{b}$",
        "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V(23)}}"},
-      {"a command without a piece", kFlavorText, "x \\in A", "\\B[,,,,,,,,,1,]{\\C(x)\\S(226)\\C(A)}"},
+      {"a command without a piece", kFlavorText, "x \\in A", "\\B[,,,,,,,,,1,]{\\C(x)\\S(226)\\C[,,,2,,,,,128,](A)}"},
       {"a [math] tag", kFlavorText, "see [math]x^2[/math] here",
        "\\B[,,,,,,,,,1,]{\\C(x)\\T[,,,,,,,,128,](17){\\B[,,,,,,,,,1,]{\\C(2)}}}"},
       {"a TeX dialect piece", kFlavorText, "$$x$$", "\\B[,,,,,,,,,1,]{\\C(x)}"},
