@@ -69,10 +69,7 @@ bool MlAppendCharacterAs(CMlImportReader& reader, std::string_view text, const C
 bool MlAppendPlainCharacter(CMlImportReader& reader, std::string_view text, const CMlAttribute& attribute,
                             CMlTemplate& parent, bool fontSuffixes) {
   CMlAttribute a = MlPlainCharacterAttribute(reader, text, attribute, fontSuffixes);
-  // Letters of no style of their own that are left to the automatic style
-  // are variables.
-  const bool ownStyle = attribute.m_bSet && attribute.m_iStyle != -1;
-  if (!a.m_bSet && !ownStyle && MlAutomaticStyleSetsUpright(text, parent)) MlSayVariableStyle(a);
+  MlKeepVariableStyle(a, attribute, text, parent);
   return MlAppendCharacterAs(reader, text, a, parent);
 }
 

@@ -238,6 +238,12 @@ void MlSayVariableStyle(CMlAttribute& attribute) {
   attribute.m_bAutomaticFace = true;
 }
 
+void MlKeepVariableStyle(CMlAttribute& reduced, const CMlAttribute& given, std::string_view run,
+                         const CMlTemplate& container) {
+  const bool ownStyle = given.m_bSet && given.m_iStyle != -1;
+  if (!reduced.m_bSet && !ownStyle && MlAutomaticStyleSetsUpright(run, container)) MlSayVariableStyle(reduced);
+}
+
 int CMlCharacter::SpecialAlphabet() const {
   const CMlAttribute& a = m_Attribute;
   return a.m_bSet && a.m_iStyle != -1 && (a.m_iStyle & 0x20) ? a.m_iStyle : 0;

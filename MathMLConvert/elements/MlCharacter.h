@@ -98,3 +98,9 @@ bool MlAutomaticStyleSetsUpright(std::string_view run, const CMlTemplate& contai
 // the automatic style would set otherwise; the record keeps nothing of its
 // own beyond what it had.
 void MlSayVariableStyle(CMlAttribute& attribute);
+
+// A reader's run of letters, given no style of its own and reduced to no
+// record (`reduced`: left to the automatic style, read as variables), says
+// its variable style where the automatic style would set it upright.
+void MlKeepVariableStyle(CMlAttribute& reduced, const CMlAttribute& given, std::string_view run,
+                         const CMlTemplate& container);

@@ -326,13 +326,6 @@ void CMlIntegral::WriteMathSpeech(CMlContext& context, const st_export_param_mat
   if (!form.text) return MlNoteNotConverted(context, form.notConverted);
   if (!IsKnown()) return;
   out.Write(AddDash(form.text, params, 0));
-  if (!HasLower()) {
-    out.Write(" ");
-    return m_pIntegrand->WriteMathSpeech(context, params, out);
-  }
-  MlHeldReport limits(context);
-  MlWriteSpokenLimits(context, params, out, LimitsBeside(), *m_pLower, HasUpper() ? m_pUpper : nullptr);
-  limits.Hold();
-  m_pIntegrand->WriteMathSpeech(context, params, out);
-  limits.PutBack();
+  MlWriteSpokenLimits(context, params, out, LimitsBeside(), HasLower() ? m_pLower : nullptr,
+                      HasUpper() ? m_pUpper : nullptr, *m_pIntegrand);
 }

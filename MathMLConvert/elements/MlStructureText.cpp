@@ -162,10 +162,15 @@ void MlWriteAsciiMathLimits(CMlContext& context, const st_export_param_asciimath
 }
 
 void MlWriteSpokenLimits(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out,
-                         bool beside, CMlBox& lower, CMlBox* upper) {
+                         bool beside, CMlBox* lower, CMlBox* upper, CMlBox& operand) {
+  if (!lower) {
+    out.Write(" ");
+    return operand.WriteMathSpeech(context, params, out);
+  }
+  MlHeldReport held(context);
   auto phrase = [&](const char* words) { out.Write(CMlBase::AddDash(words, params, 3)); };
   phrase(beside ? "sub" : "under");
-  lower.WriteMathSpeech(context, params, out);
+  lower->WriteMathSpeech(context, params, out);
   if (upper) {
     phrase(beside ? "super" : "over");
     upper->WriteMathSpeech(context, params, out);
@@ -175,6 +180,9 @@ void MlWriteSpokenLimits(CMlContext& context, const st_export_param_mathspeech& 
     phrase(end);
   else
     out.Write(",");
+  held.Hold();
+  operand.WriteMathSpeech(context, params, out);
+  held.PutBack();
 }
 
 std::string MlEntityReferenceText(const std::string& entity) {

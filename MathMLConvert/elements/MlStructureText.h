@@ -91,11 +91,12 @@ bool MlLimitsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& row
 void MlWriteAsciiMathLimits(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out,
                             CMlBox* lower, CMlBox* upper, CMlBox& operand, MlHeldReport& held);
 
-// A spoken operator's limits, after its name: the lower, then the upper
-// where there is one, beside it ("sub", "super") or under and over it,
-// then its end clause or a comma; what it applies to follows.
+// A spoken operator's limits, after its name: the lower (null for none),
+// then the upper where there is one, beside it ("sub", "super") or under
+// and over it, then its end clause or a comma; then its operand. The limits
+// report after the operand.
 void MlWriteSpokenLimits(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out,
-                         bool beside, CMlBox& lower, CMlBox* upper);
+                         bool beside, CMlBox* lower, CMlBox* upper, CMlBox& operand);
 
 // The text of a character given by its entity, for an attribute value or
 // element text: "&name;" (which the MathML writer's last pass restores from

@@ -222,15 +222,8 @@ void CMlSum::WriteMathSpeech(CMlContext& context, const st_export_param_mathspee
   const char* name = NameOf(m_iSymbol, &Operator::speech);
   if (!name || !IsKnown()) return WriteOperandOnlyLost(&CMlBase::WriteMathSpeech, context, params, out, name);
   out.Write(name);
-  if (!HasLower()) {
-    out.Write(" ");
-    return m_pOperand->WriteMathSpeech(context, params, out);
-  }
-  MlHeldReport limits(context);
-  MlWriteSpokenLimits(context, params, out, LimitsBeside(), *m_pLower, HasUpper() ? m_pUpper : nullptr);
-  limits.Hold();
-  m_pOperand->WriteMathSpeech(context, params, out);
-  limits.PutBack();
+  MlWriteSpokenLimits(context, params, out, LimitsBeside(), HasLower() ? m_pLower : nullptr,
+                      HasUpper() ? m_pUpper : nullptr, *m_pOperand);
 }
 
 // ---------------------------------------------------------------- lost forms

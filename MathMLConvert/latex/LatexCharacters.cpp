@@ -73,8 +73,6 @@ int ReferenceStyleOfSymbol(int symbolId) {
   return 0;
 }
 
-bool HasOwnStyle(const CMlAttribute& a) { return a.m_bSet && a.m_iStyle != -1; }
-
 bool HasNudge(const CMlAttribute& a) { return a.m_iNudgeX != 0 || a.m_iNudgeY != 0; }
 
 // What a leaf writes of its attribute: nothing when it agrees with the
@@ -152,9 +150,7 @@ bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attrib
   // Every one-byte character of the text is measured as the whole text.
   const CMlAttribute textAttribute = GetCharacterAttribute(text, attribute);
   auto appendRun = [&](std::string run, bool word, CMlAttribute a) {
-    // Letters of no style of their own that are left to the automatic style
-    // are variables, as LaTeX sets them.
-    if (!a.m_bSet && !HasOwnStyle(attribute) && MlAutomaticStyleSetsUpright(run, parent)) MlSayVariableStyle(a);
+    MlKeepVariableStyle(a, attribute, run, parent);  // letters are variables, as LaTeX sets them
     CMlCharacter* node = Append(parent, std::make_unique<CMlCharacter>(std::move(run), word, 0));
     if (node) node->SetAttribute(a);
     return node != nullptr;
