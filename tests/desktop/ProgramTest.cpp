@@ -41,6 +41,20 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// The document texts of the recovery files, from their content section on.
+// A hidden name is a write still in progress, not yet a recovery file: a
+// crash at that moment leaves the file it was to replace.
+std::vector<std::string> RecoveryContents(const fs::path& folder) {
+  std::vector<std::string> contents;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().front() == '.') continue;
+    const std::string text = ReadAll(entry.path().string());
+    const size_t content = text.find("\\CONTENT");
+    if (content != std::string::npos) contents.push_back(text.substr(content));
+  }
+  return contents;
+}
+
 // The parent of a process, or 0.
 pid_t ParentOf(const fs::path& process) {
   const std::string stat = ReadAll((process / "stat").string());
@@ -356,14 +370,11 @@ TEST(ProgramEnd, ATerminationSignalKeepsTheLatestTextOfEveryChangedDocument) {
   const fs::path userData = fs::path(session.Folder()) / "Documents/Dezodavov Rire User Data";
   EXPECT_TRUE(fs::exists(userData / "ReadMe.txt")) << "the first start copied the template";
   const fs::path recovery = userData / "AutoRecovery";
-  std::vector<std::string> contents;
+  const std::vector<std::string> contents = RecoveryContents(recovery);
   std::string listing;
-  for (const auto& entry : fs::directory_iterator(recovery)) {
-    const std::string text = ReadAll(entry.path().string());
-    listing += entry.path().filename().string() + " " + std::to_string(text.size()) + "\n";
-    const size_t content = text.find("\\CONTENT");
-    if (content != std::string::npos) contents.push_back(text.substr(content));
-  }
+  std::error_code gone;
+  for (const auto& entry : fs::directory_iterator(recovery))
+    listing += entry.path().filename().string() + " " + std::to_string(entry.file_size(gone)) + "\n";
   ASSERT_EQ(contents.size(), 2u) << "one written recovery file a document:\n" << listing << ReadAll(log);
   const auto holds = [](const std::string& text, char c) { return text.find(c) != std::string::npos; };
   const bool qThenW = holds(contents[0], 'q') && holds(contents[1], 'w');
@@ -410,11 +421,7 @@ TEST(ProgramRecovery, DocumentsComeBackAfterACrashAndAfterASecondOne) {
   const fs::path data = session.Folder();
   const fs::path recovery = data / "Documents/Dezodavov Rire User Data/AutoRecovery";
   const auto written = [&] {
-    std::vector<std::string> contents;
-    for (const auto& entry : fs::directory_iterator(recovery)) {
-      const std::string text = ReadAll(entry.path().string());
-      if (text.find("\\CONTENT") != std::string::npos) contents.push_back(text.substr(text.find("\\CONTENT")));
-    }
+    std::vector<std::string> contents = RecoveryContents(recovery);
     std::sort(contents.begin(), contents.end());
     return contents;
   };
