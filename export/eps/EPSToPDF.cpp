@@ -9,6 +9,7 @@
 #include "export/eps/EpsWriter.h"
 #include "export/eps/PsText.h"
 #include "foundation/alerts.h"
+#include "model/kvf/KvfState.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/base/LException.h"
 #include "preferences/CEqPref.h"
@@ -90,9 +91,8 @@ Handle EPSToPDF(CEqEdit* editor, Handle eps) {
   }
   std::string pdf = run.output;
   if (editor != nullptr && measured) {
-    const std::time_t clock = std::time(nullptr);
     std::tm now{};
-    localtime_r(&clock, &now);
+    kvf_local_time(now);  // the date a build asks for (SOURCE_DATE_EPOCH), as the KVF inside records
     pdf_insert_block(pdf, pdf_comment_block(now, CEqPref::sCopyRateStatus, measures, eps_packed_kvf(*editor)));
   }
   Handle block = new_handle(SInt32(pdf.size()));

@@ -423,6 +423,19 @@ TEST_F(ExportCommand, AnExistingOutputIsReplacedWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(out.parent_path()), fs::directory_iterator()), 1);
 }
 
+// The comment a PDF carries records the date SOURCE_DATE_EPOCH gives, as
+// the equation text inside it does, so that a build's PDF is reproducible.
+TEST_F(ExportCommand, APdfRecordsTheSourceDate) {
+  const fs::path out = folder / "eq.pdf";
+  const fs::path source = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
+  setenv("SOURCE_DATE_EPOCH", "86400", 1);
+  std::string err;
+  const int status = Export({"pdf", "-o", out.string(), source.string()}, &err);
+  unsetenv("SOURCE_DATE_EPOCH");
+  ASSERT_EQ(status, 0) << err;
+  EXPECT_NE(ReadAll(out).find("%%Creator: Dezodavov Rire Edition Mac v9.77, 1970.1.2 00:00 "), std::string::npos);
+}
+
 // A batch runs on every processor it may use, and says and writes what one
 // process says and writes: the same files byte for byte, its messages in the
 // inputs' order, the worst input's status.
