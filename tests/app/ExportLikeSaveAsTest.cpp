@@ -1,12 +1,15 @@
 // The command line's export writes what Save As writes: the same guarded
 // save, at the same scale, with the same options. Every 20th equation
-// fixture goes through both into PNG, PDF and SVG. The files differ only in
-// the information block of the equation text they carry (the window's
-// title and place, the date of the save), so that block is set aside; PNG
-// is compared by its header, resolution and pixels, PDF by its page size
-// and the page Poppler draws, SVG by its text.
+// fixture goes through both into every type the command line names. The
+// files differ only in the information block of the equation text they
+// carry (the window's title and place, the date of the save) and in the
+// minute a writer stamps, so those are set aside; PNG is compared by its
+// header, resolution and pixels, the other pictures by their pixels, PDF by
+// its page size and the page Poppler draws, SVG and the text forms by
+// their text.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 
 #include "DocumentTestSupport.h"
@@ -69,15 +72,53 @@ std::string ComparableSvg(const std::string& text) {
          WithoutInformation(dztest::UnpackedKvfText(packed)) + std::regex_replace(text.substr(to), idPrefix, "dz-");
 }
 
-struct PictureType {
+// Any other picture: its size and pixels as ImageMagick reads them, without
+// the comment that carries the equation text.
+std::string ComparablePixels(const fs::path& file, const std::string&) {
+  std::string pixels;
+  EXPECT_EQ(dztest::RunProgramWithOutput({"convert", file.string(), "-strip", "-depth", "8", "ppm:-"}, &pixels), 0)
+      << file;
+  return pixels;
+}
+
+// A text form, or EPS: the packed equation text unpacked without its
+// information, and the minute or day the writer stamps set aside.
+std::string ComparableText(const fs::path&, const std::string& bytes) {
+  static const std::regex packed("KVF\\.[!-~]*?\\.kvf"), epsBlock("%%KVFDataBegin[\\s\\S]*?%%KVFDataEnd"),
+      stamp("[0-9]{4}\\.[0-9]{2}\\.[0-9]{2} [0-9]{2}:[0-9]{2}|%%CreationDate:[^\r\n]*");
+  std::string out, text = std::regex_replace(std::regex_replace(bytes, epsBlock, "(EPS equation text)"), stamp, "(date)");
+  std::smatch match;
+  while (std::regex_search(text, match, packed)) {
+    out += match.prefix().str() + WithoutInformation(dztest::UnpackedKvfText(match.str()));
+    text = match.suffix().str();
+  }
+  return out + text;
+}
+
+struct SavedType {
   const char* name;
   std::string (*comparable)(const fs::path& file, const std::string& bytes);
 };
 
-const PictureType kTypes[] = {
+const SavedType kTypes[] = {
     {"png", ComparablePng},
     {"pdf", [](const fs::path& file, const std::string&) { return ComparablePdf(file); }},
     {"svg", [](const fs::path&, const std::string& bytes) { return ComparableSvg(bytes); }},
+    {"kvf", [](const fs::path&, const std::string& bytes) { return WithoutInformation(bytes); }},
+    {"jpeg", ComparablePixels},
+    {"gif", ComparablePixels},
+    {"tiff", ComparablePixels},
+    {"pict", ComparablePixels},
+    {"pict-gray", ComparablePixels},
+    {"eps", ComparableText},
+    {"eps-gray", ComparableText},
+    {"tex", ComparableText},
+    {"mathml", ComparableText},
+    {"latex", ComparableText},
+    {"amslatex", ComparableText},
+    {"wiki", ComparableText},
+    {"asciimath", ComparableText},
+    {"speech", ComparableText},
 };
 
 class ExportLikeSaveAs : public AppTest {
@@ -96,40 +137,55 @@ class ExportLikeSaveAs : public AppTest {
     ASSERT_TRUE(shell->Prepare());
   }
 
-  // Save As from the document's window into `to`, the type chosen in the panel.
-  void SaveAs(const fs::path& source, const fs::path& to, OSType type, int epsMode) {
+  // Save As from the document's window into `to`, the type chosen in the
+  // panel: the alert that said why nothing was written, or "".
+  std::string SaveAs(const fs::path& source, const fs::path& to, OSType type, int epsMode) {
     CEqDocument* document = Open(source);
-    ASSERT_NE(document, nullptr) << source;
+    EXPECT_NE(document, nullptr) << source;
+    if (document == nullptr) return "not opened";
     SavePanelValues values;
     values.popupItem = FileTypeToMenu(type, epsMode) - kSaveAsFirstItem;
     ScriptSaveFile({{{SavePanelControl::kPopup, values}}, to.filename().string(), to.parent_path().string(), true});
     document->ProcessCommand(cmd_SaveAs);
-    EXPECT_TRUE(fs::is_regular_file(to)) << to << ": " << LastAlertText();
+    const std::string refusal = fs::is_regular_file(to) ? "" : LastAlertText();
     document->Close();
+    return refusal;
   }
 };
 
-TEST_F(ExportLikeSaveAs, PngPdfAndSvgAreWhatSaveAsWrites) {
+TEST_F(ExportLikeSaveAs, EveryTypeIsWhatSaveAsWrites) {
   std::vector<fs::path> sources;
   const std::vector<eqtest::EquationFixture> all = eqtest::ReadEquationIndex();
   for (size_t i = 0; i < all.size(); i += 20) sources.push_back(CopyFixture(all[i].file, all[i].file));
-  for (const PictureType& picture : kTypes) {
+  for (const SavedType& picture : kTypes) {
     SCOPED_TRACE(picture.name);
     const ExportTypeName& type = *FindExportType(picture.name);
     const fs::path saved = folder / picture.name / "saved", exported = folder / picture.name / "exported";
     fs::create_directories(saved);
     fs::create_directories(exported);
+    std::map<fs::path, std::string> refusals;
     for (const fs::path& source : sources)
-      SaveAs(source, saved / source.stem().concat(type.extension), type.type, type.epsMode);
+      refusals[source] = SaveAs(source, saved / source.stem().concat(type.extension), type.type, type.epsMode);
 
     std::vector<std::string> args = {DZ_PROGRAM, "--export", picture.name, "-o", exported.string()};
     for (const fs::path& source : sources) args.push_back(source.string());
+    // 1: an input was not exported, 3: one was exported with a loss said.
     std::string err;
-    ASSERT_EQ(dztest::RunProgram(args, &err), 0) << err;
+    const int status = dztest::RunProgram(args, &err);
+    ASSERT_TRUE(status == 0 || status == 1 || status == 3) << status << ": " << err;
     for (const fs::path& source : sources) {
       SCOPED_TRACE(source.filename().string());
       const fs::path a = saved / source.stem().concat(type.extension);
       const fs::path b = exported / source.stem().concat(type.extension);
+      // What Save As refuses (a spoken text with nothing to say), the
+      // export refuses with the same reason.
+      if (!refusals[source].empty()) {
+        EXPECT_FALSE(fs::exists(b)) << b;
+        EXPECT_NE(err.find(source.string() + ": not saved as " + b.string() + ": " + refusals[source]),
+                  std::string::npos)
+            << refusals[source] << " not in " << err;
+        continue;
+      }
       EXPECT_EQ(eqtest::FirstDifference(picture.comparable(a, ReadFile(a)), picture.comparable(b, ReadFile(b))), "")
           << a << " and " << b << " differ";
     }
