@@ -400,6 +400,9 @@ OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, Fil
   fs::path target;
   std::optional<struct stat> old;
   if (const int error = ThroughLinks(path, &target, &old)) return FileError(error);
+  // Only a file is replaced: the rename would take the name of a device, a
+  // pipe or a socket (root may rename over /dev/null) and leave a file there.
+  if (old && !S_ISREG(old->st_mode)) return FileError(S_ISDIR(old->st_mode) ? EISDIR : ENOTSUP);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temp;
   const int fd = CreateLockedTemporary(folder, target, &temp);

@@ -91,7 +91,8 @@ class FileWriteLock {
 // temporary name is counted and made exclusively. A path that is a symbolic link is
 // written through it; links that loop are refused. A new file gets mode 0644;
 // a replaced one keeps its mode and its user attributes (the type and creator
-// among them). Temporary files that an earlier write of the same file left
+// among them); only a file is replaced (a folder, device, pipe or socket at the
+// path is left as it is: ioErr). Temporary files that an earlier write of the same file left
 // behind (a crash) are removed first. With a lock, the new file is locked
 // before it takes the old one's place and the lock moves to it. The process
 // ignores SIGXFSZ from the first write on, so that the file-size limit fails

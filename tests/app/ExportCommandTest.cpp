@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -288,6 +289,8 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
   const fs::path readOnly = folder / "read-only";
   fs::create_directories(readOnly);
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path pipe = folder / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const fs::path subfolder = folder / "a-folder";
   fs::create_directories(subfolder);
   const std::string missing = (folder / "missing.kvf").string();
@@ -327,6 +330,9 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
       {"a read-only output folder", {"png", "-o", (readOnly / "x.png").string(), good.string()}, 1,
        good.string() + ": not saved as " + (readOnly / "x.png").string() +
            ": The document could not be saved: Permission denied.\n"},
+      {"a pipe as the output", {"png", "-o", pipe.string(), good.string()}, 1,
+       good.string() + ": not saved as " + pipe.string() +
+           ": The document could not be saved: Operation not supported.\n"},
       {"a picture wider than a picture holds", {"png", "-o", out, wide.string()}, 1,
        wide.string() + ": not saved as " + png(wide) +
            ": The picture would be 50656 x 54 pixels, more than a picture holds (32767 a side). Choose a smaller "
@@ -355,6 +361,7 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
   EXPECT_TRUE(fs::is_regular_file(png(good)));
   EXPECT_TRUE(fs::is_regular_file(png(deep))) << "exported, with its loss";
   EXPECT_FALSE(fs::exists(readOnly / "x.png"));
+  EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 // The file-size limit stops the file part-way, as a full disk would: no

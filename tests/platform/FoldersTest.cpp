@@ -289,6 +289,19 @@ TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
   EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 221);
 }
 
+// A device, a pipe or a socket keeps its name: the new file would take it
+// (root may rename over /dev/null). A pipe stands for them all here.
+TEST_F(Folders, OnlyAFileIsReplaced) {
+  ASSERT_EQ(mkfifo((root / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("pipe", root / "link");
+  for (const char* name : {"pipe", "link"}) {
+    EXPECT_EQ(WriteFileAtomically(root / name, "x"), ioErr) << name;
+    EXPECT_EQ(LastFileErrno(), ENOTSUP) << name;
+  }
+  EXPECT_TRUE(fs::is_fifo(root / "pipe"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);  // no temporary files
+}
+
 TEST_F(Folders, ALinkIsWrittenThrough) {
   fs::create_directories(root / "real");
   std::ofstream(root / "real/doc") << "old";
