@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -273,6 +274,9 @@ Outcome OutcomeOfStatus(int status) {
 struct ExportJob {
   std::string in;
   fs::path to;
+  // The earlier input exported to the same name (another folder's file of
+  // the same name, or the same file again): this one would replace its file.
+  std::optional<std::string> nameTakenBy;
 };
 
 struct Batch {
@@ -281,11 +285,21 @@ struct Batch {
   std::vector<ExportJob> jobs;
 };
 
+// The later of two inputs of one name is not exported: its file would
+// replace the earlier one's, and nothing would say so.
+Outcome RefuseTakenName(const ExportJob& job) {
+  Say(job.in, "not saved as " + job.to.string() + ": " + *job.nameTakenBy + " is exported to that name");
+  return Outcome::kFailed;
+}
+
 Outcome ExportRange(const Batch& batch, size_t begin, size_t end) {
   Outcome worst = Outcome::kWhole;
   StBatchedFolderSyncs folderSyncs;
-  for (size_t i = begin; i < end; ++i)
-    worst = std::max(worst, ExportOne(batch.app, batch.jobs[i].in, batch.jobs[i].to, batch.type));
+  for (size_t i = begin; i < end; ++i) {
+    const ExportJob& job = batch.jobs[i];
+    const Outcome outcome = job.nameTakenBy ? RefuseTakenName(job) : ExportOne(batch.app, job.in, job.to, batch.type);
+    worst = std::max(worst, outcome);
+  }
   return worst;
 }
 
@@ -410,8 +424,12 @@ int RunExport(const CommandLine& line) {
   UseRunSettings();
   if (type->epsMode != 0) ExportEpsf_setEPSMode(type->epsMode);
   Batch batch{*app, type->type, {}};
-  for (const std::string& in : line.files)
-    batch.jobs.push_back({in, intoFolder ? out / fs::path(in).stem().concat(type->extension) : out});
+  std::map<fs::path, std::string> firstInputOfName;
+  for (const std::string& in : line.files) {
+    const fs::path to = intoFolder ? out / fs::path(in).stem().concat(type->extension) : out;
+    const auto [first, isFirst] = firstInputOfName.emplace(to, in);
+    batch.jobs.push_back({in, to, isFirst ? std::nullopt : std::optional<std::string>(first->second)});
+  }
   const Outcome worst = RunBatch(batch);
   SetEngineWarningsTaker(nullptr);
   TakeMessages();

@@ -289,6 +289,9 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
   const fs::path readOnly = folder / "read-only";
   fs::create_directories(readOnly);
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path sameName = folder / "elsewhere" / good.filename();
+  fs::create_directories(sameName.parent_path());
+  fs::copy_file(eqtest::EquationFixtureFolder() / "equation-euler-identity.kvf", sameName);
   const fs::path pipe = folder / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const fs::path subfolder = folder / "a-folder";
@@ -330,6 +333,9 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
       {"a read-only output folder", {"png", "-o", (readOnly / "x.png").string(), good.string()}, 1,
        good.string() + ": not saved as " + (readOnly / "x.png").string() +
            ": The document could not be saved: Permission denied.\n"},
+      {"two inputs of one name", {"png", "-o", out, good.string(), sameName.string(), good.string()}, 1,
+       sameName.string() + ": not saved as " + png(good) + ": " + good.string() + " is exported to that name\n" +
+           good.string() + ": not saved as " + png(good) + ": " + good.string() + " is exported to that name\n"},
       {"a pipe as the output", {"png", "-o", pipe.string(), good.string()}, 1,
        good.string() + ": not saved as " + pipe.string() +
            ": The document could not be saved: Operation not supported.\n"},
