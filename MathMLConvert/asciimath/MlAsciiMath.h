@@ -256,6 +256,8 @@ class CMlAsciiMath : public CMlImportReader {
   // A text into a box, one level down; `fences` as for GetArrayOfCommands.
   bool ReadBox(std::string_view text, const CMlAttribute& attribute, CMlTemplate& box, bool matrixTest = false,
                const AsciiMathFenceMap* fences = nullptr);
+  bool ReadPrimed(const AsciiMathTokens& tokens, const AsciiMathItem& item, std::size_t primes,
+                  const CMlAttribute& attribute, CMlTemplate& parent);
   // An item into a box of its own (an operand, a numerator token).
   bool ReadItemInto(const AsciiMathTokens& tokens, const AsciiMathItem& item, const CMlAttribute& attribute,
                     CMlTemplate& box);

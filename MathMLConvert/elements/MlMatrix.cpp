@@ -177,10 +177,17 @@ std::string CMlMatrix::GenerateAsciiMath(CMlContext& context, const st_export_pa
 }
 
 void CMlMatrix::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  out.Write("{:");
+  WriteAsciiMathRows(context, params, out);
+  out.Write(":}");
+}
+
+void CMlMatrix::WriteAsciiMathRows(CMlContext& context, const st_export_param_asciimath& params,
+                                   MlStringSink& out) const {
   if (AnyInnerLine())
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no lines between cells: written as a matrix without lines");
-  MlWriteAsciiMathTable(out, m_iRows, m_iColumns,
-                        [&](int r, int c) { At(r, c).box->WriteAsciiMath(context, params, out); });
+  MlWriteAsciiMathRows(out, m_iRows, m_iColumns,
+                       [&](int r, int c) { At(r, c).box->WriteAsciiMath(context, params, out); });
 }
 
 std::string CMlMatrix::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {

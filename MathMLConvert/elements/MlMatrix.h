@@ -45,6 +45,9 @@ class CMlMatrix : public CMlTemplate {
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
   void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
   void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  // "(a,b),(c,d)": the rows without the invisible brackets around them,
+  // for a fence whose brackets are the matrix's own.
+  void WriteAsciiMathRows(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) const;
   void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
   void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
 

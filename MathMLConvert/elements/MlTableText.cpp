@@ -15,6 +15,11 @@ char MlLatexColumnLetter(int horizontal) {
 
 void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell) {
   out.Write("{:");
+  MlWriteAsciiMathRows(out, rows, columns, cell);
+  out.Write(":}");
+}
+
+void MlWriteAsciiMathRows(MlStringSink& out, int rows, int columns, const MlCellWriter& cell) {
   for (int r = 0; r < rows; ++r) {
     out.Write(r == 0 ? "(" : ",(");
     for (int c = 0; c < columns; ++c) {
@@ -23,7 +28,6 @@ void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCel
     }
     out.Write(")");
   }
-  out.Write(":}");
 }
 
 void MlWriteSpokenTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
