@@ -495,7 +495,7 @@ bool CMlAsciiMath::ReadMatrix(const ReadCall& call) {
       // is a fence's inside: commas may split a pair of that text.
       const AsciiMathFenceMap* fences = m_pFences && m_pFences->IsInsideOfFence(cell) ? m_pFences : nullptr;
       if (!ReadBox(cell, call.attribute, *node->GetElementBox(r, c), false, fences)) return false;
-      node->SetProperty(r, c, 1, 0, false, false);
+      node->SetProperty(r, c, 1, 0, false, (call.token.columnRules >> c & 1u) != 0);
     }
   return true;
 }

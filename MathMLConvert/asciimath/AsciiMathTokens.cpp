@@ -64,6 +64,32 @@ std::size_t SignWithBarAt(std::string_view text, std::size_t position) {
   return 0;
 }
 
+// A column whose every cell is a lone "|" between two others marks a rule
+// between them ("[(1,2,|,3),(4,5,|,6)]"): the column goes, its rule is
+// set right of the column before it. The columns left.
+std::size_t TakeColumnRules(std::vector<std::string_view>& cells, std::size_t rows, std::size_t columns,
+                            std::uint32_t& rules) {
+  const auto isRule = [&](std::size_t c) {
+    for (std::size_t r = 0; r < rows; ++r)
+      if (CMlAsciiMath::RemoveBlank(cells[r * columns + c]) != "|") return false;
+    return true;
+  };
+  std::vector<bool> rule(columns, false);
+  for (std::size_t c = 1; c + 1 < columns; ++c) rule[c] = !rule[c - 1] && isRule(c);
+  std::size_t kept = 0;
+  for (std::size_t c = 0; c < columns; ++c) {
+    if (rule[c]) rules |= 1u << (kept - 1);
+    else ++kept;
+  }
+  if (kept == columns) return columns;
+  std::vector<std::string_view> left;
+  left.reserve(rows * kept);
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (!rule[i % columns]) left.push_back(cells[i]);
+  cells = std::move(left);
+  return kept;
+}
+
 // Where the character that starts at the position ends: a character
 // outside ASCII is all the bytes of its UTF-8 form (a byte of none, alone).
 std::size_t CharacterEnd(std::string_view text, std::size_t position) {
@@ -262,6 +288,7 @@ bool CMlAsciiMath::GetMatrixCommand(std::string_view text, st_asciimathconvertco
     else if (inRow != columns) return false;
     if (++rows > kMatrixLimit) return tooLarge = true, false;
   }
+  if (rows > 0) columns = TakeColumnRules(cells, rows, columns, token.columnRules);
   // One bracketed row of one cell is a group in brackets ("((x+1))",
   // "f^((n))"): a matrix has a second row or a second column.
   if (rows == 0 || columns == 0 || rows * columns == 1) return false;

@@ -164,11 +164,9 @@ void CMlMatrix::WriteLatex(CMlContext& context, const st_export_param_ltx& param
 
 // ---------------------------------------------------------------- linear forms
 
-bool CMlMatrix::AnyInnerLine() const {
+bool CMlMatrix::AnyLineBetweenRows() const {
   for (int r = 0; r + 1 < m_iRows; ++r)
     if (AnyLineBelow(r)) return true;
-  for (int c = 0; c + 1 < m_iColumns; ++c)
-    if (AnyLineRight(c)) return true;
   return false;
 }
 
@@ -184,10 +182,13 @@ void CMlMatrix::WriteAsciiMath(CMlContext& context, const st_export_param_asciim
 
 void CMlMatrix::WriteAsciiMathRows(CMlContext& context, const st_export_param_asciimath& params,
                                    MlStringSink& out) const {
-  if (AnyInnerLine())
-    context.SetWarning(kMlForBetterOutput, "AsciiMath has no lines between cells: written as a matrix without lines");
-  MlWriteAsciiMathRows(out, m_iRows, m_iColumns,
-                       [&](int r, int c) { At(r, c).box->WriteAsciiMath(context, params, out); });
+  // A lone "|" between two cells of every row is AsciiMath's rule
+  // between columns; it has none between rows.
+  if (AnyLineBetweenRows())
+    context.SetWarning(kMlForBetterOutput, "AsciiMath has no lines between rows: written as a matrix without them");
+  MlWriteAsciiMathRows(
+      out, m_iRows, m_iColumns, [&](int r, int c) { At(r, c).box->WriteAsciiMath(context, params, out); },
+      [&](int c) { return AnyLineRight(c); });
 }
 
 std::string CMlMatrix::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {

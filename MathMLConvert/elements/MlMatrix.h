@@ -60,7 +60,7 @@ class CMlMatrix : public CMlTemplate {
   bool Contains(int row, int column) const { return row >= 0 && row < m_iRows && column >= 0 && column < m_iColumns; }
   bool AnyLineBelow(int row) const;
   bool AnyLineRight(int column) const;
-  bool AnyInnerLine() const;  // a rule between two rows or two columns
+  bool AnyLineBetweenRows() const;
   std::string KvfRules() const;
   std::string LatexColumns() const;
 

@@ -19,11 +19,12 @@ void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCel
   out.Write(":}");
 }
 
-void MlWriteAsciiMathRows(MlStringSink& out, int rows, int columns, const MlCellWriter& cell) {
+void MlWriteAsciiMathRows(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
+                          const std::function<bool(int column)>& ruleAfter) {
   for (int r = 0; r < rows; ++r) {
     out.Write(r == 0 ? "(" : ",(");
     for (int c = 0; c < columns; ++c) {
-      if (c != 0) out.Write(",");
+      if (c != 0) out.Write(ruleAfter && ruleAfter(c - 1) ? ",|," : ",");
       cell(r, c);
     }
     out.Write(")");
