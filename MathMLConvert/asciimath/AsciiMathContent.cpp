@@ -80,13 +80,6 @@ bool IsEmptyInvisibleGroup(const st_asciimathconvertcommand& t) {
          CMlAsciiMath::RemoveBlank(t.text).empty();
 }
 
-void AlignColumnsLeft(CMlMatrix& matrix) {
-  for (int r = 0; r < matrix.GetRows(); ++r)
-    for (int c = 0; c < matrix.GetColumns(); ++c)
-      if (const st_matrixproperty* cell = matrix.GetProperty(r, c))
-        matrix.SetProperty(r, c, kMlAlignLeft, cell->vertical, cell->lineBelow, cell->lineRight);
-}
-
 bool IsScript(const st_asciimathconvertcommand& t) { return t.kind == kAsciiMathSub || t.kind == kAsciiMathSuper; }
 
 // Tokens paired into items: a base with the scripts after it ("_" then "^"
@@ -457,7 +450,7 @@ bool CMlAsciiMath::ReadFence(const ReadCall& call) {
   // The cases of "{(x, x>0),(-x, x<=0):}": a matrix that the invisible
   // ":}" closes has its columns left-aligned.
   if (auto* matrix = dynamic_cast<CMlMatrix*>(node->GetContentBox()->GetChild(0)); matrix && !rightShown)
-    AlignColumnsLeft(*matrix);
+    matrix->AlignColumns(kMlAlignLeft);
   return true;
 }
 

@@ -51,6 +51,12 @@ void CMlMatrix::SetProperty(int row, int column, int horizontalAlignment, int ve
     m_vColumns[column][row].property = {horizontalAlignment, verticalAlignment, lineBelow, lineRight};
 }
 
+void CMlMatrix::AlignColumns(int horizontalAlignment) {
+  m_iDefaultHorizontal = horizontalAlignment;
+  for (auto& column : m_vColumns)
+    for (Cell& cell : column) cell.property.horizontal = horizontalAlignment;
+}
+
 bool CMlMatrix::AnyLineBelow(int row) const {
   for (int c = 0; c < m_iColumns; ++c)
     if (Contains(row, c) && At(row, c).property.lineBelow) return true;

@@ -29,6 +29,8 @@ class CMlMatrix : public CMlTemplate {
   // Null outside the matrix.
   CMlBox* GetElementBox(int row, int column) const;
   const st_matrixproperty* GetProperty(int row, int column) const;
+  // The default and every cell's horizontal alignment.
+  void AlignColumns(int horizontalAlignment);
   // Outside the matrix nothing changes.
   void SetProperty(int row, int column, int horizontalAlignment, int verticalAlignment, bool lineBelow, bool lineRight);
 

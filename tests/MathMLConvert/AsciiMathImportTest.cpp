@@ -204,7 +204,7 @@ TEST_F(AsciiMathImport, ReadsWhatPeopleWrite) {
        "\\B{\\T(0,3){\\B{\\T(47,2,3,0,1){\\VL(22,1,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(4)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(5)}}\\R(0,1){\\B{\\C(3)}\\B{\\C(6)}}}}\\V(5)\\V(6)}}"},
       // Cases: a matrix the invisible ":}" closes is left-aligned.
       {"{(x, x>0),(-x, x<=0):}",
-       "\\B{\\T(1,3){\\B{\\T(47,2,2,0,1){\\R(0,0){\\B{\\C(x)}\\B{\\S(291)\\C(x)}}\\R(0,0){\\B{\\C(x)\\S(575)\\C(0)}\\B{\\C(x)\\S(257)\\C(0)}}}}\\V(7)}}"},
+       "\\B{\\T(1,3){\\B{\\T(47,2,2,0,0){\\R(0,0){\\B{\\C(x)}\\B{\\S(291)\\C(x)}}\\R(0,0){\\B{\\C(x)\\S(575)\\C(0)}\\B{\\C(x)\\S(257)\\C(0)}}}}\\V(7)}}"},
   };
   for (const auto& c : cases) ExpectContent(c.text, c.content);
 }
