@@ -128,10 +128,10 @@ bool IsPrime(const AsciiMathItem& item) {
   return !item.sub && !item.sup && item.base->kind == kAsciiMathSymbol && item.base->symbol == kPrimeSymbol;
 }
 
-// The primes (three at most) after the item at i, a prime itself none.
+// The primes (three at most) after the item at i; none after a prime.
 std::size_t PrimesAfter(const std::vector<AsciiMathItem>& items, std::size_t i) {
-  std::size_t primes = 0;
   if (IsPrime(items[i])) return 0;
+  std::size_t primes = 0;
   while (primes < 3 && i + 1 + primes < items.size() && IsPrime(items[i + 1 + primes])) ++primes;
   return primes;
 }
