@@ -316,7 +316,8 @@ const CMlMatrix* CMlFence::MatrixAlone() const {
     content = dynamic_cast<const CMlBox*>(only);
   }
   const auto* matrix = dynamic_cast<const CMlMatrix*>(only);
-  return matrix && !matrix->WritesAsciiMathColour() ? matrix : nullptr;
+  const bool oneCell = matrix && matrix->GetRows() == 1 && matrix->GetColumns() == 1;
+  return matrix && !oneCell && !matrix->WritesAsciiMathColour() ? matrix : nullptr;
 }
 
 std::string CMlFence::InvisibleAsciiMathSide(const CMlContext& context, int variable) {

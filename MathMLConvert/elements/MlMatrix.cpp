@@ -181,18 +181,22 @@ std::string CMlMatrix::GenerateAsciiMath(CMlContext& context, const st_export_pa
 }
 
 void CMlMatrix::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
-  out.Write("{:");
-  WriteAsciiMathRows(context, params, out);
-  out.Write(":}");
+  WriteAsciiMathCells(context, params, out, MlWriteAsciiMathTable);
 }
 
 void CMlMatrix::WriteAsciiMathRows(CMlContext& context, const st_export_param_asciimath& params,
                                    MlStringSink& out) const {
-  // A lone "|" between two cells of every row is AsciiMath's rule
-  // between columns; it has none between rows.
+  WriteAsciiMathCells(context, params, out, MlWriteAsciiMathRows);
+}
+
+// A lone "|" between two cells of every row is AsciiMath's rule between
+// columns; it has none between rows.
+template <class WriteTable>
+void CMlMatrix::WriteAsciiMathCells(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out,
+                                    WriteTable&& writeTable) const {
   if (AnyLineBetweenRows())
     context.SetWarning(kMlForBetterOutput, "AsciiMath has no lines between rows: written as a matrix without them");
-  MlWriteAsciiMathRows(
+  writeTable(
       out, m_iRows, m_iColumns, [&](int r, int c) { At(r, c).box->WriteAsciiMath(context, params, out); },
       [&](int c) { return AnyLineRight(c); });
 }

@@ -63,6 +63,9 @@ class CMlMatrix : public CMlTemplate {
   bool AnyLineBelow(int row) const;
   bool AnyLineRight(int column) const;
   bool AnyLineBetweenRows() const;
+  template <class WriteTable>
+  void WriteAsciiMathCells(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out,
+                           WriteTable&& writeTable) const;
   std::string KvfRules() const;
   std::string LatexColumns() const;
 

@@ -13,9 +13,14 @@ char MlLatexColumnLetter(int horizontal) {
   return horizontal == kMlAlignLeft ? 'l' : horizontal == kMlAlignRight ? 'r' : 'c';
 }
 
-void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell) {
+void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
+                           const std::function<bool(int column)>& ruleAfter) {
   out.Write("{:");
-  MlWriteAsciiMathRows(out, rows, columns, cell);
+  // One bracketed cell reads as a group in brackets: the cell alone.
+  if (rows == 1 && columns == 1)
+    cell(0, 0);
+  else
+    MlWriteAsciiMathRows(out, rows, columns, cell, ruleAfter);
   out.Write(":}");
 }
 

@@ -98,7 +98,7 @@ const MatrixCase kMatrixCases[] = {
      "x",
      {},
      {"<mtable columnlines=\"none\" rowlines=\"none\"><mtr><mtd><mi>x</mi></mtd></mtr></mtable>",
-      "\\begin{array}{c}{x}\\end{array}", "{:( \"x\" ):}", "{{ x }}", "table 1 by 1 row 1 column 1 x end table",
+      "\\begin{array}{c}{x}\\end{array}", "{: \"x\" :}", "{{ x }}", "table 1 by 1 row 1 column 1 x end table",
       "\\T(47,1,1,0,1){\\R(1,0){\\B{\\C(x)}}}", ""}},
     {"left and top, rules under row 1 and right of column 1",
      {2, 3, 1, 0},
