@@ -22,6 +22,7 @@
 #include "MathMLConvert/elements/MlScript.h"
 #include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlSum.h"
+#include "MathMLConvert/elements/MlTableText.h"
 #include "MathMLConvert/elements/MlThrough.h"
 #include "MathMLConvert/elements/MlUnicode.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
@@ -120,7 +121,38 @@ std::vector<AsciiMathItem> PairScripts(const AsciiMathTokens& tokens) {
   return items;
 }
 
+constexpr int kPrimeSymbol = 388;
+constexpr int kRightAccentTemplate = 50;
+
+bool IsPrime(const AsciiMathItem& item) {
+  return !item.sub && !item.sup && item.base->kind == kAsciiMathSymbol && item.base->symbol == kPrimeSymbol;
+}
+
+// The primes (three at most) after the item at i; none after a prime.
+std::size_t PrimesAfter(const std::vector<AsciiMathItem>& items, std::size_t i) {
+  if (IsPrime(items[i])) return 0;
+  std::size_t primes = 0;
+  while (primes < 3 && i + 1 + primes < items.size() && IsPrime(items[i + 1 + primes])) ++primes;
+  return primes;
+}
+
+// One character or sign: the accent stands on it without a template.
+bool IsLeaf(const AsciiMathItem& item) {
+  const st_asciimathconvertcommand& base = *item.base;
+  return !item.sub && !item.sup &&
+         (base.kind == kAsciiMathSymbol || (base.kind == kAsciiMathText && base.text.size() == 1));
+}
+
 }  // namespace
+
+// "f'(x)", "y''": the item with the prime accent of as many primes, as
+// the editor sets a derivative's primes.
+bool CMlAsciiMath::ReadPrimed(const AsciiMathTokens& tokens, const AsciiMathItem& item, std::size_t primes,
+                              const CMlAttribute& attribute, CMlTemplate& parent) {
+  auto* node = Make<CMlAccent>("CMlAsciiMath::ReadPrimed", parent, &attribute, kAccentRight,
+                               kMlPrimeAccent + static_cast<int>(primes) - 1, IsLeaf(item) ? -1 : kRightAccentTemplate);
+  return node && ReadItemInto(tokens, item, attribute, *node->m_pBox);
+}
 
 const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[25] = {
     &CMlAsciiMath::ReadIgnored,     &CMlAsciiMath::ReadGroup,       &CMlAsciiMath::ReadFraction,
@@ -224,6 +256,11 @@ bool CMlAsciiMath::ReadContent(std::string_view text, const CMlAttribute& attrib
   if (!GetArrayOfCommands(text, false, matrixTest, tokens, &map)) return false;
   const std::vector<AsciiMathItem> items = PairScripts(tokens);
   for (std::size_t i = 0; i < items.size(); ++i) {
+    if (const std::size_t primes = PrimesAfter(items, i); primes > 0) {
+      if (!ReadPrimed(tokens, items[i], primes, attribute, parent)) return false;
+      i += primes;
+      continue;
+    }
     bool took = false;
     const AsciiMathItem* next = i + 1 < items.size() ? &items[i + 1] : nullptr;
     if (!ReadItem(tokens, items[i], attribute, parent, next, &took)) return false;
@@ -409,7 +446,12 @@ bool CMlAsciiMath::ReadFence(const ReadCall& call) {
                               leftShown ? AsciiMathFenceVariable(opening) : -1,
                               rightShown ? AsciiMathFenceVariable(closing) : -1);
   if (node) node->TakeEditorAlignment();
-  return node && ReadBox(inside, call.attribute, *node->GetContentBox(), true, m_pFences);
+  if (!node || !ReadBox(inside, call.attribute, *node->GetContentBox(), true, m_pFences)) return false;
+  // The cases of "{(x, x>0),(-x, x<=0):}": a matrix that the invisible
+  // ":}" closes has its columns left-aligned.
+  if (auto* matrix = dynamic_cast<CMlMatrix*>(node->GetContentBox()->GetChild(0)); matrix && !rightShown)
+    matrix->AlignColumns(kMlAlignLeft);
+  return true;
 }
 
 // Quoted text is upright. Words take the math style, whose look is
@@ -446,7 +488,7 @@ bool CMlAsciiMath::ReadMatrix(const ReadCall& call) {
       // is a fence's inside: commas may split a pair of that text.
       const AsciiMathFenceMap* fences = m_pFences && m_pFences->IsInsideOfFence(cell) ? m_pFences : nullptr;
       if (!ReadBox(cell, call.attribute, *node->GetElementBox(r, c), false, fences)) return false;
-      node->SetProperty(r, c, 1, 0, false, false);
+      node->SetProperty(r, c, 1, 0, false, (call.token.columnRules >> c & 1u) != 0);
     }
   return true;
 }

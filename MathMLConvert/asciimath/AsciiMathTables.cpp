@@ -6,17 +6,26 @@
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
 
 // Each alias names its symbol by id: the engine's table spells these
-// symbols differently ("cap", "le"), so the short form is read here.
-// "lt" and "gt" are the signs a page's markup would take for tags.
-const AsciiMathAlias kAsciiMathAliases[25] = {
+// symbols differently ("cap", "le") or not at all ("'", "-+"), so the short
+// form is read here. "lt" and "gt" are the signs a page's markup would take
+// for tags; "|==" is the double-barred turnstile, not the table's "models".
+const AsciiMathAlias kAsciiMathAliases[32] = {
     {"nnn", "bigcap", 84, 0},  {"uuu", "bigcup", 86, 0}, {"nn", "cap", 128, 0},    {"uu", "cup", 147, 0},
-    {"times", "xx", 464, 0},   {"->", "rarr", 401, 0},   {"<-", "larr", 201, 0},   {"|->", "brarr", 286, 0},
-    {">->", "trarr", 556, 0},  {"...", "ldots", 246, 0}, {"CC", "bbbC", -1, 'C'},  {"NN", "bbbN", -1, 'N'},
-    {"QQ", "bbbQ", -1, 'Q'},   {"RR", "bbbR", -1, 'R'},  {"ZZ", "bbbZ", -1, 'Z'},  {"<=>", "hArr", 21, 0},
-    {"=>", "rArr", 37, 0},     {">=", "ge", 198, 0},     {"<=", "le", 257, 0},     {"to", "rarr", 401, 0},
-    {"lt=", "le", 257, 0},     {"gt=", "ge", 198, 0},    {"lt", "<", 574, 0},      {"gt", ">", 575, 0},
-    {"divide", "-:", 169, 0},
+    {"times", "xx", 464, 0},   {"->>", "twoheadrightarrow", 477, 0}, {"->", "rarr", 401, 0},
+    {"<-", "larr", 201, 0},    {"|->", "brarr", 286, 0}, {">->", "trarr", 556, 0}, {"...", "ldots", 246, 0},
+    {"CC", "bbbC", -1, 'C'},   {"NN", "bbbN", -1, 'N'},  {"QQ", "bbbQ", -1, 'Q'},  {"RR", "bbbR", -1, 'R'},
+    {"ZZ", "bbbZ", -1, 'Z'},   {"<=>", "hArr", 21, 0},   {"=>", "rArr", 37, 0},    {">=", "ge", 198, 0},
+    {"<=", "le", 257, 0},      {"to", "rarr", 401, 0},   {"lt=", "le", 257, 0},    {"gt=", "ge", 198, 0},
+    {"lt", "<", 574, 0},       {"gt", ">", 575, 0},      {"divide", "-:", 169, 0}, {"'", "prime", 388, 0},
+    {"-+", "mp", 293, 0},      {"|==", "vDash", 500, 0}, {"|><|", "bowtie", 104, 0}, {"|><", "ltimes", 284, 0},
+    {"><|", "rtimes", 411, 0},
 };
+
+std::string_view AsciiMathAliasOf(int symbol) {
+  for (const AsciiMathAlias& alias : kAsciiMathAliases)
+    if (alias.letter == 0 && alias.symbol == symbol) return alias.from;
+  return {};
+}
 
 const AsciiMathCommand kAsciiMathCommands[84] = {
     {"stackrel", 2, kAsciiMathOverset}, {"sqrt", 1, kAsciiMathRoot},       {"root", 2, kAsciiMathRoot},
@@ -53,6 +62,17 @@ bool AsciiMathIsUnderOverWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"lim", "Lim", "min", "max"};
   return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
 }
+
+bool AsciiMathIsFunctionWord(std::string_view word) {
+  static constexpr std::string_view kAlone[] = {"and", "or",  "if",  "dim", "lim", "Lim",
+                                                "mod", "lub", "glb", "min", "max"};
+  const auto command = std::find_if(std::begin(kAsciiMathCommands), std::end(kAsciiMathCommands),
+                                    [&](const AsciiMathCommand& row) { return row.name == word; });
+  return command != std::end(kAsciiMathCommands) && command->kind == kAsciiMathStandard &&
+         std::find(std::begin(kAlone), std::end(kAlone), word) == std::end(kAlone);
+}
+
+bool AsciiMathIsOneLetterFunction(std::string_view word) { return word == "f" || word == "g"; }
 
 const std::string_view g_AsciiMathOpenFence[13] = {"{:",     "(:",       "(",   "[",  "{",        "langle",  "lfloor",
                                                    "lceiling", "|__",    "|~",  "|",  "ulcorner", "llcorner"};

@@ -13,7 +13,9 @@ struct AsciiMathAlias {
   int symbol;    // -1 for a letter
   char letter;   // the double-struck letter, else 0
 };
-extern const AsciiMathAlias kAsciiMathAliases[25];
+extern const AsciiMathAlias kAsciiMathAliases[32];
+// The first short form of the symbol, for a writer; empty for none.
+std::string_view AsciiMathAliasOf(int symbol);
 
 struct AsciiMathCommand {
   std::string_view name;
@@ -24,6 +26,14 @@ extern const AsciiMathCommand kAsciiMathCommands[84];
 
 // The words whose scripts AsciiMath sets under and over them ("lim_(x->0)").
 bool AsciiMathIsUnderOverWord(std::string_view word);
+
+// The upright words that apply to the expression after them ("sin x",
+// "log_2 x"): every one of the command table but those that stand alone
+// ("lim", "mod", "and").
+bool AsciiMathIsFunctionWord(std::string_view word);
+// The letters AsciiMath takes as functions where a parenthesis follows
+// ("f(x)/g(x)" divides the one application by the other).
+bool AsciiMathIsOneLetterFunction(std::string_view word);
 
 // Opening and closing fence names; entry i of one pairs with entry i of
 // the other. A longer name comes before the one-character name it begins

@@ -54,6 +54,42 @@ int FirstNameAt(std::string_view text, std::size_t position, const std::uint8_t*
   return -1;
 }
 
+// The length of the sign at the position whose name holds a bar ("|->",
+// "_|_"), none for another: such a bar opens or closes no fence.
+std::size_t SignWithBarAt(std::string_view text, std::size_t position) {
+  static constexpr std::string_view kSigns[] = {"|->", "|==", "|--", "|><|", "|><", "><|", "_|_"};
+  if (position >= text.size() || (text[position] != '|' && text[position] != '>' && text[position] != '_')) return 0;
+  for (const std::string_view sign : kSigns)
+    if (MlStartsAt(text, position, sign)) return sign.size();
+  return 0;
+}
+
+// A column whose every cell is a lone "|" between two others marks a rule
+// between them ("[(1,2,|,3),(4,5,|,6)]"): the column goes, its rule is
+// set right of the column before it. The columns left.
+std::size_t TakeColumnRules(std::vector<std::string_view>& cells, std::size_t rows, std::size_t columns,
+                            std::uint32_t& rules) {
+  const auto isRule = [&](std::size_t c) {
+    for (std::size_t r = 0; r < rows; ++r)
+      if (CMlAsciiMath::RemoveBlank(cells[r * columns + c]) != "|") return false;
+    return true;
+  };
+  std::vector<bool> rule(columns, false);
+  for (std::size_t c = 1; c + 1 < columns; ++c) rule[c] = !rule[c - 1] && isRule(c);
+  std::size_t kept = 0;
+  for (std::size_t c = 0; c < columns; ++c) {
+    if (rule[c]) rules |= 1u << (kept - 1);
+    else ++kept;
+  }
+  if (kept == columns) return columns;
+  std::vector<std::string_view> left;
+  left.reserve(rows * kept);
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (!rule[i % columns]) left.push_back(cells[i]);
+  cells = std::move(left);
+  return kept;
+}
+
 // Where the character that starts at the position ends: a character
 // outside ASCII is all the bytes of its UTF-8 form (a byte of none, alone).
 std::size_t CharacterEnd(std::string_view text, std::size_t position) {
@@ -78,7 +114,8 @@ std::string_view CMlAsciiMath::RemoveBlank(std::string_view text) {
 // One pass: closing names are tried before opening names at each position;
 // a "|" closes only an open "|", and a bar left open inside another fence
 // is plain content when that fence closes ("(a|b)", "[0,1)" and "(|x|)"
-// all close where they should). "|->" is the maps-to arrow, no bar.
+// all close where they should). A sign whose name holds a bar ("|->") is
+// no bar.
 // A fence with one visible side is written with the invisible name on the
 // other: "{: x |" (a bar left open right after an unclosed "{:" closes it,
 // where another fence closes around them or the text ends) and "| x :}"
@@ -107,13 +144,13 @@ AsciiMathFences CMlAsciiMath::MatchFences(std::string_view text) {
   const FenceNamesByByte& byByte = FenceNamesByFirstByte();
   std::size_t i = 0;
   while (i < text.size()) {
+    if (const std::size_t length = SignWithBarAt(text, i); length > 0) {
+      i += length;
+      continue;
+    }
     const FenceNamesAt& names = byByte[static_cast<unsigned char>(text[i])];
     if (names.opens + names.closes == 0) {
       ++i;
-      continue;
-    }
-    if (MlStartsAt(text, i, "|->")) {
-      i += 3;
       continue;
     }
     const int close = FirstNameAt(text, i, names.close, names.closes, g_AsciiMathCloseFence);
@@ -251,7 +288,10 @@ bool CMlAsciiMath::GetMatrixCommand(std::string_view text, st_asciimathconvertco
     else if (inRow != columns) return false;
     if (++rows > kMatrixLimit) return tooLarge = true, false;
   }
-  if (rows == 0 || columns == 0) return false;
+  if (rows > 0) columns = TakeColumnRules(cells, rows, columns, token.columnRules);
+  // One bracketed row of one cell is a group in brackets ("((x+1))",
+  // "f^((n))"): a matrix has a second row or a second column.
+  if (rows == 0 || columns == 0 || rows * columns == 1) return false;
   token.kind = kAsciiMathMatrix;
   token.source = text;
   token.rows = static_cast<std::uint8_t>(rows);
@@ -353,23 +393,32 @@ bool CMlAsciiMath::ExtendArgument(std::string_view text, AsciiMathScan& scan, st
     argument.source = text.substr(start, position - start);
     return true;
   };
-  if (kind == kAsciiMathSub || kind == kAsciiMathSuper) {
-    // "e^-x" raises -x, "sin^-1 x" is sin to the power -1 applied to x;
-    // "2^- +3" raises a lone minus.
-    const bool bound = position < text.size() && !MlIsBlank(text[position]);
-    return argument.text != "-" || !bound || takeNext();
-  }
-  if (kind != kAsciiMathFraction && kind != kAsciiMathSlashFraction) return true;
-  // A denominator is a simple expression: a function with its operand
-  // ("1/sin x"), a token with its scripts ("3^2/4^2" is 3² over 4²).
-  if (argument.kind == kAsciiMathStandard && !takeNext()) return false;
-  for (int scripts = 0; scripts < 2; ++scripts) {
+  const auto nextStartsWith = [&](std::string_view characters) {
     std::size_t at = position;
     SkipBlank(text, at);
-    if (at == text.size() || (text[at] != '^' && text[at] != '_')) break;
-    if (!takeNext()) return false;
-  }
-  return true;
+    return at < text.size() && characters.find(text[at]) != std::string_view::npos;
+  };
+  const auto takeScripts = [&] {
+    for (int scripts = 0; scripts < 2 && nextStartsWith("^_"); ++scripts)
+      if (!takeNext()) return false;
+    return true;
+  };
+  const bool script = kind == kAsciiMathSub || kind == kAsciiMathSuper;
+  const bool fraction = kind == kAsciiMathFraction || kind == kAsciiMathSlashFraction;
+  if (!script && !fraction) return true;
+  // "e^-x" raises -x, "sin^-1 x" is sin to the power -1 applied to x,
+  // "1/-x" divides by -x; "2^- +3" raises a lone minus.
+  const bool boundMinus = argument.text == "-" && position < text.size() && !MlIsBlank(text[position]);
+  if (boundMinus && !takeNext()) return false;
+  if (script) return true;
+  // A denominator is a simple expression: a function with its scripts and
+  // operand ("1/sin^2 x", "1/f(x)"), a token with its scripts ("3^2/4^2").
+  const bool function = !boundMinus && !argument.styled &&
+                        ((argument.kind == kAsciiMathStandard && AsciiMathIsFunctionWord(argument.text)) ||
+                         (argument.kind == kAsciiMathText && AsciiMathIsOneLetterFunction(argument.text) &&
+                          nextStartsWith("(")));
+  if (function && (!takeScripts() || !takeNext())) return false;
+  return takeScripts();
 }
 
 namespace {
@@ -416,6 +465,13 @@ int SymbolOfWholeWord(std::string_view text, std::size_t position) {
   return CMlEntities::GetSymbolIdByLatex("\\" + std::string(word));
 }
 
+// "dx", "dy", "dz" and "dt" are differentials: one item of two letters,
+// so that "dy/dx" divides the one by the other.
+bool IsDifferentialAt(std::string_view text, std::size_t position) {
+  return position + 1 < text.size() && text[position] == 'd' &&
+         std::string_view("xyzt").find(text[position + 1]) != std::string_view::npos;
+}
+
 }  // namespace
 
 bool CMlAsciiMath::GetNextElement(std::string_view text, AsciiMathScan& scan, std::size_t& position,
@@ -446,6 +502,7 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, AsciiMathScan& scan, st
       return finish();
     }
   }
+  if (IsDifferentialAt(text, position)) return plain(position + 2);
   if (ReadAlias(text, position, token)) return finish();
 
   if (const auto fence = scan.fences.OpeningAt(text, position)) {
@@ -508,14 +565,37 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, AsciiMathScan& scan, st
   return plain(end);
 }
 
-// A fraction takes the simple expression before it as its numerator: a
-// token with its scripts (x^2/3), a function with its parenthesised operand
-// (sin(x)/2), the inside of one parenthesised group ((a+b)/c); after a
-// fraction that fraction (a/b/c is (a/b)/c).
-void CMlAsciiMath::NumeratorPass(AsciiMathTokens& tokens) {
+namespace {
+
+// The first token of the base whose scripts (two at most) end at `last`.
+std::size_t ScriptedStart(const AsciiMathTokens& tokens, std::size_t last) {
   const auto isScript = [](const st_asciimathconvertcommand& t) {
     return t.kind == kAsciiMathSub || t.kind == kAsciiMathSuper;
   };
+  std::size_t first = last;
+  for (int scripts = 0; scripts < 2 && first > 0 && isScript(tokens[first]); ++scripts) --first;
+  return first;
+}
+
+bool IsParenthesised(const st_asciimathconvertcommand& t) {
+  return t.kind == kAsciiMathGroup || (t.kind == kAsciiMathFence && g_AsciiMathOpenFence[t.open] == "(");
+}
+
+// Whether the token is a function applied to the operand after it (its
+// scripts between them): "sin x", "log_2(x)", "f(x)", but no "f x".
+bool AppliesTo(const st_asciimathconvertcommand& function, const st_asciimathconvertcommand& operand) {
+  if (function.styled) return false;
+  if (function.kind == kAsciiMathStandard) return AsciiMathIsFunctionWord(function.text);
+  return function.kind == kAsciiMathText && AsciiMathIsOneLetterFunction(function.text) && IsParenthesised(operand);
+}
+
+}  // namespace
+
+// A fraction takes the simple expression before it as its numerator: a
+// token with its scripts (x^2/3), a function with its scripts and operand
+// (sin(x)/2, log_2 x/5, f(x)/g(x)), the inside of one parenthesised group
+// ((a+b)/c); after a fraction that fraction (a/b/c is (a/b)/c).
+void CMlAsciiMath::NumeratorPass(AsciiMathTokens& tokens) {
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     st_asciimathconvertcommand& fraction = tokens[i];
     if (fraction.kind != kAsciiMathFraction && fraction.kind != kAsciiMathSlashFraction) continue;
@@ -525,10 +605,11 @@ void CMlAsciiMath::NumeratorPass(AsciiMathTokens& tokens) {
       fraction.numeratorToken = static_cast<int>(i - 1);
       continue;
     }
-    std::size_t first = i - 1;
-    for (int scripts = 0; scripts < 2 && first > 0 && isScript(tokens[first]); ++scripts) --first;
-    const bool isFence = tokens[first].kind == kAsciiMathFence || tokens[first].kind == kAsciiMathGroup;
-    if (isFence && first > 0 && tokens[first - 1].kind == kAsciiMathStandard) --first;
+    std::size_t first = ScriptedStart(tokens, i - 1);
+    if (first > 0) {
+      const std::size_t function = ScriptedStart(tokens, first - 1);
+      if (AppliesTo(tokens[function], tokens[first])) first = function;
+    }
     std::string_view numerator = JoinedSources(tokens, first, i);
     for (std::size_t k = first; k < i; ++k) tokens[k].kind = kAsciiMathNothing;
     const bool parenthesised = first == i - 1 && before.open >= 0 && g_AsciiMathOpenFence[before.open] == "(" &&

@@ -71,6 +71,7 @@ struct st_asciimathconvertcommand {
   int numeratorToken = -1;
   std::int8_t open = -1, close = -1;  // a fence's names, as indices of the fence tables
   std::uint8_t rows = 0, columns = 0;  // a matrix's (32 at most)
+  std::uint32_t columnRules = 0;       // a matrix's: bit c, a rule right of column c
   // What the token sets over the attribute it is read with (a double-struck
   // alias, a font modifier, quoted text): an alphabet and a face, -1 for the
   // attribute's own.
@@ -256,6 +257,8 @@ class CMlAsciiMath : public CMlImportReader {
   // A text into a box, one level down; `fences` as for GetArrayOfCommands.
   bool ReadBox(std::string_view text, const CMlAttribute& attribute, CMlTemplate& box, bool matrixTest = false,
                const AsciiMathFenceMap* fences = nullptr);
+  bool ReadPrimed(const AsciiMathTokens& tokens, const AsciiMathItem& item, std::size_t primes,
+                  const CMlAttribute& attribute, CMlTemplate& parent);
   // An item into a box of its own (an operand, a numerator token).
   bool ReadItemInto(const AsciiMathTokens& tokens, const AsciiMathItem& item, const CMlAttribute& attribute,
                     CMlTemplate& box);

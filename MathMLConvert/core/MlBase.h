@@ -114,11 +114,16 @@ class CMlBase {
   // output, where the node's colour is not the one around it.
   template <class Write>
   void WriteInAsciiMathColour(MlStringSink& out, Write&& write) const {
-    bool colour, size, face;
-    CheckAttributeChange(colour, size, face, false);
+    const bool colour = WritesAsciiMathColour();
     if (colour) out.Write("color(" + HexColour(m_Attribute.m_uiColor) + ")(");
     write();
     if (colour) out.Write(")");
+  }
+  // Whether the node's colour is not the one around it.
+  bool WritesAsciiMathColour() const {
+    bool colour, size, face;
+    CheckAttributeChange(colour, size, face, false);
+    return colour;
   }
 
   static std::string PutAsciiMathParenthesis(const std::string& text);

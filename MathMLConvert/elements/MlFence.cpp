@@ -5,6 +5,7 @@
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMid.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 
@@ -282,9 +283,12 @@ std::string CMlFence::GenerateAsciiMath(CMlContext& context, const st_export_par
 
 void CMlFence::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   std::string left = "norm(", right = ")";
+  bool bracketsOfTheirOwn = false;
   if (m_iLeft != kDoubleBar || m_iRight != kDoubleBar) {
     left = HasLeft() ? GetAsciiMathFenceString(m_iLeft, params) : "{:";
     right = HasRight() ? GetAsciiMathFenceString(m_iRight, params) : ":}";
+    // A "}" makes rows in parentheses no matrix.
+    bracketsOfTheirOwn = !left.empty() && !right.empty() && right != "}";
     if (left.empty()) left = "{:" + InvisibleAsciiMathSide(context, m_iLeft) + " ";
     if (right.empty()) right = " " + InvisibleAsciiMathSide(context, m_iRight) + ":}";
     for (int variable : DistinctSides(m_iLeft, m_iRight))
@@ -293,8 +297,27 @@ void CMlFence::WriteAsciiMath(CMlContext& context, const st_export_param_asciima
                                                    GetAsciiMathFenceString(variable, params));
   }
   out.Write(left);
-  m_pContent->WriteAsciiMath(context, params, out);
+  // A matrix alone in the fence takes its brackets as the matrix's own
+  // ("[(a,b),(c,d)]"), centred as the matrix is: in "{:" and ":}" of its
+  // own it would be set left-aligned.
+  if (const CMlMatrix* matrix = bracketsOfTheirOwn ? MatrixAlone() : nullptr)
+    matrix->WriteAsciiMathRows(context, params, out);
+  else
+    m_pContent->WriteAsciiMath(context, params, out);
   out.Write(right);
+}
+
+// The matrix may stand in a box of its own inside the content.
+const CMlMatrix* CMlFence::MatrixAlone() const {
+  const CMlTemplate* content = m_pContent;
+  const CMlBase* only = nullptr;
+  while (content && content->GetNumOfChildren() == 1 && !content->WritesAsciiMathColour()) {
+    only = content->GetChild(0);
+    content = dynamic_cast<const CMlBox*>(only);
+  }
+  const auto* matrix = dynamic_cast<const CMlMatrix*>(only);
+  const bool oneCell = matrix && matrix->GetRows() == 1 && matrix->GetColumns() == 1;
+  return matrix && !oneCell && !matrix->WritesAsciiMathColour() ? matrix : nullptr;
 }
 
 std::string CMlFence::InvisibleAsciiMathSide(const CMlContext& context, int variable) {

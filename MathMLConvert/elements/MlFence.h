@@ -4,6 +4,8 @@
 
 #include "MathMLConvert/core/MlBox.h"
 
+class CMlMatrix;
+
 class CMlFence : public CMlTemplate {
  public:
   // The variables are stretchy kinds; a side the template lacks is -1.
@@ -59,6 +61,9 @@ class CMlFence : public CMlTemplate {
   bool HasLeft() const { return m_iTemplate == 0 || m_iTemplate == 1; }
   bool HasRight() const { return m_iTemplate == 0 || m_iTemplate == 2; }
   std::string KvfSide(const st_import_param& params, int variable, bool ownSet, const CMlAttribute& own) const;
+  // The content's only node when it is a matrix written in the colour
+  // around it; null otherwise.
+  const CMlMatrix* MatrixAlone() const;
 
   int m_iTemplate;
   int m_iLeft;

@@ -51,6 +51,12 @@ void CMlMatrix::SetProperty(int row, int column, int horizontalAlignment, int ve
     m_vColumns[column][row].property = {horizontalAlignment, verticalAlignment, lineBelow, lineRight};
 }
 
+void CMlMatrix::AlignColumns(int horizontalAlignment) {
+  m_iDefaultHorizontal = horizontalAlignment;
+  for (auto& column : m_vColumns)
+    for (Cell& cell : column) cell.property.horizontal = horizontalAlignment;
+}
+
 bool CMlMatrix::AnyLineBelow(int row) const {
   for (int c = 0; c < m_iColumns; ++c)
     if (Contains(row, c) && At(row, c).property.lineBelow) return true;
@@ -164,11 +170,9 @@ void CMlMatrix::WriteLatex(CMlContext& context, const st_export_param_ltx& param
 
 // ---------------------------------------------------------------- linear forms
 
-bool CMlMatrix::AnyInnerLine() const {
+bool CMlMatrix::AnyLineBetweenRows() const {
   for (int r = 0; r + 1 < m_iRows; ++r)
     if (AnyLineBelow(r)) return true;
-  for (int c = 0; c + 1 < m_iColumns; ++c)
-    if (AnyLineRight(c)) return true;
   return false;
 }
 
@@ -177,10 +181,24 @@ std::string CMlMatrix::GenerateAsciiMath(CMlContext& context, const st_export_pa
 }
 
 void CMlMatrix::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
-  if (AnyInnerLine())
-    context.SetWarning(kMlForBetterOutput, "AsciiMath has no lines between cells: written as a matrix without lines");
-  MlWriteAsciiMathTable(out, m_iRows, m_iColumns,
-                        [&](int r, int c) { At(r, c).box->WriteAsciiMath(context, params, out); });
+  WriteAsciiMathCells(context, params, out, MlWriteAsciiMathTable);
+}
+
+void CMlMatrix::WriteAsciiMathRows(CMlContext& context, const st_export_param_asciimath& params,
+                                   MlStringSink& out) const {
+  WriteAsciiMathCells(context, params, out, MlWriteAsciiMathRows);
+}
+
+// A lone "|" between two cells of every row is AsciiMath's rule between
+// columns; it has none between rows.
+template <class WriteTable>
+void CMlMatrix::WriteAsciiMathCells(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out,
+                                    WriteTable&& writeTable) const {
+  if (AnyLineBetweenRows())
+    context.SetWarning(kMlForBetterOutput, "AsciiMath has no lines between rows: written as a matrix without them");
+  writeTable(
+      out, m_iRows, m_iColumns, [&](int r, int c) { At(r, c).box->WriteAsciiMath(context, params, out); },
+      [&](int c) { return AnyLineRight(c); });
 }
 
 std::string CMlMatrix::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) {

@@ -29,6 +29,8 @@ class CMlMatrix : public CMlTemplate {
   // Null outside the matrix.
   CMlBox* GetElementBox(int row, int column) const;
   const st_matrixproperty* GetProperty(int row, int column) const;
+  // The default and every cell's horizontal alignment.
+  void AlignColumns(int horizontalAlignment);
   // Outside the matrix nothing changes.
   void SetProperty(int row, int column, int horizontalAlignment, int verticalAlignment, bool lineBelow, bool lineRight);
 
@@ -45,6 +47,9 @@ class CMlMatrix : public CMlTemplate {
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
   void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
   void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
+  // "(a,b),(c,d)": the rows without the invisible brackets around them,
+  // for a fence whose brackets are the matrix's own.
+  void WriteAsciiMathRows(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) const;
   void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
   void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
 
@@ -57,7 +62,10 @@ class CMlMatrix : public CMlTemplate {
   bool Contains(int row, int column) const { return row >= 0 && row < m_iRows && column >= 0 && column < m_iColumns; }
   bool AnyLineBelow(int row) const;
   bool AnyLineRight(int column) const;
-  bool AnyInnerLine() const;  // a rule between two rows or two columns
+  bool AnyLineBetweenRows() const;
+  template <class WriteTable>
+  void WriteAsciiMathCells(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out,
+                           WriteTable&& writeTable) const;
   std::string KvfRules() const;
   std::string LatexColumns() const;
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "MathMLConvert/asciimath/AsciiMathTables.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
@@ -66,6 +67,9 @@ std::string CMlSymbol::GenerateLatex(CMlContext& context, const st_export_param_
 std::string CMlSymbol::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath&) {
   MlAsciiMathOwnSizeDropped(context, *this);
   std::string form = CMlEntities::GetSymbolAsciiMath(m_iSymbol);
+  // A sign the symbol table names not is written as the reader's short
+  // form of it ("'", "-+"), else as its character.
+  if (const std::string_view alias = AsciiMathAliasOf(m_iSymbol); form == "?" && !alias.empty()) form = alias;
   if (form == "?") {
     const std::string character = CMlUnicode::AsciiMathCharacter(SymbolCode(m_iSymbol));
     if (!character.empty()) form = character;

@@ -13,17 +13,27 @@ char MlLatexColumnLetter(int horizontal) {
   return horizontal == kMlAlignLeft ? 'l' : horizontal == kMlAlignRight ? 'r' : 'c';
 }
 
-void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell) {
+void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
+                           const std::function<bool(int column)>& ruleAfter) {
   out.Write("{:");
+  // One bracketed cell reads as a group in brackets: the cell alone.
+  if (rows == 1 && columns == 1)
+    cell(0, 0);
+  else
+    MlWriteAsciiMathRows(out, rows, columns, cell, ruleAfter);
+  out.Write(":}");
+}
+
+void MlWriteAsciiMathRows(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
+                          const std::function<bool(int column)>& ruleAfter) {
   for (int r = 0; r < rows; ++r) {
     out.Write(r == 0 ? "(" : ",(");
     for (int c = 0; c < columns; ++c) {
-      if (c != 0) out.Write(",");
+      if (c != 0) out.Write(ruleAfter && ruleAfter(c - 1) ? ",|," : ",");
       cell(r, c);
     }
     out.Write(")");
   }
-  out.Write(":}");
 }
 
 void MlWriteSpokenTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,

@@ -23,8 +23,15 @@ char MlLatexColumnLetter(int horizontal);
 // Writes the text of cell (row, column) into the table's output.
 using MlCellWriter = std::function<void(int row, int column)>;
 
-// "{:(a,b),(c,d):}": the rows in brackets, cells joined by ",".
-void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell);
+// "{:(a,b),(c,d):}": the rows in brackets, cells joined by ","; a table of
+// one cell "{:a:}".
+void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
+                           const std::function<bool(int column)>& ruleAfter = nullptr);
+// "(a,b),(c,d)": the rows alone, for brackets around them that are the
+// table's own; "(a,|,b),(c,|,d)" where `ruleAfter` gives a column a rule on
+// its right.
+void MlWriteAsciiMathRows(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
+                          const std::function<bool(int column)>& ruleAfter = nullptr);
 
 // "table 2 by 2 row 1 column 1 a column 2 b row 2 ...", then the end
 // clause (or ",").

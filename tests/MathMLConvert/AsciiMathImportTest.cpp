@@ -98,7 +98,8 @@ TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
       {"(a,b)", "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(3)\\V(4)}}"},
       {"((a,b),(c,d))",
        "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(3)\\V(4)}}"},
-      {"((x+1))", "\\B{\\T(0,3){\\B{\\T(47,1,1,0,1){\\R(0,1){\\B{\\C(x)\\S(378)\\C(1)}}}}\\V(3)\\V(4)}}"},
+      // One bracketed cell is no matrix: a group in brackets.
+      {"((x+1))", "\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\C(x)\\S(378)\\C(1)}\\V(3)\\V(4)}}\\V(3)\\V(4)}}"},
       {"[(1,2),(3,4)]",
        "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(0,1){\\B{\\C(1)}\\B{\\C(3)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(4)}}}}\\V(5)\\V(6)}}"},
       {"{:x:}", "\\B{\\C(x)}"},
@@ -126,7 +127,7 @@ TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
       // The operand keeps its own scripts.
       {"sum_(i=1)^n a_i",
        "\\B{\\T(39,0){\\B{\\C(a)\\T(16){\\B{\\C(i)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
-      {"int x^2 dx", "\\B{\\T(30){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\I(0,1)}\\C(d)\\C(x)}"},
+      {"int x^2 dx", "\\B{\\T(30){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\I(0,1)}\\C(dx)}"},
       // Roots, accents, arrows.
       {"sqrt x", "\\B{\\T(11, 0){\\B{\\C(x)}\\V(0)}}"},
       {"root(3)(x)", "\\B{\\T(12, 0){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}"},
@@ -176,6 +177,34 @@ TEST_F(AsciiMathImport, ReadsWhatPeopleWrite) {
       {"1/(c+d)^2",
        "\\B{\\T(6){\\B{\\T(0,3){\\B{\\C(c)\\S(378)\\C(d)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}\\B{\\C(1)}\\V(23)}}"},
       {"1/sin x", "\\B{\\T(6){\\B{\\C[,,,,,,12,0,,1](sin)\\C(x)}\\B{\\C(1)}\\V(23)}}"},
+      // A function takes its scripts and operand into a numerator or a
+      // denominator; "f" and "g" are functions before a parenthesis only.
+      {"f(x)/g(x)",
+       "\\B{\\T(6){\\B{\\C(g)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\B{\\C(f)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}"},
+      {"sin x/2", "\\B{\\T(6){\\B{\\C(2)}\\B{\\C[,,,,,,12,0,,1](sin)\\C(x)}\\V(23)}}"},
+      {"log_2 x/5", "\\B{\\T(6){\\B{\\C(5)}\\B{\\C[,,,,,,12,0,,1](log)\\T(16){\\B{\\C(2)}}\\C(x)}\\V(23)}}"},
+      {"sin^2(x)/5",
+       "\\B{\\T(6){\\B{\\C(5)}\\B{\\C[,,,,,,12,0,,1](sin)\\T(17){\\B{\\C(2)}}\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}"},
+      {"1/sin^2 x", "\\B{\\T(6){\\B{\\C[,,,,,,12,0,,1](sin)\\T(17){\\B{\\C(2)}}\\C(x)}\\B{\\C(1)}\\V(23)}}"},
+      {"f x/2", "\\B{\\C(f)\\T(6){\\B{\\C(2)}\\B{\\C(x)}\\V(23)}}"},
+      {"1/-x", "\\B{\\T(6){\\B{\\S(291)\\C(x)}\\B{\\C(1)}\\V(23)}}"},
+      // "dx" is one item; "f^((n))" raises a parenthesised n, no matrix.
+      {"dy/dx", "\\B{\\T(6){\\B{\\C(dx)}\\B{\\C(dy)}\\V(23)}}"},
+      {"f^((n))(a)", "\\B{\\C(f)\\T(17){\\B{\\T(0,3){\\B{\\C(n)}\\V(3)\\V(4)}}}\\T(0,3){\\B{\\C(a)}\\V(3)\\V(4)}}"},
+      // Primes are the prime accent of what they follow.
+      {"f'(x)", "\\B{\\A(1,5){\\C(f)}\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+      {"(f+g)''", "\\B{\\T(50){\\B{\\T(0,3){\\B{\\C(f)\\S(378)\\C(g)}\\V(3)\\V(4)}}\\A(1,6)}}"},
+      {"'", "\\B{\\S(388)}"},
+      // Signs whose names hold a bar are no fences.
+      {"A |== B", "\\B{\\C[,,,2,,,,,0,1](A)\\S(500)\\C[,,,2,,,,,0,1](B)}"},
+      {"a |>< b |-- c", "\\B{\\C(a)\\S(284)\\C(b)\\S(516)\\C(c)}"},
+      {"a -+ b", "\\B{\\C(a)\\S(293)\\C(b)}"},
+      // A lone "|" between the cells of every row is a rule between columns.
+      {"[(1,2,|,3),(4,5,|,6)]",
+       "\\B{\\T(0,3){\\B{\\T(47,2,3,0,1){\\VL(22,1,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(4)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(5)}}\\R(0,1){\\B{\\C(3)}\\B{\\C(6)}}}}\\V(5)\\V(6)}}"},
+      // Cases: a matrix the invisible ":}" closes is left-aligned.
+      {"{(x, x>0),(-x, x<=0):}",
+       "\\B{\\T(1,3){\\B{\\T(47,2,2,0,0){\\R(0,0){\\B{\\C(x)}\\B{\\S(291)\\C(x)}}\\R(0,0){\\B{\\C(x)\\S(575)\\C(0)}\\B{\\C(x)\\S(257)\\C(0)}}}}\\V(7)}}"},
   };
   for (const auto& c : cases) ExpectContent(c.text, c.content);
 }
@@ -231,6 +260,8 @@ TEST(AsciiMathFences, EachCloseMatchesTheLastOpenStillOpen) {
       {"( (x))", "0-5 2-4"},
       {"[0,1)", "0-4"},
       {"a|->b", ""},
+      // Signs whose names hold a bar open and close nothing.
+      {"|x| |-- y _|_ |x|", "0-2 14-16"},
       {"))((", ""},
   };
   for (const auto& c : cases) {
@@ -264,13 +295,12 @@ TEST_F(AsciiMathImport, ReadsEachPieceWithTheFencesItPairsOnItsOwn) {
     const char* text;
     const char* content;
   } cases[] = {
-      // Fences and matrices of one cell, nested.
+      // Fences nested in fences, and in the cells of a matrix.
       {"((((x+1))))",
-       "\\B{\\T(0,3){\\B{\\T(47,1,1,0,1){\\R(0,1){\\B{\\T(0,3){\\B{\\T(47,1,1,0,1){\\R(0,1){\\B{\\C(x)\\S(378)\\C(1)}}}}\\V(3)\\V(4)}}}}}\\V(3)\\V(4)}}"},
+       "\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\T(0,3){\\B{\\C(x)\\S(378)\\C(1)}\\V(3)\\V(4)}}\\V(3)\\V(4)}}\\V(3)\\V(4)}}\\V(3)\\V(4)}}"},
       {"[((a)),((b))]",
        "\\B{\\T(0,3){\\B{\\T(47,2,1,0,1){\\R(0,1){\\B{\\T(0,3){\\B{\\C(a)}\\V(3)\\V(4)}}\\B{\\T(0,3){\\B{\\C(b)}\\V(3)\\V(4)}}}}}\\V(5)\\V(6)}}"},
-      {"{:(|x:}):}",
-       "\\B{\\T(47,1,1,0,1){\\R(0,1){\\B{\\T(1,0){\\B{\\C(x)}\\V(22)}}}}}"},
+      {"{:(|x:}):}", "\\B{\\T(0,3){\\B{\\T(1,0){\\B{\\C(x)}\\V(22)}}\\V(3)\\V(4)}}"},
       // The bars of the second cell pair with each other, not across the comma.
       {"[(|x, a|b|)]",
        "\\B{\\T(0,3){\\B{\\T(47,1,2,0,1){\\R(0,1){\\B{\\S(521)\\C(x)}}\\R(0,1){\\B{\\C(a)\\T(0,0){\\B{\\C(b)}\\V(22)\\V(22)}}}}}\\V(5)\\V(6)}}"},

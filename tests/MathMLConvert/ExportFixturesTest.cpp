@@ -914,7 +914,6 @@ constexpr ExpectedWarning kWarnings[] = {
     {"attribute-nudges.kvf", "AsciiMath", "For better output : AsciiMath has no nudges: written unmoved"},
     {"character-runs.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"equation-aligned-derivation.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
-    {"equation-augmented-matrix.kvf", "AsciiMath", "For better output : AsciiMath has no lines between cells: written as a matrix without lines"},
     {"equation-cauchy-integral-formula.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"equation-colors-and-nudges.kvf", "AsciiMath", "For better output : AsciiMath has no nudges: written unmoved"},
     {"equation-derivative-limit.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},

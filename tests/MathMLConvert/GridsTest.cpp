@@ -98,7 +98,7 @@ const MatrixCase kMatrixCases[] = {
      "x",
      {},
      {"<mtable columnlines=\"none\" rowlines=\"none\"><mtr><mtd><mi>x</mi></mtd></mtr></mtable>",
-      "\\begin{array}{c}{x}\\end{array}", "{:( \"x\" ):}", "{{ x }}", "table 1 by 1 row 1 column 1 x end table",
+      "\\begin{array}{c}{x}\\end{array}", "{: \"x\" :}", "{{ x }}", "table 1 by 1 row 1 column 1 x end table",
       "\\T(47,1,1,0,1){\\R(1,0){\\B{\\C(x)}}}", ""}},
     {"left and top, rules under row 1 and right of column 1",
      {2, 3, 1, 0},
@@ -110,10 +110,10 @@ const MatrixCase kMatrixCases[] = {
       "rowalign=\"top\"><mi>d</mi></mtd><mtd columnalign=\"left\" rowalign=\"top\"><mi>e</mi></mtd><mtd "
       "columnalign=\"left\" rowalign=\"top\"><mi>f</mi></mtd></mtr></mtable>",
       "\\begin{array}[t]{l|ll}{a}&{b}&{c}\\\\\\hline{d}&{e}&{f}\\end{array}",
-      "{:( \"a\" , \"b\" , \"c\" ),( \"d\" , \"e\" , \"f\" ):}", "{{ a , b , c },{ d , e , f }}",
+      "{:( \"a\" ,|, \"b\" , \"c\" ),( \"d\" ,|, \"e\" , \"f\" ):}", "{{ a , b , c },{ d , e , f }}",
       "table 2 by 3 row 1 column 1 a column 2 b column 3 c row 2 column 1 d column 2 e column 3 f end table",
       "\\T(47,2,3,1,0){\\HL(23,0,0,2)\\VL(22,0,0,1)\\R(0,1){\\B{\\C(a)}\\B{\\C(d)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(e)}}\\R("
-      "0,1){\\B{\\C(c)}\\B{\\C(f)}}}", "For better output : AsciiMath has no lines between cells: written as a matrix without lines\n"}},
+      "0,1){\\B{\\C(c)}\\B{\\C(f)}}}", "For better output : AsciiMath has no lines between rows: written as a matrix without them\n"}},
     {"right and bottom",
      {2, 1, 2, 2},
      "ab",
@@ -123,7 +123,7 @@ const MatrixCase kMatrixCases[] = {
       "rowalign=\"bottom\"><mi>b</mi></mtd></mtr></mtable>",
       "\\begin{array}[b]{r}{a}\\\\{b}\\end{array}", "{:( \"a\" ),( \"b\" ):}", "{{ a },{ b }}",
       "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\T(47,2,1,2,2){\\R(2,2){\\B{\\C(a)}\\B{\\C(b)}}}", ""}},
-    // MathML draws a rule whole when any cell has it; LaTeX asks the first
+    // MathML and AsciiMath draw a rule whole when any cell has it; LaTeX asks the first
     // column; KVF writes the first run of each row and a column's rule when
     // its cell in row min(c, rows - 1) has it, over the full height.
     {"partial rules",
@@ -139,12 +139,12 @@ const MatrixCase kMatrixCases[] = {
       "mtd><mtd><mi>e</mi></mtd><mtd><mi>f</mi></mtd></mtr><mtr><mtd><mi>g</mi></mtd><mtd><mi>h</mi></mtd><mtd><mi>i</"
       "mi></mtd></mtr></mtable>",
       "\\begin{array}{ccc}{a}&{b}&{c}\\\\{d}&{e}&{f}\\\\\\hline{g}&{h}&{i}\\end{array}",
-      "{:( \"a\" , \"b\" , \"c\" ),( \"d\" , \"e\" , \"f\" ),( \"g\" , \"h\" , \"i\" ):}",
+      "{:( \"a\" ,|, \"b\" ,|, \"c\" ),( \"d\" ,|, \"e\" ,|, \"f\" ),( \"g\" ,|, \"h\" ,|, \"i\" ):}",
       "{{ a , b , c },{ d , e , f },{ g , h , i }}",
       "table 3 by 3 row 1 column 1 a column 2 b column 3 c row 2 column 1 d column 2 e column 3 f row 3 column 1 g "
       "column 2 h column 3 i end table",
       "\\T(47,3,3,0,1){\\HL(23,0,1,1)\\HL(23,1,0,2)\\VL(22,1,0,2)\\R(1,0){\\B{\\C(a)}\\B{\\C(d)}\\B{\\C(g)}}\\R(1,0){"
-      "\\B{\\C(b)}\\B{\\C(e)}\\B{\\C(h)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(f)}\\B{\\C(i)}}}", "For better output : AsciiMath has no lines between cells: written as a matrix without lines\n"}},
+      "\\B{\\C(b)}\\B{\\C(e)}\\B{\\C(h)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(f)}\\B{\\C(i)}}}", "For better output : AsciiMath has no lines between rows: written as a matrix without them\n"}},
     // MathML writes each cell's own alignment; LaTeX and KVF the top cell's.
     {"alignment differing within a column",
      {2, 1, 0, 1},

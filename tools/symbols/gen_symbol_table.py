@@ -281,8 +281,6 @@ BY_NAME = {
     # of that name is the modifier circumflex.
     'circ': dict(code=0x2218, entity='compfn', level=1),
     'varnothing': dict(code=0x2205, preferred=1),
-    # AsciiMath's own name, which its readers know.
-    'hbar': dict(ascii='hbar'),
     # TeX's \epsilon is the lunate form and \varepsilon the open one: each
     # its own code point, so that each reads back as itself. The entity sets
     # disagree about their names; a numeric reference cannot be misread.
