@@ -33,6 +33,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexAccent, &CMlLatex::ReadAccentUpper},
     {kLatexStackrel, &CMlLatex::ReadStackrel},
     {kLatexFunctionName, &CMlLatex::ReadTrigon},
+    {kLatexOperatorName, &CMlLatex::ReadOperatorName},
     {kLatexMod, &CMlLatex::ReadMod},
     {kLatexNegativeSpace, &CMlLatex::ReadMinusSpace},
     {kLatexSpace, &CMlLatex::ReadSpace},
@@ -74,7 +75,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexOalign, &CMlLatex::ReadAlign},
     {kLatexArray, &CMlLatex::ReadArray},
     {kLatexGathered, &CMlLatex::ReadGather},
-    {kLatexAlign, &CMlLatex::ReadGather},
+    {kLatexAlign, &CMlLatex::ReadAligned},
     {kLatexMatrix, &CMlLatex::ReadMatrix},
     {kLatexCrRows, &CMlLatex::ReadArrayCR},
 };

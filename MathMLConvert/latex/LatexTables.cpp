@@ -85,6 +85,8 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\sup", 0, 0, kLatexFunctionName},
     {"\\tanh", 0, 0, kLatexFunctionName},
     {"\\tan", 0, 0, kLatexFunctionName},
+    {"\\operatorname*", 0, 1, kLatexOperatorName},
+    {"\\operatorname", 0, 1, kLatexOperatorName},
     {"\\bmod", 0, 0, kLatexMod},
     {"\\pmod", 0, 1, kLatexMod},
     {"\\!", 0, 0, kLatexNegativeSpace},
@@ -173,7 +175,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\mathaccent\"707D", 0, 1, kLatexAccent},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 158);
+static_assert(std::size(kLatexCommands) == 160);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},
@@ -193,8 +195,13 @@ constexpr LatexEnclosureRow kEnclosures[] = {
     {"\\verb|", "|", kLatexVerbatim},
     {"\\buildrel", "\\over", kLatexBuildrel},
     {"\\begin{gathered}", "\\end{gathered}", kLatexGathered},
-    {"\\begin{aligned}", "\\end{aligned}", kLatexGathered},
+    {"\\begin{aligned}", "\\end{aligned}", kLatexAlign},
+    {"\\begin{alignedat}", "\\end{alignedat}", kLatexAlign},
     {"\\begin{align}", "\\end{align}", kLatexAlign},
+    {"\\begin{align*}", "\\end{align*}", kLatexAlign},
+    {"\\begin{alignat}", "\\end{alignat}", kLatexAlign},
+    {"\\begin{alignat*}", "\\end{alignat*}", kLatexAlign},
+    {"\\begin{split}", "\\end{split}", kLatexAlign},
     {"\\begin{cases}", "\\end{cases}", kLatexMatrix},
     {"\\begin{pmatrix}", "\\end{pmatrix}", kLatexMatrix},
     {"\\begin{bmatrix}", "\\end{bmatrix}", kLatexMatrix},

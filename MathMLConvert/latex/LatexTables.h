@@ -69,6 +69,7 @@ enum LatexKind : int {
   kLatexColorBox = 57,
   kLatexFColorBox = 58,
   kLatexCancel = 59,
+  kLatexOperatorName = 60,
 };
 
 // The editor's text style, which "\\text" prose reads in.
@@ -107,9 +108,9 @@ struct LatexEnclosureRow {
 };
 
 std::span<const LatexDelimiterRow> LatexDelimiters();   // 8 rows
-std::span<const LatexCommandRow> LatexCommands();       // 139 rows
+std::span<const LatexCommandRow> LatexCommands();       // 160 rows
 std::span<const LatexLengthRow> LatexLengths();         // 7 rows
-std::span<const LatexEnclosureRow> LatexEnclosures();   // 21 rows
+std::span<const LatexEnclosureRow> LatexEnclosures();   // 26 rows
 std::span<const std::string_view> LatexUnits();         // 7 units
 
 // The bytes of the UTF-8 character at the position: 1 for ASCII and for a

@@ -67,6 +67,7 @@ struct LatexTable {
   int vertical = 0;                    // 0 centre, 1 top, 2 bottom
   int alignment = 1;                   // the table's own: 0 left, 1 centre, 2 right
   bool stackable = false;              // one column of two rows or more becomes lines
+  bool marked = false;                 // the rows align at marks: as lines, their cells joined by them
   const char* detail = "";             // the reader's name, for errors
 };
 
@@ -240,6 +241,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadArrayCR(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMatrix(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadGather(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadAligned(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadAlign(const st_latexconvertcommand& element, LatexCommandCall& call);
   // The rows of a body, cut at "\\", and the cells of a row, cut at "&";
   // a separator inside a nested environment or after an escaping backslash
@@ -250,13 +252,16 @@ class CMlLatex : public CMlImportReader {
   // closing text); npos when none opens there or it is not closed.
   std::size_t GetNestedArrayEnd(std::string_view text, std::size_t position) const;
 
-  // ---- stacked arrows, over and under sets, mod, function names (LatexArrows.cpp)
+  // ---- stacked arrows, over and under sets, mod, function and operator names (LatexArrows.cpp)
 
   bool ReadStackrel(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadUnderOverSet(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadLongArrow(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMod(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadOperatorName(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // A function name's word: upright, or left to the editor when it knows it.
+  bool ReadFunctionWord(std::string_view name, LatexCommandCall& call);
   // The long arrow variable a base names (a long arrow or the writer's stack of
   // two); -1 for none.
   static int LongArrowOf(std::string_view base);
@@ -300,6 +305,8 @@ class CMlLatex : public CMlImportReader {
   static void RewriteRows(std::vector<st_latexconvertcommand>& elements);
   std::vector<std::string_view> CutTable(std::string_view text, bool rows) const;
   bool ReadTable(const LatexTable& table, const CMlAttribute& attribute, CMlTemplate& parent);
+  bool ReadLines(const LatexTable& table, const std::vector<std::vector<std::string_view>>& cells,
+                 const CMlAttribute& attribute, CMlTemplate& parent);
 
   std::string m_strPiece;    // the piece being read, stripped
   CMlLatexBraces m_Braces;   // its groups

@@ -137,6 +137,18 @@ TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
       {"$\\mathop{lim}_{x}$", "\\B{\\C(lim)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}}"},
       {"$\\displaystyle \\mathop{lim}_{x}$", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,,,,14.4,,0,1](lim)}\\B{\\C(x)}}}"},
       {"${\\int}_0 f$", "\\B{\\T[,,,,,,,,0,](31){\\B{\\C(f)}\\B{\\C(0)}\\I(0,1)}}"},
+      // So does an operator name (\\lim, \\limsup, \\operatorname*), but not
+      // after \\nolimits, in braces (the writer's script beside it) or on
+      // any other function name.
+      {"\\[\\lim_{x\\to 0} f\\]", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C(lim)}\\B{\\C(x)\\S(401)\\C(0)}}\\C(f)}"},
+      {"$\\lim_{x} f$", "\\B{\\C(lim)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}\\C(f)}"},
+      {"\\[\\max\\nolimits_{i} + {\\lim}_{n} + \\log_2 + \\limsup_{n}\\]",
+       "\\B{\\C(max)\\T[,,,,,,,,0,](16){\\B{\\C(i)}}\\S(378)\\C(lim)\\T[,,,,,,,,0,](16){\\B{\\C(n)}}\\S(378)\\C(log)\\T[,,,,"
+       ",,,,0,](16){\\B{\\C(2)}}\\S(378)\\T[,,,,,,,,0,](22){\\B{\\C(limsup)}\\B{\\C(n)}}}"},
+      {"\\[\\operatorname*{argmax}_{x} f + \\operatorname{Var}_{x}\\]",
+       "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,0,,,,1,0,1](argmax)}\\B{\\C(x)}}\\C(f)\\S(378)\\C[,,,0,,,,1,0,1](Var)\\T[,,,,,,,,0,](16){"
+       "\\B{\\C(x)}}}"},
+      {"$\\operatorname*{argmax}_{x}$", "\\B{\\C[,,,0,,,,1,0,1](argmax)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}}"},
   };
   Check(cases);
 }
@@ -258,6 +270,11 @@ TEST_F(LatexConstructs, ArrowsSetsModAndFunctionNames) {
       {"$\\pmod{n}$", "\\B{\\C(\\()\\C[,,,0,,,,1,0,1](mod)\\SP(5)\\C(n)\\C(\\))}"},
       {"$\\liminf x \\limsup$", "\\B{\\C(liminf)\\C(x)\\C(limsup)}"},
       {"$\\sin x$", "\\B{\\C(sin)\\C(x)}"},
+      // An operator name of letters is a function name, one the editor
+      // knows left to it; any other is content set upright.
+      {"$\\operatorname{Var}(X)$", "\\B{\\C[,,,0,,,,1,0,1](Var)\\C(\\()\\C[,,,2,,,,,0,1](X)\\C(\\))}"},
+      {"$\\operatorname{sin} x + \\operatorname g$", "\\B{\\C(sin)\\C(x)\\S(378)\\C[,,,0,,,,1,0,1](g)}"},
+      {"$\\operatorname{Gam-ma}$", "\\B{\\C[,,,0,,,,1,0,1](Gam)\\S(291)\\C[,,,0,,,,1,0,1](ma)}"},
       {"$\\bf \\sin$", "\\B{\\C[,,,0,,,,2,0,1](sin)}"},
   };
   Check(cases);
