@@ -335,6 +335,16 @@ bool CMlLatex::ReadAligned(const st_latexconvertcommand& element, LatexCommandCa
   return read;
 }
 
+// "\substack{i<n \\ j<m}": its lines as a centred column.
+bool CMlLatex::ReadSubstack(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const std::vector<std::string_view> rows = GetArrayRow(Unbraced(LatexArgument(element, 0)));
+  if (rows.empty()) return true;
+  LatexTable table;
+  for (std::string_view row : rows) table.rows.push_back(RemoveBlank(row));
+  table.detail = "CMlLatex::ReadSubstack";
+  return ReadTable(table, call.attribute, call.parent);
+}
+
 bool CMlLatex::ReadAlign(const st_latexconvertcommand& element, LatexCommandCall& call) {
   std::string_view text = RemoveBlank(LatexArgument(element, 0));
   if (text.starts_with('{')) {

@@ -362,9 +362,10 @@ bool CMlLatex::ReadLap(const st_latexconvertcommand& element, LatexCommandCall& 
   // accent on it.
   const bool leaf = IsOneLeaf(LatexArgument(element, 1), true);
   if (!(oneCharacter || symbol || leaf) || variable < 0) {
-    // No strike: the text struck stays.
+    // No strike: both texts stay, side by side.
     Warn(kMlCommandIgnored, element.name);
-    return ReadNested(struck, call.attribute, call.parent, false);
+    return ReadNested(stroke, call.attribute, call.parent, false) &&
+           ReadNested(struck, call.attribute, call.parent, false);
   }
   const int throughAccent = leaf ? CMlThrough::AccentOfStrike(variable) : -1;
   auto* node = Make<CMlThrough>("CMlLatex::ReadLap", call.parent, &call.attribute, leaf ? -1 : variable,

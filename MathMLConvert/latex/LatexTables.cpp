@@ -138,14 +138,27 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\ooalign", 0, 1, kLatexOoalign},
     {"\\hbox", 0, 1, kLatexHBox},
     {"\\rlap", 0, 2, kLatexRlap},
+    {"\\llap", 0, 1, kLatexOverlap},
+    {"\\clap", 0, 1, kLatexOverlap},
+    {"\\mathrlap", 0, 1, kLatexOverlap},
+    {"\\mathllap", 0, 1, kLatexOverlap},
+    {"\\mathclap", 0, 1, kLatexOverlap},
     {"\\cancel", 0, 1, kLatexCancel},
     {"\\bcancel", 0, 1, kLatexCancel},
     {"\\xcancel", 0, 1, kLatexCancel},
     {"\\makebox", 2, 1, kLatexMakeBox},
-    {"\\smash", 0, 1, kLatexSmash},
+    {"\\smash", 1, 1, kLatexSmash},
     {"\\rule", 0, 2, kLatexRule},
     {"\\label", 0, 1, kLatexLabel},
-    {"\\displaystyle", 0, 1, kLatexDisplayStyle},
+    {"\\notag", 0, 0, kLatexLabel},
+    {"\\nonumber", 0, 0, kLatexLabel},
+    {"\\tag*", 0, 1, kLatexTag},
+    {"\\tag", 0, 1, kLatexTag},
+    {"\\substack", 0, 1, kLatexSubstack},
+    {"\\displaystyle", 0, 0, kLatexMathStyle},
+    {"\\textstyle", 0, 0, kLatexMathStyle},
+    {"\\scriptstyle", 0, 0, kLatexMathStyle},
+    {"\\scriptscriptstyle", 0, 0, kLatexMathStyle},
     {"\\overleftrightarrow", 0, 1, kLatexUnderOverArrow},
     {"\\overrightharpoon", 0, 1, kLatexUnderOverArrow},
     {"\\overleftharpoon", 0, 1, kLatexUnderOverArrow},
@@ -175,7 +188,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\mathaccent\"707D", 0, 1, kLatexAccent},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 160);
+static_assert(std::size(kLatexCommands) == 173);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},

@@ -56,7 +56,7 @@ enum LatexKind : int {
   kLatexRule = 44,
   kLatexFBoxSep = 45,
   kLatexLabel = 46,
-  kLatexDisplayStyle = 47,
+  kLatexMathStyle = 47,  // "\\displaystyle" ...: the rest of the content in that style
   kLatexGathered = 48,
   kLatexAlign = 49,
   kLatexMatrix = 50,
@@ -70,6 +70,9 @@ enum LatexKind : int {
   kLatexFColorBox = 58,
   kLatexCancel = 59,
   kLatexOperatorName = 60,
+  kLatexOverlap = 61,
+  kLatexTag = 62,
+  kLatexSubstack = 63,
 };
 
 // The editor's text style, which "\\text" prose reads in.
@@ -108,7 +111,7 @@ struct LatexEnclosureRow {
 };
 
 std::span<const LatexDelimiterRow> LatexDelimiters();   // 8 rows
-std::span<const LatexCommandRow> LatexCommands();       // 160 rows
+std::span<const LatexCommandRow> LatexCommands();       // 173 rows
 std::span<const LatexLengthRow> LatexLengths();         // 7 rows
 std::span<const LatexEnclosureRow> LatexEnclosures();   // 26 rows
 std::span<const std::string_view> LatexUnits();         // 7 units

@@ -184,8 +184,9 @@ class CMlLatex : public CMlImportReader {
   // The colour of argument n under the element's model ("rgb", "RGB", or a
   // name without one); none, with a warning, for any other.
   std::optional<unsigned> ArgumentColour(const st_latexconvertcommand& element, std::size_t n);
-  // "\displaystyle" within a content: its argument in display style.
-  bool ReadDisplayStyle(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // A style or size command's change ("\displaystyle", "\bf" ...) to the
+  // attribute and the piece kind; none for any other name.
+  void ApplyStyleCommand(std::string_view name, CMlAttribute& attribute, int& pieceKind);
   // "r,g,b" with components from 0 to 1 as 0xRRGGBB; integer components
   // from 0 to 255 with bytes.
   static unsigned GetAttributeColor(std::string_view text, bool bytes);
@@ -242,6 +243,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadMatrix(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadGather(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadAligned(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadSubstack(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadAlign(const st_latexconvertcommand& element, LatexCommandCall& call);
   // The rows of a body, cut at "\\", and the cells of a row, cut at "&";
   // a separator inside a nested environment or after an escaping backslash

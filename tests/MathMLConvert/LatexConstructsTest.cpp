@@ -212,6 +212,27 @@ TEST_F(LatexConstructs, SpacesAndShifts) {
   Check(cases);
 }
 
+// What other programs put around and into a formula keeps the content it
+// holds: overlaps (their zero width lost, with a warning), \\smash and its
+// option, equation numbers (their tag dropped, with a warning); a style
+// command sets the rest of its content, as in TeX; \\substack is a centred
+// column.
+TEST_F(LatexConstructs, PastedLayoutCommandsKeepTheirContent) {
+  const Case cases[] = {
+      {"$a\\rlap{b} c$", "\\B{\\C(a)\\C(b)\\C(c)}", std::string(kIgnored) + "\\rlap\n"},
+      {"$\\mathrlap{a}\\llap{b}\\mathclap{c}$", "\\B{\\C(a)\\C(b)\\C(c)}",
+       std::string(kIgnored) + "\\mathrlap\n" + kIgnored + "\\llap\n" + kIgnored + "\\mathclap\n"},
+      {"$\\smash[b]{y}$", "\\B{\\C(y)}", std::string(kIgnored) + "\\smash\n"},
+      {"$x \\tag{1} \\notag \\nonumber$", "\\B{\\C(x)}", std::string(kIgnored) + "\\tag\n"},
+      {"$a \\displaystyle \\sum_{i} b$", "\\B{\\C(a)\\T[,,,,,,,,0,](38,0){\\B{\\C[,,,,,,14.4,,0,1](b)}\\B{\\C(i)}\\L(450,1)}}"},
+      {"\\[a \\textstyle \\sum_{i} b\\]", "\\B{\\C(a)\\T[,,,,,,,,0,](36,0){\\B{\\C(b)}\\B{\\C(i)}\\L(450,1)}}"},
+      {"\\[\\sum_{\\substack{i<n \\\\ j<m}} a\\]",
+       "\\B{\\T[,,,,,,,,0,](38,0){\\B{\\C(a)}\\B{\\T[,,,,,,,,0,](47,2,1,0,1){\\R(0,1){\\B{\\C(i)\\C(<)\\C(n)}\\B{\\C(j)\\C(<)"
+       "\\C(m)}}}}\\L(450,1)}}"},
+  };
+  Check(cases);
+}
+
 TEST_F(LatexConstructs, ConstructReaders) {
   const Case cases[] = {
       {"$\\frac12$", "\\B{\\T[,,,,,,,,0,](6){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}}"},
@@ -253,7 +274,7 @@ TEST_F(LatexConstructs, ConstructReaders) {
       {"$\\text{\\alpha b}$", "\\B{\\S[,,,,,,,0,,1](57)\\C[,,,7,,,,0,,1](b)}"},
       {"$\\phantom{x}$", "\\B{\\HP\\B{\\C(x)}}"},
       {"$\\rlap{/}{=}\\rlap{--}{x}$", "\\B{\\A(4,0){\\S(187)}\\A(4,1){\\C(x)}}"},
-      {"$\\rlap{x}{=}$", "\\B{\\S(187)}", std::string(kIgnored) + "\\rlap\n"},
+      {"$\\rlap{x}{=}$", "\\B{\\C(x)\\S(187)}", std::string(kIgnored) + "\\rlap\n"},
   };
   Check(cases);
 }

@@ -152,7 +152,7 @@ TEST(LatexTokens, MalformedPartsFailWithTheirRoutine) {
 // own row: no earlier row shadows it.
 TEST(LatexTokens, EveryTableNameIsFoundWithItsCounts) {
   EXPECT_EQ(LatexDelimiters().size(), 8u);
-  EXPECT_EQ(LatexCommands().size(), 160u);
+  EXPECT_EQ(LatexCommands().size(), 173u);
   EXPECT_EQ(LatexLengths().size(), 7u);
   EXPECT_EQ(LatexEnclosures().size(), 26u);
   EXPECT_EQ(LatexUnits().size(), 7u);
@@ -217,6 +217,7 @@ TEST(LatexTokens, TablesKeepTheirRowOrder) {
   EXPECT_LT(row("\\boldsymbol"), row("\\bold"));
   EXPECT_LT(row("\\colorbox"), row("\\color"));
   EXPECT_LT(row("\\operatorname*"), row("\\operatorname"));
+  EXPECT_LT(row("\\tag*"), row("\\tag"));
   EXPECT_EQ(row("\\color"), 109u);
   EXPECT_EQ(LatexLengths()[2].name, "\\hbox to");
   EXPECT_EQ(LatexEnclosures()[9].opening, "\\verb|");
