@@ -75,6 +75,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexText, &CMlLatex::ReadTextMode},
     {kLatexInfixFraction, &CMlLatex::ReadMiddle},
     {kLatexBinomial, &CMlLatex::ReadBinomial},
+    {kLatexGeneralFraction, &CMlLatex::ReadGeneralFraction},
     {kLatexOalign, &CMlLatex::ReadAlign},
     {kLatexArray, &CMlLatex::ReadArray},
     {kLatexGathered, &CMlLatex::ReadGather},

@@ -185,10 +185,11 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\binom", 0, 2, kLatexBinomial},
     {"\\dbinom", 0, 2, kLatexBinomial},
     {"\\tbinom", 0, 2, kLatexBinomial},
+    {"\\genfrac", 0, 6, kLatexGeneralFraction},
     {"\\mathaccent\"707D", 0, 1, kLatexAccent},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 173);
+static_assert(std::size(kLatexCommands) == 174);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},

@@ -73,6 +73,7 @@ enum LatexKind : int {
   kLatexOverlap = 61,
   kLatexTag = 62,
   kLatexSubstack = 63,
+  kLatexGeneralFraction = 64,
 };
 
 // The editor's text style, which "\\text" prose reads in.
@@ -111,7 +112,7 @@ struct LatexEnclosureRow {
 };
 
 std::span<const LatexDelimiterRow> LatexDelimiters();   // 8 rows
-std::span<const LatexCommandRow> LatexCommands();       // 173 rows
+std::span<const LatexCommandRow> LatexCommands();       // 174 rows
 std::span<const LatexLengthRow> LatexLengths();         // 7 rows
 std::span<const LatexEnclosureRow> LatexEnclosures();   // 26 rows
 std::span<const std::string_view> LatexUnits();         // 7 units

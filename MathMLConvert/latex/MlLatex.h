@@ -71,6 +71,14 @@ struct LatexTable {
   const char* detail = "";             // the reader's name, for errors
 };
 
+// A stack of two texts in fences: "\\binom", "\\genfrac".
+struct FencedStack {
+  std::string_view left, right;  // the fences' signs; both empty: no fence
+  bool ruled;                    // a rule between the texts
+  bool textStyle;                // script-sized, as "\\tfrac"
+  std::string_view top, bottom;
+};
+
 using LatexReadFn = bool (CMlLatex::*)(const st_latexconvertcommand&, LatexCommandCall&);
 
 struct LatexDispatchRow {
@@ -209,6 +217,8 @@ class CMlLatex : public CMlImportReader {
   bool ReadFraction(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMiddle(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadBinomial(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadGeneralFraction(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadFencedStack(const FencedStack& stack, LatexCommandCall& call, const char* detail);
   bool ReadFBox(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadRoot(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadCube(const st_latexconvertcommand& element, LatexCommandCall& call);

@@ -152,7 +152,7 @@ TEST(LatexTokens, MalformedPartsFailWithTheirRoutine) {
 // own row: no earlier row shadows it.
 TEST(LatexTokens, EveryTableNameIsFoundWithItsCounts) {
   EXPECT_EQ(LatexDelimiters().size(), 8u);
-  EXPECT_EQ(LatexCommands().size(), 173u);
+  EXPECT_EQ(LatexCommands().size(), 174u);
   EXPECT_EQ(LatexLengths().size(), 7u);
   EXPECT_EQ(LatexEnclosures().size(), 26u);
   EXPECT_EQ(LatexUnits().size(), 7u);
