@@ -1,13 +1,16 @@
 // Tabular environments: "array", rows ended by "\cr", the matrix
-// environments with "cases", "gathered", "aligned", "align" and "\oalign".
-// Each body is cut into rows and cells in one pass over views into the
-// piece; the table is a matrix, or the equation's lines when it is one
-// column standing alone as the whole equation.
+// environments with "cases", "gathered", the aligned environments ("align",
+// "aligned", "split" ...) and "\oalign". Each body is cut into rows and
+// cells in one pass over views into the piece; the table is a matrix, or the
+// equation's lines when it stands alone as the whole equation: one column,
+// or aligned rows, whose cells join at alignment marks.
 #include <algorithm>
 
+#include "MathMLConvert/core/MlAlign.h"
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMultiLine.h"
+#include "MathMLConvert/elements/MlTableText.h"
 #include "MathMLConvert/latex/MlLatex.h"
 
 namespace {
@@ -28,6 +31,30 @@ constexpr MatrixFenceRow kMatrixFences[] = {
     {"\\begin{cases}", 1, 7, -1},
 };
 
+// The aligned environments: whether a column count opens the body
+// ("alignat{2}"), and whether the environment is a display of its own
+// rather than a part of one.
+struct AlignedEnvironment {
+  std::string_view opening;
+  bool counted;
+  bool display;
+};
+
+constexpr AlignedEnvironment kAlignedEnvironments[] = {
+    {"\\begin{aligned}", false, false}, {"\\begin{alignedat}", true, false}, {"\\begin{split}", false, false},
+    {"\\begin{align}", false, true},    {"\\begin{align*}", false, true},    {"\\begin{alignat}", true, true},
+    {"\\begin{alignat*}", true, true},
+};
+
+// The columns of aligned rows as a table: pairs set right, then left.
+constexpr std::string_view kAlignedColumns = "rlrlrlrlrlrlrlrlrlrlrlrlrlrlrlrl";
+static_assert(kAlignedColumns.size() == CMlMatrix::kMaxSize);
+
+// The alignment of lines with marks: at their first relation, so that the
+// cells before a mark end where the relation after it begins, as TeX's
+// right column ends where its left one begins.
+constexpr int kLinesAtRelations = 3;
+
 bool IsTableKind(LatexKind kind) {
   return kind == kLatexArray || kind == kLatexGathered || kind == kLatexAlign || kind == kLatexMatrix;
 }
@@ -47,6 +74,16 @@ std::pair<int, bool> ColumnOf(std::string_view spec, int c) {
     return {spec[i] == 'l' ? 0 : spec[i] == 'r' ? 2 : 1, after < spec.size() && spec[after] == '|'};
   }
   return {1, false};
+}
+
+// Where the row after a "\\" begins: past its "*" and its extra space
+// ("\\[2pt]"), which the rows do not keep. As in amsmath, a bracket after
+// a blank ("\\ [a,b]") begins the row.
+std::size_t AfterRowEnd(std::string_view text, std::size_t position) {
+  if (position < text.size() && text[position] == '*') ++position;
+  if (position >= text.size() || text[position] != '[') return position;
+  const std::size_t close = text.find(']', position);
+  return close == std::string_view::npos ? position : close + 1;
 }
 
 std::string_view WithoutPrefix(std::string_view text, std::string_view prefix) {
@@ -82,7 +119,7 @@ std::vector<std::string_view> CMlLatex::CutTable(std::string_view text, bool row
       if (const std::size_t end = GetNestedArrayEnd(text, i); end != std::string_view::npos) {
         i = end;
       } else if (rows && i + 1 < text.size() && text[i + 1] == '\\') {
-        cut(i, i + 2);
+        cut(i, AfterRowEnd(text, i + 2));
       } else {
         i += 2;  // an escaped character ("\&", "\\" within a cell) or a command
       }
@@ -127,13 +164,7 @@ bool CMlLatex::ReadTable(const LatexTable& table, const CMlAttribute& attribute,
   if (columns > static_cast<std::size_t>(limit)) return tooLarge(columns, "columns");
   const int rows = static_cast<int>(table.rows.size());
 
-  if (table.stackable && columns == 1 && rows >= 2) {
-    auto* lines = Make<CMlMultiLine>(table.detail, parent, nullptr, table.alignment, table.vertical, rows);
-    if (!lines) return false;
-    for (int j = 0; j < rows; ++j)
-      if (!ReadBox(table.rows[j], attribute, *static_cast<CMlTemplate*>(lines->GetLine(j)))) return false;
-    return true;
-  }
+  if (table.stackable && rows >= 2 && (columns == 1 || table.marked)) return ReadLines(table, cells, attribute, parent);
   auto* matrix = Make<CMlMatrix>(table.detail, parent, &attribute, rows, static_cast<int>(columns),
                                  table.vertical, table.alignment);
   if (!matrix) return false;
@@ -147,6 +178,24 @@ bool CMlLatex::ReadTable(const LatexTable& table, const CMlAttribute& attribute,
       if (c < static_cast<int>(cells[i].size()) && !ReadBox(cells[i][c], attribute, *matrix->GetElementBox(i, c)))
         return false;
     }
+  return true;
+}
+
+// The rows as the lines of a stack, the cells of a line joined by
+// alignment marks.
+bool CMlLatex::ReadLines(const LatexTable& table, const std::vector<std::vector<std::string_view>>& cells,
+                         const CMlAttribute& attribute, CMlTemplate& parent) {
+  const int alignment = table.marked ? kLinesAtRelations : table.alignment;
+  auto* lines = Make<CMlMultiLine>(table.detail, parent, nullptr, alignment, table.vertical,
+                                   static_cast<int>(cells.size()));
+  if (!lines) return false;
+  lines->m_bAlign = table.marked;
+  for (int j = 0; j < lines->GetLineCount(); ++j) {
+    auto& line = *static_cast<CMlTemplate*>(lines->GetLine(j));
+    const std::vector<std::string_view>& row = cells[j];
+    for (std::size_t c = 0; c < row.size(); ++c)
+      if ((c > 0 && !Make<CMlAlign>(table.detail, line, nullptr)) || !ReadBox(row[c], attribute, line)) return false;
+  }
   return true;
 }
 
@@ -228,16 +277,10 @@ bool CMlLatex::ReadGather(const st_latexconvertcommand& element, LatexCommandCal
   if (rows.empty()) return Fail(8, "ReadArray");
   LatexTable table;
   const std::string_view first = RemoveBlank(rows[0]);
-  const bool gathered = element.kind == kLatexGathered;
-  if (gathered)
-    table.alignment = first.starts_with(kHfill) ? 2 : first.ends_with(kHfill) ? 0 : 1;
-  else
-    table.alignment = first.starts_with('&') ? 0 : 2;
+  table.alignment = first.starts_with(kHfill) ? 2 : first.ends_with(kHfill) ? 0 : 1;
   for (std::string_view row : rows) {
     std::string_view prepared = RemoveBlank(row);
-    if (!gathered)
-      prepared = WithoutPrefix(prepared, "&");
-    else if (prepared.starts_with(kHfill))
+    if (prepared.starts_with(kHfill))
       prepared = WithoutPrefix(prepared, kHfill);
     else if (prepared.ends_with(kHfill))
       prepared = RemoveBlank(prepared.substr(0, prepared.size() - kHfill.size()));
@@ -245,6 +288,60 @@ bool CMlLatex::ReadGather(const st_latexconvertcommand& element, LatexCommandCal
   }
   table.stackable = alone;
   table.detail = "CMlLatex::ReadArray";
+  return ReadTable(table, call.attribute, call.parent);
+}
+
+namespace {
+
+// Whether a row aligns at a mark: a cell stands before one. A row that
+// only begins with "&" is a line set left.
+bool HasAlignmentMark(const std::vector<std::string_view>& cells) {
+  return cells.size() > 2 || (cells.size() == 2 && !CMlLatex::RemoveBlank(cells[0]).empty());
+}
+
+}  // namespace
+
+// Rows with alignment marks are aligned at them: alone, as the equation's
+// lines; beside anything else, as a table of columns set right and left in
+// turn. Rows without are lines set right, or left when the first begins
+// with "&".
+bool CMlLatex::ReadAligned(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const auto environment = std::find_if(std::begin(kAlignedEnvironments), std::end(kAlignedEnvironments),
+                                        [&](const AlignedEnvironment& row) { return row.opening == element.name; });
+  if (environment == std::end(kAlignedEnvironments)) return Fail(8, "ReadAligned");
+  const bool alone = Alone(call);
+  std::string_view body = LatexArgument(element, 0);
+  if (environment->counted) {
+    std::size_t position = 0;
+    GetInside(2, body, position);
+    body = body.substr(position);
+  }
+  const std::vector<std::string_view> rows = GetArrayRow(body);
+  if (rows.empty()) return Fail(8, "ReadArray");
+  LatexTable table;
+  table.detail = "CMlLatex::ReadArray";
+  table.stackable = alone;
+  table.marked = std::any_of(rows.begin(), rows.end(),
+                             [&](std::string_view row) { return HasAlignmentMark(GetArrayCol(row)); });
+  if (table.marked) table.columns = kAlignedColumns;
+  table.alignment = !table.marked && RemoveBlank(rows[0]).starts_with('&') ? kMlAlignLeft : kMlAlignRight;
+  for (std::string_view row : rows)
+    table.rows.push_back(table.marked ? RemoveBlank(row) : WithoutPrefix(RemoveBlank(row), "&"));
+  // A display environment of its own sets its limits as a display does.
+  const int pieceKind = m_iPieceKind;
+  if (environment->display) m_iPieceKind = kLatexDisplay;
+  const bool read = ReadTable(table, call.attribute, call.parent);
+  m_iPieceKind = pieceKind;
+  return read;
+}
+
+// "\substack{i<n \\ j<m}": its lines as a centred column.
+bool CMlLatex::ReadSubstack(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const std::vector<std::string_view> rows = GetArrayRow(Unbraced(LatexArgument(element, 0)));
+  if (rows.empty()) return true;
+  LatexTable table;
+  for (std::string_view row : rows) table.rows.push_back(RemoveBlank(row));
+  table.detail = "CMlLatex::ReadSubstack";
   return ReadTable(table, call.attribute, call.parent);
 }
 

@@ -1,5 +1,9 @@
 // Stacked arrows and text set over or under a base, the extensible arrows,
-// "\bmod" and "\pmod", and the function names such as "\sin".
+// "\bmod" and "\pmod", and the function names such as "\sin" and
+// "\operatorname{Var}".
+#include <algorithm>
+
+#include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlLongArrow.h"
 #include "MathMLConvert/elements/MlScript.h"
@@ -131,9 +135,21 @@ bool CMlLatex::ReadMod(const st_latexconvertcommand& element, LatexCommandCall& 
 // editor knows, in nothing but the math around it, is left to the editor to
 // set upright, as a typed one is: given a face of its own, the run would be
 // drawn and spaced as text.
-bool CMlLatex::ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  const std::string_view name = element.name.substr(1);
+bool CMlLatex::ReadFunctionWord(std::string_view name, LatexCommandCall& call) {
   const bool automatic = !m_bTextMode && CMlEntities::IsFaceNoneString(std::string(name)) &&
                          !GetCharacterAttribute(name, call.attribute).m_bSet;
   return CreateCharacter(name, automatic ? call.attribute : Upright(call.attribute), call.parent);
+}
+
+bool CMlLatex::ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  return ReadFunctionWord(element.name.substr(1), call);
+}
+
+// A word of letters is a function name as "\sin" is; anything else
+// ("Gam-ma", "\mathcal{L}") is content, set upright.
+bool CMlLatex::ReadOperatorName(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const std::string_view name = Unbraced(LatexArgument(element, 0));
+  if (name.empty()) return true;
+  if (std::all_of(name.begin(), name.end(), MlIsAsciiLetter)) return ReadFunctionWord(name, call);
+  return ReadNested(name, Upright(call.attribute), call.parent, false);
 }

@@ -111,19 +111,50 @@ bool CMlLatex::ReadMiddle(const st_latexconvertcommand& element, LatexCommandCal
          ReadBox(LatexArgument(element, 1), call.attribute, *node->GetDenoBox());
 }
 
-// \binom{n}{k} (\dbinom, \tbinom): n over k without a rule, in parentheses.
-// \tbinom sets its parts in text style, as \tfrac does: the script-sized
-// stack with a transparent bar.
+// The top over the bottom, with a rule or without, between the fences the
+// signs name (none for two empty signs). Text style is the script-sized
+// stack, with a transparent bar where no rule is drawn.
+bool CMlLatex::ReadFencedStack(const FencedStack& stack, LatexCommandCall& call, const char* detail) {
+  CMlTemplate* box = &call.parent;
+  if (!stack.left.empty() || !stack.right.empty()) {
+    auto* fence = Make<CMlFence>(detail, call.parent, &call.attribute, 0, GetFenceVariable(stack.left),
+                                 GetFenceVariable(stack.right));
+    if (!fence) return false;
+    box = fence->GetContentBox();
+  }
+  const int number = stack.textStyle ? kMlScriptVerticalFraction : stack.ruled ? kMlVerticalFraction : kMlBuildRelation;
+  const int bar = stack.textStyle && !stack.ruled ? CMlFraction::kTransparentBar : -1;
+  auto* node = Make<CMlFraction>(detail, *box, &call.attribute, number, bar);
+  return node && ReadBox(stack.top, call.attribute, *node->GetNumeBox()) &&
+         ReadBox(stack.bottom, call.attribute, *node->GetDenoBox());
+}
+
+// \binom{n}{k} (\dbinom, \tbinom): n over k without a rule, in parentheses;
+// \tbinom in text style, as \tfrac.
 bool CMlLatex::ReadBinomial(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  const bool textStyle = element.name == "\\tbinom";
-  auto* fence = Make<CMlFence>("CMlLatex::ReadBinomial", call.parent, &call.attribute, 0, GetFenceVariable("("),
-                               GetFenceVariable(")"));
-  auto* stack = fence ? Make<CMlFraction>("CMlLatex::ReadBinomial", *fence->GetContentBox(), &call.attribute,
-                                          textStyle ? kMlScriptVerticalFraction : kMlBuildRelation,
-                                          textStyle ? CMlFraction::kTransparentBar : -1)
-                      : nullptr;
-  return stack && ReadBox(LatexArgument(element, 0), call.attribute, *stack->GetNumeBox()) &&
-         ReadBox(LatexArgument(element, 1), call.attribute, *stack->GetDenoBox());
+  const FencedStack stack{"(", ")", false, element.name == "\\tbinom", LatexArgument(element, 0),
+                          LatexArgument(element, 1)};
+  return ReadFencedStack(stack, call, "CMlLatex::ReadBinomial");
+}
+
+namespace {
+
+// Whether a rule thickness ("0pt", "0.4pt", "" for the default) draws one.
+bool DrawsRule(std::string_view thickness) {
+  const std::string_view number = thickness.substr(0, thickness.find_first_not_of("0123456789.+- "));
+  return thickness.empty() || number.find_first_of("123456789") != std::string_view::npos;
+}
+
+}  // namespace
+
+// \genfrac{left}{right}{thickness}{style}{top}{bottom}: style 0 is display,
+// 1 to 3 text and smaller; none is the style around it.
+bool CMlLatex::ReadGeneralFraction(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const std::string_view style = Unbraced(LatexArgument(element, 3));
+  const FencedStack stack{Unbraced(LatexArgument(element, 0)), Unbraced(LatexArgument(element, 1)),
+                          DrawsRule(Unbraced(LatexArgument(element, 2))), !style.empty() && style != "0",
+                          LatexArgument(element, 4), LatexArgument(element, 5)};
+  return ReadFencedStack(stack, call, "CMlLatex::ReadGeneralFraction");
 }
 
 bool CMlLatex::ReadFBox(const st_latexconvertcommand& element, LatexCommandCall& call) {
@@ -362,9 +393,10 @@ bool CMlLatex::ReadLap(const st_latexconvertcommand& element, LatexCommandCall& 
   // accent on it.
   const bool leaf = IsOneLeaf(LatexArgument(element, 1), true);
   if (!(oneCharacter || symbol || leaf) || variable < 0) {
-    // No strike: the text struck stays.
+    // No strike: both texts stay, side by side.
     Warn(kMlCommandIgnored, element.name);
-    return ReadNested(struck, call.attribute, call.parent, false);
+    return ReadNested(stroke, call.attribute, call.parent, false) &&
+           ReadNested(struck, call.attribute, call.parent, false);
   }
   const int throughAccent = leaf ? CMlThrough::AccentOfStrike(variable) : -1;
   auto* node = Make<CMlThrough>("CMlLatex::ReadLap", call.parent, &call.attribute, leaf ? -1 : variable,

@@ -33,6 +33,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexAccent, &CMlLatex::ReadAccentUpper},
     {kLatexStackrel, &CMlLatex::ReadStackrel},
     {kLatexFunctionName, &CMlLatex::ReadTrigon},
+    {kLatexOperatorName, &CMlLatex::ReadOperatorName},
     {kLatexMod, &CMlLatex::ReadMod},
     {kLatexNegativeSpace, &CMlLatex::ReadMinusSpace},
     {kLatexSpace, &CMlLatex::ReadSpace},
@@ -65,16 +66,20 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexRule, &CMlLatex::ReadNothing},
     {kLatexFBoxSep, &CMlLatex::ReadNothing},
     {kLatexLabel, &CMlLatex::ReadNothing},
-    {kLatexDisplayStyle, &CMlLatex::ReadDisplayStyle},
+    {kLatexMathStyle, &CMlLatex::ReadNothing},  // ReadContent applies it to what follows
+    {kLatexOverlap, &CMlLatex::ReadIgnoredFirstArgument},
+    {kLatexTag, &CMlLatex::ReadIgnored},
+    {kLatexSubstack, &CMlLatex::ReadSubstack},
     {kLatexLongArrow, &CMlLatex::ReadLongArrow},
     {kLatexUnderOverSet, &CMlLatex::ReadUnderOverSet},
     {kLatexText, &CMlLatex::ReadTextMode},
     {kLatexInfixFraction, &CMlLatex::ReadMiddle},
     {kLatexBinomial, &CMlLatex::ReadBinomial},
+    {kLatexGeneralFraction, &CMlLatex::ReadGeneralFraction},
     {kLatexOalign, &CMlLatex::ReadAlign},
     {kLatexArray, &CMlLatex::ReadArray},
     {kLatexGathered, &CMlLatex::ReadGather},
-    {kLatexAlign, &CMlLatex::ReadGather},
+    {kLatexAlign, &CMlLatex::ReadAligned},
     {kLatexMatrix, &CMlLatex::ReadMatrix},
     {kLatexCrRows, &CMlLatex::ReadArrayCR},
 };
@@ -89,6 +94,10 @@ bool KeepsBlankBefore(const LatexItem& item, const LatexItem& before) {
   const bool controlWord = last->kind != kLatexGroup && last->arguments.empty() && last->options.empty() &&
                            name.size() > 1 && name[0] == '\\' && MlIsAsciiLetter(name.back());
   return !controlWord;
+}
+
+bool IsMathStyle(const LatexItem& item) {
+  return !item.HasScripts() && !item.primes && item.base && item.base->kind == kLatexMathStyle;
 }
 
 // A letter standing alone: no scripts, primes or command.
@@ -221,8 +230,17 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
   // A raise or lower moves the element after it only.
   const int ownRaise = working.m_iNudgeY;
   int carriedRaise = ownRaise;
-  const int count = static_cast<int>(elements.size());
+  // An equation number, a label or a comment beside a table leaves it alone.
+  const int count = static_cast<int>(std::count_if(elements.begin(), elements.end(), [](const auto& element) {
+    return element.kind != kLatexTag && element.kind != kLatexLabel && element.kind != kLatexComment;
+  }));
   for (std::size_t i = 0; i < items.size(); ++i) {
+    // A style command within the content sets the rest of it, as in TeX.
+    if (IsMathStyle(items[i])) {
+      ApplyStyleCommand(items[i].base->name, working, m_iPieceKind);
+      working.m_bSet = true;
+      continue;
+    }
     working.m_iNudgeX = carried;
     carried = 0;
     working.m_iNudgeY = carriedRaise;

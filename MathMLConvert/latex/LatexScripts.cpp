@@ -2,6 +2,8 @@
 // node, a multi-script node, or, for an integral or a large operator with a
 // subscript, that node with its limits and the item after it as integrand or
 // operand.
+#include <algorithm>
+
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlAccent.h"
@@ -34,6 +36,19 @@ constexpr ScriptTemplates kScriptLimits{kMlUnderScript, kMlOverScript, kMlUnderO
 constexpr ScriptTemplates kScriptScripts{kMlOpSub, kMlOpSuper, kMlOpSubSuper};
 constexpr ScriptTemplates kMultiScripts{kMlSubscript, kMlSuperscript, kMlSubSuperscript};
 constexpr ScriptTemplates kLeftScripts{kMlLeftSubscript, kMlLeftSuperscript, kMlLeftSubSuperscript};
+
+// The function names TeX sets with limits below and above in display style,
+// as its large operators.
+constexpr std::string_view kDisplayLimitOperators[] = {
+    "\\lim", "\\limsup", "\\liminf", "\\max", "\\min", "\\sup", "\\inf",
+    "\\det", "\\gcd", "\\Pr",  "\\operatorname*",
+};
+
+bool TakesDisplayLimits(const st_latexconvertcommand* base) {
+  return base && (base->kind == kLatexFunctionName || base->kind == kLatexOperatorName) &&
+         std::find(std::begin(kDisplayLimitOperators), std::end(kDisplayLimitOperators), base->name) !=
+             std::end(kDisplayLimitOperators);
+}
 
 bool IsScript(const st_latexconvertcommand& e) { return e.kind == kLatexSubscript || e.kind == kLatexSuperscript; }
 
@@ -132,11 +147,13 @@ bool CMlLatex::ReadLabelledBrace(bool over, int variable, std::string_view expre
 bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
   call.nextConsumed = false;
   const bool hasSub = item.sub != nullptr, hasSup = item.sup != nullptr;
-  // A subscript "_" follows the math-class command before it, outside an
-  // inline piece; "\limits_" and "\nolimits_" decide; without either the
-  // superscript "\limits^" does.
+  // A subscript "_" sets limits outside an inline piece on what TeX sets
+  // them: after a math-class command, and on the operator names;
+  // "\limits_" and "\nolimits_" decide; without either the superscript
+  // "\limits^" does.
+  const bool operatorBase = call.operatorFlag || TakesDisplayLimits(item.base);
   bool limits = false;
-  if (hasSub && item.sub->name == "_") limits = call.operatorFlag && m_iPieceKind != kLatexInline;
+  if (hasSub && item.sub->name == "_") limits = operatorBase && m_iPieceKind != kLatexInline;
   else if (hasSub && item.sub->name == "\\limits_") limits = true;
   else limits = hasSup && item.sup->name == "\\limits^";
 

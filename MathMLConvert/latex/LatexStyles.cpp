@@ -94,35 +94,7 @@ LatexBody CMlLatex::GetAttribute(std::string_view text, CMlAttribute& attribute,
       for (const StyleCommand& command : kStyleCommands) {
         if (!LatexNameAt(text, position, command.name)) continue;
         position += command.name.size();
-        switch (command.change) {
-          case StyleChange::kDisplay:
-            ScaleSize(attribute, 1.2);
-            pieceKind = kLatexDisplay;
-            break;
-          case StyleChange::kText:
-            break;
-          case StyleChange::kScript:
-            ScaleSize(attribute, 0.7);
-            break;
-          case StyleChange::kScriptScript:
-            ScaleSize(attribute, 0.5);
-            break;
-          case StyleChange::kBoldMath:
-            attribute.m_iFace = FaceBits(attribute) | 6;
-            break;
-          case StyleChange::kBold:
-            attribute.m_iFace = (FaceBits(attribute) & ~6) | 2;
-            break;
-          case StyleChange::kItalic:
-            attribute.m_iFace = FaceBits(attribute) | 4;
-            break;
-          case StyleChange::kRoman:
-            attribute.m_iFace = 1;
-            break;
-          case StyleChange::kIgnored:
-            Warn(kMlCommandIgnored, command.name);
-            break;
-        }
+        ApplyStyleCommand(command.name, attribute, pieceKind);
         break;
       }
     }
@@ -143,16 +115,40 @@ LatexBody CMlLatex::GetAttribute(std::string_view text, CMlAttribute& attribute,
   return {text.substr(position), {}};
 }
 
-bool CMlLatex::ReadDisplayStyle(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  if (element.arguments.empty()) return true;
-  CMlAttribute display = call.attribute;
-  display.m_bSet = true;
-  ScaleSize(display, 1.2);
-  const int pieceKind = m_iPieceKind;
-  m_iPieceKind = kLatexDisplay;
-  const bool read = ReadNested(element.arguments[0], display, call.parent, false);
-  m_iPieceKind = pieceKind;
-  return read;
+void CMlLatex::ApplyStyleCommand(std::string_view name, CMlAttribute& attribute, int& pieceKind) {
+  const auto command = std::find_if(std::begin(kStyleCommands), std::end(kStyleCommands),
+                                    [&](const StyleCommand& row) { return row.name == name; });
+  if (command == std::end(kStyleCommands)) return;
+  switch (command->change) {
+    case StyleChange::kDisplay:
+      ScaleSize(attribute, 1.2);
+      pieceKind = kLatexDisplay;
+      break;
+    case StyleChange::kText:
+      pieceKind = kLatexInline;
+      break;
+    case StyleChange::kScript:
+      ScaleSize(attribute, 0.7);
+      break;
+    case StyleChange::kScriptScript:
+      ScaleSize(attribute, 0.5);
+      break;
+    case StyleChange::kBoldMath:
+      attribute.m_iFace = FaceBits(attribute) | 6;
+      break;
+    case StyleChange::kBold:
+      attribute.m_iFace = (FaceBits(attribute) & ~6) | 2;
+      break;
+    case StyleChange::kItalic:
+      attribute.m_iFace = FaceBits(attribute) | 4;
+      break;
+    case StyleChange::kRoman:
+      attribute.m_iFace = 1;
+      break;
+    case StyleChange::kIgnored:
+      Warn(kMlCommandIgnored, command->name);
+      break;
+  }
 }
 
 bool CMlLatex::ReadFontFace(const st_latexconvertcommand& element, LatexCommandCall& call) {

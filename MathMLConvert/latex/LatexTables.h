@@ -56,7 +56,7 @@ enum LatexKind : int {
   kLatexRule = 44,
   kLatexFBoxSep = 45,
   kLatexLabel = 46,
-  kLatexDisplayStyle = 47,
+  kLatexMathStyle = 47,  // "\\displaystyle" ...: the rest of the content in that style
   kLatexGathered = 48,
   kLatexAlign = 49,
   kLatexMatrix = 50,
@@ -69,6 +69,11 @@ enum LatexKind : int {
   kLatexColorBox = 57,
   kLatexFColorBox = 58,
   kLatexCancel = 59,
+  kLatexOperatorName = 60,
+  kLatexOverlap = 61,
+  kLatexTag = 62,
+  kLatexSubstack = 63,
+  kLatexGeneralFraction = 64,
 };
 
 // The editor's text style, which "\\text" prose reads in.
@@ -107,9 +112,9 @@ struct LatexEnclosureRow {
 };
 
 std::span<const LatexDelimiterRow> LatexDelimiters();   // 8 rows
-std::span<const LatexCommandRow> LatexCommands();       // 139 rows
+std::span<const LatexCommandRow> LatexCommands();       // 174 rows
 std::span<const LatexLengthRow> LatexLengths();         // 7 rows
-std::span<const LatexEnclosureRow> LatexEnclosures();   // 21 rows
+std::span<const LatexEnclosureRow> LatexEnclosures();   // 26 rows
 std::span<const std::string_view> LatexUnits();         // 7 units
 
 // The bytes of the UTF-8 character at the position: 1 for ASCII and for a

@@ -67,7 +67,16 @@ struct LatexTable {
   int vertical = 0;                    // 0 centre, 1 top, 2 bottom
   int alignment = 1;                   // the table's own: 0 left, 1 centre, 2 right
   bool stackable = false;              // one column of two rows or more becomes lines
+  bool marked = false;                 // the rows align at marks: as lines, their cells joined by them
   const char* detail = "";             // the reader's name, for errors
+};
+
+// A stack of two texts in fences: "\\binom", "\\genfrac".
+struct FencedStack {
+  std::string_view left, right;  // the fences' signs; both empty: no fence
+  bool ruled;                    // a rule between the texts
+  bool textStyle;                // script-sized, as "\\tfrac"
+  std::string_view top, bottom;
 };
 
 using LatexReadFn = bool (CMlLatex::*)(const st_latexconvertcommand&, LatexCommandCall&);
@@ -183,8 +192,9 @@ class CMlLatex : public CMlImportReader {
   // The colour of argument n under the element's model ("rgb", "RGB", or a
   // name without one); none, with a warning, for any other.
   std::optional<unsigned> ArgumentColour(const st_latexconvertcommand& element, std::size_t n);
-  // "\displaystyle" within a content: its argument in display style.
-  bool ReadDisplayStyle(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // A style or size command's change ("\displaystyle", "\bf" ...) to the
+  // attribute and the piece kind; none for any other name.
+  void ApplyStyleCommand(std::string_view name, CMlAttribute& attribute, int& pieceKind);
   // "r,g,b" with components from 0 to 1 as 0xRRGGBB; integer components
   // from 0 to 255 with bytes.
   static unsigned GetAttributeColor(std::string_view text, bool bytes);
@@ -207,6 +217,8 @@ class CMlLatex : public CMlImportReader {
   bool ReadFraction(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMiddle(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadBinomial(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadGeneralFraction(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadFencedStack(const FencedStack& stack, LatexCommandCall& call, const char* detail);
   bool ReadFBox(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadRoot(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadCube(const st_latexconvertcommand& element, LatexCommandCall& call);
@@ -240,6 +252,8 @@ class CMlLatex : public CMlImportReader {
   bool ReadArrayCR(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMatrix(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadGather(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadAligned(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadSubstack(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadAlign(const st_latexconvertcommand& element, LatexCommandCall& call);
   // The rows of a body, cut at "\\", and the cells of a row, cut at "&";
   // a separator inside a nested environment or after an escaping backslash
@@ -250,13 +264,16 @@ class CMlLatex : public CMlImportReader {
   // closing text); npos when none opens there or it is not closed.
   std::size_t GetNestedArrayEnd(std::string_view text, std::size_t position) const;
 
-  // ---- stacked arrows, over and under sets, mod, function names (LatexArrows.cpp)
+  // ---- stacked arrows, over and under sets, mod, function and operator names (LatexArrows.cpp)
 
   bool ReadStackrel(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadUnderOverSet(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadLongArrow(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMod(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadOperatorName(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // A function name's word: upright, or left to the editor when it knows it.
+  bool ReadFunctionWord(std::string_view name, LatexCommandCall& call);
   // The long arrow variable a base names (a long arrow or the writer's stack of
   // two); -1 for none.
   static int LongArrowOf(std::string_view base);
@@ -300,6 +317,8 @@ class CMlLatex : public CMlImportReader {
   static void RewriteRows(std::vector<st_latexconvertcommand>& elements);
   std::vector<std::string_view> CutTable(std::string_view text, bool rows) const;
   bool ReadTable(const LatexTable& table, const CMlAttribute& attribute, CMlTemplate& parent);
+  bool ReadLines(const LatexTable& table, const std::vector<std::vector<std::string_view>>& cells,
+                 const CMlAttribute& attribute, CMlTemplate& parent);
 
   std::string m_strPiece;    // the piece being read, stripped
   CMlLatexBraces m_Braces;   // its groups

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "MathMLConvert/core/MlLatexText.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
@@ -15,11 +16,25 @@ namespace {
 using latextest::Import;
 using latextest::ImportLatex;
 
-class LatexArrays : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {};
-
 struct Case {
   const char* text;
   const char* content;
+};
+
+class LatexArrays : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest> {
+ protected:
+  // Each text gives its content, which loads in the model.
+  template <std::size_t N>
+  void Check(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      const Import r = ImportLatex(c.text);
+      ASSERT_TRUE(r.ok) << r.error << " " << r.detail;
+      EXPECT_EQ(r.content, c.content);
+      CEqn doc;
+      EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << r.kvf;
+    }
+  }
 };
 
 std::string Repeat(const std::string& text, int times) {
@@ -51,11 +66,11 @@ TEST_F(LatexArrays, EnvironmentsGiveTheirTables) {
        "\\B{\\T[,,,,,,,,0,](47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}\\R(0,1){\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,"
        ",,,,0,](47,2,2,0,1){\\R(0,1){\\B{\\C(1)}\\B{\\C(3)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(4)}}}}\\V(3)\\V(4)}}"
        "\\B{\\C(c)}}}}"},
-      // Cases within aligned: a left brace alone around its own table.
+      // Cases within aligned: a left brace alone around its own table, its
+      // "&" no mark of the lines.
       {"$\\begin{aligned} f &= \\begin{cases} 1 & x \\\\ 0 & y \\end{cases} \\\\ g &= 1 \\end{aligned}$",
-       "\\B{\\T[,,,,,,,,0,](47,2,2,0,1){\\R(0,1){\\B{\\C(f)}\\B{\\C(g)}}\\R(0,1){\\B{\\S(187)\\T[,,,,,,,,0,](1,3){\\B{"
-       "\\T[,,,,,,,,0,](47,2,2,0,1){\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}}\\R(0,1){\\B{\\C(x)}\\B{\\C(y)}}}}\\V"
-       "(7)}}\\B{\\S(187)\\C(1)}}}}"},
+       "\\M(3,0){\\B{\\C(f)&\\S(187)\\T[,,,,,,,,0,](1,3){\\B{\\T[,,,,,,,,0,](47,2,2,0,1){\\R(0,1){\\B{\\C(1)}\\B{"
+       "\\C(0)}}\\R(0,1){\\B{\\C(x)}\\B{\\C(y)}}}}\\V(7)}}\\B{\\C(g)&\\S(187)\\C(1)}}"},
       {"$\\begin{vmatrix} a \\end{vmatrix}\\begin{matrix} a & b \\end{matrix}$",
        "\\B{\\T[,,,,,,,,0,](0,0){\\B{\\T[,,,,,,,,0,](47,1,1,0,1){\\R(0,1){\\B{\\C(a)}}}}\\V(22)\\V(22)}"
        "\\T[,,,,,,,,0,](47,1,2,0,1){\\R(0,1){\\B{\\C(a)}}\\R(0,1){\\B{\\C(b)}}}}"},
@@ -83,13 +98,63 @@ TEST_F(LatexArrays, EnvironmentsGiveTheirTables) {
       {"$\\oalign{a\\crcr b}$", "\\B{\\T[,,,,,,,,0,](47,2,1,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}}}"},
       {"$a \\cr b \\cr$", "\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const Import r = ImportLatex(c.text);
-    ASSERT_TRUE(r.ok) << r.error << " " << r.detail;
-    EXPECT_EQ(r.content, c.content);
-    CEqn doc;
-    EXPECT_TRUE(eqtest::LoadEquation(doc, r.kvf)) << r.kvf;
+  Check(cases);
+}
+
+// Rows aligned at "&": alone, the equation's lines aligned at their first
+// relation, with an alignment mark between each two cells (a row beginning
+// with "&" keeps its mark); beside anything else, or of one row, a table
+// whose columns are set right and left in turn. Rows that only begin with
+// "&" are lines set left.
+TEST_F(LatexArrays, AlignedRowsAlignAtTheirMarks) {
+  const Case cases[] = {
+      {"\\[\\begin{aligned} f(x) &= a \\\\ &= b \\end{aligned}\\]",
+       "\\M(3,0){\\B{\\C(f)\\C(\\()\\C(x)\\C(\\))&\\S(187)\\C(a)}\\B{&\\S(187)\\C(b)}}"},
+      {"$\\begin{split} a &= b \\\\ &= c \\end{split}$", "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{&\\S(187)\\C(c)}}"},
+      // An equation number or a label beside it leaves it alone.
+      {"\\begin{equation}\\begin{aligned} a &= b \\\\ &= c \\end{aligned} \\label{x}\\tag{1}\\end{equation}",
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{&\\S(187)\\C(c)}}"},
+      // The column count of "alignat" is no cell.
+      {"\\[\\begin{alignat}{2} a &= b & c &= d \\\\ e &= f & g &= h \\end{alignat}\\]",
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)&\\C(c)&\\S(187)\\C(d)}\\B{\\C(e)&\\S(187)\\C(f)&\\C(g)&\\S(187)\\C(h)}}"},
+      // A row's extra space and "*" are no content; a bracket after a
+      // blank is.
+      {"\\[\\begin{aligned} a &= b \\\\[2pt] c &= d \\\\*[1ex] e \\\\ [f] \\end{aligned}\\]",
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{\\C(c)&\\S(187)\\C(d)}\\B{\\C(e)}\\B{\\C(\\[)\\C(f)\\C(\\])}}"},
+      // "align" is a display of its own: its limits go below, also when
+      // the text is no display.
+      {"\\begin{align*} \\lim_{x} f &= 1 \\\\ g &\\le 2 \\end{align*}",
+       "\\M(3,0){\\B{\\T[,,,,,,,,0,](22){\\B{\\C(lim)}\\B{\\C(x)}}\\C(f)&\\S(187)\\C(1)}\\B{\\C(g)&\\S(257)\\C(2)}}"},
+      {"\\[x = \\begin{aligned} f &= a \\\\ &= b \\end{aligned}\\]",
+       "\\B{\\C(x)\\S(187)\\T[,,,,,,,,0,](47,2,2,0,2){\\R(0,2){\\B{\\C(f)}\\B{}}\\R(0,0){\\B{\\S(187)\\C(a)}\\B{\\S(187)"
+       "\\C(b)}}}}"},
+      {"\\[\\begin{aligned} a &= b \\end{aligned}\\]",
+       "\\B{\\T[,,,,,,,,0,](47,1,2,0,2){\\R(0,2){\\B{\\C(a)}}\\R(0,0){\\B{\\S(187)\\C(b)}}}}"},
+      {"$\\begin{align} &x = 1 \\\\ &y = 2 \\end{align}$",
+       "\\M(0,0){\\B{\\C(x)\\S(187)\\C(1)}\\B{\\C(y)\\S(187)\\C(2)}}"},
+  };
+  Check(cases);
+}
+
+// The writers' aligned stacks ("aligned" in AMS LaTeX, "align" in the wiki
+// form) read back as the stack with its marks, and write again as they were.
+TEST_F(LatexArrays, TheWrittenAlignedStackComesBack) {
+  const Import source =
+      ImportLatex("\\[\\begin{aligned} f(x) &= a &\\text{by } b \\\\ &= c \\\\ d & \\end{aligned}\\]");
+  ASSERT_TRUE(source.ok) << source.detail;
+  for (const int mode : {kMlAmsLatex, kMlMediaWiki}) {
+    SCOPED_TRACE(mode);
+    st_export_param_ltx params{};
+    params.nMode = static_cast<int16_t>(mode);
+    params.ulPackages = 0xFFFFFFFF;
+    std::string written, again;
+    ASSERT_TRUE(ExportToLatex(source.kvf, written, params, "", "", ""));
+    EXPECT_NE(written.find(mode == kMlAmsLatex ? "\\begin{aligned}" : "\\begin{align}"), std::string::npos) << written;
+    const Import back = ImportLatex(written);
+    ASSERT_TRUE(back.ok) << written << "\n" << back.detail;
+    EXPECT_EQ(back.content, source.content) << written;
+    ASSERT_TRUE(ExportToLatex(back.kvf, again, params, "", "", ""));
+    EXPECT_EQ(again, written);
   }
 }
 

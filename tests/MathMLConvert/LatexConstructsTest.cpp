@@ -92,6 +92,12 @@ TEST_F(LatexConstructs, BinomialsAreNOverKInParenthesesAndDisplaySumsTakeLimits)
       {"$\\dbinom{n+1}{k}$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}}"},
       {"\\[\\sum_{i=1}^n a\\]", "\\B{\\T[,,,,,,,,0,](39,0){\\B{\\C(a)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
       {"\\[\\sum\\nolimits_{i}^{n} a\\]", "\\B{\\T[,,,,,,,,0,](37,0){\\B{\\C(a)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}"},
+      // \\genfrac: its fences (none for none), a rule unless its thickness
+      // is zero, text style from 1 on.
+      {"$\\genfrac{(}{)}{0pt}{}{n}{k}$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
+      {"$\\genfrac{}{}{}{1}{a}{b}$", "\\B{\\T[,,,,,,,,0,](7){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
+      {"$\\genfrac{[}{]}{0.4pt}{0}{a}{b}$",
+       "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(5)\\V(6)}}"},
       {"$\\tbinom{a}{b}^2$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](7){\\B{\\C(b)}\\B{\\C(a)}\\V(59)}}\\V(3)\\V(4)}\\T[,,,,,,,,0,](17){\\B{\\C(2)}}}"},
   };
   Check(cases);
@@ -137,6 +143,18 @@ TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
       {"$\\mathop{lim}_{x}$", "\\B{\\C(lim)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}}"},
       {"$\\displaystyle \\mathop{lim}_{x}$", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,,,,14.4,,0,1](lim)}\\B{\\C(x)}}}"},
       {"${\\int}_0 f$", "\\B{\\T[,,,,,,,,0,](31){\\B{\\C(f)}\\B{\\C(0)}\\I(0,1)}}"},
+      // So does an operator name (\\lim, \\limsup, \\operatorname*), but not
+      // after \\nolimits, in braces (the writer's script beside it) or on
+      // any other function name.
+      {"\\[\\lim_{x\\to 0} f\\]", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C(lim)}\\B{\\C(x)\\S(401)\\C(0)}}\\C(f)}"},
+      {"$\\lim_{x} f$", "\\B{\\C(lim)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}\\C(f)}"},
+      {"\\[\\max\\nolimits_{i} + {\\lim}_{n} + \\log_2 + \\limsup_{n}\\]",
+       "\\B{\\C(max)\\T[,,,,,,,,0,](16){\\B{\\C(i)}}\\S(378)\\C(lim)\\T[,,,,,,,,0,](16){\\B{\\C(n)}}\\S(378)\\C(log)\\T[,,,,"
+       ",,,,0,](16){\\B{\\C(2)}}\\S(378)\\T[,,,,,,,,0,](22){\\B{\\C(limsup)}\\B{\\C(n)}}}"},
+      {"\\[\\operatorname*{argmax}_{x} f + \\operatorname{Var}_{x}\\]",
+       "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,0,,,,1,0,1](argmax)}\\B{\\C(x)}}\\C(f)\\S(378)\\C[,,,0,,,,1,0,1](Var)\\T[,,,,,,,,0,](16){"
+       "\\B{\\C(x)}}}"},
+      {"$\\operatorname*{argmax}_{x}$", "\\B{\\C[,,,0,,,,1,0,1](argmax)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}}"},
   };
   Check(cases);
 }
@@ -200,6 +218,27 @@ TEST_F(LatexConstructs, SpacesAndShifts) {
   Check(cases);
 }
 
+// What other programs put around and into a formula keeps the content it
+// holds: overlaps (their zero width lost, with a warning), \\smash and its
+// option, equation numbers (their tag dropped, with a warning); a style
+// command sets the rest of its content, as in TeX; \\substack is a centred
+// column.
+TEST_F(LatexConstructs, PastedLayoutCommandsKeepTheirContent) {
+  const Case cases[] = {
+      {"$a\\rlap{b} c$", "\\B{\\C(a)\\C(b)\\C(c)}", std::string(kIgnored) + "\\rlap\n"},
+      {"$\\mathrlap{a}\\llap{b}\\mathclap{c}$", "\\B{\\C(a)\\C(b)\\C(c)}",
+       std::string(kIgnored) + "\\mathrlap\n" + kIgnored + "\\llap\n" + kIgnored + "\\mathclap\n"},
+      {"$\\smash[b]{y}$", "\\B{\\C(y)}", std::string(kIgnored) + "\\smash\n"},
+      {"$x \\tag{1} \\notag \\nonumber$", "\\B{\\C(x)}", std::string(kIgnored) + "\\tag\n"},
+      {"$a \\displaystyle \\sum_{i} b$", "\\B{\\C(a)\\T[,,,,,,,,0,](38,0){\\B{\\C[,,,,,,14.4,,0,1](b)}\\B{\\C(i)}\\L(450,1)}}"},
+      {"\\[a \\textstyle \\sum_{i} b\\]", "\\B{\\C(a)\\T[,,,,,,,,0,](36,0){\\B{\\C(b)}\\B{\\C(i)}\\L(450,1)}}"},
+      {"\\[\\sum_{\\substack{i<n \\\\ j<m}} a\\]",
+       "\\B{\\T[,,,,,,,,0,](38,0){\\B{\\C(a)}\\B{\\T[,,,,,,,,0,](47,2,1,0,1){\\R(0,1){\\B{\\C(i)\\C(<)\\C(n)}\\B{\\C(j)\\C(<)"
+       "\\C(m)}}}}\\L(450,1)}}"},
+  };
+  Check(cases);
+}
+
 TEST_F(LatexConstructs, ConstructReaders) {
   const Case cases[] = {
       {"$\\frac12$", "\\B{\\T[,,,,,,,,0,](6){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}}"},
@@ -241,7 +280,7 @@ TEST_F(LatexConstructs, ConstructReaders) {
       {"$\\text{\\alpha b}$", "\\B{\\S[,,,,,,,0,,1](57)\\C[,,,7,,,,0,,1](b)}"},
       {"$\\phantom{x}$", "\\B{\\HP\\B{\\C(x)}}"},
       {"$\\rlap{/}{=}\\rlap{--}{x}$", "\\B{\\A(4,0){\\S(187)}\\A(4,1){\\C(x)}}"},
-      {"$\\rlap{x}{=}$", "\\B{\\S(187)}", std::string(kIgnored) + "\\rlap\n"},
+      {"$\\rlap{x}{=}$", "\\B{\\C(x)\\S(187)}", std::string(kIgnored) + "\\rlap\n"},
   };
   Check(cases);
 }
@@ -258,6 +297,11 @@ TEST_F(LatexConstructs, ArrowsSetsModAndFunctionNames) {
       {"$\\pmod{n}$", "\\B{\\C(\\()\\C[,,,0,,,,1,0,1](mod)\\SP(5)\\C(n)\\C(\\))}"},
       {"$\\liminf x \\limsup$", "\\B{\\C(liminf)\\C(x)\\C(limsup)}"},
       {"$\\sin x$", "\\B{\\C(sin)\\C(x)}"},
+      // An operator name of letters is a function name, one the editor
+      // knows left to it; any other is content set upright.
+      {"$\\operatorname{Var}(X)$", "\\B{\\C[,,,0,,,,1,0,1](Var)\\C(\\()\\C[,,,2,,,,,0,1](X)\\C(\\))}"},
+      {"$\\operatorname{sin} x + \\operatorname g$", "\\B{\\C(sin)\\C(x)\\S(378)\\C[,,,0,,,,1,0,1](g)}"},
+      {"$\\operatorname{Gam-ma}$", "\\B{\\C[,,,0,,,,1,0,1](Gam)\\S(291)\\C[,,,0,,,,1,0,1](ma)}"},
       {"$\\bf \\sin$", "\\B{\\C[,,,0,,,,2,0,1](sin)}"},
   };
   Check(cases);

@@ -152,9 +152,9 @@ TEST(LatexTokens, MalformedPartsFailWithTheirRoutine) {
 // own row: no earlier row shadows it.
 TEST(LatexTokens, EveryTableNameIsFoundWithItsCounts) {
   EXPECT_EQ(LatexDelimiters().size(), 8u);
-  EXPECT_EQ(LatexCommands().size(), 158u);
+  EXPECT_EQ(LatexCommands().size(), 174u);
   EXPECT_EQ(LatexLengths().size(), 7u);
-  EXPECT_EQ(LatexEnclosures().size(), 21u);
+  EXPECT_EQ(LatexEnclosures().size(), 26u);
   EXPECT_EQ(LatexUnits().size(), 7u);
 
   for (const LatexCommandRow& row : LatexCommands()) {
@@ -216,7 +216,9 @@ TEST(LatexTokens, TablesKeepTheirRowOrder) {
   EXPECT_LT(row("\\hspace*"), row("\\hspace"));
   EXPECT_LT(row("\\boldsymbol"), row("\\bold"));
   EXPECT_LT(row("\\colorbox"), row("\\color"));
-  EXPECT_EQ(row("\\color"), 107u);
+  EXPECT_LT(row("\\operatorname*"), row("\\operatorname"));
+  EXPECT_LT(row("\\tag*"), row("\\tag"));
+  EXPECT_EQ(row("\\color"), 109u);
   EXPECT_EQ(LatexLengths()[2].name, "\\hbox to");
   EXPECT_EQ(LatexEnclosures()[9].opening, "\\verb|");
   EXPECT_EQ(LatexDelimiters()[6].opening, "\\begin{math}");
