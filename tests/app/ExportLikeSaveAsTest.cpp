@@ -9,6 +9,7 @@
 // their text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -121,7 +122,7 @@ const SavedType kTypes[] = {
     {"speech", ComparableText},
 };
 
-class ExportLikeSaveAs : public AppTest {
+class ExportLikeSaveAs : public AppTest, public ::testing::WithParamInterface<SavedType> {
  protected:
   void SetUp() override {
     AppTest::SetUp();
@@ -153,43 +154,49 @@ class ExportLikeSaveAs : public AppTest {
   }
 };
 
-TEST_F(ExportLikeSaveAs, EveryTypeIsWhatSaveAsWrites) {
+TEST_P(ExportLikeSaveAs, EveryTypeIsWhatSaveAsWrites) {
   std::vector<fs::path> sources;
   const std::vector<eqtest::EquationFixture> all = eqtest::ReadEquationIndex();
   for (size_t i = 0; i < all.size(); i += 20) sources.push_back(CopyFixture(all[i].file, all[i].file));
-  for (const SavedType& picture : kTypes) {
-    SCOPED_TRACE(picture.name);
-    const ExportTypeName& type = *FindExportType(picture.name);
-    const fs::path saved = folder / picture.name / "saved", exported = folder / picture.name / "exported";
-    fs::create_directories(saved);
-    fs::create_directories(exported);
-    std::map<fs::path, std::string> refusals;
-    for (const fs::path& source : sources)
-      refusals[source] = SaveAs(source, saved / source.stem().concat(type.extension), type.type, type.epsMode);
+  const SavedType& picture = GetParam();
+  const ExportTypeName& type = *FindExportType(picture.name);
+  const fs::path saved = folder / picture.name / "saved", exported = folder / picture.name / "exported";
+  fs::create_directories(saved);
+  fs::create_directories(exported);
+  std::map<fs::path, std::string> refusals;
+  for (const fs::path& source : sources)
+    refusals[source] = SaveAs(source, saved / source.stem().concat(type.extension), type.type, type.epsMode);
 
-    std::vector<std::string> args = {DZ_PROGRAM, "--export", picture.name, "-o", exported.string()};
-    for (const fs::path& source : sources) args.push_back(source.string());
-    // 1: an input was not exported, 3: one was exported with a loss said.
-    std::string err;
-    const int status = dztest::RunProgram(args, &err);
-    ASSERT_TRUE(status == 0 || status == 1 || status == 3) << status << ": " << err;
-    for (const fs::path& source : sources) {
-      SCOPED_TRACE(source.filename().string());
-      const fs::path a = saved / source.stem().concat(type.extension);
-      const fs::path b = exported / source.stem().concat(type.extension);
-      // What Save As refuses (a spoken text with nothing to say), the
-      // export refuses with the same reason.
-      if (!refusals[source].empty()) {
-        EXPECT_FALSE(fs::exists(b)) << b;
-        EXPECT_NE(err.find(source.string() + ": not saved as " + b.string() + ": " + refusals[source]),
-                  std::string::npos)
-            << refusals[source] << " not in " << err;
-        continue;
-      }
-      EXPECT_EQ(eqtest::FirstDifference(picture.comparable(a, ReadFile(a)), picture.comparable(b, ReadFile(b))), "")
-          << a << " and " << b << " differ";
+  std::vector<std::string> args = {DZ_PROGRAM, "--export", picture.name, "-o", exported.string()};
+  for (const fs::path& source : sources) args.push_back(source.string());
+  // 1: an input was not exported, 3: one was exported with a loss said.
+  std::string err;
+  const int status = dztest::RunProgram(args, &err);
+  ASSERT_TRUE(status == 0 || status == 1 || status == 3) << status << ": " << err;
+  for (const fs::path& source : sources) {
+    SCOPED_TRACE(source.filename().string());
+    const fs::path a = saved / source.stem().concat(type.extension);
+    const fs::path b = exported / source.stem().concat(type.extension);
+    // What Save As refuses (a spoken text with nothing to say), the
+    // export refuses with the same reason.
+    if (!refusals[source].empty()) {
+      EXPECT_FALSE(fs::exists(b)) << b;
+      EXPECT_NE(err.find(source.string() + ": not saved as " + b.string() + ": " + refusals[source]),
+                std::string::npos)
+          << refusals[source] << " not in " << err;
+      continue;
     }
+    EXPECT_EQ(eqtest::FirstDifference(picture.comparable(a, ReadFile(a)), picture.comparable(b, ReadFile(b))), "")
+        << a << " and " << b << " differ";
   }
 }
+
+// Each type a test of its own, so that the types run side by side.
+INSTANTIATE_TEST_SUITE_P(Shards, ExportLikeSaveAs, ::testing::ValuesIn(kTypes),
+                         [](const ::testing::TestParamInfo<SavedType>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace
