@@ -62,6 +62,45 @@ int DecorationVariable(unsigned code, bool under, int platform, int version) {
   return own ? own->variable : -1;
 }
 
+// The characters other writers put over a base for TeX's narrow accents
+// (\hat, \bar, \tilde, \vec, ...), spacing and combining forms, each with
+// its accent. markSuffices: a mover marked accent="true" over it means the
+// narrow accent, as KaTeX writes it; the other forms are what our own
+// writer puts under such a mover for a stretched decoration, so they need
+// the mo said not to stretch, and so do they written as named characters
+// (&Hat; is U+005E), as our writer may write them.
+struct AccentSpelling {
+  unsigned code;
+  int accent;
+  bool markSuffices;
+};
+constexpr AccentSpelling kAccentSpellings[] = {
+    {0x005E, 12, true},  {0x02C6, 12, true},  {0x0302, 12, false}, {0x00AF, 2, true},   {0x02C9, 2, true},
+    {0x203E, 2, false},  {0x0304, 2, false},  {0x007E, 4, true},   {0x02DC, 4, false},  {0x0303, 4, false},
+    {0x2192, 3, false},  {0x20D7, 3, true},   {0x02C7, 11, true},  {0x030C, 11, true},  {0x02D8, 13, true},
+    {0x0306, 13, true},  {0x00B4, 14, true},  {0x02CA, 14, true},  {0x0301, 14, true},  {0x0060, 15, true},
+    {0x02CB, 15, true},  {0x0300, 15, true},  {0x00A8, 9, true},   {0x0308, 9, true},   {0x02D9, 8, true},
+    {0x0307, 8, true},   {0x20DB, 10, true},
+};
+
+bool HoldsNamedCharacter(const CMlXMLNode& token) {
+  for (int i = 0; i < token.GetChildCount(); ++i)
+    if (token.GetChild(i).GetNodeType() == 5) return true;
+  return false;
+}
+
+// The narrow accent an mover means by its one-character script: TeX's
+// \hat is an mo said not to stretch (Temml, MathJax) or a spacing form
+// under a mover marked accent (KaTeX); \widehat stretches or says nothing.
+// -1 for a script that means no narrow accent.
+int NarrowAccentOf(const CMlXMLNode& mover, const CMlXMLNode& script, unsigned code) {
+  const std::string stretchy = script.GetAttrValue("stretchy");
+  const bool marked = stretchy.empty() && mover.GetAttrValue("accent") == "true" && !HoldsNamedCharacter(script);
+  for (const AccentSpelling& row : kAccentSpellings)
+    if (row.code == code) return stretchy == "false" || (marked && row.markSuffices) ? row.accent : -1;
+  return -1;
+}
+
 }  // namespace
 
 // The readers ask only whether an element holds no character, one or
@@ -269,6 +308,13 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
     CMlBox* box = node->GetBox();
     return decorate(std::move(node), box);
   };
+  // An accent over the base, which keeps the inherited attribute.
+  const auto overAccent = [&](int accent) {
+    auto* node = Append(
+        parent, std::make_unique<CMlAccent>(kAccentUpper, accent, AccentTemplate(baseText, kOverAccentTemplate)),
+        attribute);
+    return node && ReadNode(base, attribute, node->m_pBox, MlFollowing());
+  };
   // A long arrow with the base as its text, read with the own attribute.
   const auto longArrow = [&](int templateNumber, int arrow, bool baseAbove) {
     auto* node = Append(parent, std::make_unique<CMlLongArrow>(templateNumber, arrow), own);
@@ -302,13 +348,11 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
       script.GetAttrValue("accent") == "true" &&
       (baseText.count <= 1 || CMlEntities::GetVariableImportOverArrowId(scriptText.code, platform, version) == -1)) {
     const int accent = CMlEntities::GetAccentId(scriptText.code);
-    if (accent != -1) {
-      auto* node = Append(
-          parent, std::make_unique<CMlAccent>(kAccentUpper, accent, AccentTemplate(baseText, kOverAccentTemplate)),
-          attribute);
-      return node && ReadNode(base, attribute, node->m_pBox, MlFollowing());
-    }
+    if (accent != -1) return overAccent(accent);
   }
+
+  if (!under && scriptText.count == 1 && NameOf(script) == "mo")
+    if (const int accent = NarrowAccentOf(element, script, scriptText.code); accent != -1) return overAccent(accent);
 
   if (scriptText.count == 1) {
     const unsigned code = scriptText.code;
@@ -360,12 +404,7 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
     const int accent = scriptText.count == 1 && (baseText.count <= 1 || ScriptsOnAnyBase())
                            ? CMlEntities::GetAccentImportOverId(scriptText.code, platform, version)
                            : -1;
-    if (accent != -1) {
-      auto* node = Append(
-          parent, std::make_unique<CMlAccent>(kAccentUpper, accent, AccentTemplate(baseText, kOverAccentTemplate)),
-          attribute);
-      return node && ReadNode(base, attribute, node->m_pBox, MlFollowing());
-    }
+    if (accent != -1) return overAccent(accent);
   }
 
   auto* node = Append(parent, std::make_unique<CMlScript>(under ? kMlUnderScript : kMlOverScript), own);

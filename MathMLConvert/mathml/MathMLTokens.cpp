@@ -3,6 +3,8 @@
 // large operator standing alone, which takes the next element of its row.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "MathMLConvert/core/MlAscii.h"
@@ -57,6 +59,20 @@ constexpr Alphanumerics kAlphanumerics[] = {
     {0x1D670, 52, 1, kMlMonospace},     {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kMlDoubleStruck},
     {0x1D7E2, 10, 1, kMlSansSerif},     {0x1D7EC, 10, 2, kMlSansSerif}, {0x1D7F6, 10, 1, kMlMonospace},
 };
+
+// Text-style text as its words: the blanks around it (the source's layout)
+// go, and its no-break spaces, which writers put for the spaces of TeX's
+// \text{ if }, are the words' spaces. None for a text with any other
+// character beyond ASCII, which is read character by character.
+std::optional<std::string> ProseOf(const std::string& value) {
+  static constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+  std::string prose = CMlMathML::RemoveSpace(value);
+  for (std::size_t at = prose.find(kNoBreakSpace); at != std::string::npos; at = prose.find(kNoBreakSpace, at))
+    prose.replace(at, kNoBreakSpace.size(), " ");
+  if (prose.empty() || std::any_of(prose.begin(), prose.end(), [](char c) { return static_cast<unsigned char>(c) > 126; }))
+    return std::nullopt;
+  return prose;
+}
 
 std::string CodeName(unsigned code) {
   char text[16];
@@ -159,6 +175,8 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribu
     }
     return CreateCharacter(trimmed, copy, parent);
   }
+  if (attribute.m_iStyle == kTextStyle)
+    if (const std::optional<std::string> prose = ProseOf(text.GetNodeValue())) return CreateCharacter(*prose, attribute, parent);
   // Character by character. Of several integral signs or large operators
   // in one text only the last takes the next element as its operand.
   struct Character {
@@ -395,7 +413,9 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute
   CMlAttribute copy = attribute;
   // A lone letter is italic unless it has a style (an alphabet, the text style).
   if (text.size() == 1 && MlIsAsciiLetter(text[0]) && copy.m_iFace == -1 && copy.m_iStyle == -1) copy.m_iFace = 4;
-  const CMlAttribute& reference = RunStyle(text.empty() ? ' ' : text[0]);
+  // A run of words is styled by its first word, not by a space before it.
+  const std::size_t first = text.find_first_not_of(' ');
+  const CMlAttribute& reference = RunStyle(first == std::string::npos ? ' ' : text[first]);
   // A font name's style suffix and the face bits say the same once.
   struct Suffix {
     std::string_view text;

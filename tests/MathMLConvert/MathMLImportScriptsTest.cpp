@@ -100,6 +100,25 @@ const std::vector<Case>& ScriptCases() {
       {"munderover with = is a stacked relation", Math("<munderover><mo>=</mo><mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(25)}}"},
       {"munderover with the identity sign", Math("<munderover>" + Mo("2261") + "<mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(58)}}"},
       {"mover with a dot is an accent", Math("<mover><mi>x</mi>" + Mo("2D9") + "</mover>"), "\\B{\\A(2,8){\\C(x)}}"},
+      // TeX's narrow accents as other writers put them: an mo said not to
+      // stretch (Temml, MathJax), or a spacing form under a mover marked
+      // accent (KaTeX); the wide decorations stretch or say nothing.
+      {"\\hat, \\bar, \\tilde, \\vec said not to stretch are accents",
+       Math("<mover><mi>x</mi><mo stretchy='false'>&#x2C6;</mo></mover><mover><mi>y</mi><mo stretchy='false'>&#xAF;</mo></mover>"
+            "<mover><mi>z</mi><mo stretchy='false'>~</mo></mover><mover><mi>v</mi><mo stretchy='false'>&#x2192;</mo></mover>"),
+       "\\B{\\A(2,12){\\C(x)}\\A(2,2){\\C(y)}\\A(2,4){\\C(z)}\\A(2,3){\\C(v)}}"},
+      {"spacing accents under a mover marked accent are accents",
+       Math("<mover accent='true'><mi>x</mi><mo>^</mo></mover><mover accent='true'><mi>y</mi><mo>&#x2C9;</mo></mover>"
+            "<mover accent='true'><mi>v</mi><mo>&#x20D7;</mo></mover><mover accent='true'><mi>a</mi><mo>&#x2CA;</mo></mover>"),
+       "\\B{\\A(2,12){\\C(x)}\\A(2,2){\\C(y)}\\A(2,3){\\C(v)}\\A(2,14){\\C(a)}}"},
+      {"a narrow accent over a longer base is the accent template",
+       Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + "<mo stretchy='false'>^</mo></mover>"),
+       "\\B{" + T + "(49){\\B{\\C(a)\\C(b)}\\A(2,12)}}"},
+      {"stretched, they are the wide decorations",
+       Math("<mover accent='true'><mi>x</mi><mo stretchy='true'>^</mo></mover><mover><mi>y</mi><mo>~</mo></mover>"
+            "<mover accent='true'><mi>z</mi><mo stretchy='true'>&#x2192;</mo></mover><mover accent='true'><mi>w</mi><mo>&Hat;</mo></mover>"),
+       "\\B{" + T + "(46){\\B{\\C(x)}" + V + "(42)}" + T + "(46){\\B{\\C(y)}" + V + "(41)}" + T + "(44){\\B{\\C(z)}" + V +
+           "(30)}" + T + "(46){\\B{\\C(w)}" + V + "(42)}}"},
       {"mover with a dot on a longer base, Mac 510", Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + Mo("2D9") + "</mover>"),
        "\\B{" + T + "(49){\\B{\\C(a)\\C(b)}\\A(2,8)}}"},
       {"mover with a dot on a longer base, Windows",
