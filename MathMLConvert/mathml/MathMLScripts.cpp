@@ -180,7 +180,32 @@ bool CMlMathML::ReadOperatorScripts(const CMlXMLNode& base, const CMlXMLNodeList
 bool CMlMathML::ReadMScript(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                             const MlFollowing& following) {
   const std::string name = NameOf(element);
-  const bool hasSub = name != "msup", hasSup = name != "msub";
+  return ReadScriptsBeside(element, name != "msup", name != "msub", attribute, parent, following);
+}
+
+bool CMlMathML::InDisplayStyle(const CMlXMLNode& element) const {
+  for (CMlXMLNode node = element.GetParentNode(); IsElement(node); node = node.GetParentNode()) {
+    if (node.IsAttrValue("displaystyle")) return node.GetAttrValue("displaystyle") == "true";
+    const std::string name = NameOf(node);
+    if (name == "math" || name == "mathml") return node.GetAttrValue("display") == "block";
+  }
+  return false;
+}
+
+bool CMlMathML::LimitsBeside(const CMlXMLNode& base) const {
+  if (NameOf(base) != "mo") return false;
+  const std::string movable = base.GetAttrValue("movablelimits");
+  st_convertsumdata sum{};
+  const MlCharacters sign = CharactersOf(base);
+  const bool movesByItsClass = movable.empty() && base.GetAttrValue("data-mjx-texclass") == "OP" &&
+                               sign.count == 1 &&
+                               CMlEntities::GetImportSumData(sign.code, Platform(), Version(), sum);
+  return (movable == "true" || movesByItsClass) && !InDisplayStyle(base);
+}
+
+bool CMlMathML::ReadScriptsBeside(const CMlXMLNode& element, bool hasSub, bool hasSup,
+                                  const CMlAttribute& attribute, CMlTemplate* parent,
+                                  const MlFollowing& following) {
   // Limits need a subscript: only msub and msubsup take the next element.
   const MlFollowing limits = hasSub ? following : MlFollowing();
   if (limits.consumed) *limits.consumed = false;
@@ -247,7 +272,9 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& element, const CMlAttribute& at
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
   CMlXMLNode base;
-  if (GetChildElementByNumber(children, 1, 0, base) && IsEnlargedOperatorBase(base))
+  if (GetChildElementByNumber(children, 1, 0, base) && LimitsBeside(base))
+    return ReadScriptsBeside(element, name != "mover", name != "munder", attribute, parent, following);
+  if (!base.IsNull() && IsEnlargedOperatorBase(base))
     return ReadOperatorScripts(base, children,
                                name == "munderover" ? kMlOpUnderOver : name == "munder" ? kMlOpUnder : kMlOpOver, own,
                                parent);

@@ -99,6 +99,20 @@ const std::vector<Case>& ScriptCases() {
        "\\B{\\C[,,,2,,,,,0,1](A)\\S(147)" + T + "(0,3){\\B{\\C[,,,2,,,,,0,1](B)}" + V + "(3)" + V + "(4)}}"},
       {"munderover with = is a stacked relation", Math("<munderover><mo>=</mo><mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(25)}}"},
       {"munderover with the identity sign", Math("<munderover>" + Mo("2261") + "<mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(58)}}"},
+      // Limits that move (MathJax: movablelimits="true", or a large operator
+      // of the OP class left to the operator dictionary) stand beside their
+      // operator in inline math, as TeX puts \\lim_{x} and \\sum_{k} there.
+      {"movable limits in inline math are scripts",
+       Math("<munder><mo movablelimits='true'>lim</mo><mi>x</mi></munder><mi>y</mi>"
+            "<munderover><mo data-mjx-texclass='OP'>&#x2211;</mo><mi>k</mi><mi>n</mi></munderover><mi>k</mi>"),
+       "\\B{\\C(lim)" + T + "(16){\\B{\\C(x)}}\\C(y)" + T + "(37,0){\\B{\\C(k)}\\B{\\C(k)}\\B{\\C(n)}\\L(450,1)}}"},
+      {"in display math they stay under and over",
+       "<math display='block'><munder><mo movablelimits='true'>lim</mo><mi>x</mi></munder></math>",
+       "\\B{" + T + "(22){\\B{\\C(lim)}\\B{\\C(x)}}}"},
+      {"in display style, or said not to move, they stay under and over",
+       Math("<mstyle displaystyle='true'><munder><mo movablelimits='true'>max</mo><mi>i</mi></munder></mstyle>"
+            "<munderover><mo data-mjx-texclass='OP' movablelimits='false'>&#x2211;</mo><mi>k</mi><mi>n</mi></munderover>"),
+       "\\B{" + T + "(22){\\B{\\C(max)}\\B{\\C(i)}}" + T + "(39,0){\\B{}\\B{\\C(k)}\\B{\\C(n)}\\L(450,1)}}"},
       {"mover with a dot is an accent", Math("<mover><mi>x</mi>" + Mo("2D9") + "</mover>"), "\\B{\\A(2,8){\\C(x)}}"},
       // TeX's narrow accents as other writers put them: an mo said not to
       // stretch (Temml, MathJax), or a spacing form under a mover marked

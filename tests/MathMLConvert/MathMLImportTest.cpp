@@ -198,6 +198,16 @@ const std::vector<Case>& Cases() {
             "<mrow><mi>a</mi><mo fence='true' form='postfix'>|</mo><mi>b</mi></mrow>"),
        "\\B{" + T + "(1,0){\\B{\\C(a)}" + V + "(24)}" + T + "(2,3){\\B{\\C(a)}" + V + "(26)}" + T +
            "(2,0){\\B{\\C(a)}" + V + "(22)}\\C(b)}"},
+      // MathJax: \\binom's sized parentheses each in an mrow of its TeX
+      // class; \\left. ... \\right| as an empty OPEN mo and a CLOSE mo.
+      {"MathJax's OPEN and CLOSE classes make fences, in an mrow of their own too",
+       Math("<mrow><mrow data-mjx-texclass='OPEN'><mo minsize='1.2em' maxsize='1.2em'>(</mo></mrow><mfrac linethickness='0'>"
+            "<mi>n</mi><mi>k</mi></mfrac><mrow data-mjx-texclass='CLOSE'><mo minsize='1.2em' maxsize='1.2em'>)</mo></mrow></mrow>"
+            "<mrow><mo data-mjx-texclass='OPEN' fence='true' stretchy='true'></mo><mi>f</mi><mo data-mjx-texclass='CLOSE'>|</mo></mrow>"),
+       "\\B{" + T + "(0,3){\\B{" + T + "(52){\\B{\\C(k)}\\B{\\C(n)}}}" + V + "(3)" + V + "(4)}" + T + "(2,0){\\B{\\C(f)}" + V +
+           "(22)}}"},
+      {"an mrow of another class round a parenthesis is no fence",
+       Math("<mrow><mrow data-mjx-texclass='ORD'><mo>(</mo></mrow><mi>a</mi></mrow>"), "\\B{\\C(\\()\\C(a)}"},
       {"without fence=\"true\", or without a fence variable, an mo stays a sign",
        Math("<mrow><mo>|</mo><mi>x</mi><mo>&#x230B;</mo><mo fence='true'>+</mo><mi>y</mi></mrow>"),
        "\\B{\\C(|)\\C(x)\\S(397)\\S(378)\\C(y)}"},
