@@ -86,6 +86,14 @@ std::string CodeName(unsigned code) {
 
 bool CMlMathML::ReadMToken(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                            const MlFollowing& following) {
+  // The invisible function application reads as nothing, and takes the
+  // space a writer puts after it (Temml's \sin x): the program spaces a
+  // function name itself.
+  constexpr unsigned kFunctionApplication = 0x2061;
+  if (following.next && following.consumed && NameOf(*following.next) == "mspace" && NameOf(element) == "mo") {
+    const MlCharacters sign = CharactersOf(element);
+    if (sign.count == 1 && sign.code == kFunctionApplication) return *following.consumed = true;
+  }
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
   const std::string mathvariant = element.GetAttrValue("mathvariant");
@@ -143,11 +151,29 @@ bool CMlMathML::ReadMTokenAlone(const CMlXMLNode& element, const CMlAttribute& a
   return ReadMToken(element, attribute, parent, MlFollowing());
 }
 
-// Only widths the space table holds word for word make a space.
+namespace {
+
+// TeX's spaces as other writers round their widths, each the kind our
+// LaTeX import gives the command.
+struct TexSpaceWidth {
+  std::string_view width;
+  const char* command;
+};
+constexpr TexSpaceWidth kTexSpaceWidths[] = {
+    {"0.1667em", "\\,"}, {"0.167em", "\\,"}, {"0.2222em", "\\:"}, {"0.222em", "\\:"},
+    {"0.2778em", "\\;"}, {"0.278em", "\\;"}, {"2em", "\\qquad"},
+};
+
+}  // namespace
+
+// Only widths the space table holds word for word, and TeX's spaces, make
+// a space.
 bool CMlMathML::ReadMSpace(const CMlXMLNode& element, const CMlAttribute&, CMlTemplate* parent, const MlFollowing&) {
   const std::string width = element.GetAttrValue("width");
   if (width.empty()) return true;
-  const int kind = CMlSpace::GetEqSpace(width, Platform(), Version());
+  int kind = CMlSpace::GetEqSpace(width, Platform(), Version());
+  for (const TexSpaceWidth& tex : kTexSpaceWidths)
+    if (kind == -1 && tex.width == width) kind = CMlSpace::GetEqSpaceByLatex(tex.command, Platform(), Version());
   return kind == -1 || CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(kind));
 }
 

@@ -94,6 +94,10 @@ const std::vector<Case>& Cases() {
       {"blanks at the ends go, a tab stays", Math("<mtext>  ab\t </mtext>"), "\\B{\\C[,,,7,,,,0,,1](ab\t)}"},
       {"ms and mspace", Math("<ms>abc</ms><mspace width='0.17em'/><mspace width='1em'/><mspace width='thinmathspace'/>"),
        "\\B{\\C(\")\\C(abc)\\C(\")\\SP(2)\\SP(6)}"},
+      {"TeX's spaces as writers round them; a space after the function application is the function's own",
+       Math("<mspace width='0.1667em'/><mspace width='0.278em'/><mi>sin</mi><mo>&#x2061;</mo><mspace width='0.1667em'/>"
+            "<mi>x</mi>"),
+       "\\B{\\SP(9)\\SP(12)\\C(sin)\\C(x)}"},
       {"ms quotes beyond ASCII", Math("<ms lquote='&#x201C;' rquote='&#x201D;'>q</ms>"),
        "\\B{\\u[,,,,,,12,0,,1](8220)\\C(q)\\u[,,,,,,12,0,,1](8221)}"},
       {"a character no table knows, without a language", Math("<mi>&#x4E00;</mi>"), "\\B{\\C[,,,,,,,,128,1](?)}",
