@@ -8,6 +8,7 @@
 // the content of a decoration (bar, arrow, accent) keeps the inherited one.
 
 #include <functional>
+#include <vector>
 
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlAccent.h"
@@ -349,9 +350,12 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
   };
 
   // A brace over (under) an inner base with a label beyond it, as writers
-  // put \overbrace{x}^{n}: the labelled brace template.
-  if (NameOf(base) == NameOf(element)) {
-    const CMlXMLNodeList inner = base.GetNodeList();
+  // put \overbrace{x}^{n} (MathJax with the inner one in an mrow of its
+  // own): the labelled brace template.
+  const std::vector<CMlXMLNode> wrapped = NameOf(base) == "mrow" ? LeadingElements(base, 2) : std::vector<CMlXMLNode>();
+  const CMlXMLNode& braced = wrapped.size() == 1 ? wrapped[0] : base;
+  if (NameOf(braced) == NameOf(element)) {
+    const CMlXMLNodeList inner = braced.GetNodeList();
     CMlXMLNode brace;
     const MlCharacters braceText =
         GetChildElementByNumber(inner, 2, 0, brace) ? CharactersOf(brace) : MlCharacters();

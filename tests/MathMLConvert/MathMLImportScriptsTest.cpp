@@ -99,6 +99,9 @@ const std::vector<Case>& ScriptCases() {
        "\\B{\\C[,,,2,,,,,0,1](A)\\S(147)" + T + "(0,3){\\B{\\C[,,,2,,,,,0,1](B)}" + V + "(3)" + V + "(4)}}"},
       {"munderover with = is a stacked relation", Math("<munderover><mo>=</mo><mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(25)}}"},
       {"munderover with the identity sign", Math("<munderover>" + Mo("2261") + "<mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(58)}}"},
+      {"a labelled brace with its inner brace in an mrow of its own (MathJax's \\overbrace{a}^{n})",
+       Math("<mover><mrow data-mjx-texclass='OP'><mover><mi>a</mi>" + Mo("23DE") + "</mover></mrow><mi>n</mi></mover>"),
+       "\\B{" + T + "(3){\\B{\\C(a)}\\B{\\C(n)}" + V + "(15)}}"},
       // Limits that move (MathJax: movablelimits="true", or a large operator
       // of the OP class left to the operator dictionary) stand beside their
       // operator in inline math, as TeX puts \\lim_{x} and \\sum_{k} there.

@@ -130,6 +130,11 @@ const std::vector<Case>& Cases() {
                        "<mn mathcolor='red' color='blue'>5</mn>"),
        "\\B{\\C[,,,,,,,,128,1](1)\\C[,,,,,,,,128,1](2)\\C[,,,,,,,,128,1](3)\\C[,,,,,,,,129,1](5)}", "",
        "\\CLR(129,Color 129,1,1,0,0,65535,0,1.0)"},
+      {"a CSS colour in the style attribute (Temml's \\color), after mathcolor and color",
+       Math("<mi style='color:#ff0000;'>x</mi><mi style='math-depth:0; color: blue'>y</mi>"
+            "<mi mathcolor='red' style='color:blue'>z</mi><mi style='background-color:red'>w</mi>"),
+       "\\B{\\C[,,,,,,,,128,1](x)\\C[,,,,,,,,129,1](y)\\C[,,,,,,,,128,1](z)\\C(w)}", "",
+       "\\CLR(129,Color 129,1,1,0,0,65535,0,1.0)"},
       {"a colour of nine digits stays", Math("<mn mathcolor='#123456789'>4</mn>"), "\\B{\\C(4)}",
        "The attribute value is not supported. Ignored. : #123456789"},
       {"a font family gets its font record", Math("<mi fontfamily='Arial Bold' fontweight='bold'>cos</mi>"),
