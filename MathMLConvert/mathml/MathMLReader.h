@@ -289,6 +289,9 @@ class CMlMathML : public CMlImportReader {
   // subscript when hasSub, then the superscript when hasSup.
   bool ReadScriptsBeside(const CMlXMLNode& element, bool hasSub, bool hasSup, const CMlAttribute& attribute,
                          CMlTemplate* parent, const MlFollowing& following);
+  // The double or triple prime (U+2033, U+2034) a row of two or three
+  // primes stands for, as KaTeX and Temml write f''; 0 for any other script.
+  unsigned PrimesAsOne(const CMlXMLNode& script) const;
   // Whether the element is drawn in display style: its nearest ancestor
   // that says (displaystyle, or a math element's display="block").
   bool InDisplayStyle(const CMlXMLNode& element) const;

@@ -184,6 +184,18 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& element, const CMlAttribute& attri
   return ReadScriptsBeside(element, name != "msup", name != "msub", attribute, parent, following);
 }
 
+unsigned CMlMathML::PrimesAsOne(const CMlXMLNode& script) const {
+  constexpr unsigned kPrime = 0x2032;
+  if (NameOf(script) != "mrow") return 0;
+  const std::vector<CMlXMLNode> primes = LeadingElements(script, 4);
+  if (primes.size() < 2 || primes.size() > 3) return 0;
+  for (const CMlXMLNode& prime : primes) {
+    const MlCharacters sign = CharactersOf(prime);
+    if (sign.count != 1 || sign.code != kPrime) return 0;
+  }
+  return kPrime + static_cast<unsigned>(primes.size()) - 1;
+}
+
 bool CMlMathML::InDisplayStyle(const CMlXMLNode& element) const {
   for (CMlXMLNode node = element.GetParentNode(); IsElement(node); node = node.GetParentNode()) {
     if (node.IsAttrValue("displaystyle")) return node.GetAttrValue("displaystyle") == "true";
@@ -242,8 +254,8 @@ bool CMlMathML::ReadScriptsBeside(const CMlXMLNode& element, bool hasSub, bool h
   // the second script of msubsup, never is: it would be lost.
   if (!hasSub) {
     const MlCharacters scriptText = CharactersOf(script);
-    const int accent =
-        scriptText.count == 1 ? CMlEntities::GetAccentImportRightSupId(scriptText.code, Platform(), Version()) : -1;
+    const unsigned code = scriptText.count == 1 ? scriptText.code : PrimesAsOne(script);
+    const int accent = code != 0 ? CMlEntities::GetAccentImportRightSupId(code, Platform(), Version()) : -1;
     if (accent != -1) {
       auto* node = Append(
           parent, std::make_unique<CMlAccent>(kAccentRight, accent, AccentTemplate(baseText, kRightAccentTemplate)),

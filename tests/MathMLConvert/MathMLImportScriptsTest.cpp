@@ -44,6 +44,10 @@ const std::vector<Case>& ScriptCases() {
        Math(Row("<msubsup><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></msubsup><mi>x</mi>")), "\\B{" + T + "(37,0){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}"},
       {"msup with an integral sign is a superscript", Math("<msup>" + Mo("222B") + "<mi>n</mi></msup><mi>f</mi>"), "\\B{\\T(30){\\B{}\\I(0,1)}" + T + "(17){\\B{\\C(n)}}\\C(f)}"},
       {"msup with a prime is an accent", Math("<msup><mi>f</mi>" + Mo("2032") + "</msup>"), "\\B{\\A(1,5){\\C(f)}}"},
+      {"two or three primes in a row are the double and triple prime accents",
+       Math("<msup><mi>f</mi>" + Row(Mo("2032") + Mo("2032")) + "</msup><msup><mi>g</mi>" + Row(Mo("2032") + Mo("2032") + Mo("2032")) +
+            "</msup><msup><mi>h</mi>" + Row(Mo("2032") + "<mi>x</mi>") + "</msup>"),
+       "\\B{\\A(1,6){\\C(f)}\\A(1,7){\\C(g)}\\C(h)" + T + "(17){\\B{\\S(388)\\C(x)}}}"},
       {"msub with a prime keeps its script", Math("<msub><mi>f</mi>" + Mo("2032") + "</msub>"), "\\B{\\C(f)" + T + "(16){\\B{\\S(388)}}}"},
       {"msubsup with a prime keeps both scripts", Math("<msubsup><mi>x</mi>" + Mo("2032") + "<mn>2</mn></msubsup>"), "\\B{\\C(x)" + T + "(15){\\B{\\S(388)}\\B{\\C(2)}}}"},
       {"msub on every platform", Math("<msub><mi>x</mi><mi>i</mi></msub>"), "\\B{\\C(x)\\T(16){\\B{\\C(i)}}}", ImportParams(0, 750)},
