@@ -76,7 +76,7 @@ struct AccentSpelling {
   bool markSuffices;
 };
 constexpr AccentSpelling kAccentSpellings[] = {
-    {0x005E, 12, true},  {0x02C6, 12, true},  {0x0302, 12, false}, {0x00AF, 2, true},   {0x02C9, 2, true},
+    {0x005E, 12, true},  {0x02C6, 12, true},  {0x0302, 12, false}, {0x00AF, 2, false},  {0x02C9, 2, true},
     {0x203E, 2, false},  {0x0304, 2, false},  {0x007E, 4, true},   {0x02DC, 4, false},  {0x0303, 4, false},
     {0x2192, 3, false},  {0x20D7, 3, true},   {0x02C7, 11, true},  {0x030C, 11, true},  {0x02D8, 13, true},
     {0x0306, 13, true},  {0x00B4, 14, true},  {0x02CA, 14, true},  {0x0301, 14, true},  {0x0060, 15, true},

@@ -437,6 +437,11 @@ void CMlMathML::KeepAutomaticFace(CMlAttribute& copy) {
 
 bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
   CMlAttribute copy = attribute;
+  // A function name said upright (KaTeX's and MathJax's mathvariant="normal")
+  // is left to the function style, which draws it upright and spaces it as
+  // a function; the math style would make it a run of plain letters.
+  if (copy.m_iFace == 0 && copy.m_iStyle == -1 && copy.m_iFontIndex == -1 && CMlEntities::IsFaceNoneString(text))
+    copy.m_iFace = -1;
   // A lone letter is italic unless it has a style (an alphabet, the text style).
   if (text.size() == 1 && MlIsAsciiLetter(text[0]) && copy.m_iFace == -1 && copy.m_iStyle == -1) copy.m_iFace = 4;
   // A run of words is styled by its first word, not by a space before it.

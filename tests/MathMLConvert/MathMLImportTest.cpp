@@ -56,6 +56,9 @@ const std::vector<Case>& Cases() {
       // ---- tokens
       {"names, numbers and signs", Math("<mi>sin</mi><mn>12</mn><mo>+</mo><mi>x+1</mi>"),
        "\\B{\\C(sin)\\C(12)\\S(378)\\C[,,,,,,12,0,,1](x)\\S(378)\\C[,,,,,,12,0,,1](1)}"},
+      {"a function name said upright is left to the function style",
+       Math("<mi mathvariant='normal'>sin</mi><mo>&#x2061;</mo><mi>x</mi><mi mathvariant='normal'>tr</mi>"),
+       "\\B{\\C(sin)\\C(x)\\C[,,,0,,,,0,,1](tr)}"},
       // KaTeX and Temml put markup inside mo (\\mathop{X}, \\mathop{\\max}, \\mathrel{\\mathop{=}\\limits^{a}}).
       {"markup inside a token is read where it stands", Math("<mo><mi>X</mi></mo><mi>y</mi>"), "\\B{\\C[,,,2,,,,,0,1](X)\\C[,,,2,,,,,0,1](y)}"},
       {"a function name inside a token", Math("<mo><mi>max</mi><mo>&#x2061;</mo></mo><mi>i</mi>"),
