@@ -116,13 +116,15 @@ const stentityimport astEntityImportUnder[] = {
     {16, 0x23DF, 200, 440}, {18, 0x23B5, 200, 440}, {20, 0xFE36, 200, 440}, {23, 0x203E, 200, 440},
     {23, 0x2015, 200, 440}, {20, 0x23DD, 200, 440},
 };
-// The hat has its spacing form too: the circumflex U+005E is what &Hat;
-// stands for, the name the export writes the combining one with.
+// The hat has its spacing forms too: the circumflex U+005E is what &Hat;
+// stands for, the name the export writes the combining one with, and
+// writers put it, the modifier circumflex and the ASCII tilde for TeX's
+// \widehat and \widetilde.
 const stentityimport astEntityImportOver[] = {
     {23, 0x2500, 200, 440}, {23, 0x00AF, 200, 440}, {23, 0x0305, 200, 440}, {25, 0x003D, 200, 440},
     {25, 0x033F, 200, 440}, {15, 0xFE37, 200, 440}, {15, 0x23DE, 200, 440}, {17, 0x23B4, 200, 440},
     {19, 0xFE35, 200, 440}, {41, 0x02DC, 372, 554}, {41, 0x0303, 372, 554}, {42, 0x0302, 372, 554},
-    {42, 0x005E, 372, 554}, {23, 0x203E, 200, 440}, {23, 0x2015, 200, 440}, {19, 0x23DC, 200, 440},
+    {42, 0x005E, 372, 554}, {42, 0x02C6, 372, 554}, {41, 0x007E, 372, 554}, {23, 0x203E, 200, 440}, {23, 0x2015, 200, 440}, {19, 0x23DC, 200, 440},
 };
 const stentityimport astEntityImportWide[] = {{523, 0x2227, 200, 440}, {525, 0x25B3, 200, 440}};
 const stentityimport astEntityImportUnderArrow[] = {
@@ -146,7 +148,8 @@ const stentityimport astEntityImportAccentOver[] = {
     {8, 0x0307, 200, 440},  {9, 0x00A8, 200, 440},  {9, 0x0308, 200, 440},  {10, 0x20DB, 200, 440},
     {11, 0x2713, 200, 440}, {11, 0x030C, 200, 440}, {12, 0x0302, 200, 440}, {13, 0x02D8, 200, 440},
     {13, 0x0306, 200, 440}, {14, 0x00B4, 200, 440}, {14, 0x0301, 200, 440}, {16, 0x2035, 200, 440},
-    {16, 0x0300, 200, 440}, {19, 0x02DD, 200, 440}, {20, 0x00B0, 200, 440},
+    {16, 0x0300, 200, 440}, {19, 0x02DD, 200, 440}, {20, 0x00B0, 200, 440}, {15, 0x0060, 200, 440},
+    {15, 0x02CB, 200, 440},
 };
 const stentityimport astEntityImportAccentRightSup[] = {
     {5, 0x2032, 200, 440}, {6, 0x2033, 200, 440}, {7, 0x2034, 200, 440}, {21, 0x00B0, 200, 440},

@@ -268,6 +268,10 @@ class CMlMathML : public CMlImportReader {
   // ---- rows and fences (MathMLRows.cpp)
   bool ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                 const MlFollowing& following);
+  // The mo of a row that may be a fence: the element itself, or the one mo
+  // of an mrow MathJax puts round a sized delimiter (\bigl(, \binom) with
+  // the TeX class OPEN or CLOSE; null for any other element.
+  CMlXMLNode FenceToken(const CMlXMLNode& element) const;
   bool ReadMFenced(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                    const MlFollowing& following);
   CMlFence* CreateFence(const std::string& left, const std::string& right, unsigned leftCode, unsigned rightCode,
@@ -281,6 +285,22 @@ class CMlMathML : public CMlImportReader {
   bool ScriptsOnAnyBase() const { return Platform() == 1 && Version() >= 510; }
   bool ReadMScript(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                    const MlFollowing& following);
+  // Scripts beside the base: its children are the base, then the
+  // subscript when hasSub, then the superscript when hasSup.
+  bool ReadScriptsBeside(const CMlXMLNode& element, bool hasSub, bool hasSup, const CMlAttribute& attribute,
+                         CMlTemplate* parent, const MlFollowing& following);
+  // The double or triple prime (U+2033, U+2034) a row of two or three
+  // primes stands for, as KaTeX and Temml write f''; 0 for any other script.
+  unsigned PrimesAsOne(const CMlXMLNode& script) const;
+  // Whether the element is drawn in display style: its nearest ancestor
+  // that says (displaystyle, or a math element's display="block").
+  bool InDisplayStyle(const CMlXMLNode& element) const;
+  // Whether an under- or overscript's base moves its limits beside it, as
+  // TeX's \lim_{x} and \sum_{k} stand in inline math: an mo marked
+  // movablelimits="true", or a large operator MathJax marks of its operator
+  // class and leaves to the operator dictionary (which moves their limits);
+  // in display style they stay under and over.
+  bool LimitsBeside(const CMlXMLNode& base) const;
   bool ReadMUnderOver(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                       const MlFollowing& following);
   bool ReadMUnderAndOver(const CMlXMLNodeList& children, const CMlAttribute& own, CMlTemplate* parent,

@@ -45,9 +45,10 @@ struct FenceMark {
 };
 
 // Parentheses, brackets and braces are fences by their character. Writers
-// mark every other fence (bars, floors, angle brackets, ...) fence="true";
-// such an mo is one when KVF has a fence variable for its character, on
-// the side its form names, else on the side its character faces. An mo
+// mark every other fence (bars, floors, angle brackets, ...) fence="true",
+// or, MathJax, with the TeX class OPEN or CLOSE; such an mo is one when KVF
+// has a fence variable for its character, on the side its form or class
+// names, else on the side its character faces. An mo
 // said not to stretch is a typed character, not a fence: writers say so of
 // a parenthesis typed as it stands (TeX's "(" against "\left(").
 bool FenceSideOf(const CMlXMLNode& mo, const std::string& text, unsigned code, Side& side) {
@@ -56,12 +57,14 @@ bool FenceSideOf(const CMlXMLNode& mo, const std::string& text, unsigned code, S
     side = IsOpening(text) ? Side::kOpening : Side::kClosing;
     return true;
   }
-  if (mo.GetAttrValue("fence") != "true") return false;
+  const std::string texClass = mo.GetAttrValue("data-mjx-texclass");
+  const bool opening = texClass == "OPEN", closing = texClass == "CLOSE";
+  if (mo.GetAttrValue("fence") != "true" && !opening && !closing) return false;
   const int variable = CMlMathML::GetFenceVariable(text, code);
   if (variable == -1) return false;
   const std::string form = mo.GetAttrValue("form");
-  side = form == "prefix"                     ? Side::kOpening
-         : form == "postfix"                  ? Side::kClosing
+  side = form == "prefix" || opening          ? Side::kOpening
+         : form == "postfix" || closing       ? Side::kClosing
          : Among(variable, kOpeningVariables) ? Side::kOpening
          : Among(variable, kClosingVariables) ? Side::kClosing
                                               : Side::kEither;
@@ -124,6 +127,15 @@ bool CMlMathML::ReadDelimitersAsCharacters(const std::string& left, const std::s
          (right.empty() || CreateCharacter(right, attribute, parent));
 }
 
+CMlXMLNode CMlMathML::FenceToken(const CMlXMLNode& element) const {
+  const std::string name = NameOf(element);
+  if (name == "mo") return element;
+  const std::string texClass = element.GetAttrValue("data-mjx-texclass");
+  if (name != "mrow" || (texClass != "OPEN" && texClass != "CLOSE")) return {};
+  const std::vector<CMlXMLNode> inner = LeadingElements(element, 2);
+  return inner.size() == 1 && NameOf(inner[0]) == "mo" ? inner[0] : CMlXMLNode();
+}
+
 bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                          const MlFollowing&) {
   const bool rightToLeft = element.GetAttrValue("dir") == "rtl";
@@ -135,8 +147,8 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
   std::vector<MiddleMark> middles;
   int separators = 0, barAt = 0, bar = -1;  // the row's separator mo elements, the last one's place and bar
   for (int n = 1; n <= count; ++n) {
-    const CMlXMLNode& mo = elements.Number(n);
-    if (NameOf(mo) != "mo") continue;
+    const CMlXMLNode mo = FenceToken(elements.Number(n));
+    if (mo.IsNull()) continue;
     std::string text;
     unsigned code = 0;
     int found = 0;

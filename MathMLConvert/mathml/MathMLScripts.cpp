@@ -8,6 +8,7 @@
 // the content of a decoration (bar, arrow, accent) keeps the inherited one.
 
 #include <functional>
+#include <vector>
 
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlAccent.h"
@@ -60,6 +61,45 @@ int DecorationVariable(unsigned code, bool under, int platform, int version) {
   if (bar != -1) return bar;
   const stmodeldecoration* own = CMlEntities::GetModelDecorationByCode(code);
   return own ? own->variable : -1;
+}
+
+// The characters other writers put over a base for TeX's narrow accents
+// (\hat, \bar, \tilde, \vec, ...), spacing and combining forms, each with
+// its accent. markSuffices: a mover marked accent="true" over it means the
+// narrow accent, as KaTeX writes it; the other forms are what our own
+// writer puts under such a mover for a stretched decoration, so they need
+// the mo said not to stretch, and so do they written as named characters
+// (&Hat; is U+005E), as our writer may write them.
+struct AccentSpelling {
+  unsigned code;
+  int accent;
+  bool markSuffices;
+};
+constexpr AccentSpelling kAccentSpellings[] = {
+    {0x005E, 12, true},  {0x02C6, 12, true},  {0x0302, 12, false}, {0x00AF, 2, false},  {0x02C9, 2, true},
+    {0x203E, 2, false},  {0x0304, 2, false},  {0x007E, 4, true},   {0x02DC, 4, false},  {0x0303, 4, false},
+    {0x2192, 3, false},  {0x20D7, 3, true},   {0x02C7, 11, true},  {0x030C, 11, true},  {0x02D8, 13, true},
+    {0x0306, 13, true},  {0x00B4, 14, true},  {0x02CA, 14, true},  {0x0301, 14, true},  {0x0060, 15, true},
+    {0x02CB, 15, true},  {0x0300, 15, true},  {0x00A8, 9, true},   {0x0308, 9, true},   {0x02D9, 8, true},
+    {0x0307, 8, true},   {0x20DB, 10, true},
+};
+
+bool HoldsNamedCharacter(const CMlXMLNode& token) {
+  for (int i = 0; i < token.GetChildCount(); ++i)
+    if (token.GetChild(i).GetNodeType() == 5) return true;
+  return false;
+}
+
+// The narrow accent an mover means by its one-character script: TeX's
+// \hat is an mo said not to stretch (Temml, MathJax) or a spacing form
+// under a mover marked accent (KaTeX); \widehat stretches or says nothing.
+// -1 for a script that means no narrow accent.
+int NarrowAccentOf(const CMlXMLNode& mover, const CMlXMLNode& script, unsigned code) {
+  const std::string stretchy = script.GetAttrValue("stretchy");
+  const bool marked = stretchy.empty() && mover.GetAttrValue("accent") == "true" && !HoldsNamedCharacter(script);
+  for (const AccentSpelling& row : kAccentSpellings)
+    if (row.code == code) return stretchy == "false" || (marked && row.markSuffices) ? row.accent : -1;
+  return -1;
 }
 
 }  // namespace
@@ -141,7 +181,44 @@ bool CMlMathML::ReadOperatorScripts(const CMlXMLNode& base, const CMlXMLNodeList
 bool CMlMathML::ReadMScript(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                             const MlFollowing& following) {
   const std::string name = NameOf(element);
-  const bool hasSub = name != "msup", hasSup = name != "msub";
+  return ReadScriptsBeside(element, name != "msup", name != "msub", attribute, parent, following);
+}
+
+unsigned CMlMathML::PrimesAsOne(const CMlXMLNode& script) const {
+  constexpr unsigned kPrime = 0x2032;
+  if (NameOf(script) != "mrow") return 0;
+  const std::vector<CMlXMLNode> primes = LeadingElements(script, 4);
+  if (primes.size() < 2 || primes.size() > 3) return 0;
+  for (const CMlXMLNode& prime : primes) {
+    const MlCharacters sign = CharactersOf(prime);
+    if (sign.count != 1 || sign.code != kPrime) return 0;
+  }
+  return kPrime + static_cast<unsigned>(primes.size()) - 1;
+}
+
+bool CMlMathML::InDisplayStyle(const CMlXMLNode& element) const {
+  for (CMlXMLNode node = element.GetParentNode(); IsElement(node); node = node.GetParentNode()) {
+    if (node.IsAttrValue("displaystyle")) return node.GetAttrValue("displaystyle") == "true";
+    const std::string name = NameOf(node);
+    if (name == "math" || name == "mathml") return node.GetAttrValue("display") == "block";
+  }
+  return false;
+}
+
+bool CMlMathML::LimitsBeside(const CMlXMLNode& base) const {
+  if (NameOf(base) != "mo") return false;
+  const std::string movable = base.GetAttrValue("movablelimits");
+  st_convertsumdata sum{};
+  const MlCharacters sign = CharactersOf(base);
+  const bool movesByItsClass = movable.empty() && base.GetAttrValue("data-mjx-texclass") == "OP" &&
+                               sign.count == 1 &&
+                               CMlEntities::GetImportSumData(sign.code, Platform(), Version(), sum);
+  return (movable == "true" || movesByItsClass) && !InDisplayStyle(base);
+}
+
+bool CMlMathML::ReadScriptsBeside(const CMlXMLNode& element, bool hasSub, bool hasSup,
+                                  const CMlAttribute& attribute, CMlTemplate* parent,
+                                  const MlFollowing& following) {
   // Limits need a subscript: only msub and msubsup take the next element.
   const MlFollowing limits = hasSub ? following : MlFollowing();
   if (limits.consumed) *limits.consumed = false;
@@ -177,8 +254,8 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& element, const CMlAttribute& attri
   // the second script of msubsup, never is: it would be lost.
   if (!hasSub) {
     const MlCharacters scriptText = CharactersOf(script);
-    const int accent =
-        scriptText.count == 1 ? CMlEntities::GetAccentImportRightSupId(scriptText.code, Platform(), Version()) : -1;
+    const unsigned code = scriptText.count == 1 ? scriptText.code : PrimesAsOne(script);
+    const int accent = code != 0 ? CMlEntities::GetAccentImportRightSupId(code, Platform(), Version()) : -1;
     if (accent != -1) {
       auto* node = Append(
           parent, std::make_unique<CMlAccent>(kAccentRight, accent, AccentTemplate(baseText, kRightAccentTemplate)),
@@ -208,7 +285,9 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& element, const CMlAttribute& at
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
   CMlXMLNode base;
-  if (GetChildElementByNumber(children, 1, 0, base) && IsEnlargedOperatorBase(base))
+  if (GetChildElementByNumber(children, 1, 0, base) && LimitsBeside(base))
+    return ReadScriptsBeside(element, name != "mover", name != "munder", attribute, parent, following);
+  if (!base.IsNull() && IsEnlargedOperatorBase(base))
     return ReadOperatorScripts(base, children,
                                name == "munderover" ? kMlOpUnderOver : name == "munder" ? kMlOpUnder : kMlOpOver, own,
                                parent);
@@ -269,6 +348,13 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
     CMlBox* box = node->GetBox();
     return decorate(std::move(node), box);
   };
+  // An accent over the base, which keeps the inherited attribute.
+  const auto overAccent = [&](int accent) {
+    auto* node = Append(
+        parent, std::make_unique<CMlAccent>(kAccentUpper, accent, AccentTemplate(baseText, kOverAccentTemplate)),
+        attribute);
+    return node && ReadNode(base, attribute, node->m_pBox, MlFollowing());
+  };
   // A long arrow with the base as its text, read with the own attribute.
   const auto longArrow = [&](int templateNumber, int arrow, bool baseAbove) {
     auto* node = Append(parent, std::make_unique<CMlLongArrow>(templateNumber, arrow), own);
@@ -276,9 +362,12 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
   };
 
   // A brace over (under) an inner base with a label beyond it, as writers
-  // put \overbrace{x}^{n}: the labelled brace template.
-  if (NameOf(base) == NameOf(element)) {
-    const CMlXMLNodeList inner = base.GetNodeList();
+  // put \overbrace{x}^{n} (MathJax with the inner one in an mrow of its
+  // own): the labelled brace template.
+  const std::vector<CMlXMLNode> wrapped = NameOf(base) == "mrow" ? LeadingElements(base, 2) : std::vector<CMlXMLNode>();
+  const CMlXMLNode& braced = wrapped.size() == 1 ? wrapped[0] : base;
+  if (NameOf(braced) == NameOf(element)) {
+    const CMlXMLNodeList inner = braced.GetNodeList();
     CMlXMLNode brace;
     const MlCharacters braceText =
         GetChildElementByNumber(inner, 2, 0, brace) ? CharactersOf(brace) : MlCharacters();
@@ -302,13 +391,11 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
       script.GetAttrValue("accent") == "true" &&
       (baseText.count <= 1 || CMlEntities::GetVariableImportOverArrowId(scriptText.code, platform, version) == -1)) {
     const int accent = CMlEntities::GetAccentId(scriptText.code);
-    if (accent != -1) {
-      auto* node = Append(
-          parent, std::make_unique<CMlAccent>(kAccentUpper, accent, AccentTemplate(baseText, kOverAccentTemplate)),
-          attribute);
-      return node && ReadNode(base, attribute, node->m_pBox, MlFollowing());
-    }
+    if (accent != -1) return overAccent(accent);
   }
+
+  if (!under && scriptText.count == 1 && NameOf(script) == "mo")
+    if (const int accent = NarrowAccentOf(element, script, scriptText.code); accent != -1) return overAccent(accent);
 
   if (scriptText.count == 1) {
     const unsigned code = scriptText.code;
@@ -360,12 +447,7 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
     const int accent = scriptText.count == 1 && (baseText.count <= 1 || ScriptsOnAnyBase())
                            ? CMlEntities::GetAccentImportOverId(scriptText.code, platform, version)
                            : -1;
-    if (accent != -1) {
-      auto* node = Append(
-          parent, std::make_unique<CMlAccent>(kAccentUpper, accent, AccentTemplate(baseText, kOverAccentTemplate)),
-          attribute);
-      return node && ReadNode(base, attribute, node->m_pBox, MlFollowing());
-    }
+    if (accent != -1) return overAccent(accent);
   }
 
   auto* node = Append(parent, std::make_unique<CMlScript>(under ? kMlUnderScript : kMlOverScript), own);

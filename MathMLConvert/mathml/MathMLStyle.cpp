@@ -65,31 +65,36 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// The first family of a CSS "font-family" declaration in a style attribute,
-// unquoted; empty without one. Generic families (serif, monospace ...) name
-// no font.
-std::string CssFontFamily(std::string_view style) {
-  static constexpr std::string_view kProperty = "font-family";
+// The value of a CSS property's first declaration in a style attribute,
+// trimmed; empty without one.
+std::string_view CssValue(std::string_view style, std::string_view property) {
   for (std::size_t at = 0; at < style.size();) {
     const std::size_t end = std::min(style.find(';', at), style.size());
     const std::string_view declaration = style.substr(at, end - at);
     at = end + 1;
     const std::size_t colon = declaration.find(':');
-    if (colon == std::string_view::npos || Trimmed(declaration.substr(0, colon)) != kProperty) continue;
-    std::string_view value = declaration.substr(colon + 1);
-    std::string family;
-    const std::string_view first = Trimmed(value.substr(0, value.find(',')));
-    const bool quoted = first.size() >= 2 && (first.front() == '\'' || first.front() == '"') && first.back() == first.front();
-    const std::string_view name = quoted ? first.substr(1, first.size() - 2) : first;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      if (name[i] == '\\' && i + 1 < name.size()) ++i;
-      family += name[i];
-    }
-    for (std::string_view generic : {"serif", "sans-serif", "monospace", "cursive", "fantasy", "math", "system-ui"})
-      if (!quoted && family == generic) return {};
-    return family;
+    if (colon != std::string_view::npos && Trimmed(declaration.substr(0, colon)) == property)
+      return Trimmed(declaration.substr(colon + 1));
   }
   return {};
+}
+
+// The first family of a CSS "font-family" declaration in a style attribute,
+// unquoted; empty without one. Generic families (serif, monospace ...) name
+// no font.
+std::string CssFontFamily(std::string_view style) {
+  const std::string_view value = CssValue(style, "font-family");
+  std::string family;
+  const std::string_view first = Trimmed(value.substr(0, value.find(',')));
+  const bool quoted = first.size() >= 2 && (first.front() == '\'' || first.front() == '"') && first.back() == first.front();
+  const std::string_view name = quoted ? first.substr(1, first.size() - 2) : first;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '\\' && i + 1 < name.size()) ++i;
+    family += name[i];
+  }
+  for (std::string_view generic : {"serif", "sans-serif", "monospace", "cursive", "fantasy", "math", "system-ui"})
+    if (!quoted && family == generic) return {};
+  return family;
 }
 
 bool EqualNoCase(const std::string& a, const char* b) {
@@ -133,6 +138,10 @@ bool CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute)
     else if (weight == "normal" && slant == "normal") attribute.m_iFace = 0;
   }
   if (!applyColour(value("color"))) return false;
+  // Temml writes \color as a CSS colour of the token.
+  if (value("mathcolor").empty() && value("color").empty() &&
+      !applyColour(std::string(CssValue(value("style"), "color"))))
+    return false;
   // A font the source names is the items' own, in the document's font list.
   std::string family = value("fontfamily");
   if (family.empty()) family = CssFontFamily(value("style"));

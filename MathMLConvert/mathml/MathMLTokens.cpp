@@ -3,6 +3,8 @@
 // large operator standing alone, which takes the next element of its row.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "MathMLConvert/core/MlAscii.h"
@@ -58,6 +60,20 @@ constexpr Alphanumerics kAlphanumerics[] = {
     {0x1D7E2, 10, 1, kMlSansSerif},     {0x1D7EC, 10, 2, kMlSansSerif}, {0x1D7F6, 10, 1, kMlMonospace},
 };
 
+// Text-style text as its words: the blanks around it (the source's layout)
+// go, and its no-break spaces, which writers put for the spaces of TeX's
+// \text{ if }, are the words' spaces. None for a text with any other
+// character beyond ASCII, which is read character by character.
+std::optional<std::string> ProseOf(const std::string& value) {
+  static constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+  std::string prose = CMlMathML::RemoveSpace(value);
+  for (std::size_t at = prose.find(kNoBreakSpace); at != std::string::npos; at = prose.find(kNoBreakSpace, at))
+    prose.replace(at, kNoBreakSpace.size(), " ");
+  if (prose.empty() || std::any_of(prose.begin(), prose.end(), [](char c) { return static_cast<unsigned char>(c) > 126; }))
+    return std::nullopt;
+  return prose;
+}
+
 std::string CodeName(unsigned code) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", code);
@@ -70,6 +86,14 @@ std::string CodeName(unsigned code) {
 
 bool CMlMathML::ReadMToken(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                            const MlFollowing& following) {
+  // The invisible function application reads as nothing, and takes the
+  // space a writer puts after it (Temml's \sin x): the program spaces a
+  // function name itself.
+  constexpr unsigned kFunctionApplication = 0x2061;
+  if (following.next && following.consumed && NameOf(*following.next) == "mspace" && NameOf(element) == "mo") {
+    const MlCharacters sign = CharactersOf(element);
+    if (sign.count == 1 && sign.code == kFunctionApplication) return *following.consumed = true;
+  }
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
   const std::string mathvariant = element.GetAttrValue("mathvariant");
@@ -127,11 +151,29 @@ bool CMlMathML::ReadMTokenAlone(const CMlXMLNode& element, const CMlAttribute& a
   return ReadMToken(element, attribute, parent, MlFollowing());
 }
 
-// Only widths the space table holds word for word make a space.
+namespace {
+
+// TeX's spaces as other writers round their widths, each the kind our
+// LaTeX import gives the command.
+struct TexSpaceWidth {
+  std::string_view width;
+  const char* command;
+};
+constexpr TexSpaceWidth kTexSpaceWidths[] = {
+    {"0.1667em", "\\,"}, {"0.167em", "\\,"}, {"0.2222em", "\\:"}, {"0.222em", "\\:"},
+    {"0.2778em", "\\;"}, {"0.278em", "\\;"}, {"2em", "\\qquad"},
+};
+
+}  // namespace
+
+// Only widths the space table holds word for word, and TeX's spaces, make
+// a space.
 bool CMlMathML::ReadMSpace(const CMlXMLNode& element, const CMlAttribute&, CMlTemplate* parent, const MlFollowing&) {
   const std::string width = element.GetAttrValue("width");
   if (width.empty()) return true;
-  const int kind = CMlSpace::GetEqSpace(width, Platform(), Version());
+  int kind = CMlSpace::GetEqSpace(width, Platform(), Version());
+  for (const TexSpaceWidth& tex : kTexSpaceWidths)
+    if (kind == -1 && tex.width == width) kind = CMlSpace::GetEqSpaceByLatex(tex.command, Platform(), Version());
   return kind == -1 || CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(kind));
 }
 
@@ -159,6 +201,8 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribu
     }
     return CreateCharacter(trimmed, copy, parent);
   }
+  if (attribute.m_iStyle == kTextStyle)
+    if (const std::optional<std::string> prose = ProseOf(text.GetNodeValue())) return CreateCharacter(*prose, attribute, parent);
   // Character by character. Of several integral signs or large operators
   // in one text only the last takes the next element as its operand.
   struct Character {
@@ -393,9 +437,16 @@ void CMlMathML::KeepAutomaticFace(CMlAttribute& copy) {
 
 bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent) {
   CMlAttribute copy = attribute;
+  // A function name said upright (KaTeX's and MathJax's mathvariant="normal")
+  // is left to the function style, which draws it upright and spaces it as
+  // a function; the math style would make it a run of plain letters.
+  if (copy.m_iFace == 0 && copy.m_iStyle == -1 && copy.m_iFontIndex == -1 && CMlEntities::IsFaceNoneString(text))
+    copy.m_iFace = -1;
   // A lone letter is italic unless it has a style (an alphabet, the text style).
   if (text.size() == 1 && MlIsAsciiLetter(text[0]) && copy.m_iFace == -1 && copy.m_iStyle == -1) copy.m_iFace = 4;
-  const CMlAttribute& reference = RunStyle(text.empty() ? ' ' : text[0]);
+  // A run of words is styled by its first word, not by a space before it.
+  const std::size_t first = text.find_first_not_of(' ');
+  const CMlAttribute& reference = RunStyle(first == std::string::npos ? ' ' : text[first]);
   // A font name's style suffix and the face bits say the same once.
   struct Suffix {
     std::string_view text;

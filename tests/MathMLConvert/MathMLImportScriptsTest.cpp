@@ -44,6 +44,10 @@ const std::vector<Case>& ScriptCases() {
        Math(Row("<msubsup><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></msubsup><mi>x</mi>")), "\\B{" + T + "(37,0){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}"},
       {"msup with an integral sign is a superscript", Math("<msup>" + Mo("222B") + "<mi>n</mi></msup><mi>f</mi>"), "\\B{\\T(30){\\B{}\\I(0,1)}" + T + "(17){\\B{\\C(n)}}\\C(f)}"},
       {"msup with a prime is an accent", Math("<msup><mi>f</mi>" + Mo("2032") + "</msup>"), "\\B{\\A(1,5){\\C(f)}}"},
+      {"two or three primes in a row are the double and triple prime accents",
+       Math("<msup><mi>f</mi>" + Row(Mo("2032") + Mo("2032")) + "</msup><msup><mi>g</mi>" + Row(Mo("2032") + Mo("2032") + Mo("2032")) +
+            "</msup><msup><mi>h</mi>" + Row(Mo("2032") + "<mi>x</mi>") + "</msup>"),
+       "\\B{\\A(1,6){\\C(f)}\\A(1,7){\\C(g)}\\C(h)" + T + "(17){\\B{\\S(388)\\C(x)}}}"},
       {"msub with a prime keeps its script", Math("<msub><mi>f</mi>" + Mo("2032") + "</msub>"), "\\B{\\C(f)" + T + "(16){\\B{\\S(388)}}}"},
       {"msubsup with a prime keeps both scripts", Math("<msubsup><mi>x</mi>" + Mo("2032") + "<mn>2</mn></msubsup>"), "\\B{\\C(x)" + T + "(15){\\B{\\S(388)}\\B{\\C(2)}}}"},
       {"msub on every platform", Math("<msub><mi>x</mi><mi>i</mi></msub>"), "\\B{\\C(x)\\T(16){\\B{\\C(i)}}}", ImportParams(0, 750)},
@@ -99,7 +103,43 @@ const std::vector<Case>& ScriptCases() {
        "\\B{\\C[,,,2,,,,,0,1](A)\\S(147)" + T + "(0,3){\\B{\\C[,,,2,,,,,0,1](B)}" + V + "(3)" + V + "(4)}}"},
       {"munderover with = is a stacked relation", Math("<munderover><mo>=</mo><mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(25)}}"},
       {"munderover with the identity sign", Math("<munderover>" + Mo("2261") + "<mi>a</mi><mi>b</mi></munderover>"), "\\B{" + T + "(6){\\B{\\C(a)}\\B{\\C(b)}" + V + "(58)}}"},
+      {"a labelled brace with its inner brace in an mrow of its own (MathJax's \\overbrace{a}^{n})",
+       Math("<mover><mrow data-mjx-texclass='OP'><mover><mi>a</mi>" + Mo("23DE") + "</mover></mrow><mi>n</mi></mover>"),
+       "\\B{" + T + "(3){\\B{\\C(a)}\\B{\\C(n)}" + V + "(15)}}"},
+      // Limits that move (MathJax: movablelimits="true", or a large operator
+      // of the OP class left to the operator dictionary) stand beside their
+      // operator in inline math, as TeX puts \\lim_{x} and \\sum_{k} there.
+      {"movable limits in inline math are scripts",
+       Math("<munder><mo movablelimits='true'>lim</mo><mi>x</mi></munder><mi>y</mi>"
+            "<munderover><mo data-mjx-texclass='OP'>&#x2211;</mo><mi>k</mi><mi>n</mi></munderover><mi>k</mi>"),
+       "\\B{\\C(lim)" + T + "(16){\\B{\\C(x)}}\\C(y)" + T + "(37,0){\\B{\\C(k)}\\B{\\C(k)}\\B{\\C(n)}\\L(450,1)}}"},
+      {"in display math they stay under and over",
+       "<math display='block'><munder><mo movablelimits='true'>lim</mo><mi>x</mi></munder></math>",
+       "\\B{" + T + "(22){\\B{\\C(lim)}\\B{\\C(x)}}}"},
+      {"in display style, or said not to move, they stay under and over",
+       Math("<mstyle displaystyle='true'><munder><mo movablelimits='true'>max</mo><mi>i</mi></munder></mstyle>"
+            "<munderover><mo data-mjx-texclass='OP' movablelimits='false'>&#x2211;</mo><mi>k</mi><mi>n</mi></munderover>"),
+       "\\B{" + T + "(22){\\B{\\C(max)}\\B{\\C(i)}}" + T + "(39,0){\\B{}\\B{\\C(k)}\\B{\\C(n)}\\L(450,1)}}"},
       {"mover with a dot is an accent", Math("<mover><mi>x</mi>" + Mo("2D9") + "</mover>"), "\\B{\\A(2,8){\\C(x)}}"},
+      // TeX's narrow accents as other writers put them: an mo said not to
+      // stretch (Temml, MathJax), or a spacing form under a mover marked
+      // accent (KaTeX); the wide decorations stretch or say nothing.
+      {"\\hat, \\bar, \\tilde, \\vec said not to stretch are accents",
+       Math("<mover><mi>x</mi><mo stretchy='false'>&#x2C6;</mo></mover><mover><mi>y</mi><mo stretchy='false'>&#xAF;</mo></mover>"
+            "<mover><mi>z</mi><mo stretchy='false'>~</mo></mover><mover><mi>v</mi><mo stretchy='false'>&#x2192;</mo></mover>"),
+       "\\B{\\A(2,12){\\C(x)}\\A(2,2){\\C(y)}\\A(2,4){\\C(z)}\\A(2,3){\\C(v)}}"},
+      {"spacing accents under a mover marked accent are accents",
+       Math("<mover accent='true'><mi>x</mi><mo>^</mo></mover><mover accent='true'><mi>y</mi><mo>&#x2C9;</mo></mover>"
+            "<mover accent='true'><mi>v</mi><mo>&#x20D7;</mo></mover><mover accent='true'><mi>a</mi><mo>&#x2CA;</mo></mover>"),
+       "\\B{\\A(2,12){\\C(x)}\\A(2,2){\\C(y)}\\A(2,3){\\C(v)}\\A(2,14){\\C(a)}}"},
+      {"a narrow accent over a longer base is the accent template",
+       Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + "<mo stretchy='false'>^</mo></mover>"),
+       "\\B{" + T + "(49){\\B{\\C(a)\\C(b)}\\A(2,12)}}"},
+      {"stretched, they are the wide decorations",
+       Math("<mover accent='true'><mi>x</mi><mo stretchy='true'>^</mo></mover><mover><mi>y</mi><mo>~</mo></mover>"
+            "<mover accent='true'><mi>z</mi><mo stretchy='true'>&#x2192;</mo></mover><mover accent='true'><mi>w</mi><mo>&Hat;</mo></mover>"),
+       "\\B{" + T + "(46){\\B{\\C(x)}" + V + "(42)}" + T + "(46){\\B{\\C(y)}" + V + "(41)}" + T + "(44){\\B{\\C(z)}" + V +
+           "(30)}" + T + "(46){\\B{\\C(w)}" + V + "(42)}}"},
       {"mover with a dot on a longer base, Mac 510", Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + Mo("2D9") + "</mover>"),
        "\\B{" + T + "(49){\\B{\\C(a)\\C(b)}\\A(2,8)}}"},
       {"mover with a dot on a longer base, Windows",

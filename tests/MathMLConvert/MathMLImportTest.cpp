@@ -56,6 +56,9 @@ const std::vector<Case>& Cases() {
       // ---- tokens
       {"names, numbers and signs", Math("<mi>sin</mi><mn>12</mn><mo>+</mo><mi>x+1</mi>"),
        "\\B{\\C(sin)\\C(12)\\S(378)\\C[,,,,,,12,0,,1](x)\\S(378)\\C[,,,,,,12,0,,1](1)}"},
+      {"a function name said upright is left to the function style",
+       Math("<mi mathvariant='normal'>sin</mi><mo>&#x2061;</mo><mi>x</mi><mi mathvariant='normal'>tr</mi>"),
+       "\\B{\\C(sin)\\C(x)\\C[,,,0,,,,0,,1](tr)}"},
       // KaTeX and Temml put markup inside mo (\\mathop{X}, \\mathop{\\max}, \\mathrel{\\mathop{=}\\limits^{a}}).
       {"markup inside a token is read where it stands", Math("<mo><mi>X</mi></mo><mi>y</mi>"), "\\B{\\C[,,,2,,,,,0,1](X)\\C[,,,2,,,,,0,1](y)}"},
       {"a function name inside a token", Math("<mo><mi>max</mi><mo>&#x2061;</mo></mo><mi>i</mi>"),
@@ -88,9 +91,16 @@ const std::vector<Case>& Cases() {
        "\\T(35,0){\\B{\\C(k)}\\L(450,1)}}"},
       {"blanks between characters go", Math("<mtext> a &#x2260; b </mtext>"),
        "\\B{\\C[,,,7,,,,0,,1](a)\\S(304)\\C[,,,7,,,,0,,1](b)}"},
+      {"no-break spaces in text are its words' spaces (TeX's \\text{ if })",
+       Math("<mi>x</mi><mtext>&#xA0;if&#xA0;</mtext><mtext>\n  &#xA0;a&#xA0;b </mtext>"),
+       "\\B{\\C(x)\\C[,,,7,,,,0,,1]( if )\\C[,,,7,,,,0,,1]( a b)}"},
       {"blanks at the ends go, a tab stays", Math("<mtext>  ab\t </mtext>"), "\\B{\\C[,,,7,,,,0,,1](ab\t)}"},
       {"ms and mspace", Math("<ms>abc</ms><mspace width='0.17em'/><mspace width='1em'/><mspace width='thinmathspace'/>"),
        "\\B{\\C(\")\\C(abc)\\C(\")\\SP(2)\\SP(6)}"},
+      {"TeX's spaces as writers round them; a space after the function application is the function's own",
+       Math("<mspace width='0.1667em'/><mspace width='0.278em'/><mi>sin</mi><mo>&#x2061;</mo><mspace width='0.1667em'/>"
+            "<mi>x</mi>"),
+       "\\B{\\SP(9)\\SP(12)\\C(sin)\\C(x)}"},
       {"ms quotes beyond ASCII", Math("<ms lquote='&#x201C;' rquote='&#x201D;'>q</ms>"),
        "\\B{\\u[,,,,,,12,0,,1](8220)\\C(q)\\u[,,,,,,12,0,,1](8221)}"},
       {"a character no table knows, without a language", Math("<mi>&#x4E00;</mi>"), "\\B{\\C[,,,,,,,,128,1](?)}",
@@ -122,6 +132,11 @@ const std::vector<Case>& Cases() {
       {"colours", Math("<mn mathcolor='#FF0000'>1</mn><mn mathcolor='Red'>2</mn><mn mathcolor='#f00'>3</mn>"
                        "<mn mathcolor='red' color='blue'>5</mn>"),
        "\\B{\\C[,,,,,,,,128,1](1)\\C[,,,,,,,,128,1](2)\\C[,,,,,,,,128,1](3)\\C[,,,,,,,,129,1](5)}", "",
+       "\\CLR(129,Color 129,1,1,0,0,65535,0,1.0)"},
+      {"a CSS colour in the style attribute (Temml's \\color), after mathcolor and color",
+       Math("<mi style='color:#ff0000;'>x</mi><mi style='math-depth:0; color: blue'>y</mi>"
+            "<mi mathcolor='red' style='color:blue'>z</mi><mi style='background-color:red'>w</mi>"),
+       "\\B{\\C[,,,,,,,,128,1](x)\\C[,,,,,,,,129,1](y)\\C[,,,,,,,,128,1](z)\\C(w)}", "",
        "\\CLR(129,Color 129,1,1,0,0,65535,0,1.0)"},
       {"a colour of nine digits stays", Math("<mn mathcolor='#123456789'>4</mn>"), "\\B{\\C(4)}",
        "The attribute value is not supported. Ignored. : #123456789"},
@@ -195,6 +210,16 @@ const std::vector<Case>& Cases() {
             "<mrow><mi>a</mi><mo fence='true' form='postfix'>|</mo><mi>b</mi></mrow>"),
        "\\B{" + T + "(1,0){\\B{\\C(a)}" + V + "(24)}" + T + "(2,3){\\B{\\C(a)}" + V + "(26)}" + T +
            "(2,0){\\B{\\C(a)}" + V + "(22)}\\C(b)}"},
+      // MathJax: \\binom's sized parentheses each in an mrow of its TeX
+      // class; \\left. ... \\right| as an empty OPEN mo and a CLOSE mo.
+      {"MathJax's OPEN and CLOSE classes make fences, in an mrow of their own too",
+       Math("<mrow><mrow data-mjx-texclass='OPEN'><mo minsize='1.2em' maxsize='1.2em'>(</mo></mrow><mfrac linethickness='0'>"
+            "<mi>n</mi><mi>k</mi></mfrac><mrow data-mjx-texclass='CLOSE'><mo minsize='1.2em' maxsize='1.2em'>)</mo></mrow></mrow>"
+            "<mrow><mo data-mjx-texclass='OPEN' fence='true' stretchy='true'></mo><mi>f</mi><mo data-mjx-texclass='CLOSE'>|</mo></mrow>"),
+       "\\B{" + T + "(0,3){\\B{" + T + "(52){\\B{\\C(k)}\\B{\\C(n)}}}" + V + "(3)" + V + "(4)}" + T + "(2,0){\\B{\\C(f)}" + V +
+           "(22)}}"},
+      {"an mrow of another class round a parenthesis is no fence",
+       Math("<mrow><mrow data-mjx-texclass='ORD'><mo>(</mo></mrow><mi>a</mi></mrow>"), "\\B{\\C(\\()\\C(a)}"},
       {"without fence=\"true\", or without a fence variable, an mo stays a sign",
        Math("<mrow><mo>|</mo><mi>x</mi><mo>&#x230B;</mo><mo fence='true'>+</mo><mi>y</mi></mrow>"),
        "\\B{\\C(|)\\C(x)\\S(397)\\S(378)\\C(y)}"},
