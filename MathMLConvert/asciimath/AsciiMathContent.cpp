@@ -122,7 +122,6 @@ std::vector<AsciiMathItem> PairScripts(const AsciiMathTokens& tokens) {
 }
 
 constexpr int kPrimeSymbol = 388;
-constexpr int kRightAccentTemplate = 50;
 
 bool IsPrime(const AsciiMathItem& item) {
   return !item.sub && !item.sup && item.base->kind == kAsciiMathSymbol && item.base->symbol == kPrimeSymbol;
@@ -150,7 +149,7 @@ bool IsLeaf(const AsciiMathItem& item) {
 bool CMlAsciiMath::ReadPrimed(const AsciiMathTokens& tokens, const AsciiMathItem& item, std::size_t primes,
                               const CMlAttribute& attribute, CMlTemplate& parent) {
   auto* node = Make<CMlAccent>("CMlAsciiMath::ReadPrimed", parent, &attribute, kAccentRight,
-                               kMlPrimeAccent + static_cast<int>(primes) - 1, IsLeaf(item) ? -1 : kRightAccentTemplate);
+                               kMlPrimeAccent + static_cast<int>(primes) - 1, IsLeaf(item) ? -1 : kMlRightAccentTemplate);
   return node && ReadItemInto(tokens, item, attribute, *node->m_pBox);
 }
 

@@ -10,6 +10,8 @@
 enum : int { kAccentLeft = 0, kAccentRight = 1, kAccentUpper = 2, kAccentLower = 3, kAccentThrough = 4 };
 // The prime accent kind; the double and triple primes follow it.
 enum : int { kMlPrimeAccent = 5 };
+// The accent templates a base longer than one character takes, one a side.
+enum : int { kMlLeftAccentTemplate = 48, kMlOverAccentTemplate = 49, kMlRightAccentTemplate = 50 };
 
 class CMlAccent : public CMlDecoration {
  public:

@@ -83,8 +83,7 @@ struct CancelRow {
 constexpr CancelRow kCancels[] = {
     {"\\cancel", 21, kSlashThroughAccent}, {"\\bcancel", 36, 17}, {"\\xcancel", 37, 18}};
 
-// An accent over anything but a leaf sits on a template of its own.
-constexpr int kAccentTemplate = 49;
+// An accent over anything but a leaf sits on the over accent template.
 constexpr int kAccentObject = -1;
 
 template <class Row>
@@ -234,7 +233,7 @@ bool CMlLatex::ReadAccentUpper(const st_latexconvertcommand& element, LatexComma
 
 bool CMlLatex::ReadUpperAccent(int kind, std::string_view content, bool braced, LatexCommandCall& call,
                                const char* detail) {
-  const int number = IsOneLeaf(content, braced) ? kAccentObject : kAccentTemplate;
+  const int number = IsOneLeaf(content, braced) ? kAccentObject : kMlOverAccentTemplate;
   auto* node = Make<CMlAccent>(detail, call.parent, &call.attribute, kAccentUpper, kind, number);
   return node && ReadBox(content, call.attribute, *node->m_pBox);
 }

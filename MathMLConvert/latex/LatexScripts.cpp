@@ -73,9 +73,6 @@ std::string_view ScriptArgument(const st_latexconvertcommand* script) {
 constexpr int kMostPrimes = 3;
 constexpr int kDegreeAccent = 21;
 constexpr int kBackPrimeAccent = 16;
-// An accent beside more than one leaf sits on the accent template of its side.
-constexpr int kLeftAccentTemplate = 48;
-constexpr int kRightAccentTemplate = 50;
 
 int SideAccentKind(const LatexItem& item, bool left) {
   if (!item.base || IsEmptyGroup(item.base) != left || item.sub || item.primes || !item.sup) return 0;
@@ -184,7 +181,7 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
     return ReadLabelledBrace(hasSup, variable, LatexArgument(brace, 0), ScriptArgument(hasSup ? item.sup : item.sub),
                              call, kReadScriptDetail);
   if (const int side = SideAccentKind(item, false)) {
-    const int number = IsOneLeafElement(*item.base, true) ? -1 : kRightAccentTemplate;
+    const int number = IsOneLeafElement(*item.base, true) ? -1 : kMlRightAccentTemplate;
     auto* node = Make<CMlAccent>(kReadScriptDetail, call.parent, &attribute, kAccentRight, side, number);
     return node && readBase(*node->m_pBox);
   }
@@ -192,7 +189,7 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
     const LatexItem& next = *call.next;
     const bool leaf = next.base && !next.HasScripts() && !next.primes && IsOneLeafElement(*next.base, true);
     auto* node = Make<CMlAccent>(kReadScriptDetail, call.parent, &attribute, kAccentLeft, side,
-                                 leaf ? -1 : kLeftAccentTemplate);
+                                 leaf ? -1 : kMlLeftAccentTemplate);
     return node && readOperand(*node->m_pBox);
   }
 

@@ -27,8 +27,7 @@ namespace {
 
 // An accent object sits on its one character; a longer base takes the
 // accent template of the accent's side.
-constexpr int kAccentOnCharacter = -1, kLeftAccentTemplate = 48, kOverAccentTemplate = 49,
-              kRightAccentTemplate = 50;
+constexpr int kAccentOnCharacter = -1;
 int AccentTemplate(const MlCharacters& base, int longBaseTemplate) {
   return base.count < 2 ? kAccentOnCharacter : longBaseTemplate;
 }
@@ -258,7 +257,7 @@ bool CMlMathML::ReadScriptsBeside(const CMlXMLNode& element, bool hasSub, bool h
     const int accent = code != 0 ? CMlEntities::GetAccentImportRightSupId(code, Platform(), Version()) : -1;
     if (accent != -1) {
       auto* node = Append(
-          parent, std::make_unique<CMlAccent>(kAccentRight, accent, AccentTemplate(baseText, kRightAccentTemplate)),
+          parent, std::make_unique<CMlAccent>(kAccentRight, accent, AccentTemplate(baseText, kMlRightAccentTemplate)),
           attribute);
       return node && ReadNode(base, attribute, node->m_pBox, MlFollowing());
     }
@@ -351,7 +350,7 @@ bool CMlMathML::ReadMUnderOrOver(const CMlXMLNode& element, const CMlXMLNodeList
   // An accent over the base, which keeps the inherited attribute.
   const auto overAccent = [&](int accent) {
     auto* node = Append(
-        parent, std::make_unique<CMlAccent>(kAccentUpper, accent, AccentTemplate(baseText, kOverAccentTemplate)),
+        parent, std::make_unique<CMlAccent>(kAccentUpper, accent, AccentTemplate(baseText, kMlOverAccentTemplate)),
         attribute);
     return node && ReadNode(base, attribute, node->m_pBox, MlFollowing());
   };
@@ -492,7 +491,7 @@ bool CMlMathML::ReadMMultiScript(const CMlXMLNode& element, const CMlAttribute& 
     if (accent != -1) {
       // A row round one character is the template's box (our own export's form).
       const bool row = NameOf(elements.Number(1)) == "mrow";
-      const int number = row ? kLeftAccentTemplate : AccentTemplate(baseText, kLeftAccentTemplate);
+      const int number = row ? kMlLeftAccentTemplate : AccentTemplate(baseText, kMlLeftAccentTemplate);
       auto* node = Append(parent, std::make_unique<CMlAccent>(kAccentLeft, accent, number), attribute);
       return node && ReadNode(elements.Number(1), attribute, node->m_pBox, MlFollowing());
     }
