@@ -240,9 +240,9 @@ class CMlMathML : public CMlImportReader {
   bool CreateMixedText(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
   bool CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
   bool CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent);
-  // A character no table knows: in the locale font when the caller's
-  // language writes it, else "?" in the error colour with a warning.
-  bool CreateUnknown(unsigned code, const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+  // A character no table knows: two-byte text where an East Asian encoding
+  // takes it (MlTwoByteText.h), else "?" in the error colour with a warning.
+  bool CreateUnknown(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent);
   // A letter or digit of the mathematical alphanumeric block; false when
   // the code is none of them.
   bool CreateAlphanumeric(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent, bool& made);
