@@ -106,8 +106,8 @@ struct MlOperation {
 
 class CMlMathML : public CMlImportReader {
  public:
-  // language: the caller's ("ja", "ko"; anything else none), whose font and
-  // two-byte encoding write characters that no table of the engine knows.
+  // language: the caller's ("ja", "ko"; anything else none), whose two-byte
+  // encoding writes first the characters that no table of the engine knows.
   CMlMathML(const st_import_param& params, const std::string& language);
 
   bool ReadMathML(const std::string& text);
