@@ -165,8 +165,8 @@ const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[25] = {
     &CMlAsciiMath::ReadFrac,
 };
 
-CMlAsciiMath::CMlAsciiMath(const st_import_param& params, const MlImportBudget& budget)
-    : CMlImportReader("CMlAsciiMath", 17, params, std::string(), budget) {}
+CMlAsciiMath::CMlAsciiMath(const st_import_param& params, std::string language, const MlImportBudget& budget)
+    : CMlImportReader("CMlAsciiMath", 17, params, std::move(language), budget) {}
 
 bool CMlAsciiMath::ReadAsciiMath(const std::string& text) {
   m_lTokens = 0;
@@ -724,7 +724,9 @@ bool CMlAsciiMath::AppendText(std::string_view text, const CMlAttribute& attribu
       run += byte;
     } else {
       const CMlAttribute own = GetCharacterAttribute(text, attribute);
-      if (!endRun() || !Make<CMlUnicode>("CMlAsciiMath::AppendText", parent, &own, code, 0)) return false;
+      bool made = false;
+      if (!endRun() || !AppendTwoByteCharacter(code, own, parent, made)) return false;
+      if (!made && !Make<CMlUnicode>("CMlAsciiMath::AppendText", parent, &own, code, 0)) return false;
     }
   }
   return endRun();

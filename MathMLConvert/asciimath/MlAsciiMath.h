@@ -164,7 +164,8 @@ struct AsciiMathScan {
 
 class CMlAsciiMath : public CMlImportReader {
  public:
-  explicit CMlAsciiMath(const st_import_param& params, const MlImportBudget& budget = MlExchangeBudget());
+  explicit CMlAsciiMath(const st_import_param& params, std::string language = MlLanguageOfEnvironment(),
+                        const MlImportBudget& budget = MlExchangeBudget());
 
   bool ReadAsciiMath(const std::string& text);
   bool ReadTop(const std::string& text, const CMlAttribute& attribute, CMlTemplate& parent);
@@ -245,8 +246,8 @@ class CMlAsciiMath : public CMlImportReader {
                          const CMlAttribute& attribute, CMlTemplate& parent);
   bool ReadIgnored(const ReadCall& call);
   // A text into leaves: runs of ASCII and of the one-byte set's characters
-  // by appendRun, each other character a symbol of the symbol table or
-  // else a Unicode leaf.
+  // by appendRun, each other character a symbol of the symbol table, East
+  // Asian two-byte text or else a Unicode leaf.
   template <class AppendRun>
   bool AppendText(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent, AppendRun&& appendRun);
   bool ReadSymbol(const ReadCall& call, const AsciiMathItem* next, bool* tookNext);

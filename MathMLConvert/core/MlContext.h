@@ -83,8 +83,8 @@ class CMlContext {
   // (0 Windows code page 1252, 1 Mac OS Roman), which the KVF reader sets.
   int m_iTextPlatform = 1;
   // The two-letter language of the user ("ja", "ko", ...; empty for none):
-  // an importer writes East Asian characters as two-byte text in that
-  // language's character set, in its font.
+  // the first choice of the encoding an importer writes East Asian
+  // characters in as two-byte text (MlTwoByteText.h).
   std::string m_strLanguage;
 
  private:

@@ -50,17 +50,19 @@ bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_expor
 
 // MathML text (of any encoding its XML declaration names, or UTF-16) to
 // KVF text for the platform and version of the parameters; the math
-// element numbered params.nMathIndex (from 1) is read. language ("ja",
-// "ko", else none) is the caller's: characters the engine's tables lack are
-// written in its font and two-byte encoding, or as a red "?" without one.
+// element numbered params.nMathIndex (from 1) is read. Characters the
+// engine's tables lack are written as East Asian two-byte text where an
+// encoding takes them, chosen first by the language ("ja", "ko"; by default
+// the environment's: MlTwoByteText.h), else as a red "?".
 bool ImportFromMathML(const std::string& text, std::string& out, const st_import_param& params,
-                      const std::string& language = {});
+                      const std::string& language = MlLanguageOfEnvironment());
 
 // LaTeX to KVF text: the math piece params.nMathIndex names (1 the first;
 // a text without delimiters is read as one inline piece). A "$$" piece is
 // not converted: more becomes true, rest holds it with its "$$" pair and
-// out an empty equation. East Asian characters become two-byte text of the
-// language ("ja", "ko"), by default the environment's.
+// out an empty equation. East Asian characters become two-byte text, its
+// encoding chosen first by the language ("ja", "ko"), by default the
+// environment's.
 bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,
                      std::string& rest, const std::string& language = MlLanguageOfEnvironment());
 
@@ -80,6 +82,8 @@ bool IsLatexString(const std::string& text);
 // and other characters in well-formed UTF-8 are AsciiMath: any other text
 // (another control byte, a byte of no UTF-8 character) is refused with
 // error 17.
+// East Asian characters become two-byte text as ImportFromLatex makes it
+// in the environment's language.
 bool ImportFromAsciiMath(const std::string& text, std::string& out, const st_import_param& params);
 
 // English spoken math to KVF text. With params.nAnyText 0 only letters,

@@ -2,38 +2,19 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
+#include "MathMLConvert/core/MlTwoByteText.h"
+#include "MathMLConvert/elements/MlCharacter.h"
 
 namespace {
-
-// The languages whose characters have a font and a two-byte encoding.
-struct TwoByteLanguage {
-  const char* language;
-  const char* localeName;  // as the engine's font table knows it
-  const char* charset;
-};
-constexpr TwoByteLanguage kTwoByteLanguages[] = {
-    {"ja", "Japanese_Japan.932", "CP932"},
-    {"ko", "Korean_Korea.949", "CP949"},
-};
-
-const TwoByteLanguage* TwoByteLanguageOf(const std::string& language) {
-  for (const TwoByteLanguage& row : kTwoByteLanguages)
-    if (language == row.language) return &row;
-  return nullptr;
-}
 
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
 }  // namespace
-
-const char* MlTwoByteCharset(const std::string& language) {
-  const TwoByteLanguage* row = TwoByteLanguageOf(language);
-  return row ? row->charset : nullptr;
-}
 
 std::string MlLanguageOfEnvironment() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -123,10 +104,6 @@ bool CMlImportReader::Begin(std::string_view where) {
   CMlPreference& settings = m_Context.Settings();
   settings.LoadPreference(static_cast<short>(Platform()), Version());
 
-  const TwoByteLanguage* language = TwoByteLanguageOf(m_Context.m_strLanguage);
-  const char* locale = language ? language->localeName : nullptr;
-  m_strLocaleFont = Platform() != 0 ? GetMacLocaleFont(locale) : GetWinLocaleFont(locale);
-
   double size = 0;
   std::string unit;
   unsigned colour = 0;
@@ -152,6 +129,21 @@ bool CMlImportReader::Begin(std::string_view where) {
 }
 
 void CMlImportReader::RecordNoMemory(const char* detail) const { m_Context.SetError(1, detail); }
+
+bool CMlImportReader::AppendTwoByteCharacter(char32_t code, const CMlAttribute& attribute, CMlTemplate& parent,
+                                             bool& made) {
+  std::optional<MlTwoByteCharacter> character = MlTwoByteCharacterOf(code, m_Context.m_strLanguage, Platform());
+  made = character.has_value();
+  if (!made) return true;
+  CMlAttribute inFont = attribute;
+  if (!character->fontName.empty()) {
+    inFont.m_bSet = true;
+    inFont.m_strFontName = character->fontName;
+    inFont.m_iFontIndex = m_Context.Settings().GetFontNameIndex(character->fontName, true);
+  }
+  return Make<CMlCharacter>("CMlImportReader::AppendTwoByteCharacter", parent, &inFont, std::move(character->bytes),
+                            true, 0) != nullptr;
+}
 
 CMlAttribute CMlImportReader::SetRootStyle() {
   CMlAttribute root = StyleAttribute(2);

@@ -54,10 +54,6 @@ inline MlImportBudget MlExchangeBudget() {
 // "POSIX" and none.
 std::string MlLanguageOfEnvironment();
 
-// The two-byte character set of a language's text ("CP932" for "ja",
-// "CP949" for "ko"); null for a language without one.
-const char* MlTwoByteCharset(const std::string& language);
-
 // The warning of a command a text reader skips.
 inline constexpr char kMlCommandIgnored[] = "The Command was ignored";
 
@@ -84,8 +80,6 @@ class CMlImportReader {
   int Platform() const { return m_Params.nPlatform; }
   int Version() const { return m_Params.nVersion; }
   const MlImportBudget& Budget() const { return m_Budget; }
-  // The font of the language's East Asian characters; empty for none.
-  const std::string& LocaleFont() const { return m_strLocaleFont; }
   // The attribute of style n (0 to 10): the style's font and face, the
   // base size and colour; unset for a style the settings lack.
   const CMlAttribute& StyleAttribute(int n) const;
@@ -130,6 +124,11 @@ class CMlImportReader {
   // Error 1 with the detail as given (a routine's qualified name).
   void RecordNoMemory(const char* detail) const;
 
+  // Appends the character as two-byte text (MlTwoByteText.h) in its
+  // encoding's font over the attribute; made is false, and nothing
+  // appended, for a character with no two-byte form. False past the budget.
+  bool AppendTwoByteCharacter(char32_t code, const CMlAttribute& attribute, CMlTemplate& parent, bool& made);
+
   // One level deeper for as long as it lives; ok() is false past the
   // budget's depth, with the error recorded.
   class Level {
@@ -164,8 +163,8 @@ class CMlImportReader {
   void ChargeTokenised(std::size_t bytes) { m_llBytesTokenised += static_cast<long long>(bytes); }
   // A new tree: new information and default settings for the parameters'
   // platform and version (error 7 with the detail "<class>::<where>" when
-  // the engine lacks them), the locale font, the style attributes and the
-  // context's error colour, highest symbol id and character set.
+  // the engine lacks them), the style attributes and the context's error
+  // colour, highest symbol id and character set.
   bool Begin(std::string_view where);
   // Gives the root the look of style 2 and returns what its content
   // inherits: that look, unset, with no face and no letter style of its own.
@@ -180,7 +179,6 @@ class CMlImportReader {
   CMlInformation m_Information;
   std::unique_ptr<CMlTopEquation> m_pRoot;
   CMlAttribute m_aStyles[11];
-  std::string m_strLocaleFont;
   int m_iDepth = 0;
   long m_lNodes = 0;
   long long m_llBytesTokenised = 0;

@@ -49,16 +49,24 @@ struct LocaleFont {
   const char* locale;
   const char* font;
 };
-const LocaleFont astWinLocaleFontName[] = {{"Japanese_Japan.932", "MS UI Gothic"}, {"Korean_Korea.949", "GulimChe"}};
+// Each East Asian encoding's system font, which the KVF reader's table of
+// script fonts reads back as that encoding.
+constexpr LocaleFont astWinLocaleFontName[] = {{"Japanese_Japan.932", "MS UI Gothic"},
+                                               {"Korean_Korea.949", "GulimChe"},
+                                               {"Chinese (Traditional)_Taiwan.950", "MingLiU"},
+                                               {"Chinese (Simplified)_China.936", "SimSun"}};
 // Hiragino Kaku Gothic Pro W3 by its Shift_JIS name.
-const LocaleFont astMacLocaleFontName[] = {
+constexpr LocaleFont astMacLocaleFontName[] = {
     {"Japanese_Japan.932", "\x83\x71\x83\x89\x83\x4D\x83\x6D\x8A\x70\x83\x53\x20\x50\x72\x6F\x20\x57\x33"},
-    {"Korean_Korea.949", "AppleMyungjo"}};
+    {"Korean_Korea.949", "AppleMyungjo"},
+    {"Chinese (Traditional)_Taiwan.950", "Apple LiSung"},
+    {"Chinese (Simplified)_China.936", "STSong"}};
 
-std::string FindLocaleFont(const LocaleFont* rows, const char* locale) {
+template <std::size_t N>
+std::string FindLocaleFont(const LocaleFont (&rows)[N], const char* locale) {
   if (!locale) return {};
-  for (int i = 0; i < 2; ++i)
-    if (std::strcmp(rows[i].locale, locale) == 0) return rows[i].font;
+  for (const LocaleFont& row : rows)
+    if (std::strcmp(row.locale, locale) == 0) return row.font;
   return {};
 }
 

@@ -194,8 +194,9 @@ class CMlPreference {
   MlRecordLookup<std::string> m_fontNameLookup{0};
 };
 
-// The font for a locale name ("Japanese_Japan.932", "Korean_Korea.949");
-// empty for any other, and for none.
+// The font for the locale name of an East Asian encoding
+// ("Japanese_Japan.932", "Korean_Korea.949", "Chinese (Traditional)_Taiwan.950",
+// "Chinese (Simplified)_China.936"); empty for any other, and for none.
 std::string GetWinLocaleFont(const char* locale);
 std::string GetMacLocaleFont(const char* locale);
 

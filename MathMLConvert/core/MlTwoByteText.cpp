@@ -1,18 +1,39 @@
 #include "MathMLConvert/core/MlTwoByteText.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "MathMLConvert/core/MlEncoding.h"
-#include "MathMLConvert/core/MlImportReader.h"
+#include "MathMLConvert/core/MlPreference.h"
 
 namespace {
 
 constexpr char kJapanese[] = "CP932", kTraditionalChinese[] = "CP950", kKorean[] = "CP949",
                kSimplifiedChinese[] = "CP936";
 
-// The writing systems in the order of their script codes (Japanese 1,
-// traditional Chinese 2, Korean 3, simplified Chinese 25).
-constexpr const char* kScripts[] = {kJapanese, kTraditionalChinese, kKorean, kSimplifiedChinese};
+// The encodings in the order of their script codes (Japanese 1, traditional
+// Chinese 2, Korean 3, simplified Chinese 25): the language that names each
+// (none names a Chinese one: "zh" alone tells neither) and the locale whose
+// font the engine sets it in.
+struct TwoByteEncoding {
+  const char* charset;
+  const char* language;
+  const char* locale;
+};
+constexpr TwoByteEncoding kEncodings[] = {
+    {kJapanese, "ja", "Japanese_Japan.932"},
+    {kTraditionalChinese, "", "Chinese (Traditional)_Taiwan.950"},
+    {kKorean, "ko", "Korean_Korea.949"},
+    {kSimplifiedChinese, "", "Chinese (Simplified)_China.936"},
+};
+
+const TwoByteEncoding* EncodingOfLanguage(const std::string& language) {
+  if (language.empty()) return nullptr;
+  const auto* found = std::find_if(std::begin(kEncodings), std::end(kEncodings),
+                                   [&language](const TwoByteEncoding& e) { return language == e.language; });
+  return found == std::end(kEncodings) ? nullptr : found;
+}
 
 // Fonts of one writing system, by the start of their names: the families
 // the systems ship, some named in their own encoding.
@@ -71,12 +92,82 @@ bool ReadsEveryPair(const char* charset, std::string_view bytes) {
   return true;
 }
 
+// The blocks of the East Asian scripts: the script whose encoding a
+// character of the block takes, or none for one the scripts share.
+struct ScriptBlock {
+  char32_t first, last;
+  const char* charset;  // null: shared, the first encoding that has it
+};
+constexpr ScriptBlock kScriptBlocks[] = {
+    {0x1100, 0x11FF, kKorean},    // Hangul Jamo
+    {0x2E80, 0x2FDF, nullptr},    // CJK and Kangxi radicals
+    {0x3000, 0x303F, nullptr},    // CJK symbols and punctuation
+    {0x3040, 0x30FF, kJapanese},  // Hiragana, Katakana
+    {0x3100, 0x312F, nullptr},    // Bopomofo
+    {0x3130, 0x318F, kKorean},    // Hangul compatibility Jamo
+    {0x31F0, 0x31FF, kJapanese},  // Katakana phonetic extensions
+    {0x3200, 0x33FF, nullptr},    // enclosed CJK letters, CJK compatibility
+    {0x3400, 0x4DBF, nullptr},    // CJK unified ideographs extension A
+    {0x4E00, 0x9FFF, nullptr},    // CJK unified ideographs
+    {0xAC00, 0xD7AF, kKorean},    // Hangul syllables
+    {0xF900, 0xFAFF, nullptr},    // CJK compatibility ideographs
+    {0xFF00, 0xFFEF, nullptr},    // half-width and full-width forms
+};
+
+const ScriptBlock* BlockOf(char32_t code) {
+  const auto* found = std::find_if(std::begin(kScriptBlocks), std::end(kScriptBlocks),
+                                   [code](const ScriptBlock& b) { return code >= b.first && code <= b.last; });
+  return found == std::end(kScriptBlocks) ? nullptr : found;
+}
+
+// A character in an encoding that writes it in two bytes.
+struct EncodedCharacter {
+  const TwoByteEncoding* encoding;
+  std::string bytes;
+};
+
+// Nothing where the encoding lacks the character or writes it in another
+// number of bytes (half-width kana are one).
+std::optional<EncodedCharacter> EncodeInTwoBytes(const TwoByteEncoding& encoding, char32_t code) {
+  const char utf32[4] = {static_cast<char>(code & 0xFF), static_cast<char>((code >> 8) & 0xFF),
+                         static_cast<char>((code >> 16) & 0xFF), static_cast<char>((code >> 24) & 0xFF)};
+  std::string bytes;
+  if (!MlConvertEncoding(std::string_view(utf32, 4), "UTF-32LE", encoding.charset, bytes) || bytes.size() != 2)
+    return std::nullopt;
+  return EncodedCharacter{&encoding, std::move(bytes)};
+}
+
+std::optional<EncodedCharacter> EncodeByLanguageOrScript(char32_t code, const std::string& language) {
+  if (const TwoByteEncoding* own = EncodingOfLanguage(language))
+    if (std::optional<EncodedCharacter> encoded = EncodeInTwoBytes(*own, code)) return encoded;
+  const ScriptBlock* block = BlockOf(code);
+  if (!block) return std::nullopt;
+  for (const TwoByteEncoding& encoding : kEncodings) {
+    if (block->charset && block->charset != encoding.charset) continue;
+    if (std::optional<EncodedCharacter> encoded = EncodeInTwoBytes(encoding, code)) return encoded;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+const char* MlTwoByteCharset(const std::string& language) {
+  const TwoByteEncoding* encoding = EncodingOfLanguage(language);
+  return encoding ? encoding->charset : nullptr;
+}
 
 const char* MlTwoByteCharsetOfRun(std::string_view fontName, const std::string& language, std::string_view bytes) {
   if (const char* charset = CharsetOfFont(fontName)) return charset;
   if (const char* charset = MlTwoByteCharset(language)) return charset;
-  const auto* found = std::find_if(std::begin(kScripts), std::end(kScripts),
-                                   [bytes](const char* charset) { return ReadsEveryPair(charset, bytes); });
-  return found == std::end(kScripts) ? nullptr : *found;
+  const auto* found = std::find_if(std::begin(kEncodings), std::end(kEncodings),
+                                   [bytes](const TwoByteEncoding& e) { return ReadsEveryPair(e.charset, bytes); });
+  return found == std::end(kEncodings) ? nullptr : found->charset;
+}
+
+std::optional<MlTwoByteCharacter> MlTwoByteCharacterOf(char32_t code, const std::string& language, int platform) {
+  std::optional<EncodedCharacter> encoded = EncodeByLanguageOrScript(code, language);
+  if (!encoded) return std::nullopt;
+  const char* locale = encoded->encoding->locale;
+  return MlTwoByteCharacter{std::move(encoded->bytes),
+                            platform != 0 ? GetMacLocaleFont(locale) : GetWinLocaleFont(locale)};
 }

@@ -5,6 +5,7 @@
 
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/elements/MlStructureText.h"
+#include "MathMLConvert/elements/MlTableText.h"
 
 namespace {
 
@@ -347,8 +348,12 @@ bool CMlFraction::WriteAsciiMathLookAlike(CMlContext& context, const st_export_p
   const int t = m_iTemplate;
   const bool barless = IsStacked(t) && m_iBar == kTransparentBar;
   if (t == kMlBuildRelation || barless) {
-    out.Write(MlAsciiMathLookAlike(context, barless ? "fraction without a bar" : "box over box", "a matrix",
-                                   "{:(" + written(m_pNumerator) + "),(" + written(m_pDenominator) + "):}"));
+    const std::string matrix = MlWrittenText([&](MlStringSink& own) {
+      MlWriteAsciiMathTable(own, 2, 1, [&](int row, int) {
+        (row == 0 ? m_pNumerator : m_pDenominator)->WriteAsciiMath(context, params, own);
+      });
+    });
+    out.Write(MlAsciiMathLookAlike(context, barless ? "fraction without a bar" : "box over box", "a matrix", matrix));
     return true;
   }
   if (IsStacked(t) && !IsFractionLine(m_iBar)) {

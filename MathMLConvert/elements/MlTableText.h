@@ -24,7 +24,8 @@ char MlLatexColumnLetter(int horizontal);
 using MlCellWriter = std::function<void(int row, int column)>;
 
 // "{:(a,b),(c,d):}": the rows in brackets, cells joined by ","; a table of
-// one cell "{:a:}".
+// one cell "{:a:}". A comma of a cell's own is written "{:,:}", so that it
+// stays in its cell.
 void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
                            const std::function<bool(int column)>& ruleAfter = nullptr);
 // "(a,b),(c,d)": the rows alone, for brackets around them that are the

@@ -3,10 +3,9 @@
 // carries only what differs.
 //
 // Text is UTF-8. A character becomes, in this order of preference: a symbol
-// of the symbol table; one-byte text of the target's character set; two-byte
-// text of the user's East Asian language in its font; a Unicode leaf.
-#include <iconv.h>
-
+// of the symbol table; one-byte text of the target's character set; East
+// Asian two-byte text in its encoding's font (MlTwoByteText.h); a Unicode
+// leaf.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -26,26 +25,6 @@ std::string CodePointName(uint32_t code) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
   return text;
-}
-
-// The character in the language's two-byte set; empty when the language
-// has none or the set lacks the character, or encodes it in one byte.
-std::string TwoByteText(uint32_t code, const std::string& language) {
-  const char* charset = MlTwoByteCharset(language);
-  if (!charset) return {};
-  const iconv_t converter = iconv_open(charset, "UTF-32LE");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return {};
-  char in[4] = {static_cast<char>(code & 0xFF), static_cast<char>((code >> 8) & 0xFF),
-                static_cast<char>((code >> 16) & 0xFF), static_cast<char>(code >> 24)};
-  char out[8];
-  char* inPointer = in;
-  char* outPointer = out;
-  std::size_t inLeft = sizeof in, outLeft = sizeof out;
-  const std::size_t done = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
-  iconv_close(converter);
-  const std::size_t written = sizeof out - outLeft;
-  if (done == static_cast<std::size_t>(-1) || written != 2) return {};
-  return std::string(out, written);
 }
 
 // The math style: the document's plain upright style, in which a letter
@@ -160,6 +139,15 @@ bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attrib
     if (node) node->SetAttribute(textAttribute);
     return node != nullptr;
   };
+  // A character past the first plane, which no leaf holds, is a red "?".
+  auto appendUnknown = [&](uint32_t code) {
+    Warn(kMlUnicodeNotConverted, CodePointName(code));
+    CMlAttribute a = textAttribute;
+    a.m_bSet = true;
+    a.m_uiColor = Context().m_uiErrorColor;
+    a.m_iColorIndex = ColourIndex(a.m_uiColor);
+    return a.m_iColorIndex >= 0 && appendRun("?", false, a);
+  };
   if (!perCharacter) return appendRun(std::string(text), false, textAttribute);
 
   for (std::size_t position = 0; position < text.size();) {
@@ -177,23 +165,10 @@ bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attrib
       ok = CreateSymbol(symbol, 0, attribute, parent);
     } else if (const char byte = CMlEntities::GetAsciiFromUnicode(code, Platform(), Version()); byte != 0) {
       ok = appendRun(std::string(1, byte), false, textAttribute);
-    } else if (std::string pair = TwoByteText(code, Context().m_strLanguage); !pair.empty()) {
-      CMlAttribute a = attribute;
-      if (!LocaleFont().empty()) {
-        a.m_bSet = true;
-        a.m_strFontName = LocaleFont();
-        a.m_iFontIndex = Context().Settings().GetFontNameIndex(LocaleFont(), true);
-      }
-      ok = appendRun(std::move(pair), true, a);
-    } else if (code <= 0xFFFF) {
-      ok = appendUnicode(code);
     } else {
-      Warn(kMlUnicodeNotConverted, CodePointName(code));
-      CMlAttribute a = textAttribute;
-      a.m_bSet = true;
-      a.m_uiColor = Context().m_uiErrorColor;
-      a.m_iColorIndex = ColourIndex(a.m_uiColor);
-      ok = a.m_iColorIndex >= 0 && appendRun("?", false, a);
+      bool made = false;
+      ok = AppendTwoByteCharacter(code, attribute, parent, made);
+      if (ok && !made) ok = code <= 0xFFFF ? appendUnicode(code) : appendUnknown(code);
     }
     if (!ok) return false;
   }

@@ -106,8 +106,8 @@ struct MlOperation {
 
 class CMlMathML : public CMlImportReader {
  public:
-  // language: the caller's ("ja", "ko"; anything else none), whose font and
-  // two-byte encoding write characters that no table of the engine knows.
+  // language: the caller's ("ja", "ko"; anything else none), whose two-byte
+  // encoding writes first the characters that no table of the engine knows.
   CMlMathML(const st_import_param& params, const std::string& language);
 
   bool ReadMathML(const std::string& text);
@@ -240,9 +240,9 @@ class CMlMathML : public CMlImportReader {
   bool CreateMixedText(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
   bool CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
   bool CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent);
-  // A character no table knows: in the locale font when the caller's
-  // language writes it, else "?" in the error colour with a warning.
-  bool CreateUnknown(unsigned code, const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
+  // A character no table knows: two-byte text where an East Asian encoding
+  // takes it (MlTwoByteText.h), else "?" in the error colour with a warning.
+  bool CreateUnknown(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent);
   // A letter or digit of the mathematical alphanumeric block; false when
   // the code is none of them.
   bool CreateAlphanumeric(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent, bool& made);

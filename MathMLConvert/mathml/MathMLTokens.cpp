@@ -318,7 +318,7 @@ bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takes
   const std::string replacement = CMlEntities::GetReplaceableText(code);
   if (replacement.empty()) return true;
   if (replacement != "?") return CreateCharacter(replacement, attribute, parent);
-  return CreateUnknown(code, text, attribute, parent);
+  return CreateUnknown(code, attribute, parent);
 }
 
 bool CMlMathML::ReadOperand(CMlBox* box, const CMlAttribute& attribute, const MlFollowing& following) {
@@ -354,19 +354,13 @@ bool CMlMathML::CreateAlphanumeric(unsigned code, const CMlAttribute& attribute,
     if (a.style != -1) copy.m_iStyle = a.style;
     return CreateCharacter(std::string(1, c), copy, parent);
   }
-  return CreateUnknown(code, MlUtf8Of(code), attribute, parent);
+  return CreateUnknown(code, attribute, parent);
 }
 
-bool CMlMathML::CreateUnknown(unsigned code, const std::string& text, const CMlAttribute& attribute,
-                              CMlTemplate* parent) {
-  std::string twoByte;
-  const char* charset = MlTwoByteCharset(Context().m_strLanguage);
-  if (!LocaleFont().empty() && charset && !text.empty() && MlConvertEncoding(text, "UTF-8", charset, twoByte)) {
-    CMlAttribute copy = attribute;
-    copy.m_strFontName = LocaleFont();
-    copy.m_iFontIndex = Context().Settings().GetFontNameIndex(LocaleFont(), true);
-    return Append(parent, std::make_unique<CMlCharacter>(twoByte, true, 0), copy) != nullptr;
-  }
+bool CMlMathML::CreateUnknown(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent) {
+  bool made = false;
+  if (!AppendTwoByteCharacter(code, attribute, *parent, made)) return false;
+  if (made) return true;
   CMlAttribute marked = attribute;
   marked.m_bSet = true;
   if (!SetColour(marked, Context().m_uiErrorColor)) return false;

@@ -228,7 +228,7 @@ TEST_F(AsciiMathImport, ReadsTheReferenceFormsAndCharactersAsThemselves) {
       {"color(#00f)(+)", "\\B{\\S[,,,,,,12,,128,1](378)}"},
       {"caf\u00E9", "\\B{\\C(c)\\C(a)\\C(f)\\C(\x8E)}"},
       {"\"\u00E9t\u00E9\"", "\\B{\\C[,,,0,,,,0,,1](\x8Et\x8E)}"},
-      {"\u4E00", "\\B{\\u(19968)}"},
+      {"\uAC00", "\\B{\\W[,,,,,0,12,0,,1](\xB0\xA1)}"},  // Hangul is Korean in every language
       {"a \u2295 b", "\\B{\\C(a)\\S(350)\\C(b)}"},
       {"\u2A00_(i)^n x", "\\B{\\T(39,0){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L(87,1)}}"},
       {"\u222C_D f", "\\B{\\T(31){\\B{\\C(f)}\\B{\\C[,,,2,,,,,0,1](D)}\\I(0,2)}}"},

@@ -6,9 +6,11 @@
 #include "LatexCheck.h"
 #include "MathMLConvert/core/MlAlign.h"
 #include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMultiLine.h"
+#include "MathMLConvert/elements/MlTableText.h"
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "XmlCheck.h"
 #include "tests/MathMLConvert/ExportTestSupport.h"
@@ -204,6 +206,24 @@ TEST(MatrixNode, SpokenEndAndCellsOutsideTheMatrix) {
   EXPECT_EQ(tree.matrix->GetElementBox(0, -1), nullptr);
   tree.matrix->SetProperty(5, 5, 0, 0, true, true);  // changes nothing
   EXPECT_EQ(tree.matrix->GenerateAsciiMath(tree.context, {}), "{:( \"a\" , \"b\" ),( \"c\" , \"d\" ):}");
+}
+
+// A comma of a cell's own is written as the invisible group "{:,:}": bare,
+// it would end the cell (MathJax reads "(x,,y)" as three cells). One inside
+// brackets or quotes stays in the cell as it is.
+TEST(MatrixNode, AsciiMathKeepsACellsCommasInTheCell) {
+  const struct {
+    const char* cell;
+    const char* written;
+  } cases[] = {
+      {"x,", "x{:,:}"},       {"a,b", "a{:,:}b"},         {"f(a,b)", "f(a,b)"},
+      {"\"a,b\"", "\"a,b\""}, {"[a,b),c", "[a,b){:,:}c"}, {"{:a,b:}", "{:a,b:}"},
+  };
+  for (const auto& c : cases) {
+    MlStringSink out;
+    MlWriteAsciiMathTable(out, 1, 2, [&](int, int column) { out.Write(column == 0 ? c.cell : "y"); });
+    EXPECT_EQ(out.Text(), "{:(" + std::string(c.written) + ",y):}") << c.cell;
+  }
 }
 
 // ---------------------------------------------------------------- multi-lines
@@ -544,6 +564,15 @@ TEST(GridFixtures, MathMLIsValid) {
     EXPECT_NE(out.find("<mtable"), std::string::npos) << file;
     EXPECT_TRUE(XmllintAccepts(out, "math", true)) << file << "\n" << out;
   }
+}
+
+// The piecewise fixture's cells end in commas, which come back from AsciiMath.
+TEST(GridFixtures, AsciiMathCellCommasComeBack) {
+  std::string text, back;
+  ASSERT_TRUE(ExportToAsciiMath(eqtest::ReadEquationFixture({.file = "equation-piecewise-function.kvf"}), text, {}));
+  ASSERT_TRUE(ImportFromAsciiMath(text, back, KvfOutputParams(1, 977))) << text;
+  EXPECT_NE(back.find("\\B{\\C(x)\\C(\\,)}"), std::string::npos) << back;
+  EXPECT_NE(back.find("\\B{\\S(291)\\C(x)\\C(\\,)}"), std::string::npos) << back;
 }
 
 TEST(GridFixtures, LatexTypesets) {

@@ -220,8 +220,9 @@ TEST_F(LatexImport, LeavesCarryOnlyWhatDiffersFromTheirStyle) {
 }
 
 // UTF-8 text: é in the Mac's one-byte set, α and ∑ symbols, 日 two-byte
-// Shift_JIS text in the locale font with Japanese, a Unicode leaf without;
-// the same bytes whatever the process locale.
+// Shift_JIS text in the Japanese font, with Japanese and without a language
+// (the first encoding that has the ideograph); the same bytes whatever the
+// process locale.
 TEST_F(LatexImport, Utf8TextIsReadTheSameInEveryLocale) {
   const std::string text = "$\xC3\xA9+\xCE\xB1+\xE2\x88\x91+\xE6\x97\xA5$";
   const Import japanese = ImportLatex(text, 1, "ja");
@@ -230,7 +231,7 @@ TEST_F(LatexImport, Utf8TextIsReadTheSameInEveryLocale) {
             "\\B{\\C(\x8E)\\S(378)\\S[,,,,,,,0,,1](57)\\S(378)\\S(450)\\S(378)"
             "\\W[,,,,,0,12,0,,1](\x93\xFA)}");
   const Import none = ImportLatex(text, 1, "");
-  EXPECT_NE(none.content.find("\\u"), std::string::npos) << none.content;
+  EXPECT_EQ(none.content, japanese.content);
   EXPECT_TRUE(Loads(japanese.kvf));
   EXPECT_TRUE(Loads(none.kvf));
 

@@ -132,8 +132,8 @@ TEST_F(PasteReaders, TextReadInPartSaysWhatWasLeftOut) {
     const char* text;
     const char* notice;  // empty: none
   } cases[] = {
-      {"MathML with a character the model lacks", "<math><mi>&#x4E00;</mi><mo>+</mo><mi>x</mi></math>",
-       "The Character is not supported. Converted to '?' : U+4E00\n"},
+      {"MathML with a character the model lacks", "<math><mi>&#x0E01;</mi><mo>+</mo><mi>x</mi></math>",
+       "The Character is not supported. Converted to '?' : U+0E01\n"},
       {"LaTeX with a command the reader lacks", "$\\mathscr{C}+x$", "The Command was ignored : \\mathscr\n"},
       {"MathML read whole", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", ""},
       {"LaTeX read whole", "$\\frac{a}{b}$", ""},
