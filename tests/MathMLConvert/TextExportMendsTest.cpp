@@ -399,8 +399,8 @@ const Mend kMends[] = {
      "<mtable><mtr><mtd columnalign=\"left\"><mi>x</mi></mtd><mtd><mi>y</mi></mtd></mtr>"
      "<mtr><mtd columnalign=\"left\"><mi>x</mi></mtd><mtd><mi>z</mi></mtd></mtr></mtable>",
      "\\R(0,0){\\B{\\C(x)}\\B{\\C(x)}}\\R(0,1){", "", ""},
-    {"MathML says lines aligned at = are written centred", MathMLOf, "\\B{\\M(3,0){\\B{\\C(a=b)}\\B{\\C(=c)}}}",
-     "<mtd><mi>a</mi>", "columnalign", "MathML has no lines aligned at =: written as centred lines"},
+    {"MathML writes lines aligned at = as columns browsers set right and left", MathMLOf,
+     "\\B{\\M(3,0){\\B{\\C(a=b)}\\B{\\C(=c)}}}", "<mtd><mi>a</mi></mtd><mtd><mo>", "malignmark", ""},
     {"LaTeX says its integral sign does not stretch", LatexOf,
      "\\B{\\T(32,0){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\V(2,1)}}", "\\oint", "",
      "LaTeX has no integral sign of variable height: written as \\oint"},
