@@ -114,13 +114,15 @@ bool AlignmentWords(const std::string& value, std::vector<std::string>& words) {
 }
 
 // The rules that set a table's columns as its columnalign says: the n-th
-// word for the n-th column, the last for every later one.
+// word for the n-th column, the last for every later one. A cell's math is
+// a block, which Chromium moves by its own "-webkit-" alignments only; the
+// plain value stands for the others.
 void AppendColumnAlignRules(const std::string& value, std::string& css) {
   std::vector<std::string> words;
   if (!AlignmentWords(value, words)) return;
   for (std::size_t n = 1; n <= words.size(); ++n)
     css += "mtable[columnalign=\"" + value + "\"] > mtr > mtd:nth-child(" + (n == words.size() ? "n+" : "") +
-           std::to_string(n) + ") { text-align: " + words[n - 1] + "; }\n";
+           std::to_string(n) + ") { text-align: " + words[n - 1] + "; text-align: -webkit-" + words[n - 1] + "; }\n";
 }
 
 }  // namespace
