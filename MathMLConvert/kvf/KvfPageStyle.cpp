@@ -1,8 +1,10 @@
 #include "MathMLConvert/kvf/KvfPageStyle.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,11 +76,13 @@ CMlXMLNode LastElement(const CMlXMLNode& node) {
   return {};
 }
 
-// The words of a lines attribute, when each is one MathML gives it.
-bool LineWords(const std::string& value, std::vector<std::string>& words) {
+// The words of an attribute's value, when each is one of those MathML
+// gives it.
+bool WordsAmong(const std::string& value, std::initializer_list<std::string_view> allowed,
+                std::vector<std::string>& words) {
   std::istringstream in(value);
   for (std::string word; in >> word;) {
-    if (word != "none" && word != "solid" && word != "dashed") return false;
+    if (std::find(allowed.begin(), allowed.end(), word) == allowed.end()) return false;
     words.push_back(word);
   }
   return !words.empty();
@@ -90,7 +94,7 @@ bool LineWords(const std::string& value, std::vector<std::string>& words) {
 // it.
 void AppendLineRules(const std::string& attribute, const std::string& value, std::string& css) {
   std::vector<std::string> words;
-  if (!LineWords(value, words)) return;
+  if (!WordsAmong(value, {"none", "solid", "dashed"}, words)) return;
   const bool columns = attribute == "columnlines";
   for (std::size_t n = 1; n <= words.size(); ++n) {
     const std::string& word = words[n - 1];
@@ -103,23 +107,13 @@ void AppendLineRules(const std::string& attribute, const std::string& value, std
   }
 }
 
-// The words of a columnalign value, when each is one MathML gives it.
-bool AlignmentWords(const std::string& value, std::vector<std::string>& words) {
-  std::istringstream in(value);
-  for (std::string word; in >> word;) {
-    if (word != "left" && word != "center" && word != "right") return false;
-    words.push_back(word);
-  }
-  return !words.empty();
-}
-
 // The rules that set a table's columns as its columnalign says: the n-th
 // word for the n-th column, the last for every later one. A cell's math is
 // a block, which Chromium moves by its own "-webkit-" alignments only; the
 // plain value stands for the others.
 void AppendColumnAlignRules(const std::string& value, std::string& css) {
   std::vector<std::string> words;
-  if (!AlignmentWords(value, words)) return;
+  if (!WordsAmong(value, {"left", "center", "right"}, words)) return;
   for (std::size_t n = 1; n <= words.size(); ++n)
     css += "mtable[columnalign=\"" + value + "\"] > mtr > mtd:nth-child(" + (n == words.size() ? "n+" : "") +
            std::to_string(n) + ") { text-align: " + words[n - 1] + "; text-align: -webkit-" + words[n - 1] + "; }\n";
