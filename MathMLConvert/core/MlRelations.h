@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 struct MlCodeRange {
   std::uint32_t first, last;
