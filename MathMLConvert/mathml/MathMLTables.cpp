@@ -1,8 +1,10 @@
 // Tables. KVF has two layouts for an mtable: the matrix template, a grid
 // with per-cell alignments and rules, and the multi-line box, a column of
-// lines that stands for the whole equation. A one-column table that is the
-// whole equation is read as lines; every other table as a matrix, with its
-// row labels (mlabeledtr) in a one-column matrix beside it.
+// lines that stands for the whole equation. A table that is the whole
+// equation is read as lines when it has one column, or columns set right
+// and left in pairs with no space within a pair (aligned lines: their cells
+// joined by alignment marks); every other table as a matrix, with its row
+// labels (mlabeledtr) in a one-column matrix beside it.
 //
 // The size is counted before anything is made: the longest row gives the
 // columns, so no cell is lost, and a table over the model's matrix size
