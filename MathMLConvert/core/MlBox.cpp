@@ -4,16 +4,32 @@
 
 bool CMlBox::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                             bool wrapRow, const st_export_param& params) {
+  if (contentMarkup || !HasOwnStyle()) return CMlTemplate::GenerateMathML(context, doc, parent, contentMarkup, wrapRow, params);
+  CMlXMLElement style = AppendOwnStyle(doc, parent);
+  return CMlTemplate::GenerateMathML(context, doc, style, false, false, params);
+}
+
+bool CMlBox::GeneratePieceMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, std::size_t first,
+                                 std::size_t last, const st_export_param& params) {
+  CMlXMLElement target = HasOwnStyle() ? AppendOwnStyle(doc, parent) : parent;
+  return GenerateChildrenMathML(context, doc, target, first, last, false, false, params);
+}
+
+bool CMlBox::HasOwnStyle() const {
   bool colour, size, face;
   CheckAttributeChange(colour, size, face, false);
-  if (contentMarkup || (!m_Background && !colour))
-    return CMlTemplate::GenerateMathML(context, doc, parent, contentMarkup, wrapRow, params);
-  // MathML 2 has the background on a style (and tokens) only.
+  return m_Background || colour;
+}
+
+// MathML 2 has the background on a style (and tokens) only.
+CMlXMLElement CMlBox::AppendOwnStyle(CMlXMLDocument& doc, CMlXMLElement& parent) const {
+  bool colour, size, face;
+  CheckAttributeChange(colour, size, face, false);
   CMlXMLElement style = doc.CreateElement("mstyle");
   if (m_Background) style.SetAttribute("mathbackground", HexColour(m_Background.rgb));
   if (colour) style.SetAttribute("mathcolor", GetColor());  // black too, where the colour around is another
   parent.AppendChild(style);
-  return CMlTemplate::GenerateMathML(context, doc, style, false, false, params);
+  return style;
 }
 
 std::string CMlBox::GenerateKvf(CMlContext& context, const st_import_param& params) {

@@ -29,6 +29,10 @@ class CMlBox : public CMlTemplate {
   // own colour (a box's colour goes with its background).
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
+  // Children `first` up to `last` as the box writes them all, in its style:
+  // a piece of a line that is cut into cells.
+  bool GeneratePieceMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, std::size_t first,
+                           std::size_t last, const st_export_param& params);
   // A box with a background keeps its own list.
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
   std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
@@ -41,6 +45,12 @@ class CMlBox : public CMlTemplate {
   void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override;
   // Exactly one child, a symbol or a character.
   bool HasSingleLetter() const;
+  // Whether the box has a background or a colour of its own, which its
+  // content is written in a style for.
+  bool HasOwnStyle() const;
+
+ private:
+  CMlXMLElement AppendOwnStyle(CMlXMLDocument& doc, CMlXMLElement& parent) const;
 };
 
 // KVF templates 58 (full slot) and 59 (symbol slot, written larger).

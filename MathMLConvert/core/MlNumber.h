@@ -3,8 +3,10 @@
 // std::to_chars.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <string>
+#include <string_view>
 
 // The value with a fixed number of decimals, as "%.*f".
 inline std::string MlFixed(double value, int decimals) {
@@ -18,4 +20,13 @@ inline std::string MlGeneral(double value) {
   char buffer[32];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
   return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
+}
+
+// Whether the text is a length of zero: "0", with or without decimals and a
+// unit ("0em", "0.0pt").
+inline bool MlIsZeroLength(std::string_view text) {
+  const std::size_t unit = std::min(text.find_first_not_of("0."), text.size());
+  return unit > 0 && text.find_first_not_of('.') < unit &&
+         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(unit), text.end(),
+                     [](char c) { return c >= 'a' && c <= 'z'; });
 }

@@ -1,5 +1,7 @@
 #include "MathMLConvert/core/MlTemplate.h"
 
+#include <algorithm>
+
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlLineString.h"
@@ -36,9 +38,15 @@ bool CMlTemplate::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXM
   // stand in a row.
   if (wrapRow && (m_vChildren.size() >= 2 || !m_vChildren[0]->WritesOneMathMLElement(context, contentMarkup)))
     return GenerateRowMathML(context, doc, parent, contentMarkup, 0, params);
-  for (const auto& child : m_vChildren) {
-    CMlXMLElement target = child->NudgedTarget(doc, parent);
-    if (!child->GenerateMathML(context, doc, target, contentMarkup, wrapRow, params)) return false;
+  return GenerateChildrenMathML(context, doc, parent, 0, m_vChildren.size(), contentMarkup, wrapRow, params);
+}
+
+bool CMlTemplate::GenerateChildrenMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent,
+                                         std::size_t first, std::size_t last, bool contentMarkup, bool wrapRow,
+                                         const st_export_param& params) {
+  for (std::size_t i = first; i < std::min(last, m_vChildren.size()); ++i) {
+    CMlXMLElement target = m_vChildren[i]->NudgedTarget(doc, parent);
+    if (!m_vChildren[i]->GenerateMathML(context, doc, target, contentMarkup, wrapRow, params)) return false;
   }
   return true;
 }
@@ -51,11 +59,7 @@ bool CMlTemplate::GenerateRowMathML(CMlContext& context, CMlXMLDocument& doc, CM
                                     std::size_t first, const st_export_param& params) {
   CMlXMLElement row = doc.CreateElement("mrow");
   MakePresentationSementics(contentMarkup, doc, parent).AppendChild(row);
-  for (std::size_t i = first; i < m_vChildren.size(); ++i) {
-    CMlXMLElement target = m_vChildren[i]->NudgedTarget(doc, row);
-    if (!m_vChildren[i]->GenerateMathML(context, doc, target, false, true, params)) return false;
-  }
-  return true;
+  return GenerateChildrenMathML(context, doc, row, first, m_vChildren.size(), false, true, params);
 }
 
 std::string CMlTemplate::GenerateKvf(CMlContext& context, const st_import_param& params) {

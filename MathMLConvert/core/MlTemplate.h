@@ -41,6 +41,10 @@ class CMlTemplate : public CMlBase {
 
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
+  // The children from `first` up to `last` (or the end) one after the other
+  // into the parent, each where its nudge puts it.
+  bool GenerateChildrenMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, std::size_t first,
+                              std::size_t last, bool contentMarkup, bool wrapRow, const st_export_param& params);
   // The children from `first` on as one row: an "mrow", inside "semantics"
   // under content markup.
   bool GenerateRowMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,

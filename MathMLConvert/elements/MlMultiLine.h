@@ -30,6 +30,8 @@ class CMlMultiLine : public CMlTemplate {
 
  private:
   bool UnderRoot() const;
+  bool GenerateAlignedMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& table,
+                             const st_export_param& params);
   std::string LatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params) const;
   std::string AlignedLatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params,
                                std::size_t& pieces) const;

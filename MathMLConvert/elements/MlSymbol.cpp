@@ -24,17 +24,16 @@ std::string PaddedForm(const CMlContext& context, const std::string& form, int s
   return "  ";
 }
 
-// The character of the symbol's row; 0 where the row names none.
-char32_t SymbolCode(int symbolId) {
-  const std::string numeric = CMlEntities::GetSymbolEntity(symbolId, 0);
+}  // namespace
+
+char32_t CMlSymbol::Character() const {
+  const std::string numeric = CMlEntities::GetSymbolEntity(m_iSymbol, 0);
   return numeric.rfind("#x", 0) == 0 ? std::strtoul(numeric.c_str() + 2, nullptr, 16) : 0;
 }
 
-}  // namespace
-
 bool CMlSymbol::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                                const st_export_param& params) {
-  MlWriteEntityToken(context, *this, m_iStrut, SymbolCode(m_iSymbol), CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode),
+  MlWriteEntityToken(context, *this, m_iStrut, Character(), CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode),
                      kSymbolNotSupported, m_iSymbol, doc, parent, contentMarkup, params);
   return true;
 }
@@ -71,7 +70,7 @@ std::string CMlSymbol::GenerateAsciiMath(CMlContext& context, const st_export_pa
   // form of it ("'", "-+"), else as its character.
   if (const std::string_view alias = AsciiMathAliasOf(m_iSymbol); form == "?" && !alias.empty()) form = alias;
   if (form == "?") {
-    const std::string character = CMlUnicode::AsciiMathCharacter(SymbolCode(m_iSymbol));
+    const std::string character = CMlUnicode::AsciiMathCharacter(Character());
     if (!character.empty()) form = character;
   }
   return PaddedForm(context, form, m_iSymbol);

@@ -17,6 +17,9 @@ class CMlSymbol : public CMlBase {
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
 
+  // The character of the symbol's row; 0 where the row names none.
+  char32_t Character() const;
+
   int m_iSymbol;
   int m_iStrut;  // as for the character leaf
 };

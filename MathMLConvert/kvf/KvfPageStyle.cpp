@@ -1,10 +1,14 @@
 #include "MathMLConvert/kvf/KvfPageStyle.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "MathMLConvert/core/MlNumber.h"
 #include "MathMLConvert/core/MlXML.h"
 
 namespace {
@@ -72,11 +76,13 @@ CMlXMLNode LastElement(const CMlXMLNode& node) {
   return {};
 }
 
-// The words of a lines attribute, when each is one MathML gives it.
-bool LineWords(const std::string& value, std::vector<std::string>& words) {
+// The words of an attribute's value, when each is one of those MathML
+// gives it.
+bool WordsAmong(const std::string& value, std::initializer_list<std::string_view> allowed,
+                std::vector<std::string>& words) {
   std::istringstream in(value);
   for (std::string word; in >> word;) {
-    if (word != "none" && word != "solid" && word != "dashed") return false;
+    if (std::find(allowed.begin(), allowed.end(), word) == allowed.end()) return false;
     words.push_back(word);
   }
   return !words.empty();
@@ -88,7 +94,7 @@ bool LineWords(const std::string& value, std::vector<std::string>& words) {
 // it.
 void AppendLineRules(const std::string& attribute, const std::string& value, std::string& css) {
   std::vector<std::string> words;
-  if (!LineWords(value, words)) return;
+  if (!WordsAmong(value, {"none", "solid", "dashed"}, words)) return;
   const bool columns = attribute == "columnlines";
   for (std::size_t n = 1; n <= words.size(); ++n) {
     const std::string& word = words[n - 1];
@@ -101,12 +107,25 @@ void AppendLineRules(const std::string& attribute, const std::string& value, std
   }
 }
 
+// The rules that set a table's columns as its columnalign says: the n-th
+// word for the n-th column, the last for every later one. A cell's math is
+// a block, which Chromium moves by its own "-webkit-" alignments only; the
+// plain value stands for the others.
+void AppendColumnAlignRules(const std::string& value, std::string& css) {
+  std::vector<std::string> words;
+  if (!WordsAmong(value, {"left", "center", "right"}, words)) return;
+  for (std::size_t n = 1; n <= words.size(); ++n)
+    css += "mtable[columnalign=\"" + value + "\"] > mtr > mtd:nth-child(" + (n == words.size() ? "n+" : "") +
+           std::to_string(n) + ") { text-align: " + words[n - 1] + "; text-align: -webkit-" + words[n - 1] + "; }\n";
+}
+
 }  // namespace
 
 std::string MlPageStyleSheet(const CMlXMLNode& math) {
   bool longDivision = false, sideAccent = false;
   std::set<const CentreArrow*> arrows;
   std::set<std::pair<std::string, std::string>> lines;  // attribute and value, each once
+  std::set<std::string> alignments, zeroSpacings;
   // Walked with a stack of its own: a deep equation must not deepen the
   // call stack.
   std::vector<CMlXMLNode> pending{math};
@@ -127,11 +146,17 @@ std::string MlPageStyleSheet(const CMlXMLNode& math) {
     if (local == "mtable")
       for (const char* attribute : {"rowlines", "columnlines"})
         if (node.IsAttrValue(attribute)) lines.emplace(attribute, node.GetAttrValue(attribute));
+    if (local == "mtable" && node.IsAttrValue("columnalign")) alignments.insert(node.GetAttrValue("columnalign"));
+    if (local == "mtable" && MlIsZeroLength(node.GetAttrValue("columnspacing")))
+      zeroSpacings.insert(node.GetAttrValue("columnspacing"));
     for (int i = node.GetChildCount() - 1; i >= 0; --i)
       if (node.GetChild(i).GetNodeType() == 1) pending.push_back(node.GetChild(i));
   }
   std::string css = std::string(longDivision ? LongDivisionRule() : "") + (sideAccent ? SideAccentRule() : "");
   for (const CentreArrow* arrow : arrows) css += CentreArrowRule(*arrow);
   for (const auto& [attribute, value] : lines) AppendLineRules(attribute, value, css);
+  for (const std::string& value : alignments) AppendColumnAlignRules(value, css);
+  for (const std::string& value : zeroSpacings)
+    css += "mtable[columnspacing=\"" + value + "\"] > mtr > mtd { padding-left: 0; padding-right: 0; }\n";
   return css.empty() ? css : "<style type=\"text/css\">\n" + css + "</style>\n";
 }

@@ -3,7 +3,8 @@
 // means it: the long division's bracket (menclose notation="longdiv"), the
 // arrows through the content (notation="rightarrow", "leftarrow" and
 // "leftrightarrow") and the rules between a table's rows and columns
-// (rowlines, columnlines).
+// (rowlines, columnlines), and the alignment and spacing of its columns
+// (columnalign, a columnspacing of zero).
 // The rules are the page's own, in its head: the math markup and what any
 // reader reads stay as they are.
 #pragma once

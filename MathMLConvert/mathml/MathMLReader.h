@@ -328,9 +328,12 @@ class CMlMathML : public CMlImportReader {
   // ---- tables (MathMLTables.cpp)
   bool ReadMTable(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                   const MlFollowing& following);
-  // Whether a one-column table is the whole equation: a row of nothing but
-  // itself under the math element, through wrappers only.
+  // Whether a table is the whole equation: a row of nothing but
+  // itself under the math element, through wrappers only (in a semantics,
+  // its first element, the annotations beside it).
   bool StandsAlone(const CMlXMLNode& table) const;
+  // The rows as the equation's lines; for lines aligned at marks
+  // (horizontal 3), every cell of a row, joined by marks.
   bool ReadMultiLineTable(const CMlXMLNodeList& rows, int rowCount, int vertical, int horizontal,
                           const CMlAttribute& attribute, CMlTemplate* parent);
   // Charges n boxes that a node makes for itself against the budget.

@@ -11,6 +11,7 @@
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
+#include "MathMLConvert/mathml/MathMLText.h"
 
 namespace {
 
@@ -59,33 +60,13 @@ std::optional<double> PointsOf(double number, std::string_view unit, double size
   return std::nullopt;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-// The value of a CSS property's first declaration in a style attribute,
-// trimmed; empty without one.
-std::string_view CssValue(std::string_view style, std::string_view property) {
-  for (std::size_t at = 0; at < style.size();) {
-    const std::size_t end = std::min(style.find(';', at), style.size());
-    const std::string_view declaration = style.substr(at, end - at);
-    at = end + 1;
-    const std::size_t colon = declaration.find(':');
-    if (colon != std::string_view::npos && Trimmed(declaration.substr(0, colon)) == property)
-      return Trimmed(declaration.substr(colon + 1));
-  }
-  return {};
-}
-
 // The first family of a CSS "font-family" declaration in a style attribute,
 // unquoted; empty without one. Generic families (serif, monospace ...) name
 // no font.
 std::string CssFontFamily(std::string_view style) {
-  const std::string_view value = CssValue(style, "font-family");
+  const std::string_view value = MlCssValue(style, "font-family");
   std::string family;
-  const std::string_view first = Trimmed(value.substr(0, value.find(',')));
+  const std::string_view first = MlTrimmed(value.substr(0, value.find(',')));
   const bool quoted = first.size() >= 2 && (first.front() == '\'' || first.front() == '"') && first.back() == first.front();
   const std::string_view name = quoted ? first.substr(1, first.size() - 2) : first;
   for (std::size_t i = 0; i < name.size(); ++i) {
@@ -140,7 +121,7 @@ bool CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute)
   if (!applyColour(value("color"))) return false;
   // Temml writes \color as a CSS colour of the token.
   if (value("mathcolor").empty() && value("color").empty() &&
-      !applyColour(std::string(CssValue(value("style"), "color"))))
+      !applyColour(std::string(MlCssValue(value("style"), "color"))))
     return false;
   // A font the source names is the items' own, in the document's font list.
   std::string family = value("fontfamily");

@@ -1,24 +1,32 @@
 // Tables. KVF has two layouts for an mtable: the matrix template, a grid
 // with per-cell alignments and rules, and the multi-line box, a column of
-// lines that stands for the whole equation. A one-column table that is the
-// whole equation is read as lines; every other table as a matrix, with its
-// row labels (mlabeledtr) in a one-column matrix beside it.
+// lines that stands for the whole equation. A table that is the whole
+// equation is read as lines when it has one column, or columns set right
+// and left in pairs with no space within a pair (aligned lines: their cells
+// joined by alignment marks); every other table as a matrix, with its row
+// labels (mlabeledtr) in a one-column matrix beside it.
 //
 // The size is counted before anything is made: the longest row gives the
 // columns, so no cell is lost, and a table over the model's matrix size
 // fails before a cell is allocated.
 #include <algorithm>
 
+#include "MathMLConvert/core/MlAlign.h"
+#include "MathMLConvert/core/MlNumber.h"
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMultiLine.h"
 #include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
+#include "MathMLConvert/mathml/MathMLText.h"
 
 namespace {
 
 // The label matrix stands five spaces of this kind away from the table.
 constexpr int kLabelSpaces = 5, kLabelSpaceKind = 4;
+// Lines aligned at marks are aligned at their first relation too, so that
+// the cells before a mark end where the relation after it begins.
+constexpr int kAlignedAtMarks = 3;
 
 // Word i of a list, or its last word when it is shorter; none for an
 // empty list.
@@ -43,6 +51,45 @@ std::string FirstWord(std::initializer_list<std::string> values) {
     if (!words.empty()) return words.front();
   }
   return {};
+}
+
+// The class names Temml sets a cell's alignment with.
+std::string TemmlAlignment(const std::string& classes) {
+  for (const std::string& name : CMlMathML::SeparateAttrValue(classes))
+    if (name == "tml-left" || name == "tml-right") return name.substr(4);
+  return {};
+}
+
+// Whether every row's cells are set right and left in turn, a cell's own
+// alignment (or Temml's class for it) before its row's and its table's,
+// and no space is left within each pair: by the table's columnspacing, or
+// by the cells' own padding as Temml writes it. These are the columns of
+// aligned LaTeX as the LaTeX engines write them, and our lines aligned at
+// "=".
+bool InAlignedPairs(const CMlXMLNode& table, const MlElementList& rows, int columns) {
+  if (columns < 2) return false;
+  const std::vector<std::string> tableAligns = CMlMathML::SeparateAttrValue(table.GetAttrValue("columnalign"));
+  const std::vector<std::string> spacings = CMlMathML::SeparateAttrValue(table.GetAttrValue("columnspacing"));
+  for (int r = 1; r <= rows.Count(); ++r) {
+    const CMlXMLNode& row = rows.Number(r);
+    const std::vector<std::string> rowAligns = CMlMathML::SeparateAttrValue(row.GetAttrValue("columnalign"));
+    const MlElementList cells(row.GetNodeList(), 0);
+    for (int c = 0; c < cells.Count(); ++c) {
+      const CMlXMLNode& cell = cells.Number(c + 1);
+      const std::size_t column = static_cast<std::size_t>(c);
+      std::string align = FirstWord({cell.GetAttrValue("columnalign")});
+      if (align.empty()) align = TemmlAlignment(cell.GetAttrValue("class"));
+      if (align.empty()) align = WordAt(rowAligns.empty() ? tableAligns : rowAligns, column);
+      if (align != (c % 2 == 0 ? "right" : "left")) return false;
+      // The side of the cell that faces its pair's other cell.
+      const char* inner = c % 2 == 0 ? "padding-right" : "padding-left";
+      const std::size_t pairSpacing = column - column % 2;
+      if (!MlIsZeroLength(WordAt(spacings, pairSpacing)) &&
+          !MlIsZeroLength(MlCssValue(cell.GetAttrValue("style"), inner)))
+        return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -76,8 +123,9 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& element, const CMlAttribute& attrib
                                                    firstRow.GetAttrValue("columnalign"),
                                                    element.GetAttrValue("columnalign")}));
 
-  if (rowCount != 1 && columns == 1 && !labelled && StandsAlone(element))
-    return ReadMultiLineTable(children, rowCount, vertical, horizontal, attribute, parent);
+  if (rowCount != 1 && !labelled && (columns == 1 || InAlignedPairs(element, rows, columns)) && StandsAlone(element))
+    return ReadMultiLineTable(children, rowCount, vertical, columns == 1 ? horizontal : kAlignedAtMarks, attribute,
+                              parent);
 
   if (rowCount > CMlMatrix::kMaxSize || columns > CMlMatrix::kMaxSize) return Fail(5, "ReadMTable");
   CMlAttribute own;
@@ -143,7 +191,11 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& element, const CMlAttribute& attrib
 
 bool CMlMathML::StandsAlone(const CMlXMLNode& table) const {
   const CMlXMLNode parent = table.GetParentNode();
-  if (LeadingElements(parent, 2).size() > 1) return false;
+  // In semantics only the first element is the formula; the annotations
+  // after it stand for it.
+  if (NameOf(parent) == "semantics" ? !LeadingElements(parent, 1).front().IsSameNode(table)
+                                    : LeadingElements(parent, 2).size() > 1)
+    return false;
   CMlXMLNode node = parent;
   for (std::string name = NameOf(node); name == "mstyle" || name == "mrow" || name == "semantics";
        name = NameOf(node))
@@ -152,21 +204,30 @@ bool CMlMathML::StandsAlone(const CMlXMLNode& table) const {
   return IsElement(node) && (name == "math" || name == "mathml");
 }
 
-// Each mtr is one line, of its first cell; other rows take no line.
+// Each mtr is one line, of its first cell; other rows take no line. Lines
+// aligned at marks join their cells at marks, up to the last cell that
+// holds anything (the first two at least): a row that a LaTeX engine fills
+// with empty cells keeps no marks at its end.
 bool CMlMathML::ReadMultiLineTable(const CMlXMLNodeList& rows, int rowCount, int vertical, int horizontal,
                                    const CMlAttribute& attribute, CMlTemplate* parent) {
   if (!ChargeBoxes(rowCount)) return false;
   auto* lines = CMlImportReader::Append(*parent, std::make_unique<CMlMultiLine>(horizontal, vertical, rowCount));
   if (!lines) return false;
+  lines->m_bAlign = horizontal == kAlignedAtMarks;
   int line = 0;
   const MlElementList elements(rows, 0);
   for (int k = 1; k <= elements.Count(); ++k) {
     const CMlXMLNode& row = elements.Number(k);
     if (NameOf(row) != "mtr") continue;
     auto* box = dynamic_cast<CMlTemplate*>(lines->GetLine(line++));
-    CMlXMLNode cell;
-    if (box && GetChildElementByNumber(row.GetNodeList(), 1, 0, cell) && !ReadNode(cell, attribute, box, MlFollowing()))
-      return false;
+    const MlElementList cells(row.GetNodeList(), 0);
+    int used = std::min(cells.Count(), lines->m_bAlign ? 2 : 1);
+    for (int c = used + 1; lines->m_bAlign && c <= cells.Count(); ++c)
+      if (MlElementList(cells.Number(c).GetNodeList(), 0).Count() > 0) used = c;
+    for (int c = 1; box && c <= used; ++c)
+      if ((c > 1 && !CMlImportReader::Append(*box, std::make_unique<CMlAlign>())) ||
+          !ReadNode(cells.Number(c), attribute, box, MlFollowing()))
+        return false;
   }
   return true;
 }

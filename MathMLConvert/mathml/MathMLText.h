@@ -2,6 +2,7 @@
 // locale.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,3 +41,24 @@ inline std::string MlUtf8Of(char32_t code) {
   return out;
 }
 
+
+// The text without blanks and tabs at either end.
+inline std::string_view MlTrimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// The value of a CSS property's first declaration in a style attribute,
+// trimmed; empty without one.
+inline std::string_view MlCssValue(std::string_view style, std::string_view property) {
+  for (std::size_t at = 0; at < style.size();) {
+    const std::size_t end = std::min(style.find(';', at), style.size());
+    const std::string_view declaration = style.substr(at, end - at);
+    at = end + 1;
+    const std::size_t colon = declaration.find(':');
+    if (colon != std::string_view::npos && MlTrimmed(declaration.substr(0, colon)) == property)
+      return MlTrimmed(declaration.substr(colon + 1));
+  }
+  return {};
+}

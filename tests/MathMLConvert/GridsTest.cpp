@@ -40,14 +40,15 @@ NodeOutputs GridOutputs(CMlContext& context, CMlBase& node) {
   return AllNodeOutputs(context, node, {.latex = LatexParams(1, 0x3), .speech = SpeechParams()});
 }
 
-// Fills a box with character runs, each "&" between them an alignment mark.
+// Fills a box with character runs, cut at each "|" and at each "&", which
+// stands for an alignment mark.
 void Fill(CMlTemplate& box, std::string_view text) {
   for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t mark = std::min(text.find('&', start), text.size());
-    if (mark > start)
-      box.AddChild(std::make_unique<CMlCharacter>(std::string(text.substr(start, mark - start)), false, 0));
-    if (mark < text.size()) box.AddChild(std::make_unique<CMlAlign>());
-    start = mark + 1;
+    const std::size_t cut = std::min(text.find_first_of("&|", start), text.size());
+    if (cut > start)
+      box.AddChild(std::make_unique<CMlCharacter>(std::string(text.substr(start, cut - start)), false, 0));
+    if (cut < text.size() && text[cut] == '&') box.AddChild(std::make_unique<CMlAlign>());
+    start = cut + 1;
   }
 }
 
@@ -282,19 +283,52 @@ const MultiLineCase kMultiLineCases[] = {
       "table 2 by 1 row 1 column 1 a row 2 column 1 b end table", "\\M(2,2){\\B{\\C(a)}\\B{\\C(b)}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
      "\\begin{array}{r}\n{a}\\\\\n{b}\n\\end{array}",
      "\\begin{align}\n{a}\\\\\n{b}\n\\end{align}"},
-    // Aligned at relations: KVF keeps the number, the others centre (MathML
-    // says so).
+    // Aligned at relations: MathML cuts each line before its relation into
+    // columns set right and left; a line without one starts at the
+    // relation, where the program keeps it at the left (said); LaTeX
+    // centres.
     {"at relations",
      3,
      0,
-     {"a=b", "c=d"},
-     {"<mtable><mtr><mtd><mi>a</mi><mo>=</mo><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi><mo>=</mo><mi>d</mi></mtd></mtr></mtable>",
-      "\\begin{gathered}\n{a=b}\\\\\n{c=d}\n\\end{gathered}", "{:( \"a=b\" ),( \"c=d\" ):}", " a=b , c=d ",
-      "table 2 by 1 row 1 column 1 a = b row 2 column 1 c = d end table", "\\M(3,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}",
-      "For better output : MathML has no lines aligned at =: written as centred lines\n"
+     {"a|=|b", "=|c", "d"},
+     {"<mtable columnalign=\"right left\" columnspacing=\"0em\"><mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd></mtr>"
+      "<mtr><mtd/><mtd><mo>=</mo><mi>c</mi></mtd></mtr><mtr><mtd/><mtd><mi>d</mi></mtd></mtr></mtable>",
+      "\\begin{gathered}\n{a=b}\\\\\n{=c}\\\\\n{d}\n\\end{gathered}", "{:( \"a\" = \"b\" ),(= \"c\" ),( \"d\" ):}",
+      " a = b ,= c , d ", "table 3 by 1 row 1 column 1 a = b row 2 column 1 = c row 3 column 1 d end table",
+      "\\M(3,0){\\B{\\C(a)\\C(=)\\C(b)}\\B{\\C(=)\\C(c)}\\B{\\C(d)}}",
+      "For better output : MathML has no line kept at the left among lines aligned at =: written from the alignment point\n"
       "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
-     "\\begin{array}{c}\n{a=b}\\\\\n{c=d}\n\\end{array}",
-     "\\begin{align}\n{a=b}\\\\\n{c=d}\n\\end{align}"},
+     "\\begin{array}{c}\n{a=b}\\\\\n{=c}\\\\\n{d}\n\\end{array}",
+     "\\begin{align}\n{a=b}\\\\\n{=c}\\\\\n{d}\n\\end{align}"},
+    // Aligned at relations, a line without one moved to them: drawn alike.
+    {"at relations, the others moved",
+     4,
+     0,
+     {"a|=|b", "d"},
+     {"<mtable columnalign=\"right left\" columnspacing=\"0em\"><mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd></mtr>"
+      "<mtr><mtd/><mtd><mi>d</mi></mtd></mtr></mtable>",
+      "\\begin{gathered}\n{a=b}\\\\\n{d}\n\\end{gathered}", "{:( \"a\" = \"b\" ),( \"d\" ):}", " a = b , d ",
+      "table 2 by 1 row 1 column 1 a = b row 2 column 1 d end table", "\\M(4,0){\\B{\\C(a)\\C(=)\\C(b)}\\B{\\C(d)}}",
+      "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
+     "\\begin{array}{c}\n{a=b}\\\\\n{d}\n\\end{array}",
+     "\\begin{align}\n{a=b}\\\\\n{d}\n\\end{align}"},
+    // Aligned at relations and marks: the marks cut the lines, each pair
+    // of columns set right and left; a line without marks is cut at its
+    // relation.
+    {"at relations and marks",
+     3,
+     1,
+     {"a&=b", "c&=d&e", "f|<|g"},
+     {"<mtable columnalign=\"right left right\" columnspacing=\"0em\"><mtr><mtd rowalign=\"top\"><mi>a</mi></mtd><mtd rowalign=\"top\"><mo>=</mo><mi>b</mi></mtd></mtr>"
+      "<mtr><mtd rowalign=\"top\"><mi>c</mi></mtd><mtd rowalign=\"top\"><mo>=</mo><mi>d</mi></mtd><mtd rowalign=\"top\"><mi>e</mi></mtd></mtr>"
+      "<mtr><mtd rowalign=\"top\"><mi>f</mi></mtd><mtd rowalign=\"top\"><mo>&lt;</mo><mi>g</mi></mtd></mtr></mtable>",
+      "\\begin{aligned}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f<g}\n\\end{aligned}",
+      "{:( \"a\"  =b ),( \"c\"  =d  \"e\" ),( \"f\" < \"g\" ):}", " a  =b , c  =d  e , f < g ",
+      "table 3 by 1 row 1 column 1 a = b row 2 column 1 c = d e row 3 column 1 f less than g end table",
+      "\\M(3,1){\\B{\\C(a)&\\C(=b)}\\B{\\C(c)&\\C(=d)&\\C(e)}\\B{\\C(f)\\C(<)\\C(g)}}",
+      "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
+     "\\begin{array}{ccc}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f<g}\n\\end{array}",
+     "\\begin{align}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f<g}\n\\end{align}"},
     // Aligned at marks: lines of two and three columns give an array of
     // three equal columns; a mark that ends a line leaves no empty column.
     {"at marks",

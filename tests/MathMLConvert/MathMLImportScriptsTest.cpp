@@ -211,6 +211,46 @@ const std::vector<Case>& TableCases() {
        Math("<semantics><mstyle><mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>"
             "</mstyle><annotation>x</annotation></semantics>"),
        "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}"},
+      // Tables of lines aligned at "=": columns set right and left in turn
+      // with no space within a pair, alone in the formula, are the
+      // equation's lines, their cells joined by marks.
+      {"KaTeX's aligned", Math("<semantics><mtable rowspacing='0.25em' columnalign='right left' columnspacing='0em'>"
+                               "<mtr><mtd><mstyle><mi>a</mi></mstyle></mtd><mtd><mstyle><mrow><mrow></mrow><mo>=</mo>"
+                               "<mi>b</mi></mrow></mstyle></mtd></mtr><mtr><mtd><mstyle><mrow></mrow></mstyle></mtd>"
+                               "<mtd><mstyle><mrow><mrow></mrow><mo>=</mo><mi>c</mi></mrow></mstyle></mtd></mtr></mtable>"
+                               "<annotation encoding='application/x-tex'>a&amp;=b</annotation></semantics>"),
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{&\\S(187)\\C(c)}}"},
+      {"Temml's aligned: the cells' classes and padding; its empty cells at a row's end give no marks",
+       Math("<mtable><mtr><mtd class='tml-right' style='padding-left:0em;padding-right:0em;'><mi>a</mi></mtd>"
+            "<mtd class='tml-left' style='padding-left:0em;padding-right:0em;'><mo>=</mo><mi>b</mi></mtd>"
+            "<mtd class='tml-right' style='padding-left:1em;padding-right:0em;'><mi>c</mi></mtd>"
+            "<mtd class='tml-left' style='padding-left:0em;padding-right:0em;'><mo>=</mo><mi>d</mi></mtd></mtr>"
+            "<mtr><mtd class='tml-right' style='padding-left:0em;padding-right:0em;'><mrow></mrow></mtd>"
+            "<mtd class='tml-left' style='padding-left:0em;padding-right:0em;'><mo>=</mo><mi>c</mi></mtd>"
+            "<mtd class='tml-right' style='padding-right:0em;'></mtd><mtd class='tml-left' style='padding-left:0em;'></mtd>"
+            "</mtr></mtable>"),
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)&\\C(c)&\\S(187)\\C(d)}\\B{&\\S(187)\\C(c)}}"},
+      {"MathJax's aligned: space between the pairs only",
+       Math("<mtable columnalign='right left right left' columnspacing='0em 2em 0em'><mtr><mtd><mi>a</mi></mtd>"
+            "<mtd><mi></mi><mo>=</mo><mi>b</mi></mtd><mtd><mi>c</mi></mtd><mtd><mi></mi><mo>=</mo><mi>d</mi></mtd></mtr>"
+            "<mtr><mtd></mtd><mtd><mi></mi><mo>=</mo><mi>c</mi></mtd></mtr></mtable>"),
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)&\\C(c)&\\S(187)\\C(d)}\\B{&\\S(187)\\C(c)}}"},
+      {"our aligned lines", Math("<mtable columnalign='right left' columnspacing='0em'><mtr><mtd><mi>x</mi></mtd>"
+                                 "<mtd><mo>&lt;</mo><mn>1</mn></mtd></mtr><mtr><mtd/><mtd><mi>y</mi></mtd></mtr></mtable>"),
+       "\\M(3,0){\\B{\\C(x)&\\C(<)\\C(1)}\\B{&\\C(y)}}"},
+      {"right and left columns with space between them are a matrix",
+       Math("<mtable columnalign='right left'><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
+            "<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable>"),
+       "\\B{" + T + "(47,2,2,0,2){\\R(0,2){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,0){\\B{\\C(b)}\\B{\\C(d)}}}}"},
+      {"aligned columns beside something else are a matrix",
+       Math("<mi>z</mi><mtable columnalign='right left' columnspacing='0em'><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd>"
+            "</mtr><mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable>"),
+       "\\B{\\C(z)" + T + "(47,2,2,0,2){\\R(0,2){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,0){\\B{\\C(b)}\\B{\\C(d)}}}}"},
+      {"our older aligned lines, one column with alignment marks, are centred lines without them",
+       Math("<mtable><mtr><mtd><maligngroup/><mi>x</mi><malignmark/><mo>=</mo><mn>1</mn><maligngroup/></mtd></mtr>"
+            "<mtr><mtd><maligngroup/><mi>y</mi><malignmark/><mo>=</mo><mn>2</mn><maligngroup/></mtd></mtr></mtable>"),
+       "\\M(1,0){\\B{\\C(x)\\S(187)\\C(1)}\\B{\\C(y)\\S(187)\\C(2)}}",
+       ImportParams(), "The Tag is not supported. Ignored. : malignmark"},
   };
   return cases;
 }
@@ -264,7 +304,7 @@ TEST_F(MathMLImportScripts, OurOwnExportsComeBack) {
       {"template-45-under-box.kvf", "(45){"},
       {"template-46-over-box.kvf", "(46){"},
       {"template-47-matrix.kvf", "(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}"},
-      {"template-51-multi-lined-box.kvf", "\\M(1,0){"},
+      {"template-51-multi-lined-box.kvf", "\\M(3,0){\\B{\\C(a)&\\S(187)"},
   };
   for (const auto& row : rows) EXPECT_NE(ThroughMathML(row.file).find(row.holds), std::string::npos) << row.file << "\n" << ThroughMathML(row.file);
 }

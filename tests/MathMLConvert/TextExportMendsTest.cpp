@@ -399,8 +399,8 @@ const Mend kMends[] = {
      "<mtable><mtr><mtd columnalign=\"left\"><mi>x</mi></mtd><mtd><mi>y</mi></mtd></mtr>"
      "<mtr><mtd columnalign=\"left\"><mi>x</mi></mtd><mtd><mi>z</mi></mtd></mtr></mtable>",
      "\\R(0,0){\\B{\\C(x)}\\B{\\C(x)}}\\R(0,1){", "", ""},
-    {"MathML says lines aligned at = are written centred", MathMLOf, "\\B{\\M(3,0){\\B{\\C(a=b)}\\B{\\C(=c)}}}",
-     "<mtd><mi>a</mi>", "columnalign", "MathML has no lines aligned at =: written as centred lines"},
+    {"MathML writes lines aligned at = as columns browsers set right and left", MathMLOf,
+     "\\B{\\M(3,0){\\B{\\C(a=b)}\\B{\\C(=c)}}}", "<mtd><mi>a</mi></mtd><mtd><mo>", "malignmark", ""},
     {"LaTeX says its integral sign does not stretch", LatexOf,
      "\\B{\\T(32,0){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\V(2,1)}}", "\\oint", "",
      "LaTeX has no integral sign of variable height: written as \\oint"},
@@ -509,6 +509,11 @@ const Mend kMends[] = {
      "\\B{\\T(47,3,2,0,1){\\VL(22,0,0,2)\\HL(21,0,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}\\B{\\C(2)}}"
      "\\R(0,1){\\B{\\C(3)}\\B{\\C(4)}\\B{\\C(5)}}}}",
      "mtable[columnlines=\"solid\"] > mtr > mtd:nth-child(n+1):not(:last-child) { border-right: 0.067em solid; }", "", ""},
+    {"the page sets lines aligned at = right and left of the sign, with no space between, as browsers' own MathML "
+     "does not", PageOf, "\\B{\\M(3,0){\\B{\\C(a=b)}\\B{\\C(=c)}}}",
+     "mtable[columnalign=\"right left\"] > mtr > mtd:nth-child(1) { text-align: right; text-align: -webkit-right; }\n"
+     "mtable[columnalign=\"right left\"] > mtr > mtd:nth-child(n+2) { text-align: left; text-align: -webkit-left; }\n"
+     "mtable[columnspacing=\"0em\"] > mtr > mtd { padding-left: 0; padding-right: 0; }", "", ""},
     {"the page draws a prime at the size of its base, as a prime glyph is meant, not small and high", PageOf,
      "\\B{\\A(1,5){\\C(f)}\\C(x)}",
      "msup > mo[accent=\"true\"]:last-child, mmultiscripts > mo[accent=\"true\"]:last-child "
