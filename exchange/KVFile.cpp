@@ -68,6 +68,7 @@ long KVFile::WriteDataFork(const void* bytes, long count) {
 
 bool KVFile::WriteDataFork(const FileBytesMaker& maker, std::optional<FileTypeAndCreator> typed) {
   mLastError = WriteFileAtomically(mPath, maker, nullptr, typed, ReplaceWhen::kWritable);
+  if (mLastError == noErr) mContents.reset();  // read from the file again
   if (mLastError != noErr && mLastError != writErr) mLastErrno = LastFileErrno();
   return mLastError == noErr;
 }

@@ -48,7 +48,8 @@ class KVFile {
  public:
   explicit KVFile(const FSSpec& spec);
   explicit KVFile(const FSRef& ref);
-  // A file whose contents were read already: ReadDataFork gives them.
+  // A file whose contents were read already: ReadDataFork gives them until
+  // a write replaces them.
   KVFile(const FSSpec& spec, std::string contents);
   virtual ~KVFile() = default;
 
