@@ -1,9 +1,7 @@
 #include "app/BatchExport.h"
 
-#include <fcntl.h>
 #include <sched.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,16 +100,21 @@ std::string Joined(const std::vector<std::string>& messages, const char* none) {
   return text;
 }
 
-// Why a path cannot be read as an input, before a document tries: a folder
-// or other non-file, or what the system says of opening it.
-std::optional<std::string> InputProblem(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return std::string(std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) return std::string("not a file");
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string(std::strerror(errno));
-  close(fd);
-  return std::nullopt;
+// An input read whole, once: its bytes, or why it cannot be an input (a
+// folder or other non-file, or what the system says of opening or reading
+// it). Neither for a file too long for a document: the document says so.
+struct Input {
+  std::optional<std::string> bytes;
+  std::optional<std::string> problem;
+};
+
+Input ReadInput(const std::string& path) {
+  std::string bytes;
+  const OSErr error = ReadWholeFile(path, kMaxDocumentFileBytes, &bytes, FileKinds::kRegularOnly);
+  if (error == noErr) return {std::move(bytes), std::nullopt};
+  if (error == eofErr) return {};
+  const int cause = LastFileErrno();
+  return {std::nullopt, cause == 0 ? std::string("not a file") : std::string(std::strerror(cause))};
 }
 
 enum class Outcome { kWhole, kWithLosses, kFailed };
@@ -136,8 +139,9 @@ void SayNotSaved(const std::string& in, const fs::path& to, const std::vector<st
 // editor of its own, with no window made, nothing laid out and nothing
 // drawn. Nothing when the route gives no equation as KVF text: a document
 // opens the input and says why.
-std::optional<Outcome> ExportTextWithoutDocument(const std::string& in, const fs::path& to, OSType type) {
-  const std::optional<std::string> text = CEqDocument::EquationKVFText(FSSpec{in});
+std::optional<Outcome> ExportTextWithoutDocument(const KVFile& input, const std::string& in, const fs::path& to,
+                                                 OSType type) {
+  const std::optional<std::string> text = CEqDocument::EquationKVFText(input);
   std::vector<std::string> losses = TakeMessages();
   if (!text) return std::nullopt;
   // The text goes to the file as the engine makes it (a long equation's
@@ -171,10 +175,13 @@ std::optional<Outcome> ExportTextWithoutDocument(const std::string& in, const fs
   return Exported(in, std::move(losses), saving);
 }
 
-std::optional<Outcome> ExportTextWithoutWindow(const std::string& in, const fs::path& to, OSType type) {
+// The input's bytes, when read already, are not read again.
+std::optional<Outcome> ExportTextWithoutWindow(std::optional<std::string> bytes, const std::string& in,
+                                               const fs::path& to, OSType type) {
   if (!IsTextOfKVFType(type)) return std::nullopt;
   try {
-    return ExportTextWithoutDocument(in, to, type);
+    const KVFile input = bytes ? KVFile(FSSpec{in}, std::move(*bytes)) : KVFile(FSSpec{in});
+    return ExportTextWithoutDocument(input, in, to, type);
   } catch (...) {
     TakeMessages();
     return std::nullopt;  // the document tries again and says why
@@ -183,12 +190,13 @@ std::optional<Outcome> ExportTextWithoutWindow(const std::string& in, const fs::
 
 // Opens one input and saves it into `to`, saying what came of it.
 Outcome ExportOne(CEqApp& app, const std::string& in, const fs::path& to, OSType type) {
-  if (const std::optional<std::string> problem = InputProblem(in)) {
-    Say(in, *problem);
+  Input input = ReadInput(in);
+  if (input.problem) {
+    Say(in, *input.problem);
     return Outcome::kFailed;
   }
   TakeMessages();
-  if (const std::optional<Outcome> done = ExportTextWithoutWindow(in, to, type)) return *done;
+  if (const std::optional<Outcome> done = ExportTextWithoutWindow(std::move(input.bytes), in, to, type)) return *done;
   FSSpec spec{in};
   CEqDocument* document = nullptr;
   try {

@@ -15,6 +15,8 @@ KVFile::KVFile(const FSSpec& spec) : mPath(spec.path) {}
 
 KVFile::KVFile(const FSRef& ref) : mPath(ref.path) {}
 
+KVFile::KVFile(const FSSpec& spec, std::string contents) : mPath(spec.path), mContents(std::move(contents)) {}
+
 std::string KVFile::CopyName() const { return mPath.filename().string(); }
 
 bool KVFile::UsesSpecifier(const FSSpec& spec) const { return FSpSameFile(spec, FSSpec{mPath}); }
@@ -47,6 +49,7 @@ SInt16 KVFile::OpenDataFork(SInt8 permission) {
 }
 
 std::string KVFile::ReadDataFork() const {
+  if (mContents) return *mContents;
   std::string bytes;
   const OSErr error = ReadWholeFile(mPath, kMaxDocumentFileBytes, &bytes);
   if (error == eofErr) throw DocumentFileTooLarge();
@@ -64,7 +67,8 @@ long KVFile::WriteDataFork(const void* bytes, long count) {
 }
 
 bool KVFile::WriteDataFork(const FileBytesMaker& maker, std::optional<FileTypeAndCreator> typed) {
-  mLastError = WriteFileAtomically(mPath, maker, nullptr, typed);
+  mLastError = WriteFileAtomically(mPath, maker, nullptr, typed, ReplaceWhen::kWritable);
+  if (mLastError == noErr) mContents.reset();  // read from the file again
   if (mLastError != noErr && mLastError != writErr) mLastErrno = LastFileErrno();
   return mLastError == noErr;
 }

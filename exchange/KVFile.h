@@ -48,6 +48,9 @@ class KVFile {
  public:
   explicit KVFile(const FSSpec& spec);
   explicit KVFile(const FSRef& ref);
+  // A file whose contents were read already: ReadDataFork gives them until
+  // a write replaces them.
+  KVFile(const FSSpec& spec, std::string contents);
   virtual ~KVFile() = default;
 
   const std::filesystem::path& GetPath() const { return mPath; }
@@ -73,6 +76,9 @@ class KVFile {
   std::string ReadDataFork() const;
   // Replaces the whole contents by count bytes: the number written, which is
   // count, or 0 when nothing was (the old contents stay, LastError says why).
+  // Either write checks what opening the fork for writing checks: a file
+  // this process may not read and write is refused, and so is a new file in
+  // a folder it may not write (permErr, as the system words it).
   long WriteDataFork(const void* bytes, long count);
   // Replaces the whole contents by the bytes the maker makes, written as
   // they come: false when they were not all written (the old contents stay;
@@ -86,6 +92,7 @@ class KVFile {
 
  private:
   std::filesystem::path mPath;
+  std::optional<std::string> mContents;
   SInt16 mDataForkRef = -1;
   OSErr mLastError = noErr;
   int mLastErrno = 0;

@@ -107,9 +107,22 @@ SInt32 make6BitWebData(const unsigned char* src, char* dst, SInt32 n) {
   return packed + 8;
 }
 
+namespace {
+
+// An equation's text is packed anew at every export and copy. Up to this
+// length it packs at level 5: over the equation fixtures (4 KB on average,
+// mostly settings) a quarter less time than level 6 for 0.5 % more bytes.
+constexpr UInt32 kSmallText = 64 * 1024;
+constexpr int kSmallTextLevel = 5;
+
+int WebDataLevel(UInt32 length) { return length <= kSmallText ? kSmallTextLevel : kZipLevel; }
+
+}  // namespace
+
 Handle MakeKVFWebData(HString text) {
   text.lock();
-  Handle packed = zip(text.get_ptr() ? text.get_ptr() : "", UInt32(text.length()));
+  const UInt32 n = UInt32(text.length());
+  Handle packed = zip(text.get_ptr() ? text.get_ptr() : "", n, WebDataLevel(n));
   text.unlock();
   if (packed == nullptr) return nullptr;
   const Size m = GetHandleSize(packed);

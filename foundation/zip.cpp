@@ -15,14 +15,23 @@ constexpr UInt32 kZeroTail = 10;
 // window and tables are allocated once.
 z_stream gDeflate;
 bool gDeflateReady = false;
+int gDeflateLevel = kZipLevel;
 z_stream gInflate;
 bool gInflateReady = false;
 
-bool ResetDeflate() {
-  if (gDeflateReady) return deflateReset(&gDeflate) == Z_OK;
-  gDeflate = z_stream{};
-  gDeflateReady = deflateInit2(&gDeflate, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-  return gDeflateReady;
+// Ready for a new block at level: a fresh stream takes a new level at once.
+bool ResetDeflate(int level) {
+  if (!gDeflateReady) {
+    gDeflate = z_stream{};
+    gDeflateReady = deflateInit2(&gDeflate, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    gDeflateLevel = level;
+    return gDeflateReady;
+  }
+  if (deflateReset(&gDeflate) != Z_OK) return false;
+  if (level == gDeflateLevel) return true;
+  if (deflateParams(&gDeflate, level, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  gDeflateLevel = level;
+  return true;
 }
 
 bool ResetInflate() {
@@ -52,12 +61,12 @@ Handle Fail(Handle h) {
 
 }  // namespace
 
-Handle zip(const void* data, UInt32 n) {
+Handle zip(const void* data, UInt32 n, int level) {
   if (data == nullptr && n > 0) return nullptr;
-  if (n > kMaxDocumentTextBytes) return nullptr;
+  if (n > kMaxDocumentTextBytes || level < 1 || level > 9) return nullptr;
   Handle out = NewHandleClear(Size(n) + kZeroTail);
   if (out == nullptr) return nullptr;
-  if (!ResetDeflate()) return Fail(out);
+  if (!ResetDeflate(level)) return Fail(out);
   (*out)[0] = char(0x1F);
   (*out)[1] = char(0x8B);
   PutLE32(*out + 2, n + kZeroTail);

@@ -1,7 +1,9 @@
 // The program's compressed block: 1F 8B, the uncompressed length plus 10
-// (32-bit little-endian), one raw deflate stream (level 6, 32 KB window) and
-// the CRC-32 of the uncompressed data. It wraps stored arrays and lists and the
-// equation text embedded in pictures, exports and the clipboard.
+// (32-bit little-endian), one raw deflate stream (level 6 unless the caller
+// asks for another, 32 KB window) and the CRC-32 of the uncompressed data. It
+// wraps stored arrays and lists and the equation text embedded in pictures,
+// exports and the clipboard. Readers inflate any valid stream: the level
+// changes the bytes, never what they read back.
 #pragma once
 
 #include "platform/memory/MacMemory.h"
@@ -14,10 +16,12 @@ inline constexpr UInt32 kMaxDocumentTextBytes = UInt32(16) << 20;
 // bits): a claimed length the input cannot back is refused as well.
 inline constexpr UInt32 kDeflateMaxRatio = 1032;
 
-// A new block holding the compressed block of the n bytes at data, sized to
-// exactly its bytes; null for more than kMaxDocumentTextBytes, when memory
-// runs out or the compressor fails.
-Handle zip(const void* data, UInt32 n);
+inline constexpr int kZipLevel = 6;
+
+// A new block holding the compressed block of the n bytes at data, deflated
+// at level (1 to 9), sized to exactly its bytes; null for more than
+// kMaxDocumentTextBytes, when memory runs out or the compressor fails.
+Handle zip(const void* data, UInt32 n, int level = kZipLevel);
 
 // A new block of L bytes: the inflated data followed by 10 zero bytes (a NUL
 // for readers of text). Null for a wrong signature, an L below 10 or beyond

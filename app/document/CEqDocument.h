@@ -61,6 +61,8 @@ class CEqDocument : public LSingleDoc {
   // gives no KVF text (a TeX dialect piece is read into a document) or
   // nothing: opening the file in a document then reads it and says why.
   static std::optional<std::string> EquationKVFText(const FSSpec& spec);
+  // The same of a file whose contents were read already (KVFile).
+  static std::optional<std::string> EquationKVFText(const KVFile& file);
   // Why the file cannot be read at all, in the system's words; empty when
   // it can.
   static std::string UnreadableReason(const FSSpec& spec);

@@ -112,8 +112,11 @@ Route RouteOf(const FSSpec& spec) {
 
 }  // namespace
 
-std::optional<std::string> CEqDocument::EquationKVFText(const FSSpec& spec) {
-  KVFile file(spec);
+std::optional<std::string> CEqDocument::EquationKVFText(const FSSpec& spec) { return EquationKVFText(KVFile(spec)); }
+
+std::optional<std::string> CEqDocument::EquationKVFText(const KVFile& file) {
+  FSSpec spec;
+  file.GetSpecifier(spec);
   std::string text, kvf;
   const KvfTake keep = [&kvf](const std::string& made) {
     kvf = made;

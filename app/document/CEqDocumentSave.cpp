@@ -200,13 +200,10 @@ bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileTyp
   return WriteData(file, FileBytesMaker::Whole(bytes), fileType, creator);
 }
 
+// The write itself finds what opening the fork for writing would: no check
+// of its own first.
 bool CEqDocument::WriteData(KVFile& file, const FileBytesMaker& maker, OSType fileType, OSType creator) {
-  if (file.OpenDataFork(fsRdWrPerm) == -1) {
-    SayCannotSave(file.LastErrorText());
-    return false;
-  }
   const bool written = file.WriteDataFork(maker, FileTypeAndCreator{fileType, creator});
-  file.CloseDataFork();
   if (!written && file.LastError() != writErr) SayCannotSave(file.LastErrorText());
   return written;
 }

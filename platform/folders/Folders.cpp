@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -157,20 +158,24 @@ bool RemoveLeftover(const std::string& path) {
   return removed;
 }
 
-// A new temporary file beside the target, made exclusively and locked; -1
-// with errno on failure.
-int CreateLockedTemporary(const fs::path& folder, const fs::path& file, std::string* temp) {
+// A new temporary file beside the target, made exclusively with the mode
+// given (less the creation mask) and locked, and its status; -1 with errno
+// on failure.
+int CreateLockedTemporary(const fs::path& folder, const fs::path& file, mode_t mode, std::string* temp,
+                          struct stat* made) {
   int number = 0;
   for (int tries = 0; tries < 2 * kTemporaryNames && number < kTemporaryNames; ++tries) {
     *temp = TemporaryName(folder, file, number);
-    const int fd = open(temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = open(temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
       if (errno != EEXIST) return -1;
       if (!RemoveLeftover(*temp)) ++number;  // in use: the next name
       continue;
     }
-    // Another write may have taken it for a leftover before the lock.
-    if (flock(fd, LOCK_EX) == 0 && StillNamed(fd, temp->c_str())) return fd;
+    // Another write may have taken it for a leftover and removed it before
+    // the lock: the file is then linked nowhere. Whatever has the name since
+    // is not this file, which is what the rename will move.
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, made) == 0 && made->st_nlink > 0) return fd;
     close(fd);
   }
   errno = EAGAIN;
@@ -395,7 +400,7 @@ OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWrit
 }
 
 OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, FileWriteLock* lock,
-                          std::optional<FileTypeAndCreator> typed) {
+                          std::optional<FileTypeAndCreator> typed, ReplaceWhen replace) {
   IgnoreFileSizeSignal();
   fs::path target;
   std::optional<struct stat> old;
@@ -403,12 +408,17 @@ OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, Fil
   // Only a file is replaced: the rename would take the name of a device, a
   // pipe or a socket (root may rename over /dev/null) and leave a file there.
   if (old && !S_ISREG(old->st_mode)) return FileError(S_ISDIR(old->st_mode) ? EISDIR : ENOTSUP);
+  if (old && replace == ReplaceWhen::kWritable && access(target.c_str(), R_OK | W_OK) != 0) return FileError(errno);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp;
-  const int fd = CreateLockedTemporary(folder, target, &temp);
-  if (fd < 0) return FileError(errno);
+  // A replaced file keeps its mode; a new one is 0644 whatever the creation
+  // mask (or a folder's default access list) takes from it.
   const bool replacing = old.has_value();
-  fchmod(fd, replacing ? (old->st_mode & 07777) : 0644);
+  const mode_t mode = replacing ? old->st_mode & 07777 : 0644;
+  std::string temp;
+  struct stat created {};
+  const int fd = CreateLockedTemporary(folder, target, mode, &temp, &created);
+  if (fd < 0) return FileError(errno);
+  if ((created.st_mode & 07777) != mode) fchmod(fd, mode);
   if (replacing) CopyUserAttributes(target, fd);
   if (typed) SetTypeAndCreatorAttributes(fd, *typed);
   // A file a batch creates replaces nothing that must stay whole: its data
@@ -477,6 +487,32 @@ namespace {
 // A reader's failures are either a missing file or one that cannot be read.
 OSErr ReadError(int error) { return FileError(error) == fnfErr ? fnfErr : ioErr; }
 
+// Reads to the end into bytes, which holds what is read and is grown as it
+// fills, up to one byte past maxSize. known is how long the file's status
+// says it is (0 when it says nothing): a read that comes back short once that
+// much is in is the end (POSIX), so a file as long as said takes one read.
+OSErr ReadToEnd(int fd, size_t maxSize, size_t known, std::string* bytes) {
+  const size_t most = maxSize < SIZE_MAX ? maxSize + 1 : maxSize;
+  size_t used = 0;
+  bytes->resize(std::min(known > 0 ? known + 1 : size_t(16384), most));
+  for (;;) {
+    if (used == bytes->size()) {
+      if (used > maxSize) return kEofErr;
+      bytes->resize(std::min(2 * used, most));
+    }
+    const ssize_t n = read(fd, bytes->data() + used, bytes->size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ReadError(errno);
+    if (n == 0) break;
+    used += size_t(n);
+    if (known > 0 && used >= known && used < bytes->size()) break;
+  }
+  // A file that grows meanwhile is read on up to the limit.
+  if (used > maxSize) return kEofErr;
+  bytes->resize(used);
+  return noErr;
+}
+
 }  // namespace
 
 OSErr ReadWholeFile(const fs::path& path, size_t maxSize, std::string* out, FileKinds kinds) {
@@ -490,25 +526,18 @@ OSErr ReadWholeFile(const fs::path& path, size_t maxSize, std::string* out, File
   struct stat info {};
   if (fstat(fd, &info) != 0) return ReadError(errno);
   const bool regular = S_ISREG(info.st_mode);
-  if (S_ISDIR(info.st_mode) || (!regular && kinds == FileKinds::kRegularOnly)) return ioErr;
+  if (S_ISDIR(info.st_mode) || (!regular && kinds == FileKinds::kRegularOnly)) {
+    g_last_errno = 0;
+    return ioErr;
+  }
   if (regular && uintmax_t(info.st_size) > maxSize) return kEofErr;
   // A pipe or device the caller accepts is read as it comes; a regular
   // file never blocks.
   if (!regular) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::string bytes;
-  if (regular) bytes.reserve(size_t(info.st_size));
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ReadError(errno);
-    if (n == 0) break;
-    // A file that grows meanwhile is read on up to the limit.
-    if (bytes.size() + size_t(n) > maxSize) return kEofErr;
-    bytes.append(buffer, size_t(n));
-  }
-  *out = std::move(bytes);
-  return noErr;
+  const OSErr error = ReadToEnd(fd, maxSize, regular ? size_t(info.st_size) : 0, &bytes);
+  if (error == noErr) *out = std::move(bytes);
+  return error;
 }
 
 void SetFileTypeAndCreator(const fs::path& path, OSType type, OSType creator) {

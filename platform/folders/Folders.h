@@ -55,6 +55,10 @@ struct FileBytesMaker {
   }
 };
 
+// Which existing files WriteFileAtomically replaces: any, or only those
+// this process may read and write.
+enum class ReplaceWhen { kAlways, kWritable };
+
 // The type and creator a written file is given (see SetFileTypeAndCreator).
 struct FileTypeAndCreator {
   OSType type = 0;
@@ -80,7 +84,7 @@ class FileWriteLock {
 
  private:
   friend OSErr WriteFileAtomically(const std::filesystem::path&, const FileBytesMaker&, FileWriteLock*,
-                                   std::optional<FileTypeAndCreator>);
+                                   std::optional<FileTypeAndCreator>, ReplaceWhen);
   int m_fd = -1;
 };
 
@@ -107,8 +111,11 @@ OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view by
 // write does, the old file stays as it was and the new one is removed.
 // Pieces are gathered and written in blocks. With a type and creator, the new
 // file carries them (over a replaced file's) as it takes the old one's place.
+// With ReplaceWhen::kWritable, a file this process may not both read and
+// write is not replaced (permErr), as a document locked against writing.
 OSErr WriteFileAtomically(const std::filesystem::path& path, const FileBytesMaker& maker,
-                          FileWriteLock* lock = nullptr, std::optional<FileTypeAndCreator> typed = std::nullopt);
+                          FileWriteLock* lock = nullptr, std::optional<FileTypeAndCreator> typed = std::nullopt,
+                          ReplaceWhen replace = ReplaceWhen::kAlways);
 // While the first of them lives on a thread, the writes there that create a
 // file leave their syncs to it: when it ends it syncs the file system of each
 // such folder (syncfs: the data of all the new files at once), then the
@@ -158,7 +165,9 @@ enum class FileKinds { kAny, kRegularOnly };
 // Reads a whole file of at most maxSize bytes; fnfErr, ioErr (a folder, or
 // what the kinds leave out), or eofErr when the file is bigger than that (a
 // regular file found bigger is not read at all). The open never waits for a
-// FIFO's writer.
+// FIFO's writer. After a failure LastFileErrno() is the failed call's errno,
+// or 0 for a file of a kind left out. A regular file as long as its status
+// says is read in one call.
 OSErr ReadWholeFile(const std::filesystem::path& path, size_t maxSize, std::string* out,
                     FileKinds kinds = FileKinds::kAny);
 

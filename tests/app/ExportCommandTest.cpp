@@ -294,6 +294,9 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
   fs::copy_file(eqtest::EquationFixtureFolder() / "equation-euler-identity.kvf", sameName);
   const fs::path pipe = folder / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path lockedTarget = folder / "locked.mml";
+  std::ofstream(lockedTarget) << "kept";
+  fs::permissions(lockedTarget, fs::perms::owner_read);
   const fs::path subfolder = folder / "a-folder";
   fs::create_directories(subfolder);
   const std::string missing = (folder / "missing.kvf").string();
@@ -313,6 +316,7 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
       {"one file", {"png", "-o", out, good.string()}, 0, ""},
       {"a folder", {"png", "-o", out, subfolder.string()}, 1, subfolder.string() + ": not a file\n"},
       {"a missing file", {"png", "-o", out, missing}, 1, missing + ": No such file or directory\n"},
+      {"a pipe as the input", {"mathml", "-o", out, pipe.string()}, 1, pipe.string() + ": not a file\n"},
       {"an unreadable file", {"png", "-o", out, locked.string()}, 1, locked.string() + ": Permission denied\n"},
       {"no equation inside", {"png", "-o", out, noEquation.string()}, 1,
        noEquation.string() + ": No equation could be read from this file.\n"},
@@ -332,6 +336,9 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
            ": warning: For better output : the TeX dialect has no framed box: written as its content\n"},
       {"a read-only output folder", {"png", "-o", (readOnly / "x.png").string(), good.string()}, 1,
        good.string() + ": not saved as " + (readOnly / "x.png").string() +
+           ": The document could not be saved: Permission denied.\n"},
+      {"a read-only output file", {"mathml", "-o", lockedTarget.string(), good.string()}, 1,
+       good.string() + ": not saved as " + lockedTarget.string() +
            ": The document could not be saved: Permission denied.\n"},
       {"two inputs of one name", {"png", "-o", out, good.string(), sameName.string(), good.string()}, 1,
        sameName.string() + ": not saved as " + png(good) + ": " + good.string() + " is exported to that name\n" +
@@ -367,6 +374,7 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
   EXPECT_TRUE(fs::is_regular_file(png(good)));
   EXPECT_TRUE(fs::is_regular_file(png(deep))) << "exported, with its loss";
   EXPECT_FALSE(fs::exists(readOnly / "x.png"));
+  EXPECT_EQ(ReadAll(lockedTarget), "kept");
   EXPECT_TRUE(fs::is_fifo(pipe));
 }
 

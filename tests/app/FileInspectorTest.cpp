@@ -153,6 +153,11 @@ TEST_F(FileKinds, AWriteReplacesTheWholeContents) {
   EXPECT_EQ(file.ReadDataFork(), "0123456789");
   EXPECT_EQ(file.CopyName(), "ten.kvf");
   EXPECT_TRUE(file.UsesSpecifier(FSSpec{folder / "." / "ten.kvf"}));
+  // Contents read already are given without reading, until a write replaces them.
+  KVFile held(spec, "held");
+  EXPECT_EQ(held.ReadDataFork(), "held");
+  EXPECT_EQ(held.WriteDataFork("new", 3), 3);
+  EXPECT_EQ(held.ReadDataFork(), "new");
 
   KVFile nowhere(FSSpec{folder / "missing" / "x.kvf"});
   EXPECT_EQ(nowhere.OpenDataFork(fsRdWrPerm), -1);

@@ -105,6 +105,19 @@ TEST(Zip, RoundTripsAndAgreesWithZlib) {
   EXPECT_EQ(Unzipped(b), noise);
 }
 
+// A level asked for changes the bytes, never what unzip gives back; the
+// shared deflater returns to level 6 for the next block that asks nothing.
+TEST(Zip, EveryLevelReadsBackAndLevelsOutsideOneToNineAreRefused) {
+  const std::string text = Sample(40000, 11);
+  const Bytes atDefault = Zip(text);
+  for (int level : {1, 5, 9, 6}) {
+    const Bytes b = Take(zip(text.data(), UInt32(text.size()), level));
+    EXPECT_EQ(Unzipped(b), text) << level;
+    EXPECT_EQ(Zip(text), atDefault) << "after level " << level;
+  }
+  for (int level : {0, 10, -1}) EXPECT_EQ(zip(text.data(), UInt32(text.size()), level), nullptr) << level;
+}
+
 TEST(Zip, ReadsAnyValidStreamAndIgnoresTrailingBytes) {
   // A stream made by zlib at another level and strategy, longer than 32 KB.
   const std::string text = Sample(100000, 3);

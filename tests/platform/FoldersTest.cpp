@@ -100,6 +100,14 @@ TEST_F(Folders, AtomicWriteReplacesWholeAndKeepsTheMode) {
   ASSERT_EQ(ReadWholeFile(file, 100, &text), noErr);
   EXPECT_EQ(text, "second");
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  // A new file is 0644 whatever the creation mask takes from the mode it is made with.
+  const mode_t mask = umask(077);
+  const OSErr masked = WriteFileAtomically(root / "masked", "x");
+  umask(mask);
+  ASSERT_EQ(masked, noErr);
+  EXPECT_EQ(fs::status(root / "masked").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  fs::remove(root / "masked");
   EXPECT_EQ(ReadWholeFile(file, 3, &text), eofErr);
   EXPECT_EQ(ReadWholeFile(root / "none", 3, &text), fnfErr);
   EXPECT_EQ(WriteFileAtomically(root / "no/such/folder/f", "x"), fnfErr);
@@ -192,6 +200,9 @@ TEST_F(Folders, AWholeFileReadTakesRegularFilesAndNeverWaits) {
   EXPECT_EQ(ReadWholeFile(fifo, 100, &text), noErr);
   EXPECT_EQ(text, "");
   EXPECT_EQ(ReadWholeFile(fifo, 100, &text, FileKinds::kRegularOnly), ioErr);
+  EXPECT_EQ(LastFileErrno(), 0) << "a kind left out is no system error";
+  EXPECT_EQ(ReadWholeFile(root / "missing", 100, &text, FileKinds::kRegularOnly), fnfErr);
+  EXPECT_EQ(LastFileErrno(), ENOENT);
   EXPECT_EQ(ReadWholeFile("/dev/zero", 100, &text), eofErr);
   EXPECT_EQ(ReadWholeFile("/dev/zero", 100, &text, FileKinds::kRegularOnly), ioErr);
   EXPECT_EQ(ReadWholeFile(root, 100, &text), ioErr);
