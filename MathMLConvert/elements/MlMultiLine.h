@@ -31,6 +31,9 @@ class CMlMultiLine : public CMlTemplate {
  private:
   bool UnderRoot() const;
   std::string LatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params) const;
+  bool AtRelations() const;
+  bool AlignsAtRelations() const;
+  std::string RelationAlignedLatex(CMlContext& context, const st_export_param_ltx& params) const;
   std::string AlignedLatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params,
                                std::size_t& pieces) const;
 
