@@ -282,12 +282,12 @@ const MultiLineCase kMultiLineCases[] = {
      0,
      {"a&=b", "c&=d&e", "f&"},
      {"<mtable><mtr><mtd columnalign=\"left\"><maligngroup/><mi>a</mi><malignmark/><mo>=</mo><mi>b</mi><maligngroup/></mtd></mtr><mtr><mtd columnalign=\"left\"><maligngroup/><mi>c</mi><malignmark/><mo>=</mo><mi>d</mi><malignmark/><mi>e</mi><maligngroup/></mtd></mtr><mtr><mtd columnalign=\"left\"><maligngroup/><mi>f</mi><malignmark/><maligngroup/></mtd></mtr></mtable>",
-      "\\begin{aligned}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{aligned}",
+      "\\begin{aligned}\n{a} &=b\\\\\n{c} &=d & {e}\\\\\n{f} & \n\\end{aligned}",
       "{:( \"a\"  =b ),( \"c\"  =d  \"e\" ),( \"f\" ):}", " a  =b , c  =d  e , f ",
       "table 3 by 1 row 1 column 1 a = b row 2 column 1 c = d e row 3 column 1 f end table",
       "\\M(0,0){\\B{\\C(a)&\\C(=b)}\\B{\\C(c)&\\C(=d)&\\C(e)}\\B{\\C(f)&}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
-     "\\begin{array}{lll}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{array}",
-     "\\begin{align}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{align}"},
+     "\\begin{array}{lll}\n{a} &{}=b\\\\\n{c} &{}=d & {e}\\\\\n{f} & \n\\end{array}",
+     "\\begin{align}\n{a} &=b\\\\\n{c} &=d & {e}\\\\\n{f} & \n\\end{align}"},
 };
 
 }  // namespace
@@ -505,16 +505,64 @@ TEST(MultiLineLatex, ColumnsOnlyAtTheLinesOwnMarks) {
   GridRead read(content, kKvfLatexPolicy);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.First()->GenerateLatex(read.context, LatexParams(1, 0x1)),
-            "\\begin{aligned}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y\\&z} & {=\\begin{aligned}\n{p} & "
-            "{q}\\\\\n{r}\n\\end{aligned}}\n\\end{aligned}");
+            "\\begin{aligned}\n{x} &=\\begin{array}{cc}{a}&{b}\\end{array}\\\\\n{y\\&z} &=\\begin{aligned}\n{p} & "
+            "{q}\\\\\n{r}\n\\end{aligned}\n\\end{aligned}");
   EXPECT_EQ(read.First()->GenerateLatex(read.context, LatexParams(0, 0)),
-            "\\begin{array}{ll}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y\\&z} & "
-            "{=\\begin{array}{cc}\n{p} & {q}\\\\\n{r}\n\\end{array}}\n\\end{array}");
+            "\\begin{array}{ll}\n{x} &{}=\\begin{array}{cc}{a}&{b}\\end{array}\\\\\n{y\\&z} &{}="
+            "\\begin{array}{cc}\n{p} & {q}\\\\\n{r}\n\\end{array}\n\\end{array}");
   if (PdflatexPath().empty()) GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps installs it)";
   std::string body;
   for (int mode : {0, 1}) body += "\\[" + read.First()->GenerateLatex(read.context, LatexParams(mode, 0x1)) + "\\]\n";
   std::string log;
   EXPECT_TRUE(PdflatexCompiles("nested_stacks", "\\usepackage{amsmath}\n", body, log)) << body << log;
+}
+
+// Lines aligned at their first relation are cut before it, as the program
+// aligns them: amsmath's "aligned" (the AMS and MediaWiki forms, plain
+// LaTeX that loads amsmath), else an array of a right and a left column
+// with an empty group before the relation. A relation after a strut is no
+// anchor; a line without one starts at the relations where the
+// program moves it there, and stays in the first column, a named loss,
+// where the program keeps it at the left; with no relation at all the
+// lines stay a centred stack.
+TEST(MultiLineLatex, LinesAlignedAtTheirFirstRelation) {
+  struct Case {
+    const char* name;
+    const char* content;
+    const char* aligned;  // the body between "\begin{aligned}\n" and "\n\end{aligned}"
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"at =", "\\M(3,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\S(187)\\C(c)}}", "{a} &=b\\\\\n&=c", ""},
+      {"at other relations", "\\M(3,0){\\B{\\C(x<y)\\S(187)\\C(1)}\\B{\\C(z)\\S(257)\\C(2)}}",
+       "{x} &<y=1\\\\\n{z} &\\leq2", ""},
+      {"not after a strut", "\\M(3,0){\\B{\\C(a)\\MS\\S(187)\\C(b)\\S(187)\\C(c)}\\B{\\C(d)\\S(187)\\C(e)}}",
+       "{a=b} &=c\\\\\n{d} &=e", ""},
+      {"a line moved to the relations", "\\M(4,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)}}", "{a} &=b\\\\\n& {c}", ""},
+      {"a line kept in place", "\\M(3,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)}}", "{a} &=b\\\\\n{c}",
+       "For better output : LaTeX has no line kept in place among lines aligned at =: written ending at the "
+       "relations\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [mode, packages] : {std::pair{1, 0x1u}, std::pair{2, 0x3u}, std::pair{0, 0x1u}}) {
+      GridRead read(c.content, kKvfLatexPolicy);
+      ASSERT_TRUE(read.ok);
+      EXPECT_EQ(read.First()->GenerateLatex(read.context, LatexParams(mode, packages)),
+                std::string("\\begin{aligned}\n") + c.aligned + "\n\\end{aligned}")
+          << mode;
+      EXPECT_EQ(Warnings(read.context), c.warning) << mode;
+    }
+    GridRead plain(c.content, kKvfLatexPolicy);
+    std::string array = c.aligned;
+    for (std::size_t at = 0; (at = array.find("&", at)) != std::string::npos; at += 3)
+      if (array.compare(at, 2, "& ") != 0) array.insert(at + 1, "{}");
+    EXPECT_EQ(plain.First()->GenerateLatex(plain.context, LatexParams(0, 0)),
+              "\\begin{array}{r@{}l}\n" + array + "\n\\end{array}");
+  }
+  GridRead none("\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}", kKvfLatexPolicy);
+  EXPECT_EQ(none.First()->GenerateLatex(none.context, LatexParams(1, 0x1)),
+            "\\begin{gathered}\n{a}\\\\\n{b}\n\\end{gathered}");
 }
 
 // ---------------------------------------------------------------- fixtures
