@@ -6,11 +6,13 @@
 #include "LatexCheck.h"
 #include "MathMLConvert/core/MlAlign.h"
 #include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMultiLine.h"
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "XmlCheck.h"
+#include "model/EqSymbolTable.h"
 #include "tests/MathMLConvert/ExportTestSupport.h"
 #include "tests/MathMLConvert/KvfRead.h"
 #include "tests/MathMLConvert/NodeOutputs.h"
@@ -563,6 +565,17 @@ TEST(MultiLineLatex, LinesAlignedAtTheirFirstRelation) {
   GridRead none("\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}", kKvfLatexPolicy);
   EXPECT_EQ(none.First()->GenerateLatex(none.context, LatexParams(1, 0x1)),
             "\\begin{gathered}\n{a}\\\\\n{b}\n\\end{gathered}");
+}
+
+// The relations a line aligns at are those the program's symbol table
+// spaces as relations, symbols and one-byte characters alike.
+TEST(MultiLineLatex, RelationsAreTheProgramsRelations) {
+  constexpr int kRelation = 4;
+  for (const SYMBOL_TABLE& record : CEqnSymbolTables::m_EqSymbolTbl)
+    EXPECT_EQ(CMlEntities::IsRelationSymbol(int(record.id)), record.part == kRelation) << record.name;
+  for (int c = 1; c < 128; ++c)
+    EXPECT_EQ(CMlEntities::IsRelationCharacter(char(c)), CEqnSymbolTables::eqn_get_part_relation_tbl(c) == kRelation)
+        << c;
 }
 
 // ---------------------------------------------------------------- fixtures
