@@ -226,10 +226,15 @@ std::string CMlMultiLine::LatexLine(CMlContext& context, CMlBase& line, const st
   return out;
 }
 
-// A line of a stack with marks: its columns (ColumnsLatex). pieces is the
-// number of columns.
+// A line of a stack with marks: its columns (ColumnsLatex); a line without
+// marks among lines aligned at relations as those lines are, a pair of
+// columns. pieces is the number of columns.
 std::string CMlMultiLine::AlignedLatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params,
                                            std::size_t& pieces) const {
+  if (AtRelations() && !HoldsOwnMark(line)) {
+    pieces = 2;
+    return LineAtRelationLatex(context, static_cast<CMlTemplate&>(line), params);
+  }
   std::vector<LatexColumn> columns(1);
   AppendColumns(context, line, params, columns);
   pieces = columns.size();
@@ -248,34 +253,34 @@ bool CMlMultiLine::AlignsAtRelations() const {
                      [](CMlBase* line) { return HasRelationAnchor(static_cast<CMlTemplate&>(*line)); });
 }
 
-// Lines aligned at their first relation, each cut before it: amsmath's
-// "aligned" ("{a} &= b"), else an array of a right and a left column with
-// no gap between them, where an empty group keeps the space before the
-// relation ("{a} &{}= b"), as "aligned" does of itself. A line without a
-// relation starts at the relations' column ("& {c}") where the program
-// moves it there; where the program keeps it in place, at the left of the
-// lines, it stays in the first column, which TeX sets against the
+// A line of lines aligned at their first relation, cut before it: "{a}
+// &=b" with amsmath, "{a} &{}=b" in an array (ColumnsLatex). A line
+// without a relation starts at the relations' column ("& {c}") where the
+// program moves it there; where the program keeps it in place, at the left
+// of the lines, it stays in the first column, which TeX sets against the
 // relations: the loss is named.
+std::string CMlMultiLine::LineAtRelationLatex(CMlContext& context, CMlTemplate& line,
+                                              const st_export_param_ltx& params) const {
+  if (HasRelationAnchor(line)) {
+    std::vector<LatexColumn> columns = ColumnsAroundRelation(context, line, params);
+    return ColumnsLatex(columns, HasAmsMath(params));
+  }
+  if (m_iHorizontal == kAtRelationsLinesMoved) return "& {" + line.GenerateLatex(context, params) + "}";
+  context.SetWarningOnce(kMlForBetterOutput,
+                         "LaTeX has no line kept in place among lines aligned at =: written ending at the relations");
+  return "{" + line.GenerateLatex(context, params) + "}";
+}
+
+// Lines aligned at their first relation: amsmath's "aligned", else an
+// array of a right and a left column with no gap between them.
 std::string CMlMultiLine::RelationAlignedLatex(CMlContext& context, const st_export_param_ltx& params) const {
-  const bool amsmath = HasAmsMath(params);
   const std::string lineEnd = MlFieldText(params.szLineEnd);
   std::string body;
-  bool lineKeptInPlace = false;
   for (std::size_t i = 0; i < m_vLines.size(); ++i) {
     if (i > 0) body += "\\\\" + lineEnd;
-    auto& line = static_cast<CMlTemplate&>(*m_vLines[i]);
-    if (HasRelationAnchor(line)) {
-      std::vector<LatexColumn> columns = ColumnsAroundRelation(context, line, params);
-      body += ColumnsLatex(columns, amsmath);
-      continue;
-    }
-    const bool moved = m_iHorizontal == kAtRelationsLinesMoved;
-    lineKeptInPlace = lineKeptInPlace || !moved;
-    body += (moved ? "& {" : "{") + line.GenerateLatex(context, params) + "}";
+    body += LineAtRelationLatex(context, static_cast<CMlTemplate&>(*m_vLines[i]), params);
   }
-  if (lineKeptInPlace)
-    context.SetWarning(kMlForBetterOutput,
-                       "LaTeX has no line kept in place among lines aligned at =: written ending at the relations");
+  const bool amsmath = HasAmsMath(params);
   const std::string begin = amsmath ? "{aligned}" : "{array}{r@{}l}";
   const std::string end = amsmath ? "{aligned}" : "{array}";
   return "\\begin" + begin + lineEnd + body + lineEnd + "\\end" + end;

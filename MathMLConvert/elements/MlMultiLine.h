@@ -33,6 +33,7 @@ class CMlMultiLine : public CMlTemplate {
   std::string LatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params) const;
   bool AtRelations() const;
   bool AlignsAtRelations() const;
+  std::string LineAtRelationLatex(CMlContext& context, CMlTemplate& line, const st_export_param_ltx& params) const;
   std::string RelationAlignedLatex(CMlContext& context, const st_export_param_ltx& params) const;
   std::string AlignedLatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params,
                                std::size_t& pieces) const;

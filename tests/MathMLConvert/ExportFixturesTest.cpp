@@ -695,6 +695,7 @@ constexpr ExpectedWarning kWarnings[] = {
     {"stretchy-94-diamond-line.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content"},
     {"stretchy-94-diamond-line.kvf", "MathML XHTML", "For better output : MathML has no diamond line: written as one white diamond U+25C7"},
     {"struts-and-marks.kvf", "MathML XHTML", "For better output : MathML has no lines aligned at =: written as centred lines"},
+    {"struts-and-marks.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no line kept in place among lines aligned at =: written ending at the relations"},
     {"template-08-diagonal-fraction.kvf", "MathML XHTML", "For better output : MathML has no diagonal fraction: written as the slash fraction mfrac bevelled"},
     {"template-08-diagonal-fraction.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts"},
     {"template-09-script-sized-diagonal-fraction.kvf", "MathML XHTML", "For better output : MathML has no script-sized diagonal fraction: written as the slash fraction mfrac bevelled"},

@@ -526,13 +526,14 @@ TEST(MultiLineLatex, ColumnsOnlyAtTheLinesOwnMarks) {
 // anchor; a line without one starts at the relations where the
 // program moves it there, and stays in the first column, a named loss,
 // where the program keeps it at the left; with no relation at all the
-// lines stay a centred stack.
+// lines stay a centred stack. Lines with marks are cut at them.
 TEST(MultiLineLatex, LinesAlignedAtTheirFirstRelation) {
   struct Case {
     const char* name;
     const char* content;
     const char* aligned;  // the body between "\begin{aligned}\n" and "\n\end{aligned}"
     const char* warning;
+    bool marks = false;  // MediaWiki writes lines with marks in "align"
   };
   const Case cases[] = {
       {"at =", "\\M(3,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\S(187)\\C(c)}}", "{a} &=b\\\\\n&=c", ""},
@@ -544,14 +545,21 @@ TEST(MultiLineLatex, LinesAlignedAtTheirFirstRelation) {
       {"a line kept in place", "\\M(3,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)}}", "{a} &=b\\\\\n{c}",
        "For better output : LaTeX has no line kept in place among lines aligned at =: written ending at the "
        "relations\n"},
+      // Among lines with marks, a line without one is cut at its relation.
+      {"lines with and without marks", "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}\\B{\\C(e)}}",
+       "{a} &=b\\\\\n{c} &=d\\\\\n{e}",
+       "For better output : LaTeX has no line kept in place among lines aligned at =: written ending at the "
+       "relations\n",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& [mode, packages] : {std::pair{1, 0x1u}, std::pair{2, 0x3u}, std::pair{0, 0x1u}}) {
       GridRead read(c.content, kKvfLatexPolicy);
       ASSERT_TRUE(read.ok);
+      const std::string environment = mode == 2 && c.marks ? "{align}" : "{aligned}";
       EXPECT_EQ(read.First()->GenerateLatex(read.context, LatexParams(mode, packages)),
-                std::string("\\begin{aligned}\n") + c.aligned + "\n\\end{aligned}")
+                "\\begin" + environment + "\n" + c.aligned + "\n\\end" + environment)
           << mode;
       EXPECT_EQ(Warnings(read.context), c.warning) << mode;
     }
