@@ -26,14 +26,31 @@ bool HoldsOwnMark(const CMlBase& node) {
   return false;
 }
 
+constexpr int kAtRelationsLinesKeptInPlace = 3, kAtRelationsLinesMoved = 4;
+
+// Whether the leaf begins with a relation, with no strut before it. The
+// KVF reader cuts a run of mixed characters into one node a character, so
+// a relation stands first in its own run (a run of signs alone, as ")=",
+// is not cut).
+bool BeginsWithRelation(const CMlBase& node) {
+  if (const auto* run = dynamic_cast<const CMlCharacter*>(&node))
+    return !run->m_bWord && run->m_iStrut == 0 && !run->m_strText.empty() &&
+           CMlEntities::IsRelationCharacter(run->m_strText[0]);
+  const auto* symbol = dynamic_cast<const CMlSymbol*>(&node);
+  return symbol && symbol->m_iStrut == 0 && CMlEntities::IsRelationSymbol(symbol->m_iSymbol);
+}
+
+bool IsZeroSpace(const CMlBase& node) {
+  const auto* space = dynamic_cast<const CMlSpace*>(&node);
+  return space && space->m_iSpace == 0;
+}
+
 // A column of an aligned line in LaTeX, and whether it begins with a
 // relation.
 struct LatexColumn {
   MlLatexJoin text;
   bool relationFirst = false;
 };
-
-bool BeginsWithRelation(const CMlBase& node);
 
 void AppendToColumn(LatexColumn& column, const std::string& text, bool relationFirst) {
   if (column.text.Text().empty()) column.relationFirst = relationFirst;
@@ -68,7 +85,7 @@ void AppendColumns(CMlContext& context, CMlBase& node, const st_export_param_ltx
 // where the empty group keeps the space before the relation, as amsmath's
 // environments do of themselves): braces would make it an ordinary symbol.
 // An empty first column, and an empty last one after a mark, are left out.
-std::string ColumnsLatex(std::vector<LatexColumn>& columns, bool amsmath) {
+std::string ColumnsLatex(const std::vector<LatexColumn>& columns, bool amsmath) {
   std::string out = columns[0].text.Text().empty() ? "" : "{" + columns[0].text.Text() + "}";
   for (std::size_t i = 1; i < columns.size(); ++i) {
     const std::string& text = columns[i].text.Text();
@@ -84,24 +101,6 @@ std::string ColumnsLatex(std::vector<LatexColumn>& columns, bool amsmath) {
 }
 
 // ---- the columns of lines aligned at their first relation
-
-constexpr int kAtRelationsLinesKeptInPlace = 3, kAtRelationsLinesMoved = 4;
-
-// Whether the leaf begins with a relation, with no strut before it. The
-// KVF reader cuts a run of mixed characters into one a character, so a
-// relation stands first in its own run (a run of signs alone, as ")=",
-// is not cut).
-bool BeginsWithRelation(const CMlBase& node) {
-  if (const auto* run = dynamic_cast<const CMlCharacter*>(&node))
-    return !run->m_bWord && run->m_iStrut == 0 && !run->m_strText.empty() && CMlEntities::IsRelationCharacter(run->m_strText[0]);
-  const auto* symbol = dynamic_cast<const CMlSymbol*>(&node);
-  return symbol && symbol->m_iStrut == 0 && CMlEntities::IsRelationSymbol(symbol->m_iSymbol);
-}
-
-bool IsZeroSpace(const CMlBase& node) {
-  const auto* space = dynamic_cast<const CMlSpace*>(&node);
-  return space && space->m_iSpace == 0;
-}
 
 // The lone box the box holds, or null: the KVF reader reads each line's
 // "\B" into a box of its own inside the line.
