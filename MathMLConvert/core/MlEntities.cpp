@@ -246,6 +246,26 @@ bool CopyFirst(const Record (&table)[N], int platform, int version, Record& out,
   return false;
 }
 
+// ---------------------------------------------------------------- relations
+
+struct IdRange {
+  int first, last;
+};
+
+// The symbol ids of the program's symbol table whose spacing class is the
+// relation's, as ranges in ascending order (a test holds them to that table).
+constexpr IdRange kRelationSymbols[] = {
+    {3, 3},     {9, 9},     {17, 17},   {20, 26},   {37, 39},   {42, 43},   {46, 47},   {49, 49},   {51, 51},
+    {60, 61},   {64, 69},   {80, 80},   {83, 83},   {101, 102}, {104, 104}, {127, 127}, {135, 137}, {144, 144},
+    {148, 149}, {152, 153}, {157, 157}, {172, 173}, {177, 180}, {184, 188}, {193, 193}, {196, 196}, {198, 203},
+    {205, 208}, {210, 210}, {212, 216}, {220, 221}, {226, 226}, {247, 255}, {257, 260}, {262, 265}, {269, 280},
+    {285, 286}, {289, 289}, {292, 292}, {295, 300}, {303, 305}, {308, 338}, {340, 342}, {366, 366}, {374, 374},
+    {377, 377}, {380, 387}, {390, 390}, {401, 407}, {409, 409}, {413, 413}, {416, 417}, {419, 422}, {425, 426},
+    {431, 434}, {437, 449}, {451, 455}, {457, 457}, {459, 459}, {461, 462}, {465, 465}, {470, 471}, {473, 473},
+    {476, 477}, {493, 496}, {499, 500}, {505, 505}, {508, 511}, {516, 516}, {545, 560}, {562, 567}, {574, 575},
+    {602, 617}, {627, 634}, {636, 637}, {640, 640}, {657, 658}, {661, 666}, {671, 672}, {678, 678}, {697, 715},
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- by id
@@ -460,6 +480,14 @@ bool CMlEntities::IsWikiUnavailable(const std::string& latex) {
   for (const char* command : kWikiUnavailable)
     if (latex == command) return true;
   return false;
+}
+
+bool CMlEntities::IsRelationCharacter(char c) { return c == '<' || c == '=' || c == '>'; }
+
+bool CMlEntities::IsRelationSymbol(int id) {
+  const auto range = std::lower_bound(std::begin(kRelationSymbols), std::end(kRelationSymbols), id,
+                                      [](const IdRange& r, int key) { return r.last < key; });
+  return range != std::end(kRelationSymbols) && range->first <= id;
 }
 
 // ---------------------------------------------------------------- import remaps

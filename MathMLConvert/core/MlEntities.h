@@ -162,6 +162,11 @@ class CMlEntities {
   static bool IsLowerGreek(int id);
   static bool IsFaceNoneString(const std::string& word);
   static bool IsWikiUnavailable(const std::string& latex);
+  // The signs the program spaces as relations (arrows among them), at the
+  // first of which a line of a stack aligned at "=" aligns: "<", "=", ">"
+  // of one-byte text, and the symbols of that class in its symbol table.
+  static bool IsRelationCharacter(char c);
+  static bool IsRelationSymbol(int id);
 
   // Import remaps, gated by the first KVF version of each platform.
   static int GetVariableImportUnderId(unsigned long unicode, int platform, int version);

@@ -5,12 +5,12 @@
 
 #include "MathMLConvert/core/MlAlign.h"
 #include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlLatexText.h"
-#include "MathMLConvert/core/MlRelations.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlSpace.h"
-#include "MathMLConvert/elements/MlSymbol.h"
 #include "MathMLConvert/elements/MlStructureText.h"
+#include "MathMLConvert/elements/MlSymbol.h"
 #include "MathMLConvert/elements/MlTableText.h"
 
 namespace {
@@ -33,25 +33,55 @@ bool HoldsOwnMark(const CMlBase& node) {
   return false;
 }
 
-// Appends the node's LaTeX to the pieces, cut at its own marks. A box with
+// Whether the leaf begins with a relation, with no strut before it. The
+// KVF reader cuts a run of mixed characters into one node a character, so
+// a relation stands first in its own run (a run of signs alone, as ")=",
+// is not cut).
+bool BeginsWithRelation(const CMlBase& node) {
+  if (const auto* run = dynamic_cast<const CMlCharacter*>(&node))
+    return !run->m_bWord && run->m_iStrut == 0 && !run->m_strText.empty() &&
+           CMlEntities::IsRelationCharacter(run->m_strText[0]);
+  const auto* symbol = dynamic_cast<const CMlSymbol*>(&node);
+  return symbol && symbol->m_iStrut == 0 && CMlEntities::IsRelationSymbol(symbol->m_iSymbol);
+}
+
+bool IsZeroSpace(const CMlBase& node) {
+  const auto* space = dynamic_cast<const CMlSpace*>(&node);
+  return space && space->m_iSpace == 0;
+}
+
+// A column of an aligned line in LaTeX, and whether it begins with a
+// relation.
+struct LatexColumn {
+  MlLatexJoin text;
+  bool relationFirst = false;
+};
+
+void AppendToColumn(LatexColumn& column, const std::string& text, bool relationFirst) {
+  if (column.text.Text().empty()) column.relationFirst = relationFirst;
+  column.text += text;
+}
+
+// Appends the node's LaTeX to the columns, cut at its own marks. A box with
 // marks writes each of its pieces in its own style; everything else is
 // written whole, so that a nested array or stack keeps its "&" inside.
-void AppendPieces(CMlContext& context, CMlBase& node, const st_export_param_ltx& params,
-                  std::vector<MlLatexJoin>& pieces) {
+void AppendColumns(CMlContext& context, CMlBase& node, const st_export_param_ltx& params,
+                   std::vector<LatexColumn>& columns) {
   if (dynamic_cast<CMlAlign*>(&node)) {
-    pieces.emplace_back();
+    columns.emplace_back();
     return;
   }
   if (!HoldsOwnMark(node)) {
-    pieces.back() += node.GenerateLatex(context, params);
+    AppendToColumn(columns.back(), node.GenerateLatex(context, params), BeginsWithRelation(node));
     return;
   }
   auto& box = static_cast<CMlBox&>(node);
-  std::vector<MlLatexJoin> inner(1);
-  for (const auto& child : box.m_vChildren) AppendPieces(context, *child, params, inner);
+  std::vector<LatexColumn> inner(1);
+  for (const auto& child : box.m_vChildren) AppendColumns(context, *child, params, inner);
   for (std::size_t i = 0; i < inner.size(); ++i) {
-    if (i > 0) pieces.emplace_back();
-    pieces.back() += box.GenarateLatexAttribute(context, inner[i].Take(), params);
+    if (i > 0) columns.emplace_back();
+    AppendToColumn(columns.back(), box.GenarateLatexAttribute(context, inner[i].text.Take(), params),
+                   inner[i].relationFirst);
   }
 }
 
@@ -62,23 +92,12 @@ struct Piece {
   std::size_t first, last;
 };
 
-// The character a leaf begins with, when nothing stands between it and the
-// leaf before: a strut before a sign is written on the sign's leaf.
-char32_t LeadingCharacter(const CMlBase& node) {
-  if (const auto* symbol = dynamic_cast<const CMlSymbol*>(&node)) return symbol->m_iStrut == 0 ? symbol->Character() : 0;
-  const auto* run = dynamic_cast<const CMlCharacter*>(&node);
-  if (!run || run->m_iStrut != 0 || run->m_bWord || run->m_strText.empty()) return 0;
-  return static_cast<unsigned char>(run->m_strText[0]);
-}
-
-// The child the editor aligns the line at: its first relation that stands
-// after no strut and no zero space; none when it has none.
+// The child the program aligns the line at: its first relation that stands
+// after no zero space; none when it has none.
 std::optional<std::size_t> SignAlignedAt(const CMlTemplate& line) {
   const auto& children = line.m_vChildren;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    const auto* space = i > 0 ? dynamic_cast<const CMlSpace*>(children[i - 1].get()) : nullptr;
-    if (MlIsRelation(LeadingCharacter(*children[i])) && !(space && space->m_iSpace == 0)) return i;
-  }
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (BeginsWithRelation(*children[i]) && (i == 0 || !IsZeroSpace(*children[i - 1]))) return i;
   return std::nullopt;
 }
 
@@ -122,6 +141,66 @@ std::string PairedColumnAlignment(std::size_t columns) {
   std::string words;
   for (std::size_t c = 0; c < columns; ++c) words += std::string(c == 0 ? "" : " ") + (c % 2 == 0 ? "right" : "left");
   return words;
+}
+
+// An aligned line's columns joined by "&", each in braces, but one that
+// begins with a relation bare after its mark ("&=", or "&{}=" in an array,
+// where the empty group keeps the space before the relation, as amsmath's
+// environments do of themselves): braces would make it an ordinary symbol.
+// An empty first column, and an empty last one after a mark, are left out.
+std::string ColumnsLatex(const std::vector<LatexColumn>& columns, bool amsmath) {
+  std::string out = columns[0].text.Text().empty() ? "" : "{" + columns[0].text.Text() + "}";
+  for (std::size_t i = 1; i < columns.size(); ++i) {
+    const std::string& text = columns[i].text.Text();
+    if (!out.empty()) out += " ";
+    if (columns[i].relationFirst) {
+      out += (amsmath ? "&" : "&{}") + text;
+      continue;
+    }
+    out += "& ";
+    if (i + 1 < columns.size() || !text.empty()) out += "{" + text + "}";
+  }
+  return out;
+}
+
+// ---- the columns of lines aligned at their first relation
+
+// The lone box the box holds, or null: the KVF reader reads each line's
+// "\B" into a box of its own inside the line.
+CMlTemplate* LoneBox(CMlTemplate& box) {
+  if (box.m_vChildren.size() != 1 || box.m_vChildren[0]->m_iKind != kMlKindBox) return nullptr;
+  return static_cast<CMlTemplate*>(box.m_vChildren[0].get());
+}
+
+bool HasRelationAnchor(CMlTemplate& line) {
+  if (CMlTemplate* inner = LoneBox(line)) return HasRelationAnchor(*inner);
+  return SignAlignedAt(line).has_value();
+}
+
+// The line's LaTeX as two columns, before its first relation and from it
+// on, each in the style of the line and of the lone boxes it holds.
+std::vector<LatexColumn> ColumnsAroundRelation(CMlContext& context, CMlTemplate& line,
+                                               const st_export_param_ltx& params) {
+  MlLatexJoin pieces[2];
+  if (CMlTemplate* inner = LoneBox(line)) {
+    std::vector<LatexColumn> innerColumns = ColumnsAroundRelation(context, *inner, params);
+    for (std::size_t c = 0; c < 2; ++c) pieces[c] += innerColumns[c].text.Take();
+  } else {
+    const std::size_t at = SignAlignedAt(line).value_or(line.m_vChildren.size());
+    for (std::size_t i = 0; i < line.m_vChildren.size(); ++i)
+      pieces[i < at ? 0 : 1] += line.m_vChildren[i]->GenerateLatex(context, params);
+  }
+  std::vector<LatexColumn> columns(2);
+  for (std::size_t c = 0; c < 2; ++c)
+    if (!pieces[c].Text().empty()) columns[c].text += line.GenarateLatexAttribute(context, pieces[c].Take(), params);
+  columns[1].relationFirst = true;
+  return columns;
+}
+
+// Whether the writer may use amsmath's environments: the AMS and MediaWiki
+// forms always may, plain LaTeX when the document loads the package.
+bool HasAmsMath(const st_export_param_ltx& params) {
+  return params.nMode == kMlAmsLatex || params.nMode == kMlMediaWiki || (params.ulPackages & kMlAmsPackage);
 }
 
 // The sign lines are aligned at (alignments 3 and 4 at "=", 5 at ".", 6 at
@@ -235,29 +314,74 @@ std::string CMlMultiLine::LatexLine(CMlContext& context, CMlBase& line, const st
   return out;
 }
 
-// A line of a stack with marks: its columns, each in braces, joined by
-// " & "; an empty last column after a mark is left out. pieces is the
-// number of columns.
+// A line of a stack with marks: its columns (ColumnsLatex); a line without
+// marks among lines aligned at relations as those lines are, a pair of
+// columns. pieces is the number of columns.
 std::string CMlMultiLine::AlignedLatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params,
                                            std::size_t& pieces) const {
-  std::vector<MlLatexJoin> columns(1);
-  AppendPieces(context, line, params, columns);
-  pieces = columns.size();
-  std::string out = "{" + columns[0].Text() + "}";
-  for (std::size_t i = 1; i < columns.size(); ++i) {
-    out += " & ";
-    if (i + 1 < columns.size() || !columns[i].Text().empty()) out += "{" + columns[i].Text() + "}";
+  if (AtRelations() && !HoldsOwnMark(line)) {
+    pieces = 2;
+    return LineAtRelationLatex(context, static_cast<CMlTemplate&>(line), params);
   }
-  return out;
+  std::vector<LatexColumn> columns(1);
+  AppendColumns(context, line, params, columns);
+  pieces = columns.size();
+  return ColumnsLatex(columns, HasAmsMath(params));
+}
+
+bool CMlMultiLine::AtRelations() const {
+  return m_iHorizontal == kAtEqualsKeepingOthers || m_iHorizontal == kAtEqualsMovingOthers;
+}
+
+// Whether the lines align at their first relation and one has one: with
+// none, every line stands at the left.
+bool CMlMultiLine::AlignsAtRelations() const {
+  if (m_bAlign || !AtRelations()) return false;
+  return std::any_of(m_vLines.begin(), m_vLines.end(),
+                     [](CMlBase* line) { return HasRelationAnchor(static_cast<CMlTemplate&>(*line)); });
+}
+
+// A line of lines aligned at their first relation, cut before it: "{a}
+// &=b" with amsmath, "{a} &{}=b" in an array (ColumnsLatex). A line
+// without a relation starts at the relations' column ("& {c}") where the
+// program moves it there; where the program keeps it in place, at the left
+// of the lines, it stays in the first column, which TeX sets against the
+// relations: the loss is named.
+std::string CMlMultiLine::LineAtRelationLatex(CMlContext& context, CMlTemplate& line,
+                                              const st_export_param_ltx& params) const {
+  if (HasRelationAnchor(line)) {
+    std::vector<LatexColumn> columns = ColumnsAroundRelation(context, line, params);
+    return ColumnsLatex(columns, HasAmsMath(params));
+  }
+  if (m_iHorizontal == kAtEqualsMovingOthers) return "& {" + line.GenerateLatex(context, params) + "}";
+  context.SetWarningOnce(kMlForBetterOutput,
+                         "LaTeX has no line kept in place among lines aligned at =: written ending at the relations");
+  return "{" + line.GenerateLatex(context, params) + "}";
+}
+
+// Lines aligned at their first relation: amsmath's "aligned", else an
+// array of a right and a left column with no gap between them.
+std::string CMlMultiLine::RelationAlignedLatex(CMlContext& context, const st_export_param_ltx& params) const {
+  const std::string lineEnd = MlFieldText(params.szLineEnd);
+  std::string body;
+  for (std::size_t i = 0; i < m_vLines.size(); ++i) {
+    if (i > 0) body += "\\\\" + lineEnd;
+    body += LineAtRelationLatex(context, static_cast<CMlTemplate&>(*m_vLines[i]), params);
+  }
+  const bool amsmath = HasAmsMath(params);
+  const std::string begin = amsmath ? "{aligned}" : "{array}{r@{}l}";
+  const std::string end = amsmath ? "{aligned}" : "{array}";
+  return "\\begin" + begin + lineEnd + body + lineEnd + "\\end" + end;
 }
 
 // The lines joined by "\\" in an environment by mode: AMS "aligned" (with
-// marks) or "gathered", an "array" of as many equal columns as the widest
-// line has (LaTeX), or "align" (MediaWiki and the others). A stack without
-// lines writes nothing: an empty environment would leave a blank line,
-// which ends math.
+// marks, also in plain LaTeX that loads amsmath) or "gathered", an "array"
+// of as many equal columns as the widest line has (LaTeX), or "align"
+// (MediaWiki and the others). A stack without lines writes nothing: an
+// empty environment would leave a blank line, which ends math.
 std::string CMlMultiLine::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   if (m_vLines.empty()) return {};
+  if (AlignsAtRelations()) return RelationAlignedLatex(context, params);
   const std::string lineEnd = MlFieldText(params.szLineEnd);
   std::string body;
   std::size_t widest = 1;
@@ -269,8 +393,14 @@ std::string CMlMultiLine::GenerateLatex(CMlContext& context, const st_export_par
     widest = std::max(widest, pieces);
   }
   std::string begin, end;
-  if (params.nMode == kMlAmsLatex) {
+  if (params.nMode == kMlAmsLatex || (params.nMode == kMlLatex && m_bAlign && HasAmsMath(params))) {
     begin = end = m_bAlign ? "{aligned}" : "{gathered}";
+  } else if (params.nMode == kMlLatex && m_bAlign && AtRelations()) {
+    // Pairs of columns set right and left, as aligned rows are.
+    std::string columns;
+    for (std::size_t pair = 0; pair < (widest + 1) / 2; ++pair) columns += "r@{}l";
+    begin = "{array}{" + columns + "}";
+    end = "{array}";
   } else if (params.nMode == kMlLatex) {
     // Plain LaTeX stacks lines only as a table: it reads back as a matrix.
     context.SetWarning(kMlForBetterOutput, "LaTeX has no multi-lined box: written as an array");

@@ -33,6 +33,10 @@ class CMlMultiLine : public CMlTemplate {
   bool GenerateAlignedMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& table,
                              const st_export_param& params);
   std::string LatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params) const;
+  bool AtRelations() const;
+  bool AlignsAtRelations() const;
+  std::string LineAtRelationLatex(CMlContext& context, CMlTemplate& line, const st_export_param_ltx& params) const;
+  std::string RelationAlignedLatex(CMlContext& context, const st_export_param_ltx& params) const;
   std::string AlignedLatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params,
                                std::size_t& pieces) const;
 

@@ -227,6 +227,32 @@ bool AnyRule(const std::vector<std::string_view>& rows) {
                      [](std::string_view row) { return CMlLatex::RemoveBlank(row).starts_with(kHline); });
 }
 
+// Whether a row aligns at a mark: a cell stands before one. A row that
+// only begins with "&" is a line set left.
+bool HasAlignmentMark(const std::vector<std::string_view>& cells) {
+  return cells.size() > 2 || (cells.size() == 2 && !CMlLatex::RemoveBlank(cells[0]).empty());
+}
+
+bool AnyAlignmentMark(const CMlLatex& reader, const std::vector<std::string_view>& rows) {
+  return std::any_of(rows.begin(), rows.end(),
+                     [&](std::string_view row) { return HasAlignmentMark(reader.GetArrayCol(row)); });
+}
+
+// Whether an array's columns are plain LaTeX's form of aligned rows: pairs
+// of a right and a left column with no gap between them, "r@{}l" (and
+// "r@{}lr@{}l" ...), whose left cells begin with "{}" before a relation to
+// keep its space, an empty group the reader drops.
+bool AlignedPairColumns(std::string_view spec) {
+  constexpr std::string_view kPair = "r@{}l";
+  std::string compact;
+  for (char c : spec)
+    if (!MlIsBlank(c)) compact += c;
+  if (compact.empty() || compact.size() % kPair.size() != 0) return false;
+  for (std::size_t i = 0; i < compact.size(); i += kPair.size())
+    if (compact.compare(i, kPair.size(), kPair) != 0) return false;
+  return true;
+}
+
 }  // namespace
 
 bool CMlLatex::ReadArray(const st_latexconvertcommand& element, LatexCommandCall& call) {
@@ -235,6 +261,10 @@ bool CMlLatex::ReadArray(const st_latexconvertcommand& element, LatexCommandCall
   if (rows.empty()) return Fail(8, "ReadArray");
   LatexTable table;
   table.columns = LatexArgument(element, 0);
+  if (AlignedPairColumns(table.columns)) {
+    table.columns = kAlignedColumns;
+    table.marked = AnyAlignmentMark(*this, rows);
+  }
   table.vertical = VerticalOptionCode(element.options.empty() ? "c" : element.options[0]);
   table.alignment = ColumnOf(table.columns, 0).first;
   table.stackable = alone && !AnyRule(rows);
@@ -291,16 +321,6 @@ bool CMlLatex::ReadGather(const st_latexconvertcommand& element, LatexCommandCal
   return ReadTable(table, call.attribute, call.parent);
 }
 
-namespace {
-
-// Whether a row aligns at a mark: a cell stands before one. A row that
-// only begins with "&" is a line set left.
-bool HasAlignmentMark(const std::vector<std::string_view>& cells) {
-  return cells.size() > 2 || (cells.size() == 2 && !CMlLatex::RemoveBlank(cells[0]).empty());
-}
-
-}  // namespace
-
 // Rows with alignment marks are aligned at them: alone, as the equation's
 // lines; beside anything else, as a table of columns set right and left in
 // turn. Rows without are lines set right, or left when the first begins
@@ -321,8 +341,7 @@ bool CMlLatex::ReadAligned(const st_latexconvertcommand& element, LatexCommandCa
   LatexTable table;
   table.detail = "CMlLatex::ReadArray";
   table.stackable = alone;
-  table.marked = std::any_of(rows.begin(), rows.end(),
-                             [&](std::string_view row) { return HasAlignmentMark(GetArrayCol(row)); });
+  table.marked = AnyAlignmentMark(*this, rows);
   if (table.marked) table.columns = kAlignedColumns;
   table.alignment = !table.marked && RemoveBlank(rows[0]).starts_with('&') ? kMlAlignLeft : kMlAlignRight;
   for (std::string_view row : rows)

@@ -7,12 +7,14 @@
 #include "MathMLConvert/core/MlAlign.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMultiLine.h"
 #include "MathMLConvert/elements/MlTableText.h"
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "XmlCheck.h"
+#include "model/EqSymbolTable.h"
 #include "tests/MathMLConvert/ExportTestSupport.h"
 #include "tests/MathMLConvert/KvfRead.h"
 #include "tests/MathMLConvert/NodeOutputs.h"
@@ -238,6 +240,9 @@ struct MultiLineCase {
   NodeOutputs expected;                // LaTeX: AMS
   const char* latex;               // LaTeX (array)
   const char* mediaWiki;
+  // What plain LaTeX's form adds to the warnings: the centred array, unless
+  // the lines align at relations (an array of right and left columns).
+  const char* plainLatexWarning = "For better output : LaTeX has no multi-lined box: written as an array\n";
 };
 
 struct MultiLineTree {
@@ -286,20 +291,22 @@ const MultiLineCase kMultiLineCases[] = {
     // Aligned at relations: MathML cuts each line before its relation into
     // columns set right and left; a line without one starts at the
     // relation, where the program keeps it at the left (said); LaTeX
-    // centres.
+    // cuts them alike and ends that line at the relations (said).
     {"at relations",
      3,
      0,
      {"a|=|b", "=|c", "d"},
      {"<mtable columnalign=\"right left\" columnspacing=\"0em\"><mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd></mtr>"
       "<mtr><mtd/><mtd><mo>=</mo><mi>c</mi></mtd></mtr><mtr><mtd/><mtd><mi>d</mi></mtd></mtr></mtable>",
-      "\\begin{gathered}\n{a=b}\\\\\n{=c}\\\\\n{d}\n\\end{gathered}", "{:( \"a\" = \"b\" ),(= \"c\" ),( \"d\" ):}",
+      "\\begin{aligned}\n{a} &=b\\\\\n&=c\\\\\n{d}\n\\end{aligned}", "{:( \"a\" = \"b\" ),(= \"c\" ),( \"d\" ):}",
       " a = b ,= c , d ", "table 3 by 1 row 1 column 1 a = b row 2 column 1 = c row 3 column 1 d end table",
       "\\M(3,0){\\B{\\C(a)\\C(=)\\C(b)}\\B{\\C(=)\\C(c)}\\B{\\C(d)}}",
       "For better output : MathML has no line kept at the left among lines aligned at =: written from the alignment point\n"
+      "For better output : LaTeX has no line kept in place among lines aligned at =: written ending at the relations\n"
       "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
-     "\\begin{array}{c}\n{a=b}\\\\\n{=c}\\\\\n{d}\n\\end{array}",
-     "\\begin{align}\n{a=b}\\\\\n{=c}\\\\\n{d}\n\\end{align}"},
+     "\\begin{array}{r@{}l}\n{a} &{}=b\\\\\n&{}=c\\\\\n{d}\n\\end{array}",
+     "\\begin{aligned}\n{a} &=b\\\\\n&=c\\\\\n{d}\n\\end{aligned}",
+     ""},
     // Aligned at relations, a line without one moved to them: drawn alike.
     {"at relations, the others moved",
      4,
@@ -307,11 +314,12 @@ const MultiLineCase kMultiLineCases[] = {
      {"a|=|b", "d"},
      {"<mtable columnalign=\"right left\" columnspacing=\"0em\"><mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd></mtr>"
       "<mtr><mtd/><mtd><mi>d</mi></mtd></mtr></mtable>",
-      "\\begin{gathered}\n{a=b}\\\\\n{d}\n\\end{gathered}", "{:( \"a\" = \"b\" ),( \"d\" ):}", " a = b , d ",
+      "\\begin{aligned}\n{a} &=b\\\\\n& {d}\n\\end{aligned}", "{:( \"a\" = \"b\" ),( \"d\" ):}", " a = b , d ",
       "table 2 by 1 row 1 column 1 a = b row 2 column 1 d end table", "\\M(4,0){\\B{\\C(a)\\C(=)\\C(b)}\\B{\\C(d)}}",
       "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
-     "\\begin{array}{c}\n{a=b}\\\\\n{d}\n\\end{array}",
-     "\\begin{align}\n{a=b}\\\\\n{d}\n\\end{align}"},
+     "\\begin{array}{r@{}l}\n{a} &{}=b\\\\\n& {d}\n\\end{array}",
+     "\\begin{aligned}\n{a} &=b\\\\\n& {d}\n\\end{aligned}",
+     ""},
     // Aligned at relations and marks: the marks cut the lines, each pair
     // of columns set right and left; a line without marks is cut at its
     // relation.
@@ -322,13 +330,14 @@ const MultiLineCase kMultiLineCases[] = {
      {"<mtable columnalign=\"right left right\" columnspacing=\"0em\"><mtr><mtd rowalign=\"top\"><mi>a</mi></mtd><mtd rowalign=\"top\"><mo>=</mo><mi>b</mi></mtd></mtr>"
       "<mtr><mtd rowalign=\"top\"><mi>c</mi></mtd><mtd rowalign=\"top\"><mo>=</mo><mi>d</mi></mtd><mtd rowalign=\"top\"><mi>e</mi></mtd></mtr>"
       "<mtr><mtd rowalign=\"top\"><mi>f</mi></mtd><mtd rowalign=\"top\"><mo>&lt;</mo><mi>g</mi></mtd></mtr></mtable>",
-      "\\begin{aligned}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f<g}\n\\end{aligned}",
+      "\\begin{aligned}\n{a} &=b\\\\\n{c} &=d & {e}\\\\\n{f} &<g\n\\end{aligned}",
       "{:( \"a\"  =b ),( \"c\"  =d  \"e\" ),( \"f\" < \"g\" ):}", " a  =b , c  =d  e , f < g ",
       "table 3 by 1 row 1 column 1 a = b row 2 column 1 c = d e row 3 column 1 f less than g end table",
       "\\M(3,1){\\B{\\C(a)&\\C(=b)}\\B{\\C(c)&\\C(=d)&\\C(e)}\\B{\\C(f)\\C(<)\\C(g)}}",
       "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
-     "\\begin{array}{ccc}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f<g}\n\\end{array}",
-     "\\begin{align}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f<g}\n\\end{align}"},
+     "\\begin{array}{r@{}lr@{}l}\n{a} &{}=b\\\\\n{c} &{}=d & {e}\\\\\n{f} &{}<g\n\\end{array}",
+     "\\begin{align}\n{a} &=b\\\\\n{c} &=d & {e}\\\\\n{f} &<g\n\\end{align}",
+     ""},
     // Aligned at marks: lines of two and three columns give an array of
     // three equal columns; a mark that ends a line leaves no empty column.
     {"at marks",
@@ -336,12 +345,12 @@ const MultiLineCase kMultiLineCases[] = {
      0,
      {"a&=b", "c&=d&e", "f&"},
      {"<mtable><mtr><mtd columnalign=\"left\"><maligngroup/><mi>a</mi><malignmark/><mo>=</mo><mi>b</mi><maligngroup/></mtd></mtr><mtr><mtd columnalign=\"left\"><maligngroup/><mi>c</mi><malignmark/><mo>=</mo><mi>d</mi><malignmark/><mi>e</mi><maligngroup/></mtd></mtr><mtr><mtd columnalign=\"left\"><maligngroup/><mi>f</mi><malignmark/><maligngroup/></mtd></mtr></mtable>",
-      "\\begin{aligned}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{aligned}",
+      "\\begin{aligned}\n{a} &=b\\\\\n{c} &=d & {e}\\\\\n{f} & \n\\end{aligned}",
       "{:( \"a\"  =b ),( \"c\"  =d  \"e\" ),( \"f\" ):}", " a  =b , c  =d  e , f ",
       "table 3 by 1 row 1 column 1 a = b row 2 column 1 c = d e row 3 column 1 f end table",
       "\\M(0,0){\\B{\\C(a)&\\C(=b)}\\B{\\C(c)&\\C(=d)&\\C(e)}\\B{\\C(f)&}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
-     "\\begin{array}{lll}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{array}",
-     "\\begin{align}\n{a} & {=b}\\\\\n{c} & {=d} & {e}\\\\\n{f} & \n\\end{align}"},
+     "\\begin{array}{lll}\n{a} &{}=b\\\\\n{c} &{}=d & {e}\\\\\n{f} & \n\\end{array}",
+     "\\begin{align}\n{a} &=b\\\\\n{c} &=d & {e}\\\\\n{f} & \n\\end{align}"},
 };
 
 }  // namespace
@@ -353,9 +362,7 @@ TEST(MultiLineNode, EveryFormat) {
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(0, 0)), c.latex) << c.name;
     EXPECT_EQ(tree.node->GenerateLatex(tree.context, LatexParams(2, 0x3)), c.mediaWiki) << c.name;
     // Plain LaTeX's array reads back as a matrix; MediaWiki's align adds nothing.
-    EXPECT_EQ(Warnings(tree.context),
-              std::string(c.expected.warnings) + "For better output : LaTeX has no multi-lined box: written as an array\n")
-        << c.name;
+    EXPECT_EQ(Warnings(tree.context), std::string(c.expected.warnings) + c.plainLatexWarning) << c.name;
   }
 }
 
@@ -559,16 +566,83 @@ TEST(MultiLineLatex, ColumnsOnlyAtTheLinesOwnMarks) {
   GridRead read(content, kKvfLatexPolicy);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.First()->GenerateLatex(read.context, LatexParams(1, 0x1)),
-            "\\begin{aligned}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y\\&z} & {=\\begin{aligned}\n{p} & "
-            "{q}\\\\\n{r}\n\\end{aligned}}\n\\end{aligned}");
+            "\\begin{aligned}\n{x} &=\\begin{array}{cc}{a}&{b}\\end{array}\\\\\n{y\\&z} &=\\begin{aligned}\n{p} & "
+            "{q}\\\\\n{r}\n\\end{aligned}\n\\end{aligned}");
   EXPECT_EQ(read.First()->GenerateLatex(read.context, LatexParams(0, 0)),
-            "\\begin{array}{ll}\n{x} & {=\\begin{array}{cc}{a}&{b}\\end{array}}\\\\\n{y\\&z} & "
-            "{=\\begin{array}{cc}\n{p} & {q}\\\\\n{r}\n\\end{array}}\n\\end{array}");
+            "\\begin{array}{ll}\n{x} &{}=\\begin{array}{cc}{a}&{b}\\end{array}\\\\\n{y\\&z} &{}="
+            "\\begin{array}{cc}\n{p} & {q}\\\\\n{r}\n\\end{array}\n\\end{array}");
   if (PdflatexPath().empty()) GTEST_SKIP() << "pdflatex is not installed (scripts/install-deps installs it)";
   std::string body;
   for (int mode : {0, 1}) body += "\\[" + read.First()->GenerateLatex(read.context, LatexParams(mode, 0x1)) + "\\]\n";
   std::string log;
   EXPECT_TRUE(PdflatexCompiles("nested_stacks", "\\usepackage{amsmath}\n", body, log)) << body << log;
+}
+
+// Lines aligned at their first relation are cut before it, as the program
+// aligns them: amsmath's "aligned" (the AMS and MediaWiki forms, plain
+// LaTeX that loads amsmath), else an array of a right and a left column
+// with an empty group before the relation. A relation after a strut is no
+// anchor; a line without one starts at the relations where the
+// program moves it there, and stays in the first column, a named loss,
+// where the program keeps it at the left; with no relation at all the
+// lines stay a centred stack. Lines with marks are cut at them.
+TEST(MultiLineLatex, LinesAlignedAtTheirFirstRelation) {
+  struct Case {
+    const char* name;
+    const char* content;
+    const char* aligned;  // the body between "\begin{aligned}\n" and "\n\end{aligned}"
+    const char* warning;
+    bool marks = false;  // MediaWiki writes lines with marks in "align"
+  };
+  const Case cases[] = {
+      {"at =", "\\M(3,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\S(187)\\C(c)}}", "{a} &=b\\\\\n&=c", ""},
+      {"at other relations", "\\M(3,0){\\B{\\C(x<y)\\S(187)\\C(1)}\\B{\\C(z)\\S(257)\\C(2)}}",
+       "{x} &<y=1\\\\\n{z} &\\leq2", ""},
+      {"not after a strut", "\\M(3,0){\\B{\\C(a)\\MS\\S(187)\\C(b)\\S(187)\\C(c)}\\B{\\C(d)\\S(187)\\C(e)}}",
+       "{a=b} &=c\\\\\n{d} &=e", ""},
+      {"a line moved to the relations", "\\M(4,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)}}", "{a} &=b\\\\\n& {c}", ""},
+      {"a line kept in place", "\\M(3,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)}}", "{a} &=b\\\\\n{c}",
+       "For better output : LaTeX has no line kept in place among lines aligned at =: written ending at the "
+       "relations\n"},
+      // Among lines with marks, a line without one is cut at its relation.
+      {"lines with and without marks", "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{\\C(c)\\S(187)\\C(d)}\\B{\\C(e)}}",
+       "{a} &=b\\\\\n{c} &=d\\\\\n{e}",
+       "For better output : LaTeX has no line kept in place among lines aligned at =: written ending at the "
+       "relations\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [mode, packages] : {std::pair{1, 0x1u}, std::pair{2, 0x3u}, std::pair{0, 0x1u}}) {
+      GridRead read(c.content, kKvfLatexPolicy);
+      ASSERT_TRUE(read.ok);
+      const std::string environment = mode == 2 && c.marks ? "{align}" : "{aligned}";
+      EXPECT_EQ(read.First()->GenerateLatex(read.context, LatexParams(mode, packages)),
+                "\\begin" + environment + "\n" + c.aligned + "\n\\end" + environment)
+          << mode;
+      EXPECT_EQ(Warnings(read.context), c.warning) << mode;
+    }
+    GridRead plain(c.content, kKvfLatexPolicy);
+    std::string array = c.aligned;
+    for (std::size_t at = 0; (at = array.find("&", at)) != std::string::npos; at += 3)
+      if (array.compare(at, 2, "& ") != 0) array.insert(at + 1, "{}");
+    EXPECT_EQ(plain.First()->GenerateLatex(plain.context, LatexParams(0, 0)),
+              "\\begin{array}{r@{}l}\n" + array + "\n\\end{array}");
+  }
+  GridRead none("\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}", kKvfLatexPolicy);
+  EXPECT_EQ(none.First()->GenerateLatex(none.context, LatexParams(1, 0x1)),
+            "\\begin{gathered}\n{a}\\\\\n{b}\n\\end{gathered}");
+}
+
+// The relations a line aligns at are those the program's symbol table
+// spaces as relations, symbols and one-byte characters alike.
+TEST(MultiLineLatex, RelationsAreTheProgramsRelations) {
+  constexpr int kRelation = 4;
+  for (const SYMBOL_TABLE& record : CEqnSymbolTables::m_EqSymbolTbl)
+    EXPECT_EQ(CMlEntities::IsRelationSymbol(int(record.id)), record.part == kRelation) << record.name;
+  for (int c = 1; c < 128; ++c)
+    EXPECT_EQ(CMlEntities::IsRelationCharacter(char(c)), CEqnSymbolTables::eqn_get_part_relation_tbl(c) == kRelation)
+        << c;
 }
 
 // ---------------------------------------------------------------- fixtures

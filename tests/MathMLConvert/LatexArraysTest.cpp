@@ -132,6 +132,14 @@ TEST_F(LatexArrays, AlignedRowsAlignAtTheirMarks) {
        "\\B{\\T[,,,,,,,,0,](47,1,2,0,2){\\R(0,2){\\B{\\C(a)}}\\R(0,0){\\B{\\S(187)\\C(b)}}}}"},
       {"$\\begin{align} &x = 1 \\\\ &y = 2 \\end{align}$",
        "\\M(0,0){\\B{\\C(x)\\S(187)\\C(1)}\\B{\\C(y)\\S(187)\\C(2)}}"},
+      // Plain LaTeX's aligned rows: pairs of a right and a left column with
+      // no gap between, the empty group before the relation dropped.
+      {"$\\begin{array}{r@{}l} a &{}= b \\\\ &{}= c \\end{array}$",
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{&\\S(187)\\C(c)}}"},
+      {"$\\begin{array}{r@{}l r@{}l} a &{}= b & c &{}< d \\\\ e &{}= f \\end{array}$",
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)&\\C(c)&\\C(<)\\C(d)}\\B{\\C(e)&\\S(187)\\C(f)}}"},
+      {"$x \\begin{array}{r@{}l} a &{}= b \\\\ &{}= c \\end{array}$",
+       "\\B{\\C(x)\\T[,,,,,,,,0,](47,2,2,0,2){\\R(0,2){\\B{\\C(a)}\\B{}}\\R(0,0){\\B{\\S(187)\\C(b)}\\B{\\S(187)\\C(c)}}}}"},
   };
   Check(cases);
 }
