@@ -17,10 +17,6 @@ namespace {
 
 enum AsciiMathDelimiter : int16_t { kBackquotes = 1, kAmathEndamath = 2 };
 
-// The alignments at "=": a line without one kept where it is, or moved to
-// the column.
-enum : int { kAtEqualsKeepingOthers = 3, kAtEqualsMovingOthers = 4 };
-
 // ---- the columns of an aligned line in LaTeX
 
 // Whether the box holds a mark of its own: in itself or in a box nested in
@@ -242,7 +238,7 @@ bool CMlMultiLine::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
   CMlXMLElement table = doc.CreateElement("mtable");
   target.AppendChild(table);
-  if (m_iHorizontal == kAtEqualsKeepingOthers || m_iHorizontal == kAtEqualsMovingOthers)
+  if (AtRelations())
     return GenerateAlignedMathML(context, doc, table, params);
   // MathML's alignment groups, which could say it, are drawn by no browser
   // and not read back: the lines are written centred.
@@ -272,7 +268,7 @@ bool CMlMultiLine::GenerateAlignedMathML(CMlContext& context, CMlXMLDocument& do
     CMlBox* box = ContentBox(line);
     const std::vector<Piece> cells = box ? CellsOf(*box) : std::vector<Piece>{{0, 0}, {0, 0}};
     columns = std::max(columns, cells.size());
-    lineKeptLeft = lineKeptLeft || (m_iHorizontal == kAtEqualsKeepingOthers && (!box || !HasAlignmentPoint(*box)));
+    lineKeptLeft = lineKeptLeft || (m_iHorizontal == kAtRelationsKeepingOthers && (!box || !HasAlignmentPoint(*box)));
     CMlXMLElement row = doc.CreateElement("mtr");
     table.AppendChild(row);
     for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -330,7 +326,7 @@ std::string CMlMultiLine::AlignedLatexLine(CMlContext& context, CMlBase& line, c
 }
 
 bool CMlMultiLine::AtRelations() const {
-  return m_iHorizontal == kAtEqualsKeepingOthers || m_iHorizontal == kAtEqualsMovingOthers;
+  return m_iHorizontal == kAtRelationsKeepingOthers || m_iHorizontal == kAtRelationsMovingOthers;
 }
 
 // Whether the lines align at their first relation and one has one: with
@@ -353,7 +349,7 @@ std::string CMlMultiLine::LineAtRelationLatex(CMlContext& context, CMlTemplate& 
     std::vector<LatexColumn> columns = ColumnsAroundRelation(context, line, params);
     return ColumnsLatex(columns, HasAmsMath(params));
   }
-  if (m_iHorizontal == kAtEqualsMovingOthers) return "& {" + line.GenerateLatex(context, params) + "}";
+  if (m_iHorizontal == kAtRelationsMovingOthers) return "& {" + line.GenerateLatex(context, params) + "}";
   context.SetWarningOnce(kMlForBetterOutput,
                          "LaTeX has no line kept in place among lines aligned at =: written ending at the relations");
   return "{" + line.GenerateLatex(context, params) + "}";

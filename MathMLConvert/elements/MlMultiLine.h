@@ -8,6 +8,12 @@
 
 class CMlMultiLine : public CMlTemplate {
  public:
+  // The horizontal alignments at each line's first relation ("="): a line
+  // without one kept where it is, or moved to the relations' column. Lines
+  // aligned at marks take the first, so that the cells before a mark end
+  // where the relation after it begins.
+  static constexpr int kAtRelationsKeepingOthers = 3, kAtRelationsMovingOthers = 4;
+
   // Makes the line boxes, in order, as the node's children.
   CMlMultiLine(int horizontalAlignment, int verticalAlignment, int lineCount);
 

@@ -50,11 +50,6 @@ constexpr AlignedEnvironment kAlignedEnvironments[] = {
 constexpr std::string_view kAlignedColumns = "rlrlrlrlrlrlrlrlrlrlrlrlrlrlrlrl";
 static_assert(kAlignedColumns.size() == CMlMatrix::kMaxSize);
 
-// The alignment of lines with marks: at their first relation, so that the
-// cells before a mark end where the relation after it begins, as TeX's
-// right column ends where its left one begins.
-constexpr int kLinesAtRelations = 3;
-
 bool IsTableKind(LatexKind kind) {
   return kind == kLatexArray || kind == kLatexGathered || kind == kLatexAlign || kind == kLatexMatrix;
 }
@@ -185,7 +180,7 @@ bool CMlLatex::ReadTable(const LatexTable& table, const CMlAttribute& attribute,
 // alignment marks.
 bool CMlLatex::ReadLines(const LatexTable& table, const std::vector<std::vector<std::string_view>>& cells,
                          const CMlAttribute& attribute, CMlTemplate& parent) {
-  const int alignment = table.marked ? kLinesAtRelations : table.alignment;
+  const int alignment = table.marked ? CMlMultiLine::kAtRelationsKeepingOthers : table.alignment;
   auto* lines = Make<CMlMultiLine>(table.detail, parent, nullptr, alignment, table.vertical,
                                    static_cast<int>(cells.size()));
   if (!lines) return false;

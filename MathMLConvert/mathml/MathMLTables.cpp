@@ -24,9 +24,6 @@ namespace {
 
 // The label matrix stands five spaces of this kind away from the table.
 constexpr int kLabelSpaces = 5, kLabelSpaceKind = 4;
-// Lines aligned at marks are aligned at their first relation too, so that
-// the cells before a mark end where the relation after it begins.
-constexpr int kAlignedAtMarks = 3;
 
 // Word i of a list, or its last word when it is shorter; none for an
 // empty list.
@@ -123,9 +120,10 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& element, const CMlAttribute& attrib
                                                    firstRow.GetAttrValue("columnalign"),
                                                    element.GetAttrValue("columnalign")}));
 
+  // Aligned pairs are lines aligned at marks, set as lines at relations.
   if (rowCount != 1 && !labelled && (columns == 1 || InAlignedPairs(element, rows, columns)) && StandsAlone(element))
-    return ReadMultiLineTable(children, rowCount, vertical, columns == 1 ? horizontal : kAlignedAtMarks, attribute,
-                              parent);
+    return ReadMultiLineTable(children, rowCount, vertical,
+                              columns == 1 ? horizontal : CMlMultiLine::kAtRelationsKeepingOthers, attribute, parent);
 
   if (rowCount > CMlMatrix::kMaxSize || columns > CMlMatrix::kMaxSize) return Fail(5, "ReadMTable");
   CMlAttribute own;
@@ -213,7 +211,7 @@ bool CMlMathML::ReadMultiLineTable(const CMlXMLNodeList& rows, int rowCount, int
   if (!ChargeBoxes(rowCount)) return false;
   auto* lines = CMlImportReader::Append(*parent, std::make_unique<CMlMultiLine>(horizontal, vertical, rowCount));
   if (!lines) return false;
-  lines->m_bAlign = horizontal == kAlignedAtMarks;
+  lines->m_bAlign = horizontal == CMlMultiLine::kAtRelationsKeepingOthers;
   int line = 0;
   const MlElementList elements(rows, 0);
   for (int k = 1; k <= elements.Count(); ++k) {
