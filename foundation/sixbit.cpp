@@ -111,7 +111,7 @@ namespace {
 
 // An equation's text is packed anew at every export and copy. Up to this
 // length it packs at level 5: over the equation fixtures (4 KB on average,
-// mostly settings) a quarter less time than level 6 for 0.5 % more bytes.
+// mostly settings) a tenth less time than level 6 for 0.2 % more bytes.
 constexpr UInt32 kSmallText = 64 * 1024;
 constexpr int kSmallTextLevel = 5;
 

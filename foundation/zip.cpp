@@ -1,5 +1,6 @@
 #include "foundation/zip.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,27 +12,17 @@ constexpr UInt32 kHeaderSize = 6;
 constexpr UInt32 kTrailerSize = 4;
 constexpr UInt32 kZeroTail = 10;
 
-// One deflater and one inflater for the process, reset for each block: the
-// window and tables are allocated once.
-z_stream gDeflate;
-bool gDeflateReady = false;
-int gDeflateLevel = kZipLevel;
+// One compressor a level and one inflater for the process, made at first
+// use: their tables are allocated once. libdeflate packs a whole block in
+// one call, in about half zlib's time and a little smaller at each level.
+libdeflate_compressor* gCompressors[10] = {};
 z_stream gInflate;
 bool gInflateReady = false;
 
-// Ready for a new block at level: a fresh stream takes a new level at once.
-bool ResetDeflate(int level) {
-  if (!gDeflateReady) {
-    gDeflate = z_stream{};
-    gDeflateReady = deflateInit2(&gDeflate, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    gDeflateLevel = level;
-    return gDeflateReady;
-  }
-  if (deflateReset(&gDeflate) != Z_OK) return false;
-  if (level == gDeflateLevel) return true;
-  if (deflateParams(&gDeflate, level, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-  gDeflateLevel = level;
-  return true;
+libdeflate_compressor* CompressorAt(int level) {
+  libdeflate_compressor*& compressor = gCompressors[level];
+  if (compressor == nullptr) compressor = libdeflate_alloc_compressor(level);
+  return compressor;
 }
 
 bool ResetInflate() {
@@ -64,37 +55,22 @@ Handle Fail(Handle h) {
 Handle zip(const void* data, UInt32 n, int level) {
   if (data == nullptr && n > 0) return nullptr;
   if (n > kMaxDocumentTextBytes || level < 1 || level > 9) return nullptr;
-  Handle out = NewHandleClear(Size(n) + kZeroTail);
+  libdeflate_compressor* compressor = CompressorAt(level);
+  if (compressor == nullptr) return nullptr;
+  // Room for the longest stream the input can give: incompressible bytes
+  // take a little more than themselves.
+  const size_t bound = libdeflate_deflate_compress_bound(compressor, n);
+  Handle out = NewHandle(Size(kHeaderSize + bound + kTrailerSize));
   if (out == nullptr) return nullptr;
-  if (!ResetDeflate(level)) return Fail(out);
   (*out)[0] = char(0x1F);
   (*out)[1] = char(0x8B);
   PutLE32(*out + 2, n + kZeroTail);
-  const UInt32 crc = UInt32(crc32(0, static_cast<const Bytef*>(data), n));
-
-  gDeflate.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(data));
-  gDeflate.avail_in = n;
-  UInt64 used = kHeaderSize;
-  for (;;) {
-    UInt64 capacity = UInt64(GetHandleSize(out));
-    if (capacity - used < kTrailerSize + 1) {
-      // Incompressible input: make room for the rest of the stream at once.
-      capacity = used + deflateBound(&gDeflate, gDeflate.avail_in) + kTrailerSize + 64;
-      if (!Resize(out, capacity)) return Fail(out);
-    }
-    HLock(out);
-    gDeflate.next_out = reinterpret_cast<Bytef*>(*out + used);
-    gDeflate.avail_out = uInt(capacity - used - kTrailerSize);
-    const int ret = deflate(&gDeflate, Z_FINISH);
-    used = UInt64(reinterpret_cast<char*>(gDeflate.next_out) - *out);
-    HUnlock(out);
-    if (ret == Z_STREAM_END) break;
-    if (ret != Z_OK && ret != Z_BUF_ERROR) return Fail(out);
-    if (gDeflate.avail_out != 0) return Fail(out);  // no progress for want of room is impossible
-    if (!Resize(out, capacity + std::max<UInt64>(capacity / 2, 4096))) return Fail(out);
-  }
-  PutLE32(*out + used, crc);
-  if (!Resize(out, used + kTrailerSize)) return Fail(out);
+  HLock(out);
+  const size_t packed = libdeflate_deflate_compress(compressor, data, n, *out + kHeaderSize, bound);
+  HUnlock(out);
+  if (packed == 0) return Fail(out);
+  PutLE32(*out + kHeaderSize + packed, UInt32(libdeflate_crc32(0, data, n)));
+  if (!Resize(out, kHeaderSize + packed + kTrailerSize)) return Fail(out);
   return out;
 }
 
