@@ -302,7 +302,6 @@ Outcome RefuseTakenName(const ExportJob& job) {
 
 Outcome ExportRange(const Batch& batch, size_t begin, size_t end) {
   Outcome worst = Outcome::kWhole;
-  StBatchedFolderSyncs folderSyncs;
   for (size_t i = begin; i < end; ++i) {
     const ExportJob& job = batch.jobs[i];
     const Outcome outcome = job.nameTakenBy ? RefuseTakenName(job) : ExportOne(batch.app, job.in, job.to, batch.type);
@@ -344,64 +343,105 @@ size_t WorkerCount(const Batch& batch) {
 struct Worker {
   pid_t pid = -1;
   int messages = -1;  // what the worker said, kept until the workers before it said theirs
+  int folders = -1;   // the folders whose syncs its writes left to the batch, each ended by a NUL
   size_t begin = 0, end = 0;
 };
 
+void WriteFolders(int fd, const std::vector<fs::path>& folders) {
+  for (const fs::path& folder : folders) {
+    const std::string& name = folder.native();
+    if (write(fd, name.c_str(), name.size() + 1) != ssize_t(name.size() + 1)) return;
+  }
+}
+
+// The whole contents of a file in memory a worker wrote.
+std::string ReadAll(int fd) {
+  std::string bytes;
+  char buffer[1 << 14];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+    if (n <= 0) return bytes;
+    bytes.append(buffer, size_t(n));
+    at += n;
+  }
+}
+
+void TakeFolders(int fd, StBatchedFolderSyncs& syncs) {
+  const std::string names = ReadAll(fd);
+  for (size_t at = 0, end; (end = names.find('\0', at)) != std::string::npos; at = end + 1)
+    syncs.Take(names.substr(at, end - at));
+}
+
+void CloseWorkerFiles(const Worker& worker) {
+  for (const int fd : {worker.messages, worker.folders})
+    if (fd >= 0) close(fd);
+}
+
 // Starts a worker on inputs [begin, end): a copy of this process, made
 // after the application is ready, whose error output goes to a file in
-// memory. A worker that cannot start leaves the inputs to this process.
-Worker StartWorker(const Batch& batch, size_t begin, size_t end) {
-  Worker worker{-1, memfd_create("dezodavov-messages", MFD_CLOEXEC), begin, end};
-  if (worker.messages < 0) return worker;
+// memory. It leaves its syncs to the batch of this process. A worker that
+// cannot start leaves the inputs to this process.
+Worker StartWorker(const Batch& batch, const StBatchedFolderSyncs& syncs, size_t begin, size_t end) {
+  Worker worker{-1, memfd_create("dezodavov-messages", MFD_CLOEXEC), memfd_create("dezodavov-folders", MFD_CLOEXEC),
+                begin, end};
+  if (worker.messages < 0 || worker.folders < 0) return worker;
   std::fflush(nullptr);
   worker.pid = fork();
   if (worker.pid == 0) {
     dup2(worker.messages, STDERR_FILENO);
     const int status = StatusOf(ExportRange(batch, begin, end));
+    WriteFolders(worker.folders, syncs.Folders());
     std::fflush(nullptr);
-    _exit(status);  // the application and its files are the first process's to close
+    _exit(status);  // the application, its files and the batch's sync are the first process's
   }
   return worker;
 }
 
-// Waits for a worker and says what it said; what it came to.
-Outcome FinishWorker(const Batch& batch, Worker& worker) {
+// Waits for a worker, says what it said and takes the folders it left to
+// the batch; what it came to.
+Outcome FinishWorker(const Batch& batch, Worker& worker, StBatchedFolderSyncs& syncs) {
   int status = -1;
   while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
   }
-  std::fflush(stderr);
-  char buffer[1 << 14];
-  for (off_t at = 0;;) {
-    const ssize_t n = pread(worker.messages, buffer, sizeof buffer, at);
-    if (n <= 0) break;
-    if (write(STDERR_FILENO, buffer, size_t(n)) != n) break;
-    at += n;
-  }
-  close(worker.messages);
+  const std::string said = ReadAll(worker.messages);
+  std::fwrite(said.data(), 1, said.size(), stderr);
+  TakeFolders(worker.folders, syncs);
+  CloseWorkerFiles(worker);
   if (WIFEXITED(status)) return OutcomeOfStatus(WEXITSTATUS(status));
   Say(batch.jobs[worker.begin].in, "its export and that of the " + std::to_string(worker.end - worker.begin - 1) +
                                         " inputs after it ended before it was done");
   return Outcome::kFailed;
 }
 
-// Exports every input, on as many processors as the batch can use. The
-// inputs are cut into consecutive runs, one a worker, and the workers'
-// messages are said in the runs' order: what one process would have said.
-Outcome RunBatch(const Batch& batch) {
-  const size_t count = WorkerCount(batch), total = batch.jobs.size();
-  if (count < 2) return ExportRange(batch, 0, total);
+// Exports every input on the workers, each a consecutive run of them, and
+// says their messages in the runs' order: what one process would have said.
+Outcome RunWorkers(const Batch& batch, size_t count, StBatchedFolderSyncs& syncs) {
+  const size_t total = batch.jobs.size();
   std::vector<Worker> workers;
-  for (size_t k = 0; k < count; ++k) workers.push_back(StartWorker(batch, total * k / count, total * (k + 1) / count));
+  for (size_t k = 0; k < count; ++k)
+    workers.push_back(StartWorker(batch, syncs, total * k / count, total * (k + 1) / count));
   Outcome worst = Outcome::kWhole;
   for (Worker& worker : workers) {
     if (worker.pid > 0) {
-      worst = std::max(worst, FinishWorker(batch, worker));
+      worst = std::max(worst, FinishWorker(batch, worker, syncs));
     } else {
-      if (worker.messages >= 0) close(worker.messages);
+      CloseWorkerFiles(worker);
       worst = std::max(worst, ExportRange(batch, worker.begin, worker.end));
     }
   }
   return worst;
+}
+
+// Exports every input, on as many processors as the batch can use, then
+// puts the new files on the disk with one sync for them all: the batch
+// reports success only once they are there.
+Outcome RunBatch(const Batch& batch) {
+  StBatchedFolderSyncs syncs;
+  const size_t count = WorkerCount(batch);
+  const Outcome worst = count < 2 ? ExportRange(batch, 0, batch.jobs.size()) : RunWorkers(batch, count, syncs);
+  if (syncs.Sync() == noErr) return worst;
+  Say("the exported files", std::string("not all written to the disk: ") + std::strerror(LastFileErrno()));
+  return Outcome::kFailed;
 }
 
 }  // namespace

@@ -158,28 +158,111 @@ bool RemoveLeftover(const std::string& path) {
   return removed;
 }
 
-// A new temporary file beside the target, made exclusively with the mode
-// given (less the creation mask) and locked, and its status; -1 with errno
-// on failure.
-int CreateLockedTemporary(const fs::path& folder, const fs::path& file, mode_t mode, std::string* temp,
-                          struct stat* made) {
+// Tries the temporary names beside the file in turn until `take` makes one
+// its own: take returns 0, EEXIST for a name in use (a leftover there is
+// removed and the name tried again), EAGAIN to try the same name again, or
+// the errno that ends the search. False with errno when no name was made.
+template <class Take>
+bool TakeTemporaryName(const fs::path& folder, const fs::path& file, std::string* temp, Take take) {
   int number = 0;
   for (int tries = 0; tries < 2 * kTemporaryNames && number < kTemporaryNames; ++tries) {
     *temp = TemporaryName(folder, file, number);
-    const int fd = open(temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) {
-      if (errno != EEXIST) return -1;
-      if (!RemoveLeftover(*temp)) ++number;  // in use: the next name
-      continue;
+    const int error = take(*temp);
+    if (error == 0) return true;
+    if (error == EEXIST && !RemoveLeftover(*temp)) ++number;  // in use: the next name
+    if (error != EEXIST && error != EAGAIN) {
+      errno = error;
+      return false;
     }
+  }
+  errno = EAGAIN;
+  return false;
+}
+
+// The file being written, until it takes the target's name: its descriptor
+// and its temporary name, or no name at all (an unnamed file: see below).
+struct NewFile {
+  int fd = -1;
+  std::string temp;
+
+  bool Unnamed() const { return temp.empty(); }
+  // A failed write leaves nothing behind: an unnamed file goes with its
+  // last descriptor.
+  void Discard() const {
+    if (!Unnamed()) unlink(temp.c_str());
+    close(fd);
+  }
+};
+
+// A new temporary file beside the target, made exclusively with the mode
+// given (less the creation mask) and locked, and its status; fd -1 with
+// errno on failure.
+NewFile CreateLockedTemporary(const fs::path& folder, const fs::path& file, mode_t mode, struct stat* made) {
+  NewFile created;
+  const bool named = TakeTemporaryName(folder, file, &created.temp, [&](const std::string& name) {
+    created.fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (created.fd < 0) return errno;
     // Another write may have taken it for a leftover and removed it before
     // the lock: the file is then linked nowhere. Whatever has the name since
     // is not this file, which is what the rename will move.
-    if (flock(fd, LOCK_EX) == 0 && fstat(fd, made) == 0 && made->st_nlink > 0) return fd;
-    close(fd);
+    if (flock(created.fd, LOCK_EX) == 0 && fstat(created.fd, made) == 0 && made->st_nlink > 0) return 0;
+    close(created.fd);
+    created.fd = -1;
+    return EAGAIN;
+  });
+  if (!named) created.fd = -1;
+  return created;
+}
+
+// Links an unnamed file (O_TMPFILE) under a name, never replacing one; -1
+// with errno. Through /proc, as an unprivileged process may.
+int LinkUnnamed(int fd, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// Unnamed files need a way to be linked: /proc.
+bool CanLinkUnnamed() {
+  static const bool can = access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+// A new file with no name in the folder (O_TMPFILE): no reader sees it until
+// it is whole and linked, and a crash leaves nothing, so it needs no lock
+// and no clean-up. A file system that refuses unnamed files gets a locked
+// temporary as ever (which also says why the folder cannot be written).
+NewFile CreateNewFile(const fs::path& folder, const fs::path& file, mode_t mode, struct stat* made) {
+  if (CanLinkUnnamed()) {
+    const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      if (fstat(fd, made) == 0) return {fd, {}};
+      close(fd);
+    }
   }
-  errno = EAGAIN;
-  return -1;
+  return CreateLockedTemporary(folder, file, mode, made);
+}
+
+// Gives the unnamed file a locked temporary name, so that a rename can put it
+// in place of a file; false with errno.
+bool NameUnnamed(NewFile* file, const fs::path& folder, const fs::path& target) {
+  if (flock(file->fd, LOCK_EX) != 0) return false;
+  return TakeTemporaryName(folder, target, &file->temp, [fd = file->fd](const std::string& name) {
+    return LinkUnnamed(fd, name) == 0 ? 0 : errno;
+  });
+}
+
+// Puts the whole new file under the target's name; 0 or the errno. An
+// unnamed file is linked there. A name made since the write looked at it
+// is replaced, as a write that found it there would replace it: only a file.
+int TakeTargetName(NewFile* file, const fs::path& folder, const fs::path& target) {
+  if (file->Unnamed()) {
+    if (LinkUnnamed(file->fd, target) == 0) return 0;
+    if (errno != EEXIST) return errno;
+    struct stat there {};
+    if (lstat(target.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return S_ISDIR(there.st_mode) ? EISDIR : ENOTSUP;
+    if (!NameUnnamed(file, folder, target)) return errno;
+  }
+  return std::rename(file->temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
 // User attributes (the type and creator among them) belong to the document,
@@ -262,23 +345,33 @@ void SyncFolder(const fs::path& folder) {
   close(fd);
 }
 
-// At a batch's end: the data of the files it made (one sync of their file
-// system for them all), then their names.
-void SyncBatchFolder(const fs::path& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  syncfs(fd);
-  fsync(fd);
-  close(fd);
+// At a batch's end: the data and names of the files it made, one sync of
+// each file system (syncfs writes out its metadata too, the folders' entries
+// among them). 0 or the errno of the first failure.
+int SyncFileSystemsOf(const std::vector<fs::path>& folders) {
+  std::vector<dev_t> synced;
+  int error = 0;
+  for (const fs::path& folder : folders) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+      if (error == 0) error = errno;
+    } else if (std::find(synced.begin(), synced.end(), st.st_dev) == synced.end()) {
+      synced.push_back(st.st_dev);
+      if (syncfs(fd) != 0 && error == 0) error = errno;
+    }
+    if (fd >= 0) close(fd);
+  }
+  return error;
 }
 
-thread_local std::vector<fs::path>* gBatchedFolders = nullptr;
+// The batch open on this thread, the first of those living there.
+thread_local StBatchedFolderSyncs* gBatch = nullptr;
 
 // False when no batch is open on this thread: the caller syncs now.
 bool LeaveSyncsToBatch(const fs::path& folder) {
-  if (gBatchedFolders == nullptr) return false;
-  if (std::find(gBatchedFolders->begin(), gBatchedFolders->end(), folder) == gBatchedFolders->end())
-    gBatchedFolders->push_back(folder);
+  if (gBatch == nullptr) return false;
+  gBatch->Take(folder);
   return true;
 }
 
@@ -386,13 +479,21 @@ OSErr FileWriteLock::Acquire(const fs::path& path) {
 }
 
 StBatchedFolderSyncs::StBatchedFolderSyncs() {
-  if (gBatchedFolders == nullptr) gBatchedFolders = &mFolders;
+  if (gBatch == nullptr) gBatch = this;
 }
 
-StBatchedFolderSyncs::~StBatchedFolderSyncs() {
-  if (gBatchedFolders != &mFolders) return;
-  gBatchedFolders = nullptr;
-  for (const fs::path& folder : mFolders) SyncBatchFolder(folder);
+StBatchedFolderSyncs::~StBatchedFolderSyncs() { Sync(); }
+
+void StBatchedFolderSyncs::Take(const fs::path& folder) {
+  if (std::find(mFolders.begin(), mFolders.end(), folder) == mFolders.end()) mFolders.push_back(folder);
+}
+
+OSErr StBatchedFolderSyncs::Sync() {
+  if (gBatch != this) return noErr;
+  gBatch = nullptr;
+  const int error = SyncFileSystemsOf(mFolders);
+  if (error != 0) return FileError(error);
+  return noErr;
 }
 
 OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWriteLock* lock) {
@@ -414,44 +515,43 @@ OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, Fil
   // mask (or a folder's default access list) takes from it.
   const bool replacing = old.has_value();
   const mode_t mode = replacing ? old->st_mode & 07777 : 0644;
-  std::string temp;
-  struct stat created {};
-  const int fd = CreateLockedTemporary(folder, target, mode, &temp, &created);
-  if (fd < 0) return FileError(errno);
-  if ((created.st_mode & 07777) != mode) fchmod(fd, mode);
-  if (replacing) CopyUserAttributes(target, fd);
-  if (typed) SetTypeAndCreatorAttributes(fd, *typed);
   // A file a batch creates replaces nothing that must stay whole: its data
   // and its name are made durable with the batch's other files at its end.
   const bool batched = !replacing && LeaveSyncsToBatch(folder);
-  GatheredWrites writes(fd);
+  struct stat created {};
+  NewFile file = batched ? CreateNewFile(folder, target, mode, &created)
+                         : CreateLockedTemporary(folder, target, mode, &created);
+  if (file.fd < 0) return FileError(errno);
+  if ((created.st_mode & 07777) != mode) fchmod(file.fd, mode);
+  if (file.Unnamed() && lock != nullptr) flock(file.fd, LOCK_EX);  // before it has a name
+  if (replacing) CopyUserAttributes(target, file.fd);
+  if (typed) SetTypeAndCreatorAttributes(file.fd, *typed);
+  GatheredWrites writes(file.fd);
   bool made = false;
   try {
     made = maker.make([&writes](std::string_view piece) { return writes.Take(piece); }) && writes.Flush();
   } catch (...) {
-    unlink(temp.c_str());
-    close(fd);
+    file.Discard();
     throw;
   }
   const int writeError = writes.Error();
   if (!made && writeError == 0) {
-    unlink(temp.c_str());
-    close(fd);
+    file.Discard();
     return writErr;
   }
-  if (writeError != 0) errno = writeError;
-  if (writeError != 0 || (!batched && fsync(fd) != 0) || std::rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    unlink(temp.c_str());
-    close(fd);
+  int error = writeError;
+  if (error == 0 && !batched && fsync(file.fd) != 0) error = errno;
+  if (error == 0) error = TakeTargetName(&file, folder, target);
+  if (error != 0) {
+    file.Discard();
     return FileError(error);
   }
   if (!batched) SyncFolder(folder);
   if (lock != nullptr) {
     lock->Release();
-    lock->m_fd = fd;  // already locked, and now the file the path names
+    lock->m_fd = file.fd;  // already locked, and now the file the path names
   } else {
-    close(fd);
+    close(file.fd);
   }
   return noErr;
 }

@@ -89,21 +89,22 @@ class FileWriteLock {
 };
 
 // Writes the bytes to a new file in the same folder, syncs it and renames it
-// over path, then syncs the folder (for the files a batch creates, the batch
-// does both once, below): the old file stays whole until the new one is
-// complete, and whole when the write fails. The folder is never listed: the
-// temporary name is counted and made exclusively. A path that is a symbolic link is
-// written through it; links that loop are refused. A new file gets mode 0644;
-// a replaced one keeps its mode and its user attributes (the type and creator
-// among them); only a file is replaced (a folder, device, pipe or socket at the
-// path is left as it is: ioErr). Temporary files that an earlier write of the same file left
-// behind (a crash) are removed first. With a lock, the new file is locked
-// before it takes the old one's place and the lock moves to it. The process
-// ignores SIGXFSZ from the first write on, so that the file-size limit fails
-// a write rather than ending the program. noErr, fnfErr (no such folder),
-// dskFulErr (the disk, the user's quota or the file-size limit is full),
-// permErr (the folder or file system may not be written) or ioErr (links
-// that loop among others).
+// over path, then syncs the folder (a file a batch creates is unnamed until
+// it is linked under path, and the batch syncs it: below): the old file stays
+// whole until the new one is complete, and whole when the write fails. The
+// folder is never listed: the temporary name is counted and made
+// exclusively. A path that is a symbolic link is written through it; links
+// that loop are refused. A new file gets mode 0644; a replaced one keeps its
+// mode and its user attributes (the type and creator among them); only a
+// file is replaced (a folder, device, pipe or socket at the path is left as
+// it is: ioErr). Temporary files that an earlier write of the same file left
+// behind (a crash) are removed by the next write that names one. With a
+// lock, the new file is locked before it takes the old one's place and the
+// lock moves to it. The process ignores SIGXFSZ from the first write on, so
+// that the file-size limit fails a write rather than ending the program.
+// noErr, fnfErr (no such folder), dskFulErr (the disk, the user's quota or
+// the file-size limit is full), permErr (the folder or file system may not
+// be written) or ioErr (links that loop among others).
 OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileWriteLock* lock = nullptr);
 // The same, the bytes written as the maker makes them, so that a long text
 // is never held whole. The taker returns false once a piece could not be
@@ -117,17 +118,28 @@ OSErr WriteFileAtomically(const std::filesystem::path& path, const FileBytesMake
                           FileWriteLock* lock = nullptr, std::optional<FileTypeAndCreator> typed = std::nullopt,
                           ReplaceWhen replace = ReplaceWhen::kAlways);
 // While the first of them lives on a thread, the writes there that create a
-// file leave their syncs to it: when it ends it syncs the file system of each
-// such folder (syncfs: the data of all the new files at once), then the
-// folder. A batch of many new files then costs two syncs a folder, not two a
-// file; a file replaced is synced at once as ever. A crash before the end may
-// leave a new file incomplete, never an old one.
+// file leave their syncs to it, and make the file unnamed until it is whole
+// (O_TMPFILE, then a link under its name; a temporary name on a file system
+// that has no unnamed files). Its Sync, or its end, syncs the file system
+// of each such folder once (syncfs: the data and names of all the new files
+// at once). A batch of many new files then costs one sync, not two a file;
+// a file replaced is synced at once as ever. A crash before the sync may
+// leave a new file incomplete, never an old one. A batch spread over
+// processes forked while it lives has each hand the folders its writes left
+// over (Folders) to the first, which Takes them and syncs once for all.
 class StBatchedFolderSyncs {
  public:
   StBatchedFolderSyncs();
-  ~StBatchedFolderSyncs();
+  ~StBatchedFolderSyncs();  // syncs unless Sync did
   StBatchedFolderSyncs(const StBatchedFolderSyncs&) = delete;
   StBatchedFolderSyncs& operator=(const StBatchedFolderSyncs&) = delete;
+
+  // The folders whose syncs were left to this batch.
+  const std::vector<std::filesystem::path>& Folders() const { return mFolders; }
+  void Take(const std::filesystem::path& folder);
+  // Syncs them and ends the batch: noErr, or the first failure (the data
+  // of some file may not be on the disk). noErr for a batch inside another.
+  OSErr Sync();
 
  private:
   std::vector<std::filesystem::path> mFolders;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/folders/Folders.h"
@@ -274,7 +275,7 @@ int SyncsOf(const std::vector<FileCall>& calls, const fs::path& path) {
 
 // A batch into one folder costs the same per file however full the folder
 // is: no write lists it, and the new files of a batch share one sync of
-// their data and one of the folder, after the last rename.
+// their file system (their data and names), after the last of them.
 TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
   for (int i = 0; i < 200; ++i) std::ofstream(root / ("old" + std::to_string(i))) << "x";
   FolderListings listings(root);
@@ -288,16 +289,99 @@ TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
     ASSERT_EQ(WriteFileAtomically(root / "old0", "replaced"), noErr);  // synced at once
   }
   const std::vector<FileCall> calls = StopFileCallLog();
-  EXPECT_EQ(SyncsOf(calls, root), 2);
-  const auto syncs =
-      std::count_if(calls.begin(), calls.end(), [](const FileCall& c) { return c.kind == FileCall::Kind::kSync; });
-  EXPECT_EQ(syncs, 3) << "the replaced file's data, its folder, and the folder at the end";
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(calls[calls.size() - 2].kind, FileCall::Kind::kSyncFileSystem);  // the new files' data
-  EXPECT_EQ(calls.back().kind, FileCall::Kind::kSync);  // their names, after every rename
+  EXPECT_EQ(SyncsOf(calls, root), 1) << "the replaced file's folder";
+  const auto count = [&calls](FileCall::Kind kind) {
+    return std::count_if(calls.begin(), calls.end(), [kind](const FileCall& c) { return c.kind == kind; });
+  };
+  EXPECT_EQ(count(FileCall::Kind::kSync), 2) << "the replaced file's data and its folder";
+  EXPECT_EQ(count(FileCall::Kind::kRename), 1) << "the new files are linked under their names";
+  EXPECT_EQ(count(FileCall::Kind::kSyncFileSystem), 1);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().kind, FileCall::Kind::kSyncFileSystem);  // the new files, after the last of them
   EXPECT_EQ(listings.Take(), 0);
   EXPECT_EQ(Text(root / "new19"), "x");
   EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 221);
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A batch's new file has no name until it is whole: a reader never finds it
+// partial, a failed write leaves nothing, and nothing needs cleaning up. A
+// file the batch replaces goes through a temporary name, kept whole as ever.
+TEST_F(Folders, ABatchsNewFileHasNoNameUntilItIsWhole) {
+  std::ofstream(root / "old") << "before";
+  StBatchedFolderSyncs batch;
+  std::vector<std::string> seen;
+  const FileBytesMaker looks{[&](const FileBytesMaker::Taker& take) {
+    seen = Names(root);
+    return take("after");
+  }};
+  ASSERT_EQ(WriteFileAtomically(root / "new", looks), noErr);
+  EXPECT_EQ(seen, std::vector<std::string>{"old"});
+  EXPECT_EQ(Text(root / "new"), "after");
+  ASSERT_EQ(WriteFileAtomically(root / "old", looks), noErr);
+  EXPECT_EQ(seen, (std::vector<std::string>{".old.dz-save-000000", "new", "old"}));
+  EXPECT_EQ(Text(root / "old"), "after");
+
+  const FileBytesMaker fails{[](const FileBytesMaker::Taker& take) { return take("half") && false; }};
+  EXPECT_EQ(WriteFileAtomically(root / "failed", fails), writErr);
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"new", "old"}));
+  // Under a lock, the new file is locked before it has its name.
+  FileWriteLock lock;
+  ASSERT_EQ(WriteFileAtomically(root / "locked", "x", &lock), noErr);
+  const int other = open((root / "locked").c_str(), O_RDONLY);
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+  close(other);
+  EXPECT_EQ(batch.Sync(), noErr);
+}
+
+// A name made while the batch's new file was written is replaced as a write
+// that found it there would replace it: a file is, a folder is not.
+TEST_F(Folders, ANameTakenDuringABatchsWriteIsReplacedOnlyByAFile) {
+  StBatchedFolderSyncs batch;
+  const auto taking = [](std::function<void()> take) {
+    return FileBytesMaker{[take](const FileBytesMaker::Taker& write) {
+      take();
+      return write("new");
+    }};
+  };
+  ASSERT_EQ(WriteFileAtomically(root / "file", taking([&] { std::ofstream(root / "file") << "other"; })), noErr);
+  EXPECT_EQ(Text(root / "file"), "new");
+  EXPECT_EQ(WriteFileAtomically(root / "dir", taking([&] { fs::create_directory(root / "dir"); })), ioErr);
+  EXPECT_EQ(LastFileErrno(), EISDIR);
+  EXPECT_TRUE(fs::is_directory(root / "dir"));
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"dir", "file"}));  // no temporary files
+}
+
+// A batch syncs each file system once, for its own folders and those that
+// other processes' writes left to it; a folder it cannot open is a failure.
+TEST_F(Folders, ABatchSyncsEachFileSystemOnceAndSaysWhenItCannot) {
+  fs::create_directories(root / "a");
+  fs::create_directories(root / "b");
+  StartFileCallLog();
+  {
+    StBatchedFolderSyncs batch;
+    StBatchedFolderSyncs inner;  // part of the first
+    ASSERT_EQ(WriteFileAtomically(root / "a/x", "x"), noErr);
+    ASSERT_EQ(WriteFileAtomically(root / "a/y", "y"), noErr);
+    EXPECT_EQ(inner.Sync(), noErr);
+    batch.Take(root / "b");
+    EXPECT_EQ(batch.Folders(), (std::vector<fs::path>{root / "a", root / "b"}));
+    EXPECT_EQ(batch.Sync(), noErr);
+  }
+  const std::vector<FileCall> calls = StopFileCallLog();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, FileCall::Kind::kSyncFileSystem);
+
+  StBatchedFolderSyncs batch;
+  batch.Take(root / "gone");
+  EXPECT_EQ(batch.Sync(), fnfErr);
+  EXPECT_EQ(batch.Sync(), noErr) << "synced once";
 }
 
 // A device, a pipe or a socket keeps its name: the new file would take it
