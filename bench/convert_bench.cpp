@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -282,6 +283,13 @@ const std::vector<std::string>& LatexCopies() { return Inputs().latex; }
 // 0 when it did not run.
 double gKatexPerMinute = 0;
 
+// The program measured: this build's, or another build's named by
+// DZ_BENCH_PROGRAM (to run two builds' rows in turn, alike in all else).
+const char* Program() {
+  const char* other = std::getenv("DZ_BENCH_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : DZ_PROGRAM_PATH;
+}
+
 // How the programs run: on every processor (a program's batch has a worker
 // a processor), or each held to the first one (taskset), one process's cost.
 enum class Processors { kAll, kFirst };
@@ -301,7 +309,7 @@ void ProgramBatch(benchmark::State& state, bool ownFolders, const std::vector<st
       const fs::path folder = ownFolders ? out / std::to_string(p) : out;
       fs::create_directories(folder);
       if (processors == Processors::kFirst) commands[p] = {"taskset", "-c", "0"};
-      commands[p].insert(commands[p].end(), {DZ_PROGRAM_PATH, "--export", "mathml", "-o", folder.string()});
+      commands[p].insert(commands[p].end(), {Program(), "--export", "mathml", "-o", folder.string()});
     }
     for (std::size_t i = 0; i < copies.size(); ++i) commands[i % processes].push_back(copies[i]);
     const auto start = std::chrono::steady_clock::now();
