@@ -161,21 +161,24 @@ bool RemoveLeftover(const std::string& path) {
 // Tries the temporary names beside the file in turn until `take` makes one
 // its own: take returns 0, EEXIST for a name in use (a leftover there is
 // removed and the name tried again), EAGAIN to try the same name again, or
-// the errno that ends the search. False with errno when no name was made.
+// the errno that ends the search. False with errno, and temp empty (no name
+// of another's to remove), when no name was made.
 template <class Take>
 bool TakeTemporaryName(const fs::path& folder, const fs::path& file, std::string* temp, Take take) {
   int number = 0;
+  int error = EAGAIN;
   for (int tries = 0; tries < 2 * kTemporaryNames && number < kTemporaryNames; ++tries) {
-    *temp = TemporaryName(folder, file, number);
-    const int error = take(*temp);
-    if (error == 0) return true;
-    if (error == EEXIST && !RemoveLeftover(*temp)) ++number;  // in use: the next name
-    if (error != EEXIST && error != EAGAIN) {
-      errno = error;
-      return false;
+    const std::string name = TemporaryName(folder, file, number);
+    error = take(name);
+    if (error == 0) {
+      *temp = name;
+      return true;
     }
+    if (error == EEXIST && !RemoveLeftover(name)) ++number;  // in use: the next name
+    if (error != EEXIST && error != EAGAIN) break;
   }
-  errno = EAGAIN;
+  temp->clear();
+  errno = error == EEXIST ? EAGAIN : error;
   return false;
 }
 
@@ -210,8 +213,7 @@ NewFile CreateLockedTemporary(const fs::path& folder, const fs::path& file, mode
     created.fd = -1;
     return EAGAIN;
   });
-  if (!named) created.fd = -1;
-  return created;
+  return named ? created : NewFile{};
 }
 
 // Links an unnamed file (O_TMPFILE) under a name, never replacing one; -1
@@ -259,7 +261,8 @@ int TakeTargetName(NewFile* file, const fs::path& folder, const fs::path& target
     if (LinkUnnamed(file->fd, target) == 0) return 0;
     if (errno != EEXIST) return errno;
     struct stat there {};
-    if (lstat(target.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return S_ISDIR(there.st_mode) ? EISDIR : ENOTSUP;
+    if (lstat(target.c_str(), &there) == 0 && !S_ISREG(there.st_mode))
+      return S_ISDIR(there.st_mode) ? EISDIR : ENOTSUP;
     if (!NameUnnamed(file, folder, target)) return errno;
   }
   return std::rename(file->temp.c_str(), target.c_str()) == 0 ? 0 : errno;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -356,6 +357,22 @@ TEST_F(Folders, ANameTakenDuringABatchsWriteIsReplacedOnlyByAFile) {
   EXPECT_EQ(LastFileErrno(), EISDIR);
   EXPECT_TRUE(fs::is_directory(root / "dir"));
   EXPECT_EQ(Names(root), (std::vector<std::string>{"dir", "file"}));  // no temporary files
+
+  // Every temporary name in use by writes in progress: the write fails and
+  // removes none of theirs.
+  std::vector<int> inWork;
+  for (int i = 0; i < 64; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, ".busy.dz-save-%06d", i);
+    std::ofstream(root / name) << "theirs";
+    inWork.push_back(open((root / name).c_str(), O_RDONLY));
+    ASSERT_EQ(flock(inWork.back(), LOCK_EX), 0);
+  }
+  EXPECT_EQ(WriteFileAtomically(root / "busy", taking([&] { std::ofstream(root / "busy") << "other"; })), ioErr);
+  for (const int fd : inWork) close(fd);
+  EXPECT_EQ(Text(root / "busy"), "other");
+  EXPECT_EQ(Names(root).size(), 3u + 64u);
+  EXPECT_EQ(Text(root / ".busy.dz-save-000063"), "theirs");
 }
 
 // A batch syncs each file system once, for its own folders and those that
