@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <string_view>
 
-// The name's length in the top byte and its bytes below it, first byte
-// highest: distinct names of up to seven bytes have distinct keys. Any
-// longer name is 0, which no table of short names holds.
+// The name's bytes, first byte highest, zero-padded: distinct names of one
+// to eight bytes, none of them NUL, have distinct keys. Any other name is 0,
+// which no table of short names holds.
 constexpr std::uint64_t ShortNameKey(std::string_view name) {
-  constexpr std::size_t kLongest = 7;
-  if (name.size() > kLongest) return 0;
-  std::uint64_t key = name.size();
-  for (const char c : name) key = key << 8 | static_cast<unsigned char>(c);
+  constexpr std::size_t kLongest = 8;
+  if (name.empty() || name.size() > kLongest) return 0;
+  std::uint64_t key = 0;
+  for (const char c : name) {
+    if (c == 0) return 0;
+    key = key << 8 | static_cast<unsigned char>(c);
+  }
   return key << 8 * (kLongest - name.size());
 }
