@@ -16,30 +16,33 @@ namespace {
 
 using ItemReader = bool (*)(CMlKvfReader&, const kvfscan::Item&, int strut, CMlTemplate&);
 
-using kvfscan::Kind;
-
 struct KvfCommand {
-  Kind kind;
+  kvfscan::Kind kind;
   ItemReader read;
   bool takesStrut;  // a strut before the item is used up by it
 };
 
 constexpr KvfCommand kCommands[] = {
-    {Kind::kTemplate, kvfitems::ReadTemplate, false}, {Kind::kBox, kvfitems::ReadBox, false},
-    {Kind::kMultiBox, kvfitems::ReadMultiBox, false}, {Kind::kAccent, kvfitems::ReadAccent, false},
-    {Kind::kCharacter, kvfitems::ReadCharacter, true}, {Kind::kWord, kvfitems::ReadWord, false},
-    {Kind::kSymbol, kvfitems::ReadSymbol, true},    {Kind::kUnicode, kvfitems::ReadUnicode, true},
-    {Kind::kSpace, kvfitems::ReadSpace, false},  {Kind::kLineSpacing, kvfitems::ReadLineSpacing, false},
-    {Kind::kFill, kvfitems::ReadFill, false},
+    {kvfscan::Kind::kTemplate, kvfitems::ReadTemplate, false},
+    {kvfscan::Kind::kBox, kvfitems::ReadBox, false},
+    {kvfscan::Kind::kMultiBox, kvfitems::ReadMultiBox, false},
+    {kvfscan::Kind::kAccent, kvfitems::ReadAccent, false},
+    {kvfscan::Kind::kCharacter, kvfitems::ReadCharacter, true},
+    {kvfscan::Kind::kWord, kvfitems::ReadWord, false},
+    {kvfscan::Kind::kSymbol, kvfitems::ReadSymbol, true},
+    {kvfscan::Kind::kUnicode, kvfitems::ReadUnicode, true},
+    {kvfscan::Kind::kSpace, kvfitems::ReadSpace, false},
+    {kvfscan::Kind::kLineSpacing, kvfitems::ReadLineSpacing, false},
+    {kvfscan::Kind::kFill, kvfitems::ReadFill, false},
 };
 
 // The strut commands and the strut kind each sets; "\MSH" by its parameter.
 std::optional<int> StrutOf(const kvfscan::Item& item, int current) {
   switch (item.kind) {
-    case Kind::kStrut: return 1;
-    case Kind::kStrutAscent: return 2;
-    case Kind::kStrutDescent: return 3;
-    case Kind::kStrutHeight: {
+    case kvfscan::Kind::kStrut: return 1;
+    case kvfscan::Kind::kStrutAscent: return 2;
+    case kvfscan::Kind::kStrutDescent: return 3;
+    case kvfscan::Kind::kStrutHeight: {
       const int height = kvfscan::ReadInt(item.parameter);
       return height >= 3 && height <= 5 ? height + 1 : current;
     }
@@ -48,14 +51,16 @@ std::optional<int> StrutOf(const kvfscan::Item& item, int current) {
 }
 
 // The phantom commands and the extent each keeps.
-std::optional<CMlPhantom::Extent> PhantomOf(Kind kind) {
-  if (kind == Kind::kWholePhantom) return CMlPhantom::kWholeExtent;
-  if (kind == Kind::kHeightPhantom) return CMlPhantom::kHeightOnly;
+std::optional<CMlPhantom::Extent> PhantomOf(kvfscan::Kind kind) {
+  if (kind == kvfscan::Kind::kWholePhantom) return CMlPhantom::kWholeExtent;
+  if (kind == kvfscan::Kind::kHeightPhantom) return CMlPhantom::kHeightOnly;
   return std::nullopt;
 }
 
 // "&", "#" and "|": marks and a strut of one character.
-bool IsSingleCharacter(Kind kind) { return kind == Kind::kAlign || kind == Kind::kTab || kind == Kind::kBar; }
+bool IsSingleCharacter(kvfscan::Kind kind) {
+  return kind == kvfscan::Kind::kAlign || kind == kvfscan::Kind::kTab || kind == kvfscan::Kind::kBar;
+}
 
 enum class ScriptSide { kNone, kLeft, kRight };
 
@@ -81,7 +86,7 @@ class ContentReader {
     if (!m_reader.ChargeNodes(m_items)) return false;
     // A script template is read with its base, not dispatched.
     for (const kvfscan::Item& item : m_items)
-      if (item.kind == Kind::kTemplate) kvfitems::NoteAttributesNotWritten(m_reader, item);
+      if (item.kind == kvfscan::Kind::kTemplate) kvfitems::NoteAttributesNotWritten(m_reader, item);
     for (std::size_t i = 0; i < m_items.size();) {
       std::size_t next = i + 1;
       if (!ReadAt(i, next)) return false;
@@ -101,7 +106,7 @@ class ContentReader {
       return true;
     }
     number = -1;
-    if (item.kind == Kind::kTemplate) {
+    if (item.kind == kvfscan::Kind::kTemplate) {
       const kvfscan::FirstFields<1> params(item.parameter);
       if (params.empty()) return m_reader.Fail(3, "ReadContent");
       number = kvfscan::ReadInt(params[0]);
@@ -112,8 +117,8 @@ class ContentReader {
   }
 
   bool ReadAt(std::size_t i, std::size_t& next) {
-    const Kind kind = m_items[i].kind;
-    if (kind == Kind::kAlign) {
+    const kvfscan::Kind kind = m_items[i].kind;
+    if (kind == kvfscan::Kind::kAlign) {
       ReadAlign();
       return true;
     }
@@ -162,7 +167,7 @@ class ContentReader {
   // The item after the base at i: a phantom takes the box object after it.
   std::size_t BaseEnd(std::size_t i) const {
     const bool boxed = PhantomOf(m_items[i].kind) && m_items[i].body.empty() && i + 1 < m_items.size() &&
-                       m_items[i + 1].kind == Kind::kBox;
+                       m_items[i + 1].kind == kvfscan::Kind::kBox;
     return boxed ? i + 2 : i + 1;
   }
 

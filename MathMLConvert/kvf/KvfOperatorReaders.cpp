@@ -59,7 +59,8 @@ bool ReadSum(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTem
   if (!SplitBody(reader, item, signAt + 1, "ReadSum", items)) return false;
   const kvfscan::Item& sign = items[signAt];
   int symbol, unused;
-  if (sign.kind != kvfscan::Kind::kLargeOperator || !TwoNumbers(sign.parameter, symbol, unused)) return reader.Fail(3, "ReadSum");
+  if (sign.kind != kvfscan::Kind::kLargeOperator || !TwoNumbers(sign.parameter, symbol, unused))
+    return reader.Fail(3, "ReadSum");
   auto* node = parent.AddChild(std::make_unique<CMlSum>(number, symbol));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
   return ReadLimitBoxes(reader, items, *node->GetOperandBox(), lower ? node->GetLowerBox() : nullptr,

@@ -76,11 +76,8 @@ std::size_t FindClose(Bracket kind, std::string_view text, std::size_t open_at) 
   return ScanForClose(kind, text, open_at);
 }
 
-// The group at pos: its contents, and where the scan ends. False when
-// none starts there.
-bool FindGroup(Bracket kind, std::string_view text, std::size_t pos, std::string_view& inside, std::size_t& end) {
-  const std::size_t at = SkipBlanks(text, pos);
-  if (at >= text.size() || text[at] != kOpen[static_cast<int>(kind)]) return false;
+// The group that opens at `at`: its contents, and where the scan ends.
+void GroupAt(Bracket kind, std::string_view text, std::size_t at, std::string_view& inside, std::size_t& end) {
   const std::size_t close = FindClose(kind, text, at);
   if (close == std::string_view::npos) {
     inside = text.substr(at + 1);
@@ -89,6 +86,14 @@ bool FindGroup(Bracket kind, std::string_view text, std::size_t pos, std::string
     inside = text.substr(at + 1, close - at - 1);
     end = close + 1;
   }
+}
+
+// The group at pos: its contents, and where the scan ends. False when
+// none starts there.
+bool FindGroup(Bracket kind, std::string_view text, std::size_t pos, std::string_view& inside, std::size_t& end) {
+  const std::size_t at = SkipBlanks(text, pos);
+  if (at >= text.size() || text[at] != kOpen[static_cast<int>(kind)]) return false;
+  GroupAt(kind, text, at, inside, end);
   return true;
 }
 
@@ -243,13 +248,12 @@ std::string_view TakeGroup(Bracket kind, std::string_view text, std::size_t& pos
   // Most items lack a group of one kind or another: the byte after the
   // blanks tells, before any search for a close.
   const std::size_t at = SkipBlanks(text, pos);
-  std::string_view inside;
-  std::size_t end = at;
-  if (at >= text.size() || text[at] != kOpen[static_cast<int>(kind)] || !FindGroup(kind, text, at, inside, end)) {
+  if (at >= text.size() || text[at] != kOpen[static_cast<int>(kind)]) {
     pos = at;
     return {};
   }
-  pos = end;
+  std::string_view inside;
+  GroupAt(kind, text, at, inside, pos);
   return inside;
 }
 
