@@ -224,11 +224,7 @@ constexpr struct {
     {"\\I", Kind::kIntegral},   {"\\L", Kind::kLargeOperator}, {"\\VS", Kind::kVariableSymbol},
     {"\\R", Kind::kRow},        {"\\HL", Kind::kHorizontalRule}, {"\\VL", Kind::kVerticalRule},
 };
-constexpr auto kKindKeys = [] {
-  std::array<std::uint64_t, std::size(kKinds)> keys{};
-  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = ShortNameKey(kKinds[i].name);
-  return keys;
-}();
+constexpr auto kKindKeys = ShortNameKeys(kKinds);
 
 }  // namespace
 

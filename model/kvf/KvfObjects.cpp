@@ -1,7 +1,5 @@
 // The tables through which the content objects plug into the reader and the
 // writer: readers by command name or single character, writers by node type.
-#include <array>
-
 #include "model/kvf/ContentObjects.h"
 #include "model/kvf/ContentReader.h"
 #include "model/EqTree.h"
@@ -33,11 +31,7 @@ constexpr KvfObjectReader kObjectReaders[] = {
 };
 // The readers' names as keys, in the table's order: a command is looked up
 // for every object read.
-constexpr auto kObjectReaderKeys = [] {
-  std::array<std::uint64_t, std::size(kObjectReaders)> keys{};
-  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = ShortNameKey(kObjectReaders[i].name);
-  return keys;
-}();
+constexpr auto kObjectReaderKeys = ShortNameKeys(kObjectReaders);
 constexpr KvfObjectReader kCharObjectReaders[] = {
     {"#", eq_load_tab}, {"&", eq_load_align}, {"|", eq_load_mathstrut}};
 // Indexed by EQTYPE.

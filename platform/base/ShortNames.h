@@ -3,6 +3,8 @@
 // than by comparing bytes with a call for every entry of the same length.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -18,4 +20,13 @@ constexpr std::uint64_t ShortNameKey(std::string_view name) {
     key = key << 8 | static_cast<unsigned char>(c);
   }
   return key << 8 * (kLongest - name.size());
+}
+
+// The keys of a table's names (entries with a `name`), in the table's order:
+// a name is found by its key's place.
+template <class Entry, std::size_t N>
+constexpr std::array<std::uint64_t, N> ShortNameKeys(const Entry (&table)[N]) {
+  std::array<std::uint64_t, N> keys{};
+  for (std::size_t i = 0; i < N; ++i) keys[i] = ShortNameKey(table[i].name);
+  return keys;
 }
