@@ -2,10 +2,13 @@
 // letters with colours and fonts, superscripts, fractions, fences and
 // symbols) and prints bytes and nodes per second in each direction, for the
 // model's reader and writer and for the engine's reader, with the share of
-// the goal reached (of_goal: 1 = 100 MB/s read, 150 MB/s written).
+// the goal reached (of_goal: 1 = 100 MB/s read, 150 MB/s written). Both
+// readers also read every equation fixture whole, small documents whose
+// settings are most of their bytes.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "MathMLConvert/kvf/KvfReader.h"
 #include "model/CEqn.h"
@@ -14,6 +17,7 @@
 #include "model/EqTree.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/support/TestDocuments.h"
 #include "tests/support/TestTrees.h"
 
@@ -133,6 +137,55 @@ void BM_EngineKvfRead(benchmark::State& state) {
   state.counters["nodes/s"] = benchmark::Counter(double(nodes) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EngineKvfRead)->Unit(benchmark::kMillisecond);
+
+// Every equation fixture's whole text, NUL-terminated for the model's reader.
+const std::vector<std::string>& FixtureTexts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> all;
+    for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex())
+      all.push_back(eqtest::ReadEquationFixture(fixture));
+    return all;
+  }();
+  return texts;
+}
+
+int64_t TotalBytes(const std::vector<std::string>& texts) {
+  int64_t bytes = 0;
+  for (const std::string& text : texts) bytes += int64_t(text.size());
+  return bytes;
+}
+
+// The model's reader of the whole text (information, settings, content), as
+// opening a document reads it.
+void BM_KvfReadFixtures(benchmark::State& state) {
+  CEqn& doc = Document();
+  const std::vector<std::string>& texts = FixtureTexts();
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      CKvfReader reader(doc);
+      CEq* root = reader.eq_load(text.c_str(), EQSIZE_FULL);
+      if (root == nullptr) state.SkipWithError("a fixture did not read");
+      eq_dispose_all(root);
+    }
+  }
+  state.SetBytesProcessed(TotalBytes(texts) * state.iterations());
+  state.counters["of_goal"] = OfGoal(double(TotalBytes(texts)) * double(state.iterations()), kReadGoal);
+}
+BENCHMARK(BM_KvfReadFixtures)->Unit(benchmark::kMillisecond);
+
+void BM_EngineKvfReadFixtures(benchmark::State& state) {
+  const std::vector<std::string>& texts = FixtureTexts();
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      CMlContext context;
+      CMlKvfReader reader(kKvfMathMLPolicy, context, false);
+      if (!reader.ReadKvf(text)) state.SkipWithError("the engine did not read a fixture");
+    }
+  }
+  state.SetBytesProcessed(TotalBytes(texts) * state.iterations());
+  state.counters["of_goal"] = OfGoal(double(TotalBytes(texts)) * double(state.iterations()), kReadGoal);
+}
+BENCHMARK(BM_EngineKvfReadFixtures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -121,9 +121,15 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   CEqn(const CEqn&) = delete;
   CEqn& operator=(const CEqn&) = delete;
 
-  // Replaces the tree by root (null: 0, nothing changes), rebuilds its child
-  // arrays and nudge list, lays it out when calc is not 0; 1.
-  virtual UInt8 SetContent(CEq* root, UInt8 calc);
+  // Whether a tree's child arrays list its children: made by the code that
+  // links nodes one by one, or listed already (the KVF reader lists each
+  // node's children as it links them, and making them again cost a fifth as
+  // much as the reading).
+  enum class ChildArrays { kToMake, kListed };
+  // Replaces the tree by root (null: 0, nothing changes), makes its child
+  // arrays unless they are listed, and its nudge list, lays it out when calc
+  // is not 0; 1. An override takes the same default.
+  virtual UInt8 SetContent(CEq* root, UInt8 calc, ChildArrays arrays = ChildArrays::kToMake);
 
   // ---- Class set-up ----
   // One-time initialisation of the class: function names, Greek tables, the

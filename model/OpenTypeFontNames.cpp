@@ -129,6 +129,8 @@ void FIX_VARF_FONT_NAME(unsigned char* name, short) {
   // Searched within the length byte: no terminator is written past the text,
   // so a name that fills its field is safe.
   std::string_view text = view(name);
+  // Most names hold no "Variable" at all: one search tells.
+  if (text.find("Variable") == std::string_view::npos) return;
   for (const char* old : {"VariableA", "VariableB", "VariableC", "VariableD"}) {
     const size_t at = text.find(old);
     if (at != std::string_view::npos) {

@@ -17,39 +17,49 @@ namespace {
 using ItemReader = bool (*)(CMlKvfReader&, const kvfscan::Item&, int strut, CMlTemplate&);
 
 struct KvfCommand {
-  std::string_view name;
+  kvfscan::Kind kind;
   ItemReader read;
   bool takesStrut;  // a strut before the item is used up by it
 };
 
 constexpr KvfCommand kCommands[] = {
-    {"\\T", kvfitems::ReadTemplate, false}, {"\\B", kvfitems::ReadBox, false},
-    {"\\M", kvfitems::ReadMultiBox, false}, {"\\A", kvfitems::ReadAccent, false},
-    {"\\C", kvfitems::ReadCharacter, true}, {"\\W", kvfitems::ReadWord, false},
-    {"\\S", kvfitems::ReadSymbol, true},    {"\\u", kvfitems::ReadUnicode, true},
-    {"\\SP", kvfitems::ReadSpace, false},  {"\\LS", kvfitems::ReadLineSpacing, false},
-    {"\\HF", kvfitems::ReadFill, false},
+    {kvfscan::Kind::kTemplate, kvfitems::ReadTemplate, false},
+    {kvfscan::Kind::kBox, kvfitems::ReadBox, false},
+    {kvfscan::Kind::kMultiBox, kvfitems::ReadMultiBox, false},
+    {kvfscan::Kind::kAccent, kvfitems::ReadAccent, false},
+    {kvfscan::Kind::kCharacter, kvfitems::ReadCharacter, true},
+    {kvfscan::Kind::kWord, kvfitems::ReadWord, false},
+    {kvfscan::Kind::kSymbol, kvfitems::ReadSymbol, true},
+    {kvfscan::Kind::kUnicode, kvfitems::ReadUnicode, true},
+    {kvfscan::Kind::kSpace, kvfitems::ReadSpace, false},
+    {kvfscan::Kind::kLineSpacing, kvfitems::ReadLineSpacing, false},
+    {kvfscan::Kind::kFill, kvfitems::ReadFill, false},
 };
 
 // The strut commands and the strut kind each sets; "\MSH" by its parameter.
-constexpr struct {
-  std::string_view name;
-  int kind;
-} kStruts[] = {{"\\MS", 1}, {"\\MSA", 2}, {"\\MSD", 3}};
-
 std::optional<int> StrutOf(const kvfscan::Item& item, int current) {
-  for (const auto& strut : kStruts)
-    if (item.name == strut.name) return strut.kind;
-  if (item.name != "\\MSH") return std::nullopt;
-  const int height = kvfscan::ReadInt(item.parameter);
-  return height >= 3 && height <= 5 ? height + 1 : current;
+  switch (item.kind) {
+    case kvfscan::Kind::kStrut: return 1;
+    case kvfscan::Kind::kStrutAscent: return 2;
+    case kvfscan::Kind::kStrutDescent: return 3;
+    case kvfscan::Kind::kStrutHeight: {
+      const int height = kvfscan::ReadInt(item.parameter);
+      return height >= 3 && height <= 5 ? height + 1 : current;
+    }
+    default: return std::nullopt;
+  }
 }
 
 // The phantom commands and the extent each keeps.
-std::optional<CMlPhantom::Extent> PhantomOf(std::string_view name) {
-  if (name == "\\HP") return CMlPhantom::kWholeExtent;
-  if (name == "\\VP") return CMlPhantom::kHeightOnly;
+std::optional<CMlPhantom::Extent> PhantomOf(kvfscan::Kind kind) {
+  if (kind == kvfscan::Kind::kWholePhantom) return CMlPhantom::kWholeExtent;
+  if (kind == kvfscan::Kind::kHeightPhantom) return CMlPhantom::kHeightOnly;
   return std::nullopt;
+}
+
+// "&", "#" and "|": marks and a strut of one character.
+bool IsSingleCharacter(kvfscan::Kind kind) {
+  return kind == kvfscan::Kind::kAlign || kind == kvfscan::Kind::kTab || kind == kvfscan::Kind::kBar;
 }
 
 enum class ScriptSide { kNone, kLeft, kRight };
@@ -76,7 +86,7 @@ class ContentReader {
     if (!m_reader.ChargeNodes(m_items)) return false;
     // A script template is read with its base, not dispatched.
     for (const kvfscan::Item& item : m_items)
-      if (item.name == "\\T") kvfitems::NoteAttributesNotWritten(m_reader, item);
+      if (item.kind == kvfscan::Kind::kTemplate) kvfitems::NoteAttributesNotWritten(m_reader, item);
     for (std::size_t i = 0; i < m_items.size();) {
       std::size_t next = i + 1;
       if (!ReadAt(i, next)) return false;
@@ -96,7 +106,7 @@ class ContentReader {
       return true;
     }
     number = -1;
-    if (item.name == "\\T") {
+    if (item.kind == kvfscan::Kind::kTemplate) {
       const kvfscan::FirstFields<1> params(item.parameter);
       if (params.empty()) return m_reader.Fail(3, "ReadContent");
       number = kvfscan::ReadInt(params[0]);
@@ -107,13 +117,13 @@ class ContentReader {
   }
 
   bool ReadAt(std::size_t i, std::size_t& next) {
-    const std::string_view text = m_items[i].text;
-    if (text == "&") {
+    const kvfscan::Kind kind = m_items[i].kind;
+    if (kind == kvfscan::Kind::kAlign) {
       ReadAlign();
       return true;
     }
-    if (text == "#" || text == "|") return true;
-    if (const std::optional<CMlPhantom::Extent> extent = PhantomOf(m_items[i].name)) {
+    if (IsSingleCharacter(kind)) return true;
+    if (const std::optional<CMlPhantom::Extent> extent = PhantomOf(kind)) {
       // A phantom with scripts is their base, with its box object.
       const std::size_t end = BaseEnd(i);
       KvfScriptGroup group;
@@ -156,8 +166,8 @@ class ContentReader {
 
   // The item after the base at i: a phantom takes the box object after it.
   std::size_t BaseEnd(std::size_t i) const {
-    const bool boxed = PhantomOf(m_items[i].name) && m_items[i].body.empty() && i + 1 < m_items.size() &&
-                       m_items[i + 1].name == "\\B";
+    const bool boxed = PhantomOf(m_items[i].kind) && m_items[i].body.empty() && i + 1 < m_items.size() &&
+                       m_items[i + 1].kind == kvfscan::Kind::kBox;
     return boxed ? i + 2 : i + 1;
   }
 
@@ -168,10 +178,8 @@ class ContentReader {
     bool based = false;
     std::size_t j = i + 1;
     for (; j < m_items.size(); ++j) {
-      const std::string_view text = m_items[j].text;
       int number = -1;
-      const bool single = text == "&" || text == "#" || text == "|";
-      if (!single && !TemplateNumber(j, number)) return false;
+      if (!IsSingleCharacter(m_items[j].kind) && !TemplateNumber(j, number)) return false;
       const ScriptSide side = SideOf(number);
       if (side == ScriptSide::kLeft && !based) {
         group.left.push_back(&m_items[j]);
@@ -204,7 +212,7 @@ class ContentReader {
       return true;
     }
     for (const KvfCommand& command : kCommands) {
-      if (item.name != command.name) continue;
+      if (item.kind != command.kind) continue;
       if (!command.read(m_reader, item, m_strut, m_container)) return false;
       if (command.takesStrut) m_strut = 0;
       return true;
@@ -267,7 +275,7 @@ void SkipUnsupported(CMlKvfReader& reader, std::string_view name, CMlTemplate& c
 }
 
 void NoteAttributesNotWritten(CMlKvfReader& reader, const kvfscan::Item& item) {
-  if (item.name != "\\T" || item.attribute.empty()) return;
+  if (item.kind != kvfscan::Kind::kTemplate || item.attribute.empty()) return;
   // Positions in an attribute list.
   constexpr std::size_t kNudgeX = 1, kNudgeY = 2, kColour = 9;
   const kvfscan::FirstFields<kColour> fields(item.attribute);
@@ -282,11 +290,10 @@ void NoteAttributesNotWritten(CMlKvfReader& reader, const kvfscan::Item& item) {
 
 bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
   CMlBox* box = container.AddChild(std::make_unique<CMlBox>());
-  const CMlKvfReader::AttributeList fields(item.attribute);
-  box->m_Background = reader.GetBackground(fields);
+  box->m_Background = reader.GetBackground(item.attribute);
   // The colour the program gives a box (with its background) reaches the
   // box's content.
-  const CMlAttribute list = reader.GetAttribute(fields);
+  const CMlAttribute list = reader.GetAttribute(item.attribute);
   if (list.m_bSet && list.m_iColorIndex != 0) {
     CMlAttribute a = container.m_Attribute.m_bSet    ? container.m_Attribute
                      : container.GetExistAttribute() ? *container.GetExistAttribute()
@@ -297,7 +304,7 @@ bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& 
     box->SetAttribute(std::move(a));
   }
   if (!reader.ReadBody(item, *box)) return false;
-  reader.NudgeItems(fields, *box);
+  reader.NudgeItems(item.attribute, *box);
   return true;
 }
 

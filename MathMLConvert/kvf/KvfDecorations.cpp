@@ -27,12 +27,12 @@ struct SignedBody {
 // Cuts the body; false (error 3 under the reader's name) unless item 1 is
 // the sign with at least the needed numbers. Numbers past those are kept
 // too, for the signs with optional ones.
-bool ReadSignedBody(CMlKvfReader& reader, const kvfscan::Item& item, std::string_view sign, std::size_t needed,
+bool ReadSignedBody(CMlKvfReader& reader, const kvfscan::Item& item, kvfscan::Kind sign, std::size_t needed,
                     const char* where, SignedBody& out) {
   out.items = reader.Children(item);
   if (out.items.size() < 2) return reader.Fail(3, where);
   const kvfscan::Item& signItem = out.items[1];
-  if (signItem.name != sign) return reader.Fail(3, where);
+  if (signItem.kind != sign) return reader.Fail(3, where);
   out.signList = signItem.attribute;
   const std::vector<std::string_view> fields = kvfscan::SplitString(signItem.parameter);
   if (fields.size() < needed) return reader.Fail(3, where);
@@ -66,19 +66,19 @@ bool ReadAccent(CMlKvfReader& reader, const kvfscan::Item& item, CMlTemplate& co
 
 bool ReadAccentTemplate(CMlKvfReader& reader, int templateNumber, const kvfscan::Item& item, CMlTemplate& parent) {
   SignedBody body;
-  if (!ReadSignedBody(reader, item, "\\A", 2, "ReadAccent2", body)) return false;
+  if (!ReadSignedBody(reader, item, kvfscan::Kind::kAccent, 2, "ReadAccent2", body)) return false;
   return AddAndRead(reader, item, body, MakeAccent(body.numbers[0], body.numbers[1], templateNumber), parent);
 }
 
 bool ReadWide(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
   SignedBody body;
-  if (!ReadSignedBody(reader, item, "\\VS", 1, "ReadWide", body)) return false;
+  if (!ReadSignedBody(reader, item, kvfscan::Kind::kVariableSymbol, 1, "ReadWide", body)) return false;
   return AddAndRead(reader, item, body, std::make_unique<CMlWide>(body.numbers[0]), parent);
 }
 
 bool ReadNegate(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
   SignedBody body;
-  if (!ReadSignedBody(reader, item, "\\V", 1, "ReadNegate", body)) return false;
+  if (!ReadSignedBody(reader, item, kvfscan::Kind::kVariable, 1, "ReadNegate", body)) return false;
   return AddAndRead(reader, item, body, std::make_unique<CMlThrough>(body.numbers[0], -1), parent);
 }
 
@@ -86,7 +86,7 @@ bool ReadNegate(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplat
 // an optional third the extra lines drawn over it.
 bool ReadTempBox(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
   SignedBody body;
-  if (!ReadSignedBody(reader, item, "\\V", 2, "ReadTempBox", body)) return false;
+  if (!ReadSignedBody(reader, item, kvfscan::Kind::kVariable, 2, "ReadTempBox", body)) return false;
   const int extraLines = body.numbers.size() > 2 ? body.numbers[2] : 0;
   auto frame = std::make_unique<CMlTempBox>(body.numbers[1], extraLines);
   frame->m_Background = reader.GetBackground(body.signList);  // the frame's fill

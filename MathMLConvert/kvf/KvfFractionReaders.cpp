@@ -80,7 +80,7 @@ bool ReadFraction(CMlKvfReader& reader, int number, const kvfscan::Item& item, C
     // A bar that is no fraction line (none at all, as a binomial's, or a
     // relation sign) makes the stack another thing: every writer learns of it.
     const kvfscan::Item& sign = items[2];
-    if (sign.name == "\\V" && !CMlFraction::IsFractionLine(kvfscan::ReadInt(sign.parameter)))
+    if (sign.kind == kvfscan::Kind::kVariable && !CMlFraction::IsFractionLine(kvfscan::ReadInt(sign.parameter)))
       bar = kvfscan::ReadInt(sign.parameter);
   }
   CMlFraction* node = parent.AddChild(std::make_unique<CMlFraction>(number, bar));

@@ -123,7 +123,7 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
   // which every form writes as one piece of text, not spelled out
   // character by character as a mixed run of math is.
   if (list.m_bSet && list.m_iStyle == kTextStyle) {
-    AppendCharacter(reader, list, text, kOtherStyle, false, strut, container);
+    AppendCharacter(reader, list, std::move(text), kOtherStyle, false, strut, container);
     return true;
   }
   char wordStart = reader.CapitalWordsUpright() && !list.m_bSet ? MlWordStartBefore(container) : 0;
@@ -135,7 +135,7 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
   };
   if (singleClass) {
     const int style = text.empty() ? kOtherStyle : styleOf(0);
-    AppendCharacter(reader, list, text, style, true, strut, container);
+    AppendCharacter(reader, list, std::move(text), style, true, strut, container);
     return true;
   }
   for (std::size_t i = 0; i < text.size(); ++i)

@@ -46,8 +46,9 @@ bool ReadMatrixLines(CMlKvfReader& reader, std::span<const kvfscan::Item> items,
                      std::size_t& first) {
   for (first = 0; first < items.size(); ++first) {
     const kvfscan::Item& info = items[first];
-    if (info.name != "\\HL" && info.name != "\\VL") return true;
-    if (!SetMatrixLine(info.name == "\\HL" ? kHorizontalRule : 22, info.parameter, lines)) {
+    const bool horizontal = info.kind == kvfscan::Kind::kHorizontalRule;
+    if (!horizontal && info.kind != kvfscan::Kind::kVerticalRule) return true;
+    if (!SetMatrixLine(horizontal ? kHorizontalRule : 22, info.parameter, lines)) {
       reader.Context().SetError(3, "SetMatrixLine");
       return false;
     }
@@ -59,7 +60,7 @@ bool ReadMatrixLines(CMlKvfReader& reader, std::span<const kvfscan::Item> items,
 // are not read.
 bool ReadMatrixColumn(CMlKvfReader& reader, const kvfscan::Item& info, int column, const MatrixLines& lines,
                       CMlMatrix& matrix) {
-  if (info.name != "\\R") return reader.Fail(3, "ReadMatrix");
+  if (info.kind != kvfscan::Kind::kRow) return reader.Fail(3, "ReadMatrix");
   const std::span<const kvfscan::Item> cells = reader.Children(info);
   const std::vector<std::string_view> alignments = kvfscan::SplitString(info.parameter);
   if (alignments.size() < 2) return reader.Fail(3, "ReadMatrix");

@@ -41,9 +41,10 @@ bool ReadIntegral(CMlKvfReader& reader, int number, const kvfscan::Item& item, C
   if (!SplitBody(reader, item, signAt + 1, "ReadIntegral", items)) return false;
   const kvfscan::Item& sign = items[signAt];
   int first, second;
-  if ((sign.name != "\\I" && sign.name != "\\V") || !TwoNumbers(sign.parameter, first, second))
+  const bool integralSign = sign.kind == kvfscan::Kind::kIntegral;
+  if ((!integralSign && sign.kind != kvfscan::Kind::kVariable) || !TwoNumbers(sign.parameter, first, second))
     return reader.Fail(3, "ReadIntegral");
-  auto* node = parent.AddChild(std::make_unique<CMlIntegral>(number, sign.name == "\\I", first, second));
+  auto* node = parent.AddChild(std::make_unique<CMlIntegral>(number, integralSign, first, second));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
   return ReadLimitBoxes(reader, items, *node->GetIntegrandBox(), lower ? node->GetLowerBox() : nullptr,
                         upper ? node->GetUpperBox() : nullptr);
@@ -56,10 +57,10 @@ bool ReadSum(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTem
   const std::size_t signAt = SignPosition(lower, upper);
   std::span<const kvfscan::Item> items;
   if (!SplitBody(reader, item, signAt + 1, "ReadSum", items)) return false;
-  // A name longer than "\\L" has a letter where the groups would start.
   const kvfscan::Item& sign = items[signAt];
   int symbol, unused;
-  if (sign.name != "\\L" || !TwoNumbers(sign.parameter, symbol, unused)) return reader.Fail(3, "ReadSum");
+  if (sign.kind != kvfscan::Kind::kLargeOperator || !TwoNumbers(sign.parameter, symbol, unused))
+    return reader.Fail(3, "ReadSum");
   auto* node = parent.AddChild(std::make_unique<CMlSum>(number, symbol));
   ReadNodeAttribute(reader, item, items.back(), parent, *node);
   return ReadLimitBoxes(reader, items, *node->GetOperandBox(), lower ? node->GetLowerBox() : nullptr,

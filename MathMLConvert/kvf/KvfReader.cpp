@@ -30,10 +30,10 @@ void CopyField(char (&field)[N], std::string_view escaped) {
 // The items that name a template's sign and style it: stretchy symbols,
 // integral signs, large operators, and the accents and wide accents the
 // program writes with their own lists.
-bool IsSignItem(std::string_view name) {
-  for (std::string_view sign : {"\\V", "\\I", "\\L", "\\A", "\\VS"})
-    if (name == sign) return true;
-  return false;
+bool IsSignItem(kvfscan::Kind kind) {
+  using kvfscan::Kind;
+  return kind == Kind::kVariable || kind == Kind::kIntegral || kind == Kind::kLargeOperator || kind == Kind::kAccent ||
+         kind == Kind::kVariableSymbol;
 }
 
 // ---- settings items: each reads its fields into a record of the settings
@@ -219,6 +219,7 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
   for (CMlAttribute& style : m_aStyles) style = CMlAttribute();
   m_iDepth = 0;
   m_lNodes = 0;
+  m_LastList = ListReading();
   if (text.size() > m_Budget.textBytes) {
     m_Context.SetError(3, std::string(m_Policy.className) + ": a text of " + std::to_string(text.size()) +
                               " bytes, above the limit of " + std::to_string(m_Budget.textBytes) + " bytes");
@@ -395,7 +396,22 @@ const CMlAttribute& CMlKvfReader::StyleAttribute(int n) const {
   return n >= 0 && n < kStyleCount ? m_aStyles[n] : kUnset;
 }
 
-CMlAttribute CMlKvfReader::GetAttribute(const AttributeList& fields) const {
+const CMlKvfReader::ListReading& CMlKvfReader::ReadList(std::string_view list) const {
+  // Most items carry no list: they leave the last one in place.
+  static const ListReading kNoList;
+  if (list.empty()) return kNoList;
+  if (m_LastList.known && list == m_LastList.text) return m_LastList;
+  const AttributeList fields(list);
+  m_LastList.text = list;
+  m_LastList.known = true;
+  m_LastList.attribute = ReadAttribute(fields);
+  m_LastList.background = ReadBackground(fields);
+  m_LastList.nudgeX = fields.size() >= 1 ? kvfscan::ReadInt(fields[0]) : 0;
+  m_LastList.nudgeY = fields.size() >= 2 ? kvfscan::ReadInt(fields[1]) : 0;
+  return m_LastList;
+}
+
+CMlAttribute CMlKvfReader::ReadAttribute(const AttributeList& fields) const {
   CMlAttribute a;
   // Nine positions are read; only an empty list has no field.
   if (fields.empty()) return a;
@@ -443,7 +459,7 @@ CMlAttribute CMlKvfReader::GetAttribute(const AttributeList& fields) const {
 void CMlKvfReader::GetAttributeIfExist(std::string_view templateList, const kvfscan::Item& item,
                                        const CMlTemplate& container, CMlAttribute& out) const {
   out = CMlAttribute();
-  if (IsSignItem(item.name)) out = GetAttribute(item.attribute);
+  if (IsSignItem(item.kind)) out = GetAttribute(item.attribute);
   if (!m_Policy.readsNudges) return;
   const CMlAttribute own = GetAttribute(templateList);
   if (!own.m_bSet || (own.m_iNudgeX == 0 && own.m_iNudgeY == 0)) return;
@@ -459,10 +475,10 @@ void CMlKvfReader::GetAttributeIfExist(std::string_view templateList, const kvfs
   if (own.m_iNudgeY != 0) out.m_iNudgeY = own.m_iNudgeY;
 }
 
-void CMlKvfReader::NudgeItems(const AttributeList& fields, CMlTemplate& box) const {
-  if (!m_Policy.readsNudges || fields.empty()) return;
-  const int x = fields.size() >= 1 ? kvfscan::ReadInt(fields[0]) : 0;
-  const int y = fields.size() >= 2 ? kvfscan::ReadInt(fields[1]) : 0;
+void CMlKvfReader::NudgeItems(std::string_view list, CMlTemplate& box) const {
+  if (!m_Policy.readsNudges || list.empty()) return;
+  const ListReading& reading = ReadList(list);
+  const int x = reading.nudgeX, y = reading.nudgeY;
   if (x == 0 && y == 0) return;
   for (int i = 0; i < box.GetNumOfChildren(); ++i) {
     CMlBase& item = *box.GetChild(static_cast<unsigned long>(i));
@@ -481,7 +497,7 @@ void CMlKvfReader::NudgeItems(const AttributeList& fields, CMlTemplate& box) con
   }
 }
 
-CMlTemplate::Background CMlKvfReader::GetBackground(const AttributeList& fields) const {
+CMlTemplate::Background CMlKvfReader::ReadBackground(const AttributeList& fields) const {
   constexpr std::size_t kBackgroundPlace = 11;
   CMlTemplate::Background background;
   if (fields.size() < kBackgroundPlace) return background;

@@ -142,14 +142,10 @@ class CMlKvfReader {
   // The attribute of style n, numbered as items name styles; an unset one
   // outside them.
   const CMlAttribute& StyleAttribute(int n) const;
-  // An attribute list cut into its fields once, for a reader that asks it
-  // more than one thing (a box: its style, its background, its nudges).
-  using AttributeList = kvfscan::FirstFields<11>;
   // An attribute list read on top of style attribute 2; unset when the
   // list is empty. Style index, size (its own or a size index), face and
   // colour number by position, and the nudges when the policy reads them.
-  CMlAttribute GetAttribute(std::string_view list) const { return GetAttribute(AttributeList(list)); }
-  CMlAttribute GetAttribute(const AttributeList& list) const;
+  CMlAttribute GetAttribute(std::string_view list) const { return ReadList(list).attribute; }
   // The size, in points, of the settings' size index (a character's own
   // size: subscript, symbol, user sizes ...); false when the settings lack it.
   bool SizeOfIndex(int index, double& points) const;
@@ -162,14 +158,28 @@ class CMlKvfReader {
   // The nudges of a box's list or of a script template's list move what the
   // box holds: added to every item read into it, under a policy that reads
   // nudges (the items' nudges add up as the program's do).
-  void NudgeItems(std::string_view list, CMlTemplate& box) const { NudgeItems(AttributeList(list), box); }
-  void NudgeItems(const AttributeList& list, CMlTemplate& box) const;
+  void NudgeItems(std::string_view list, CMlTemplate& box) const;
   // The background of an attribute list (its eleventh place): a box's, or a
   // framed box's fill on the frame's sign; none when the place is empty or 0.
-  CMlTemplate::Background GetBackground(std::string_view list) const { return GetBackground(AttributeList(list)); }
-  CMlTemplate::Background GetBackground(const AttributeList& list) const;
+  CMlTemplate::Background GetBackground(std::string_view list) const { return ReadList(list).background; }
 
  private:
+  using AttributeList = kvfscan::FirstFields<11>;
+  // What an attribute list gives, read once for all the items that carry
+  // the same list in a row (most boxes of a text carry one list).
+  struct ListReading {
+    std::string_view text;  // the list's bytes, in the text being read
+    bool known = false;
+    CMlAttribute attribute;
+    CMlTemplate::Background background;
+    int nudgeX = 0, nudgeY = 0;  // the list's first two places
+  };
+  // The reading of the list: the last one when the bytes are the same.
+  // What reading a list warns of is warned once a text anyway.
+  const ListReading& ReadList(std::string_view list) const;
+  CMlAttribute ReadAttribute(const AttributeList& fields) const;
+  CMlTemplate::Background ReadBackground(const AttributeList& fields) const;
+
   // The bytes of a reader's copy of its text.
   struct TextCopy {
     std::unique_ptr<char[]> bytes;
@@ -210,4 +220,5 @@ class CMlKvfReader {
   int m_iVersion = 0;
   int m_iDepth = 0;
   long m_lNodes = 0;
+  mutable ListReading m_LastList;  // a cache of ReadList, emptied for every text
 };

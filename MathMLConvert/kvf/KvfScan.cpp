@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "MathMLConvert/core/MlAscii.h"
+#include "platform/base/ShortNames.h"
 
 namespace kvfscan {
 
@@ -75,11 +76,8 @@ std::size_t FindClose(Bracket kind, std::string_view text, std::size_t open_at) 
   return ScanForClose(kind, text, open_at);
 }
 
-// The group at pos: its contents, and where the scan ends. False when
-// none starts there.
-bool FindGroup(Bracket kind, std::string_view text, std::size_t pos, std::string_view& inside, std::size_t& end) {
-  const std::size_t at = SkipBlanks(text, pos);
-  if (at >= text.size() || text[at] != kOpen[static_cast<int>(kind)]) return false;
+// The group that opens at `at`: its contents, and where the scan ends.
+void GroupAt(Bracket kind, std::string_view text, std::size_t at, std::string_view& inside, std::size_t& end) {
   const std::size_t close = FindClose(kind, text, at);
   if (close == std::string_view::npos) {
     inside = text.substr(at + 1);
@@ -88,22 +86,35 @@ bool FindGroup(Bracket kind, std::string_view text, std::size_t pos, std::string
     inside = text.substr(at + 1, close - at - 1);
     end = close + 1;
   }
+}
+
+// The group at pos: its contents, and where the scan ends. False when
+// none starts there.
+bool FindGroup(Bracket kind, std::string_view text, std::size_t pos, std::string_view& inside, std::size_t& end) {
+  const std::size_t at = SkipBlanks(text, pos);
+  if (at >= text.size() || text[at] != kOpen[static_cast<int>(kind)]) return false;
+  GroupAt(kind, text, at, inside, end);
   return true;
 }
 
 }  // namespace
 
-GroupIndex::GroupIndex(std::string_view text) : m_text(text) {
-  std::vector<std::uint32_t> open[3];  // per kind: the pairs still open
+thread_local GroupIndex::Arrays GroupIndex::t_spare;
+
+GroupIndex::GroupIndex(std::string_view text) : m_text(text), m_arrays(std::move(t_spare)) {
+  std::vector<Pair>& pairs = m_arrays.pairs;
+  std::vector<std::uint32_t>* open = m_arrays.open;
+  pairs.clear();
+  for (int kind = 0; kind < 3; ++kind) open[kind].clear();
   int depth = 0;  // all kinds: a group lies inside each group still open at its open
   auto opens = [&](int kind, std::size_t at) {
-    open[kind].push_back(static_cast<std::uint32_t>(m_pairs.size()));
-    m_pairs.push_back({static_cast<std::uint32_t>(at), kUnclosed});
+    open[kind].push_back(static_cast<std::uint32_t>(pairs.size()));
+    pairs.push_back({static_cast<std::uint32_t>(at), kUnclosed});
     m_deepest = std::max(m_deepest, ++depth);
   };
   auto closes = [&](int kind, std::size_t at) {
     if (open[kind].empty()) return;
-    m_pairs[open[kind].back()].close = static_cast<std::uint32_t>(at);
+    pairs[open[kind].back()].close = static_cast<std::uint32_t>(at);
     open[kind].pop_back();
     --depth;
   };
@@ -120,19 +131,29 @@ GroupIndex::GroupIndex(std::string_view text) : m_text(text) {
     }
     return i + 1;
   });
-  m_buckets.resize((text.size() >> kBucketBits) + 1);
+  std::vector<std::uint32_t>& buckets = m_arrays.buckets;
+  buckets.resize((text.size() >> kBucketBits) + 1);
   std::size_t pair = 0;
-  for (std::size_t bucket = 0; bucket < m_buckets.size(); ++bucket) {
-    while (pair < m_pairs.size() && (m_pairs[pair].open >> kBucketBits) < bucket) ++pair;
-    m_buckets[bucket] = static_cast<std::uint32_t>(pair);
+  for (std::size_t bucket = 0; bucket < buckets.size(); ++bucket) {
+    while (pair < pairs.size() && (pairs[pair].open >> kBucketBits) < bucket) ++pair;
+    buckets[bucket] = static_cast<std::uint32_t>(pair);
   }
+}
+
+GroupIndex::~GroupIndex() {
+  // The arrays of a large text are not kept, and of two indexes alive at
+  // once the larger arrays are.
+  constexpr std::size_t kLargestSpare = std::size_t(1) << 20;  // bytes of pairs
+  const std::size_t capacity = m_arrays.pairs.capacity();
+  if (capacity * sizeof(Pair) <= kLargestSpare && capacity > t_spare.pairs.capacity()) t_spare = std::move(m_arrays);
 }
 
 const GroupIndex::Pair* GroupIndex::PairAt(const char* open) const {
   const auto offset = static_cast<std::uint32_t>(open - m_text.data());
-  for (std::size_t pair = m_buckets[offset >> kBucketBits]; pair < m_pairs.size(); ++pair) {
-    if (m_pairs[pair].open < offset) continue;
-    return m_pairs[pair].open == offset ? &m_pairs[pair] : nullptr;
+  const std::vector<Pair>& pairs = m_arrays.pairs;
+  for (std::size_t pair = m_arrays.buckets[offset >> kBucketBits]; pair < pairs.size(); ++pair) {
+    if (pairs[pair].open < offset) continue;
+    return pairs[pair].open == offset ? &pairs[pair] : nullptr;
   }
   return nullptr;
 }
@@ -188,6 +209,34 @@ std::string_view GetCommand(std::string_view text, std::size_t& pos) {
 
 namespace {
 
+constexpr struct {
+  std::string_view name;
+  Kind kind;
+} kKinds[] = {
+    // The content's most frequent items first.
+    {"\\C", Kind::kCharacter},  {"\\B", Kind::kBox},        {"\\T", Kind::kTemplate},
+    {"\\S", Kind::kSymbol},     {"\\A", Kind::kAccent},     {"\\V", Kind::kVariable},
+    {"\\SP", Kind::kSpace},     {"\\W", Kind::kWord},       {"\\u", Kind::kUnicode},
+    {"&", Kind::kAlign},        {"#", Kind::kTab},          {"|", Kind::kBar},
+    {"\\M", Kind::kMultiBox},   {"\\LS", Kind::kLineSpacing}, {"\\HF", Kind::kFill},
+    {"\\MS", Kind::kStrut},     {"\\MSA", Kind::kStrutAscent}, {"\\MSD", Kind::kStrutDescent},
+    {"\\MSH", Kind::kStrutHeight}, {"\\HP", Kind::kWholePhantom}, {"\\VP", Kind::kHeightPhantom},
+    {"\\I", Kind::kIntegral},   {"\\L", Kind::kLargeOperator}, {"\\VS", Kind::kVariableSymbol},
+    {"\\R", Kind::kRow},        {"\\HL", Kind::kHorizontalRule}, {"\\VL", Kind::kVerticalRule},
+};
+constexpr auto kKindKeys = ShortNameKeys(kKinds);
+
+}  // namespace
+
+Kind KindOf(std::string_view name) {
+  const std::uint64_t key = ShortNameKey(name);
+  for (std::size_t i = 0; i < kKindKeys.size(); ++i)
+    if (key == kKindKeys[i]) return kKinds[i].kind;
+  return Kind::kOther;
+}
+
+namespace {
+
 // The group of the kind at pos, as GetInside gives it; with none there, pos
 // moves past the blanks, as SkipInside moves it.
 std::string_view TakeGroup(Bracket kind, std::string_view text, std::size_t& pos) {
@@ -195,13 +244,12 @@ std::string_view TakeGroup(Bracket kind, std::string_view text, std::size_t& pos
   // Most items lack a group of one kind or another: the byte after the
   // blanks tells, before any search for a close.
   const std::size_t at = SkipBlanks(text, pos);
-  std::string_view inside;
-  std::size_t end = at;
-  if (at >= text.size() || text[at] != kOpen[static_cast<int>(kind)] || !FindGroup(kind, text, at, inside, end)) {
+  if (at >= text.size() || text[at] != kOpen[static_cast<int>(kind)]) {
     pos = at;
     return {};
   }
-  pos = end;
+  std::string_view inside;
+  GroupAt(kind, text, at, inside, pos);
   return inside;
 }
 
@@ -214,6 +262,7 @@ void CutItems(std::string_view body, Take take) {
     Item item;
     if (c == '&' || c == '#' || c == '|') {
       item.name = item.text = body.substr(i, 1);
+      item.kind = KindOf(item.name);
       take(item);
       ++i;
     } else if (c == '\\') {
@@ -221,6 +270,7 @@ void CutItems(std::string_view body, Take take) {
       ++i;
       GetCommand(body, i);
       item.name = body.substr(start, i - start);
+      item.kind = KindOf(item.name);
       item.attribute = TakeGroup(Bracket::kSquare, body, i);
       item.parameter = TakeGroup(Bracket::kParen, body, i);
       item.body = TakeGroup(Bracket::kCurly, body, i);
@@ -256,11 +306,13 @@ bool GetCommandInfo(std::string_view item, Item& out) {
   if (item[0] != '\\') {
     if (item != "&" && item != "#" && item != "|") return false;
     out.name = item;
+    out.kind = KindOf(out.name);
     return true;
   }
   std::size_t pos = 1;
   GetCommand(item, pos);
   out.name = item.substr(0, pos);
+  out.kind = KindOf(out.name);
   out.attribute = GetInside(Bracket::kSquare, item, pos);
   out.parameter = GetInside(Bracket::kParen, item, pos);
   out.body = GetInside(Bracket::kCurly, item, pos);

@@ -44,6 +44,9 @@ enum class Bracket { kParen, kCurly, kSquare };
 class GroupIndex {
  public:
   explicit GroupIndex(std::string_view text);
+  ~GroupIndex();
+  GroupIndex(const GroupIndex&) = delete;
+  GroupIndex& operator=(const GroupIndex&) = delete;
   // The close of the group whose open bracket is at open, in the scan that
   // starts at the text's first byte; null when the text has no group open
   // there or it does not close.
@@ -68,9 +71,18 @@ class GroupIndex {
   // The pair that opens at open; null when no group opens there.
   const Pair* PairAt(const char* open) const;
 
+  // The arrays of an index. A thread keeps those of the last index it
+  // dropped for the next one: a large text's arrays allocated and freed at
+  // every read cost more than filling them.
+  struct Arrays {
+    std::vector<Pair> pairs;             // by open; close kUnclosed when the group does not close
+    std::vector<std::uint32_t> buckets;  // per bucket, its first pair (past the bucket's opens)
+    std::vector<std::uint32_t> open[3];  // while indexing, per bracket kind: the pairs still open
+  };
+  static thread_local Arrays t_spare;
+
   std::string_view m_text;
-  std::vector<Pair> m_pairs;             // by open; close kUnclosed when the group does not close
-  std::vector<std::uint32_t> m_buckets;  // per bucket, its first pair (past the bucket's opens)
+  Arrays m_arrays;
   int m_deepest = 0;
 };
 
@@ -117,9 +129,24 @@ std::vector<std::string_view> GetSubCommand(std::string_view body);
 // The same into items, which are cleared first (their storage is kept).
 void GetSubCommand(std::string_view body, std::vector<std::string_view>& items);
 
+// The commands the readers tell apart, named once when an item is cut: a
+// reader asks an item's kind several times, and comparing its name with
+// each candidate name byte by byte cost a sixth of the reading.
+enum class Kind : std::uint8_t {
+  kOther,  // a command no reader of the content takes
+  kAlign, kTab, kBar,  // "&", "#", "|"
+  kTemplate, kBox, kMultiBox, kAccent, kCharacter, kWord, kSymbol, kUnicode, kSpace, kLineSpacing, kFill,
+  kStrut, kStrutAscent, kStrutDescent, kStrutHeight, kWholePhantom, kHeightPhantom,
+  kVariable, kIntegral, kLargeOperator, kVariableSymbol,  // the signs of templates
+  kRow, kHorizontalRule, kVerticalRule,                   // a matrix's rows and rules
+};
+// The kind of an item's name (with the backslash, or the one character).
+Kind KindOf(std::string_view name);
+
 // One item cut into its name (with the backslash, or the one character of
 // "&", "#", "|") and its three groups' contents (empty when absent).
 struct Item {
+  Kind kind = Kind::kOther;  // of the name
   std::string_view name;
   std::string_view attribute;
   std::string_view parameter;

@@ -9,7 +9,7 @@ bool SplitBody(CMlKvfReader& reader, const kvfscan::Item& item, std::size_t mini
 }
 
 bool ReadVariable(CMlKvfReader& reader, const kvfscan::Item& sign, bool requireSign, const char* where, int& out) {
-  if (requireSign && sign.name != "\\V") return reader.Fail(3, where);
+  if (requireSign && sign.kind != kvfscan::Kind::kVariable) return reader.Fail(3, where);
   const kvfscan::FirstFields<1> params(sign.parameter);
   if (params.empty()) return reader.Fail(3, where);
   out = kvfscan::ReadInt(params[0]);

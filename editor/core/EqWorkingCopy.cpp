@@ -28,6 +28,6 @@ std::unique_ptr<CEqEdit> ed_working_copy(CEqEdit& edit, const HString& kvf, EqCo
   const std::string text(kvf.view());
   CEq* root = eq_load(c, text.c_str(), EQSIZE_FULL);
   if (root == nullptr) return nullptr;
-  c.SetContent(root, 1);
+  c.SetContent(root, 1, CEqn::ChildArrays::kListed);
   return copy;
 }

@@ -5,6 +5,7 @@
 #include "model/EqTree.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
+#include "platform/base/ShortNames.h"
 
 namespace {
 
@@ -17,16 +18,20 @@ CEq* read_stray_column(CKvfReader& r, EQSIZE size) {
   return nullptr;
 }
 
+// The content's most frequent objects first.
 constexpr KvfObjectReader kObjectReaders[] = {
-    {"T", eq_load_template},    {"B", read_plain_box},          {"M", eq_load_multibox},
-    {"R", read_stray_column},      {"V", eq_load_variable},        {"L", eq_load_largeop},
-    {"VS", eq_load_variable_symbol}, {"I", eq_load_integral},   {"S", eq_load_symbol},
-    {"C", eq_load_char},        {"W", eq_load_word},            {"u", eq_load_unicode},
-    {"SP", eq_load_space},      {"LS", eq_load_linespace},      {"A", eq_load_accent_width_char},
+    {"C", eq_load_char},        {"B", read_plain_box},          {"T", eq_load_template},
+    {"S", eq_load_symbol},      {"A", eq_load_accent_width_char}, {"V", eq_load_variable},
+    {"SP", eq_load_space},      {"W", eq_load_word},            {"u", eq_load_unicode},
+    {"M", eq_load_multibox},    {"R", read_stray_column},       {"L", eq_load_largeop},
+    {"VS", eq_load_variable_symbol}, {"I", eq_load_integral},   {"LS", eq_load_linespace},
     {"MS", eq_load_mathstrut},  {"MSA", eq_load_mathstrut_a},   {"MSD", eq_load_mathstrut_d},
     {"MSH", eq_load_mathstrut_h}, {"VP", eq_load_vphantom},     {"HP", eq_load_hphantom},
     {"HF", eq_load_hfill},      {"&", eq_load_align},
 };
+// The readers' names as keys, in the table's order: a command is looked up
+// for every object read.
+constexpr auto kObjectReaderKeys = ShortNameKeys(kObjectReaders);
 constexpr KvfObjectReader kCharObjectReaders[] = {
     {"#", eq_load_tab}, {"&", eq_load_align}, {"|", eq_load_mathstrut}};
 // Indexed by EQTYPE.
@@ -57,8 +62,9 @@ constexpr KvfObjectWriteFn kObjectWriters[kKvfObjectTypeCount] = {
 }  // namespace
 
 KvfObjectReadFn kvf_find_object_reader(std::string_view command) {
-  for (const KvfObjectReader& r : kObjectReaders)
-    if (command == r.name) return r.read;
+  const std::uint64_t key = ShortNameKey(command);
+  for (std::size_t i = 0; i < kObjectReaderKeys.size(); ++i)
+    if (key == kObjectReaderKeys[i]) return kObjectReaders[i].read;
   return nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "model/OpenTypeFontNames.h"
 #include "model/kvf/ContentReader.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/base/ShortNames.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/resources/Resources.h"
 
@@ -407,29 +408,42 @@ bool CKvfReader::eq_load_settings() {
   return true;
 }
 
+// The settings hold some 300 items, each looked up by its name: the names
+// are switched on as keys (two long ones are compared whole).
 bool CKvfReader::eq_load_item(std::string_view c) {
   KvfLoadTables& t = m_tables;
-  const SInt32 v = version();
-  if (c == "STYLE" || c == "st") return eq_load_style(), true;
-  if (c == "SIZE" || c == "sz") return eq_load_size(), true;
-  if (c == "SPACING" || c == "sp") return eq_load_spacing(), true;
-  if (c == "GAP" && v > 265) return eq_load_gapRule(), true;
-  if (c == "FONT") return eq_load_font(), true;
-  if (c == "GLYPH") return eq_load_glyph(), true;
-  if (c == "ROOT") return eq_load_root(), true;
-  if (c == "KVFONTS" || c == "mf") return eq_load_kvdefaultfonts(), true;
-  if (c == "CLR" && !m_header_only) return eq_load_color_new(), true;
-  if (c == "COLOR" && !m_header_only && !m_new_color_loaded) return eq_load_color(), true;
-  if (c == "BKCLR") return eq_load_bkcolor(), true;
-  if ((c == "ARROWLEFT" || c == "al") && v > 255)
-    return eq_load_arrow(t.DefaultLeftArrowGlyph, t.DefaultLeftArrowGlyphTbl), true;
-  if ((c == "ARROWRIGHT" || c == "ar") && v > 255)
-    return eq_load_arrow(t.DefaultRightArrowGlyph, t.DefaultRightArrowGlyphTbl), true;
-  if (c == "SUM") return eq_load_sumsymbol(), true;
-  if (c == "INT") return eq_load_intsymbol(), true;
-  if (c == "VECACC") return eq_load_vectoraccent(), true;
-  if (c == "SHOWBASE") return eq_load_exportbaseline(), true;
-  if (c == "NOUCVAR") return eq_load_no_UC_Variable(), true;
+  // The text's version is asked only by the items that depend on it.
+  const auto arrows = [this] { return version() > 255; };
+  switch (ShortNameKey(c)) {
+    case ShortNameKey("STYLE"):
+    case ShortNameKey("st"): return eq_load_style(), true;
+    case ShortNameKey("SIZE"):
+    case ShortNameKey("sz"): return eq_load_size(), true;
+    case ShortNameKey("SPACING"):
+    case ShortNameKey("sp"): return eq_load_spacing(), true;
+    case ShortNameKey("GAP"): return version() > 265 && (eq_load_gapRule(), true);
+    case ShortNameKey("FONT"): return eq_load_font(), true;
+    case ShortNameKey("GLYPH"): return eq_load_glyph(), true;
+    case ShortNameKey("ROOT"): return eq_load_root(), true;
+    case ShortNameKey("KVFONTS"):
+    case ShortNameKey("mf"): return eq_load_kvdefaultfonts(), true;
+    case ShortNameKey("CLR"): return !m_header_only && (eq_load_color_new(), true);
+    case ShortNameKey("COLOR"): return !m_header_only && !m_new_color_loaded && (eq_load_color(), true);
+    case ShortNameKey("BKCLR"): return eq_load_bkcolor(), true;
+    case ShortNameKey("al"):
+      return arrows() && (eq_load_arrow(t.DefaultLeftArrowGlyph, t.DefaultLeftArrowGlyphTbl), true);
+    case ShortNameKey("ar"):
+      return arrows() && (eq_load_arrow(t.DefaultRightArrowGlyph, t.DefaultRightArrowGlyphTbl), true);
+    case ShortNameKey("SUM"): return eq_load_sumsymbol(), true;
+    case ShortNameKey("INT"): return eq_load_intsymbol(), true;
+    case ShortNameKey("VECACC"): return eq_load_vectoraccent(), true;
+    case ShortNameKey("SHOWBASE"): return eq_load_exportbaseline(), true;
+    case ShortNameKey("NOUCVAR"): return eq_load_no_UC_Variable(), true;
+    default: break;
+  }
+  if (c == "ARROWLEFT") return arrows() && (eq_load_arrow(t.DefaultLeftArrowGlyph, t.DefaultLeftArrowGlyphTbl), true);
+  if (c == "ARROWRIGHT")
+    return arrows() && (eq_load_arrow(t.DefaultRightArrowGlyph, t.DefaultRightArrowGlyphTbl), true);
   return false;
 }
 

@@ -233,9 +233,13 @@ bool kvf_scan_long(std::string_view text, long long& out) {
     s.remove_prefix(1);
   }
   // Most numbers are a digit or two: read inline, not through from_chars.
+  // Eighteen digits cannot overflow: only those past them are checked.
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
   unsigned long long magnitude = 0;
   size_t digits = 0;
-  for (; digits < s.size() && s[digits] >= '0' && s[digits] <= '9'; ++digits)
+  for (const size_t safe = std::min<size_t>(s.size(), 18); digits < safe && is_digit(s[digits]); ++digits)
+    magnitude = magnitude * 10 + static_cast<unsigned long long>(s[digits] - '0');
+  for (; digits < s.size() && is_digit(s[digits]); ++digits)
     if (__builtin_mul_overflow(magnitude, 10ULL, &magnitude) ||
         __builtin_add_overflow(magnitude, static_cast<unsigned long long>(s[digits] - '0'), &magnitude))
       return false;
@@ -254,8 +258,41 @@ bool kvf_scan_int(std::string_view text, SInt32& out) {
   return true;
 }
 
+namespace {
+
+// A number in the settings' usual form, digits with at most one point among
+// them ("12", "5.8", "0.25"), of at most seven digits: as a whole number m
+// with k digits after the point it is m / 10^k, and both are exact in a
+// float, so the one rounding of the division is the rounding from_chars
+// makes. False, out untouched, for any other form (a sign, an exponent, more
+// digits), which from_chars reads.
+bool scan_short_decimal(std::string_view s, float& out) {
+  constexpr int kMostDigits = 7;
+  constexpr float kPowersOfTen[kMostDigits + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  std::uint32_t whole = 0;
+  int digits = 0, after_point = -1;
+  size_t i = 0;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '.' && after_point < 0) {
+      after_point = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if (++digits > kMostDigits) return false;
+    whole = whole * 10 + std::uint32_t(c - '0');
+    if (after_point >= 0) ++after_point;
+  }
+  if (digits == 0 || (i < s.size() && (s[i] == 'e' || s[i] == 'E'))) return false;
+  out = float(whole) / kPowersOfTen[after_point < 0 ? 0 : after_point];
+  return true;
+}
+
+}  // namespace
+
 bool kvf_scan_float(std::string_view text, float& out) {
   std::string_view s = skip_c_space(text);
+  if (scan_short_decimal(s, out)) return true;
   // from_chars takes no plus sign; a minus it reads itself.
   if (!s.empty() && s[0] == '+') {
     s.remove_prefix(1);

@@ -13,6 +13,7 @@
 #include "model/kvf/ContentReader.h"
 #include "model/kvf/ContentText.h"
 #include "platform/memory/MacMemory.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/support/KvfTestSupport.h"
 
 using namespace eqtest;
@@ -269,34 +270,49 @@ TEST_F(KvfContentReaderTest, SpacesMarksStrutsAndPhantoms) {
 // The reader links each child to its parent and lists it in the parent's
 // arrays as it goes: every node of a text of every object form must end up
 // as a full reset of its arrays would leave it.
+// Checks that every node of the tree knows its parent and lists its
+// children, tabs and alignment marks as making its arrays again would
+// (which opening a document relies on, not making them again); the number
+// of nodes with children.
+int ExpectListedAsRead(CEqn& doc, CEq* node) {
+  const auto listed = [](const CEqArray& array) {
+    std::vector<CEq*> v;
+    for (UInt32 i = 0; i < array.GetCount(); ++i) v.push_back(*array.Element(i));
+    return v;
+  };
+  const std::vector<CEq*> children = listed(node->m_array), tabs = listed(node->Tabs()),
+                          aligns = listed(node->Aligns());
+  doc.eq_reset_array(node);
+  EXPECT_EQ(children, listed(node->m_array));
+  EXPECT_EQ(tabs, listed(node->Tabs()));
+  EXPECT_EQ(aligns, listed(node->Aligns()));
+  int parents = node->m_child != nullptr ? 1 : 0;
+  for (CEq* c = node->m_child; c != nullptr; c = c->m_next) {
+    EXPECT_EQ(c->m_parent, node);
+    parents += ExpectListedAsRead(doc, c);
+  }
+  if (node->m_phantom_box != nullptr) parents += ExpectListedAsRead(doc, node->m_phantom_box);
+  return parents;
+}
+
 TEST_F(KvfContentReaderTest, EveryChildKnowsItsParentAndIsListed) {
   CEq* root = Read(
       "\\M(0,0){\\B{\\C(ab)#\\C(c)&\\T(16){\\B{\\C(x)&}}\\VP\\B{\\C(q)#}}"
       "\\B{\\A(1,5){\\C(y)}\\T(47,2,2,0,3,1){\\HL(23,0,0,1)\\R(0,3){\\B{\\C(1)}\\B{&}}\\R(0,3){\\B{}\\B{#}}}}"
       "\\M(0,0){\\B{\\S(43)}}}");
   ASSERT_NE(root, nullptr);
-  const auto listed = [](const CEqArray& array) {
-    std::vector<CEq*> v;
-    for (UInt32 i = 0; i < array.GetCount(); ++i) v.push_back(*array.Element(i));
-    return v;
-  };
-  int parents = 0;
-  const std::function<void(CEq*)> check = [&](CEq* node) {
-    const std::vector<CEq*> children = listed(node->m_array), tabs = listed(node->Tabs()),
-                            aligns = listed(node->Aligns());
-    doc.eq_reset_array(node);
-    EXPECT_EQ(children, listed(node->m_array));
-    EXPECT_EQ(tabs, listed(node->Tabs()));
-    EXPECT_EQ(aligns, listed(node->Aligns()));
-    if (node->m_child != nullptr) ++parents;
-    for (CEq* c = node->m_child; c != nullptr; c = c->m_next) {
-      EXPECT_EQ(c->m_parent, node);
-      check(c);
-    }
-    if (node->m_phantom_box != nullptr) check(node->m_phantom_box);
-  };
-  check(root);
-  EXPECT_GE(parents, 14);  // the text's boxes, lines, templates and columns were all walked
+  // The text's boxes, lines, templates and columns were all walked.
+  EXPECT_GE(ExpectListedAsRead(doc, root), 14);
+}
+
+TEST_F(KvfContentReaderTest, EveryFixtureIsListedAsRead) {
+  for (const EquationFixture& fixture : ReadEquationIndex()) {
+    SCOPED_TRACE(fixture.file);
+    CEq* root = LoadTree(doc, ReadEquationFixture(fixture));
+    ASSERT_NE(root, nullptr);
+    ExpectListedAsRead(doc, root);
+    eq_dispose_all(root);
+  }
 }
 
 TEST_F(KvfContentReaderTest, BareCommandsStayApartFromAlignmentMarks) {

@@ -3,6 +3,9 @@
 // checked against what the reader makes of it.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -400,6 +403,25 @@ TEST(KvfTokenizer, NumbersReadLikeScanf) {
 
 // Every name comes back from a written line byte for byte, and the group ends
 // where it should, whatever reserved characters and high bytes it holds.
+// The settings' decimals ("5.8", "0.25", "130") take a short path: each
+// reads to the very float from_chars gives, with the point anywhere in up
+// to seven digits and past them.
+TEST(KvfTokenizer, ShortDecimalsReadAsFromChars) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> digits(1, 8), digit(0, 9);
+  for (int n = 0; n < 200000; ++n) {
+    std::string text;
+    for (int d = digits(random); d > 0; --d) text += char('0' + digit(random));
+    text.insert(size_t(std::uniform_int_distribution<int>(0, int(text.size()))(random)), ".");
+    if (n % 2 == 0) text.erase(text.find('.'), 1);
+    if (text == ".") continue;
+    float expected = 0, read = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_TRUE(kvf_scan_float(text + ")", read)) << text;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(expected)) << text;
+  }
+}
+
 TEST(KvfTokenizer, EscapedNamesRoundTrip) {
   const std::string names[] = {
       "a(b",       "x)y",      "p,q",     "back\\slash", "{brace}",   "[x]",       "Caf\x8E)",
