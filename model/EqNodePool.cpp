@@ -91,13 +91,15 @@ size_t EqNodePool::Take(size_t n, FreeSlot*& list) {
       }
       continue;
     }
-    const size_t index = m_first_free_word * 64 + size_t(__builtin_ctzll(*word));
-    *word &= *word - 1;
-    --block.free_count;
-    auto* slot = reinterpret_cast<FreeSlot*>(block.start + index * m_slot_bytes);
-    *tail = slot;
-    tail = &slot->next;
-    ++taken;
+    char* const word_start = block.start + m_first_free_word * 64 * m_slot_bytes;
+    for (uint64_t& bits = *word; bits != 0 && taken < n;) {
+      auto* slot = reinterpret_cast<FreeSlot*>(word_start + size_t(__builtin_ctzll(bits)) * m_slot_bytes);
+      bits &= bits - 1;
+      *tail = slot;
+      tail = &slot->next;
+      --block.free_count;
+      ++taken;
+    }
   }
   *tail = nullptr;
   list = head;
@@ -107,13 +109,16 @@ size_t EqNodePool::Take(size_t n, FreeSlot*& list) {
 
 void EqNodePool::Give(FreeSlot* first, size_t n) {
   std::lock_guard lock(m_mutex);
+  Block* block = nullptr;
   for (FreeSlot* slot = first; slot != nullptr;) {
     FreeSlot* next = slot->next;
-    Block& block = BlockOf(slot);
-    const size_t index = size_t(reinterpret_cast<char*>(slot) - block.start) / m_slot_bytes;
-    block.free_bits[index / 64] |= uint64_t(1) << (index % 64);
-    ++block.free_count;
-    const size_t block_index = size_t(&block - m_blocks.data());
+    const auto* address = reinterpret_cast<const char*>(slot);
+    // The slots of a batch mostly lie in one block: looked up when they leave it.
+    if (block == nullptr || address < block->start || address >= block->start + block->bytes) block = &BlockOf(slot);
+    const size_t index = size_t(address - block->start) / m_slot_bytes;
+    block->free_bits[index / 64] |= uint64_t(1) << (index % 64);
+    ++block->free_count;
+    const size_t block_index = size_t(block - m_blocks.data());
     if (block_index < m_first_free_block || (block_index == m_first_free_block && index / 64 < m_first_free_word)) {
       m_first_free_block = block_index;
       m_first_free_word = index / 64;
