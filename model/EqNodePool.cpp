@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -48,43 +49,57 @@ EqNodePool::~EqNodePool() {
 
 bool EqNodePool::AddBlock() {
   const size_t bytes = m_next_block_bytes;
-  void* block = map_block(bytes, bytes == m_largest_block_bytes);
-  if (block == nullptr) return false;
-  m_blocks.push_back({block, bytes});
+  void* start = map_block(bytes, bytes == m_largest_block_bytes);
+  if (start == nullptr) return false;
   m_next_block_bytes = std::min(2 * bytes, m_largest_block_bytes);
-  m_fresh = static_cast<char*>(block);
-  m_fresh_end = m_fresh + bytes / m_slot_bytes * m_slot_bytes;
+  const size_t slots = bytes / m_slot_bytes;
+  Block block{static_cast<char*>(start), bytes, slots, std::vector<uint64_t>((slots + 63) / 64, ~uint64_t(0))};
+  if (slots % 64 != 0) block.free_bits.back() = (uint64_t(1) << (slots % 64)) - 1;
+  const std::pair<const char*, size_t> entry{block.start, m_blocks.size()};
+  m_by_address.insert(std::upper_bound(m_by_address.begin(), m_by_address.end(), entry), entry);
+  // Only made when every other slot is in use: the search starts here.
+  m_first_free_block = m_blocks.size();
+  m_first_free_word = 0;
+  m_blocks.push_back(std::move(block));
   return true;
+}
+
+EqNodePool::Block& EqNodePool::BlockOf(const void* slot) {
+  const auto* address = static_cast<const char*>(slot);
+  const auto after = std::upper_bound(m_by_address.begin(), m_by_address.end(), address,
+                                      [](const char* a, const auto& entry) { return a < entry.first; });
+  return m_blocks[std::prev(after)->second];
 }
 
 size_t EqNodePool::Take(size_t n, FreeSlot*& list) {
   std::lock_guard lock(m_mutex);
-  if (n == kBatch && m_batches != nullptr) {
-    list = m_batches;
-    m_batches = m_batches->next_batch;
-    m_live += n;
-    return n;
-  }
   FreeSlot* head = nullptr;
   FreeSlot** tail = &head;
   size_t taken = 0;
-  for (; taken < n; ++taken) {
-    if (m_free == nullptr && m_batches != nullptr) {
-      m_free = m_batches;
-      m_batches = m_batches->next_batch;
+  while (taken < n) {
+    if (m_first_free_block == m_blocks.size()) {
+      if (!AddBlock()) break;
+      continue;
     }
-    FreeSlot* slot = m_free;
-    if (slot != nullptr) {
-      m_free = slot->next;
-    } else {
-      // Fresh slots are handed out in address order, so a tree read in one
-      // go lies in as few pages as it can.
-      if (m_fresh == m_fresh_end && !AddBlock()) break;
-      slot = reinterpret_cast<FreeSlot*>(m_fresh);
-      m_fresh += m_slot_bytes;
+    Block& block = m_blocks[m_first_free_block];
+    uint64_t* word = block.free_count == 0 ? nullptr : &block.free_bits[m_first_free_word];
+    if (word == nullptr || *word == 0) {
+      // Past a used-up word, or a whole block at once.
+      if (word == nullptr || ++m_first_free_word == block.free_bits.size()) {
+        ++m_first_free_block;
+        m_first_free_word = 0;
+      }
+      continue;
     }
-    *tail = slot;
-    tail = &slot->next;
+    char* const word_start = block.start + m_first_free_word * 64 * m_slot_bytes;
+    for (uint64_t& bits = *word; bits != 0 && taken < n;) {
+      auto* slot = reinterpret_cast<FreeSlot*>(word_start + size_t(__builtin_ctzll(bits)) * m_slot_bytes);
+      bits &= bits - 1;
+      *tail = slot;
+      tail = &slot->next;
+      --block.free_count;
+      ++taken;
+    }
   }
   *tail = nullptr;
   list = head;
@@ -92,15 +107,23 @@ size_t EqNodePool::Take(size_t n, FreeSlot*& list) {
   return taken;
 }
 
-void EqNodePool::Give(FreeSlot* first, FreeSlot* last, size_t n) {
+void EqNodePool::Give(FreeSlot* first, size_t n) {
   std::lock_guard lock(m_mutex);
-  if (n == kBatch) {
-    last->next = nullptr;
-    first->next_batch = m_batches;
-    m_batches = first;
-  } else {
-    last->next = m_free;
-    m_free = first;
+  Block* block = nullptr;
+  for (FreeSlot* slot = first; slot != nullptr;) {
+    FreeSlot* next = slot->next;
+    const auto* address = reinterpret_cast<const char*>(slot);
+    // The slots of a batch mostly lie in one block: looked up when they leave it.
+    if (block == nullptr || address < block->start || address >= block->start + block->bytes) block = &BlockOf(slot);
+    const size_t index = size_t(address - block->start) / m_slot_bytes;
+    block->free_bits[index / 64] |= uint64_t(1) << (index % 64);
+    ++block->free_count;
+    const size_t block_index = size_t(block - m_blocks.data());
+    if (block_index < m_first_free_block || (block_index == m_first_free_block && index / 64 < m_first_free_word)) {
+      m_first_free_block = block_index;
+      m_first_free_word = index / 64;
+    }
+    slot = next;
   }
   m_live -= n;
 }
@@ -113,27 +136,22 @@ void* EqNodePool::Allocate() {
 
 void EqNodePool::Free(void* slot) {
   if (slot == nullptr) return;
-  auto* freed = new (slot) FreeSlot{nullptr, nullptr};
-  Give(freed, freed, 1);
+  Give(new (slot) FreeSlot{nullptr}, 1);
 }
 
-EqNodePool::ThreadSlots::~ThreadSlots() {
-  if (m_free == nullptr) return;
-  FreeSlot* last = m_free;
-  while (last->next != nullptr) last = last->next;
-  m_pool.Give(m_free, last, m_count);
-}
+EqNodePool::ThreadSlots::~ThreadSlots() { m_pool.Give(m_free, m_count); }
 
 void EqNodePool::ThreadSlots::Free(void* slot) {
   if (slot == nullptr) return;
-  m_free = new (slot) FreeSlot{m_free, nullptr};
+  m_free = new (slot) FreeSlot{m_free};
   if (++m_count <= 2 * kBatch) return;
   // The batch freed last goes back; the older slots stay for this thread.
   FreeSlot* first = m_free;
   FreeSlot* last = first;
   for (size_t i = 1; i < kBatch; ++i) last = last->next;
   m_free = last->next;
-  m_pool.Give(first, last, kBatch);
+  last->next = nullptr;
+  m_pool.Give(first, kBatch);
   m_count -= kBatch;
 }
 

@@ -3,9 +3,16 @@
 // the first touch of every fresh 4 KB page (far more than the reading
 // itself). The pool carves nodes out of blocks that double in size up to
 // large ones the kernel is asked to back with huge pages (a small equation
-// thus never has a whole huge page cleared for it), and keeps freed nodes on
-// a free list for the next reading. Blocks stay with the process: the memory
-// of one document is the memory of the next.
+// thus never has a whole huge page cleared for it). Blocks stay with the
+// process: the memory of one document is the memory of the next.
+//
+// Free slots are handed out oldest block first and, within a block, lowest
+// address first, whatever the order they were freed in: a tree read after
+// others were disposed of lies in address order like one read into fresh
+// memory, so that the passes over it walk memory forwards. A free list
+// would hand them out in the reverse order of the disposal, which after a
+// few documents is no order at all (a layout pass then waits on memory for
+// most nodes).
 //
 // Thread-safe: documents are read on any thread, and a node may be freed on
 // another thread than the one that made it. A thread that makes many nodes
@@ -14,7 +21,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class EqNodePool {
@@ -45,33 +54,37 @@ class EqNodePool {
  private:
   struct FreeSlot {
     FreeSlot* next;
-    FreeSlot* next_batch;  // in the first slot of a whole batch given back
   };
 
-  // Up to n slots, linked in the order they are to be used, into list;
+  // Up to n slots, linked in the order they are to be used into list;
   // returns how many (fewer only when no block can be had).
   size_t Take(size_t n, FreeSlot*& list);
-  // Gives back the n slots linked from first to last.
-  void Give(FreeSlot* first, FreeSlot* last, size_t n);
+  // Gives back the n slots linked from first.
+  void Give(FreeSlot* first, size_t n);
+  // A new block, all free, after the others.
   bool AddBlock();
 
+  // A block and which of its slots are free, one bit a slot.
   struct Block {
-    void* start;
+    char* start;
     size_t bytes;
+    size_t free_count;
+    std::vector<uint64_t> free_bits;
   };
+  // The block holding slot (which must be of this pool).
+  Block& BlockOf(const void* slot);
 
   const size_t m_slot_bytes;
   const size_t m_largest_block_bytes;
   size_t m_next_block_bytes;
   mutable std::mutex m_mutex;
-  FreeSlot* m_free = nullptr;
-  // Whole batches given back, each taken again whole: a thread's batch is
-  // then one step, not a walk of kBatch links (each a miss of the cache).
-  FreeSlot* m_batches = nullptr;
-  // The unused rest of the newest block.
-  char* m_fresh = nullptr;
-  char* m_fresh_end = nullptr;
+  // In the order they were made, the order slots are handed out in.
   std::vector<Block> m_blocks;
+  // The blocks' starts in address order, each with its index in m_blocks.
+  std::vector<std::pair<const char*, size_t>> m_by_address;
+  // No slot before this block's word is free: a search starts here.
+  size_t m_first_free_block = 0;
+  size_t m_first_free_word = 0;
   size_t m_live = 0;
 };
 

@@ -50,6 +50,30 @@ TEST(EqNodePool, FreedSlotsAreReusedBeforeAnyNewBlock) {
   EXPECT_EQ(again, std::set<void*>(first.begin(), first.end()));
 }
 
+// Whatever order slots were freed in, they come back in the order fresh
+// ones were first handed out (block by block, each in address order): a tree
+// made after others were disposed of lies in memory as one made first does.
+TEST(EqNodePool, FreedSlotsComeBackInTheirFirstOrder) {
+  EqNodePool pool(kSlot, kFirstBlock, kLargestBlock);
+  std::vector<void*> first;
+  for (int i = 0; i < 700; ++i) first.push_back(pool.Allocate());
+  ASSERT_GT(pool.BlockCount(), 2u);
+  // Reversed, and every third from the end and then the rest: a disposal's orders.
+  for (const size_t stride : {size_t(1), size_t(3)}) {
+    for (size_t start = 0; start < stride; ++start)
+      for (size_t i = first.size() - 1 - start; i < first.size(); i -= stride) pool.Free(first[i]);
+    EXPECT_EQ(pool.LiveCount(), 0u);
+    std::vector<void*> again;
+    for (size_t i = 0; i < first.size(); ++i) again.push_back(pool.Allocate());
+    EXPECT_EQ(again, first) << "stride " << stride;
+  }
+  // A slot freed among used ones is the next handed out, the earliest first.
+  pool.Free(first[400]);
+  pool.Free(first[10]);
+  EXPECT_EQ(pool.Allocate(), first[10]);
+  EXPECT_EQ(pool.Allocate(), first[400]);
+}
+
 TEST(EqNodePool, ThreadsMakingAndFreeingEachOthersSlotsNeverShareOne) {
   EqNodePool pool(kSlot, kFirstBlock, kLargestBlock);
   constexpr int kThreads = 4;
