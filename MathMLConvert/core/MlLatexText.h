@@ -20,10 +20,10 @@ enum MlLatexMode : int16_t {
 
 // Bits of the LaTeX packages a writer may use (st_export_param_ltx::ulPackages).
 inline constexpr uint32_t kMlAmsPackage = 0x001, kMlColorPackage = 0x002, kMlMathAbxPackage = 0x008,
-                          kMlMnSymbolPackage = 0x080, kMlMathDesignPackage = 0x100, kMlMathToolsPackage = 0x1000,
-                          kMlCancelPackage = 0x2000;
+                          kMlTxFontsPackage = 0x010, kMlPxFontsPackage = 0x020, kMlMnSymbolPackage = 0x080,
+                          kMlMathDesignPackage = 0x100, kMlMathToolsPackage = 0x1000, kMlCancelPackage = 0x2000;
 // Each of these gives \mathbb and \mathfrak: amssymb, txfonts and pxfonts.
-inline constexpr uint32_t kMlBlackboardPackages = kMlAmsPackage | 0x010 | 0x020;
+inline constexpr uint32_t kMlBlackboardPackages = kMlAmsPackage | kMlTxFontsPackage | kMlPxFontsPackage;
 
 // The text with each character that means something to TeX replaced by the
 // form that typesets it ("\%", "\backslash", ...).

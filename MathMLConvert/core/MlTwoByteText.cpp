@@ -151,6 +151,8 @@ std::optional<EncodedCharacter> EncodeByLanguageOrScript(char32_t code, const st
 
 }  // namespace
 
+bool MlIsTwoByteScriptFont(std::string_view fontName) { return CharsetOfFont(fontName) != nullptr; }
+
 const char* MlTwoByteCharset(const std::string& language) {
   const TwoByteEncoding* encoding = EncodingOfLanguage(language);
   return encoding ? encoding->charset : nullptr;

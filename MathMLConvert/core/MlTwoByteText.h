@@ -22,6 +22,10 @@
 // "CP936"); null when no encoding reads the bytes.
 const char* MlTwoByteCharsetOfRun(std::string_view fontName, const std::string& language, std::string_view bytes);
 
+// Whether the font is one of a writing system with a two-byte encoding
+// (by the start of its name, as the first rule above reads it).
+bool MlIsTwoByteScriptFont(std::string_view fontName);
+
 // The two-byte character set of a language's text ("CP932" for "ja",
 // "CP949" for "ko"); null for a language without one.
 const char* MlTwoByteCharset(const std::string& language);

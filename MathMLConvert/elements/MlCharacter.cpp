@@ -333,6 +333,9 @@ void CMlCharacter::AppendTwoByteText(const CMlContext& context, CMlXMLDocument& 
     if (params.nWarningComment == 1) AppendWarningComment(kMlEquationNotConverted, 0, doc, target);
     return;
   }
+  if (m_bTwoByteInOneByteFont && !m_bRunContinued)
+    context.SetWarning(kMlForBetterOutput,
+                       "MathML has no two-byte text drawn in a font of one-byte characters: written as its characters");
   CMlXMLElement token = doc.CreateElement("mtext");
   target.AppendChild(token);
   SetTokenStyle(token, false, false, params);
@@ -368,7 +371,7 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
   for (char c : m_strText) {
     const std::string entity = AlphabetEntity(alphabet, c, params.nEntityMode);
     CMlXMLElement token =
-        doc.CreateElement(contentMarkup ? "ci" : MlIsAsciiLetter(c) ? "mi" : MlTokenName(CodeOf(c, platform)));
+        doc.CreateElement(contentMarkup ? "ci" : MlIsAsciiLetter(c) ? "mi" : MlOneByteTokenName(CodeOf(c, platform)));
     target.AppendChild(token);
     bool colourChanged, sizeChanged, faceChanged;
     CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
@@ -411,7 +414,7 @@ void CMlCharacter::ForEachRunToken(int platform, Emit emit) const {
         ++end;
       name = "mn";
     } else if (text[i] != ' ') {
-      name = MlTokenName(CodeOf(text[i], platform));
+      name = MlOneByteTokenName(CodeOf(text[i], platform));
     }
     emit(name, text.substr(i, end - i));
     i = end;

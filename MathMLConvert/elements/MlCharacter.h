@@ -35,6 +35,10 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   // The encoding of two-byte text as the reader found it (an iconv name);
   // null when nothing tells it.
   const char* m_szTwoByteCharset = nullptr;
+  // Two-byte text set in a font of no two-byte writing system (the run's
+  // own or its style's): the program draws its bytes as that font's
+  // one-byte characters, which no text of its characters brings back.
+  bool m_bTwoByteInOneByteFont = false;
   int m_iStrut;
   // A later piece of a run the reader cut by character class: the run moves
   // as one, so its horizontal nudge stands before its first piece only.

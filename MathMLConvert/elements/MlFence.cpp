@@ -72,6 +72,25 @@ const FenceRow* FindFence(int variable) {
   return nullptr;
 }
 
+// The fences a package gives as delimiters of their own, written so where
+// the packages allowed include one of them.
+struct PackagedFence {
+  int variable;
+  const char* latex;
+  uint32_t packages;
+};
+constexpr PackagedFence kPackagedFences[] = {
+    {33, "\\llbracket", kMlTxFontsPackage | kMlPxFontsPackage},
+    {34, "\\rrbracket", kMlTxFontsPackage | kMlPxFontsPackage},
+};
+
+const PackagedFence* PackagedFenceOf(int variable, const st_export_param_ltx& params) {
+  if (params.nMode == kMlMediaWiki) return nullptr;
+  for (const PackagedFence& row : kPackagedFences)
+    if (row.variable == variable && (row.packages & params.ulPackages)) return &row;
+  return nullptr;
+}
+
 constexpr int kDoubleBar = 24;
 
 // The fences a format writes as another that looks like them, by name;
@@ -186,9 +205,10 @@ std::string CMlFence::GetFenceString(int variable, int entityMode) {
 }
 
 std::string CMlFence::GetLatexFenceString(int variable, const st_export_param_ltx& params) {
+  if (const PackagedFence* packaged = PackagedFenceOf(variable, params)) return packaged->latex;
   const FenceRow* row = FindFence(variable);
   if (!row) return {};
-  return params.nMode == 2 && row->latexWiki ? row->latexWiki : row->latex;
+  return params.nMode == kMlMediaWiki && row->latexWiki ? row->latexWiki : row->latex;
 }
 
 std::string CMlFence::GetAsciiMathFenceString(int variable, const st_export_param_asciimath&) {
@@ -258,7 +278,8 @@ void CMlFence::WriteLatex(CMlContext& context, const st_export_param_ltx& params
     return;
   }
   for (int variable : DistinctSides(HasLeft() ? m_iLeft : -1, HasRight() ? m_iRight : -1))
-    if (const LookAlike* lookAlike = FindLookAlike(variable); lookAlike && lookAlike->latexAs)
+    if (const LookAlike* lookAlike = FindLookAlike(variable);
+        lookAlike && lookAlike->latexAs && !PackagedFenceOf(variable, params))
       context.SetWarning(kMlForBetterOutput,
                          std::string("LaTeX has no ") + lookAlike->name + ": written as " + lookAlike->latexAs);
   std::string open = "\\left" + left, close = "\\right" + right;

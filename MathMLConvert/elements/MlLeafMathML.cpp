@@ -23,6 +23,13 @@ constexpr CodeRange kIdentifiers[] = {
     {0x221E, 0x221E},   {0x2205, 0x2205},
 };
 constexpr CodeRange kDigits[] = {{'0', '9'}, {0x1D7CE, 0x1D7FF}};
+// The signs of one-byte text beyond ASCII that the program spaces as
+// operators: the binary plus-minus and division signs, the relations not
+// equal, less or equal, greater or equal and almost equal.
+constexpr std::u32string_view kOneByteOperators = U"\u00B1\u00F7\u2260\u2264\u2265\u2248";
+// The diacritical marks, which an "mo" over or under a base makes its accent.
+constexpr std::u32string_view kDiacriticalMarks = U"\u00A8\u00AF\u00B4\u00B8";
+constexpr CodeRange kSpacingModifiers = {0x02B0, 0x02FF};
 
 template <std::size_t N>
 bool InRanges(const CodeRange (&ranges)[N], char32_t code) {
@@ -54,6 +61,15 @@ const char* MlTokenName(char32_t code) {
   return "mo";
 }
 
+bool MlIsOrdinaryOneByteSign(char32_t code) {
+  const bool diacritical = kDiacriticalMarks.find(code) != std::u32string_view::npos ||
+                           (code >= kSpacingModifiers.first && code <= kSpacingModifiers.last);
+  return code > 0x7F && std::string_view(MlTokenName(code)) == "mo" && !diacritical &&
+         kOneByteOperators.find(code) == std::u32string_view::npos;
+}
+
+const char* MlOneByteTokenName(char32_t code) { return MlIsOrdinaryOneByteSign(code) ? "mtext" : MlTokenName(code); }
+
 void MlKeepTypedSize(CMlXMLElement& token, const char* name, char32_t code) {
   static constexpr std::u32string_view kStretchyFences =
       U"()[]{}|\u2016\u2223\u2225\u2308\u2309\u230A\u230B\u2329\u232A\u27E6\u27E7\u27E8\u27E9";
@@ -61,7 +77,8 @@ void MlKeepTypedSize(CMlXMLElement& token, const char* name, char32_t code) {
     token.SetAttribute("stretchy", "false");
 }
 
-void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code, std::string entity,
+void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code, const char* tokenName,
+                        std::string entity,
                         const std::string& message, int number, CMlXMLDocument& doc, CMlXMLElement& parent,
                         bool contentMarkup, const st_export_param& params) {
   if (entity == "?") {
@@ -70,7 +87,7 @@ void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind,
     entity = "#x003F";
   }
   CMlXMLElement target = MlStrutTarget(leaf, strutKind, contentMarkup, doc, parent);
-  CMlXMLElement token = doc.CreateElement(contentMarkup ? "ci" : MlTokenName(code));
+  CMlXMLElement token = doc.CreateElement(contentMarkup ? "ci" : tokenName);
   target.AppendChild(token);
   bool colourChanged, sizeChanged, faceChanged;
   leaf.CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
@@ -86,6 +103,6 @@ void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind,
     token.SetAttribute("mathsize", leaf.GetFontSize());
   if (colourChanged && leaf.m_Attribute.m_uiColor != 0) token.SetAttribute("mathcolor", leaf.GetColor());
   leaf.SetOwnFont(token);
-  if (!contentMarkup) MlKeepTypedSize(token, MlTokenName(code), code);
+  if (!contentMarkup) MlKeepTypedSize(token, tokenName, code);
   leaf.AppendEntityReference(entity, doc, token);
 }

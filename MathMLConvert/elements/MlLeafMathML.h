@@ -23,6 +23,15 @@ CMlXMLElement MlStrutTarget(CMlBase& leaf, int strutKind, bool& contentMarkup, C
 // punctuation), as readers, screen readers and browsers expect.
 const char* MlTokenName(char32_t code);
 
+// Whether a character of one-byte text is a sign beyond ASCII that the
+// program spaces as an ordinary character (a bullet, a dagger, a section
+// sign), which MlTokenName would write as an operator.
+bool MlIsOrdinaryOneByteSign(char32_t code);
+
+// The token of a character of one-byte text: as MlTokenName, but "mtext"
+// for an ordinary sign, which an "mo" would space as an operator.
+const char* MlOneByteTokenName(char32_t code);
+
 // A fence character typed into a run or set as a symbol keeps its size:
 // readers stretch an "mo" holding a bracket or bar to the height of its row
 // (a typed "(" beside a fraction would grow to the fraction's height), so
@@ -30,11 +39,12 @@ const char* MlTokenName(char32_t code);
 void MlKeepTypedSize(CMlXMLElement& token, const char* name, char32_t code);
 
 // Writes a symbol or code point (the character code, 0 when it has none):
-// its token by MlTokenName (or "ci" in content markup) holding the entity
+// its token `tokenName` (or "ci" in content markup) holding the entity
 // reference, with the leaf's face, size and colour where they differ from
 // its surroundings. An entity of "?" is reported with the message and
 // number (and a comment when params ask for one) and written as a question
 // mark.
-void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code, std::string entity,
+void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code, const char* tokenName,
+                        std::string entity,
                         const std::string& message, int number, CMlXMLDocument& doc, CMlXMLElement& parent,
                         bool contentMarkup, const st_export_param& params);

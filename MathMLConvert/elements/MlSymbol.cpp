@@ -33,8 +33,9 @@ char32_t CMlSymbol::Character() const {
 
 bool CMlSymbol::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                                const st_export_param& params) {
-  MlWriteEntityToken(context, *this, m_iStrut, Character(), CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode),
-                     kSymbolNotSupported, m_iSymbol, doc, parent, contentMarkup, params);
+  MlWriteEntityToken(context, *this, m_iStrut, Character(), MlTokenName(Character()),
+                     CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode), kSymbolNotSupported, m_iSymbol, doc,
+                     parent, contentMarkup, params);
   return true;
 }
 

@@ -50,10 +50,12 @@ std::string Reported(const CMlContext& context, uint32_t code) {
 bool CMlUnicode::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                                 const st_export_param& params) {
   std::string entity = CMlEntities::GetMathMLEntityFromUnicode(m_uiCode, params.nEntityMode);
+  // Only a character of the one-byte sets is one-byte text in the program.
+  const char* token = entity == "?" ? MlTokenName(m_uiCode) : MlOneByteTokenName(m_uiCode);
   const Letter letter = FindLetter(m_uiCode);
   if (entity == "?" && letter.alphabet) entity = letter.alphabet->entity(letter.capital, params.nEntityMode);
-  MlWriteEntityToken(context, *this, m_iStrut, m_uiCode, entity, kUnicodeNotSupported, static_cast<int>(m_uiCode), doc, parent,
-                     contentMarkup, params);
+  MlWriteEntityToken(context, *this, m_iStrut, m_uiCode, token, entity, kUnicodeNotSupported, static_cast<int>(m_uiCode),
+                     doc, parent, contentMarkup, params);
   return true;
 }
 

@@ -148,13 +148,16 @@ bool ReadWord(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTem
   std::string bytes;
   for (std::string_view piece : kvfscan::SplitString(item.parameter)) bytes += kvfscan::Unescape(piece);
   const std::string& language = reader.Context().m_strLanguage;
-  const char* charset = MlTwoByteCharsetOfRun(TwoByteFontName(reader, item.attribute),
-                                              language.empty() ? MlLanguageOfEnvironment() : language, bytes);
+  const std::string font = TwoByteFontName(reader, item.attribute);
+  const char* charset =
+      MlTwoByteCharsetOfRun(font, language.empty() ? MlLanguageOfEnvironment() : language, bytes);
   // Two-byte characters take no attribute of their own; a lone last byte
   // is no character.
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     auto* character = container.AddChild(std::make_unique<CMlCharacter>(bytes.substr(i, 2), true, strut));
     character->m_szTwoByteCharset = charset;
+    character->m_bTwoByteInOneByteFont = !MlIsTwoByteScriptFont(font);
+    character->m_bRunContinued = i > 0;
   }
   return true;
 }

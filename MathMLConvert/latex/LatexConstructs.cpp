@@ -68,6 +68,8 @@ constexpr FenceSign kFenceSigns[] = {
     {"\\rVert", 24},    {"\\lbrace", 7},   {"\\rbrace", 8},   {"\\lbrack", 5},  {"\\rbrack", 6},
     // The fences the writer gives as arrows and slashes.
     {"/", 21},          {"\\uparrow", 26}, {"\\downarrow", 27}, {"\\updownarrow", 28}, {"\\backslash", 36},
+    // The double brackets of txfonts and pxfonts (and stmaryrd).
+    {"\\llbracket", 33}, {"\\rrbracket", 34},
 };
 
 // The through accent of a slash.

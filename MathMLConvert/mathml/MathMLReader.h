@@ -240,6 +240,8 @@ class CMlMathML : public CMlImportReader {
   bool CreateMixedText(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
   bool CreateRun(const std::string& text, const CMlAttribute& attribute, CMlTemplate* parent);
   bool CreateSymbol(int id, const CMlAttribute& attribute, CMlTemplate* parent);
+  // A character of one-byte text beyond ASCII, in the text style.
+  bool CreateOneByteCharacter(unsigned code, CMlTemplate* parent);
   // A character no table knows: two-byte text where an East Asian encoding
   // takes it (MlTwoByteText.h), else "?" in the error colour with a warning.
   bool CreateUnknown(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent);

@@ -14,6 +14,7 @@
 #include "MathMLConvert/core/MlNegations.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlIntegral.h"
+#include "MathMLConvert/elements/MlLeafMathML.h"
 #include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "MathMLConvert/elements/MlSymbol.h"
@@ -273,6 +274,11 @@ bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takes
   bool made = false;
   if (!CreateAlphanumeric(code, attribute, parent, made)) return false;
   if (made) return true;
+  // An ordinary sign of one-byte text in an "mtext" (a bullet) is that
+  // character, not the operator the symbol table makes of it.
+  if (attribute.m_iStyle == kTextStyle && MlIsOrdinaryOneByteSign(code) &&
+      CMlEntities::GetAsciiFromUnicode(code, platform, version) != 0)
+    return CreateOneByteCharacter(code, parent);
 
   code = ReplaceOmmlCode(code);
   st_convertintegraldata integral{};
@@ -294,11 +300,7 @@ bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takes
   // (accented letters, quotes) are text.
   if (const int id = CMlEntities::GetSymbolId(static_cast<unsigned long>(code)); id != -1)
     return CreateSymbol(id, attribute, parent);
-  if (CMlEntities::GetAsciiFromUnicode(code, platform, version) != 0) {
-    if (!Append(parent, std::make_unique<CMlUnicode>(code, 0), StyleAttribute(7))) return false;
-    Context().Settings().ChangeTextStyleFontName(static_cast<short>(platform), version);
-    return true;
-  }
+  if (CMlEntities::GetAsciiFromUnicode(code, platform, version) != 0) return CreateOneByteCharacter(code, parent);
   if (CMlEntities::GetImportSpaceData(code, platform, version, space)) {
     return CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(space)) != nullptr;
   }
@@ -355,6 +357,12 @@ bool CMlMathML::CreateAlphanumeric(unsigned code, const CMlAttribute& attribute,
     return CreateCharacter(std::string(1, c), copy, parent);
   }
   return CreateUnknown(code, attribute, parent);
+}
+
+bool CMlMathML::CreateOneByteCharacter(unsigned code, CMlTemplate* parent) {
+  if (!Append(parent, std::make_unique<CMlUnicode>(code, 0), StyleAttribute(kTextStyle))) return false;
+  Context().Settings().ChangeTextStyleFontName(static_cast<short>(Platform()), Version());
+  return true;
 }
 
 bool CMlMathML::CreateUnknown(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent) {

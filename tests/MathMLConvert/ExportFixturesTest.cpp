@@ -155,6 +155,8 @@ constexpr ExpectedWarning kWarnings[] = {
     {"attribute-fonts.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 13 pt: written as the size around it"},
     {"attribute-fonts.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
+    {"character-runs.kvf", "MathML XHTML",
+     "For better output : MathML has no two-byte text drawn in a font of one-byte characters: written as its characters"},
     {"character-runs.kvf", "bare MediaWiki fragment article",
      "The Equation was not converted : two-byte text"},
     {"character-runs.kvf", "MediaWiki fragment WolframAlpha speech",

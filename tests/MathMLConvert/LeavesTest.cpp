@@ -285,11 +285,11 @@ const LeafCase kCharacterCases[] = {
 
 const LeafCase kUnicodeCases[] = {
     {"euro", {Leaf::kUnicode, 0x20AC, "", 0}, Look::kUnset,
-     {"<mo>&#x20ac;</mo>",
+     {"<mtext>&#x20ac;</mtext>",
       "\\text{\\texteuro}", "\u20AC", "\\[Euro]", "symbol of euro", "\\u(8364)",
       ""}},
     {"euro red", {Leaf::kUnicode, 0x20AC, "", 0}, Look::kRed,
-     {"<mo mathcolor=\"#ff0000\">&#x20ac;</mo>",
+     {"<mtext mathcolor=\"#ff0000\">&#x20ac;</mtext>",
       "{\\color[rgb]{1,0,0}{\\text{\\texteuro}}}", "\u20AC", "\\[Euro]", "symbol of euro", "\\u(8364)",
       ""}},
     {"infinity", {Leaf::kUnicode, 0x221E, "", 0}, Look::kPlain,
@@ -313,7 +313,7 @@ const LeafCase kUnicodeCases[] = {
       "\\text{\\textpm}", "+-", "\\[PlusMinus]", "plus or minus", "\\u(177)",
       ""}},
     {"superscript two", {Leaf::kUnicode, 0x00B2, "", 0}, Look::kPlain,
-     {"<mo>&#xb2;</mo>",
+     {"<mtext>&#xb2;</mtext>",
       "\\text{\\texttwosuperior}", "^2", "", "", "\\u(178)",
       "The Unicode was not converted : 178\nThe Unicode was not converted : 178\n"}},
     {"double-struck A", {Leaf::kUnicode, 0x1D538, "", 0}, Look::kPlain,

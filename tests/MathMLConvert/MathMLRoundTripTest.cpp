@@ -186,7 +186,7 @@ TEST_P(MathMLRoundTrip, FixturesComeBack) {
     else if (!form.presentation)
       EXPECT_NE(differs, "") << "comes back now: take it off the table";
     else
-      EXPECT_EQ(differs.substr(0, differs.find(':')), ExpectedDifference(row->second)) << row->second;
+      EXPECT_EQ(differs.substr(0, differs.find(':')), ExpectedDifference(row->second)) << row->second << "\n" << differs;
   }
 }
 

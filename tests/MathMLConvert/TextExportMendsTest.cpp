@@ -28,6 +28,12 @@ bool PageOf(const std::string& content, std::string& out) {
 bool LatexOf(const std::string& content, std::string& out) {
   return exporttest::ToLatex<4>(KvfDocument(content), out);
 }
+// The bare formula for a document that loads txfonts.
+bool TxfontsLatexOf(const std::string& content, std::string& out) {
+  st_export_param_ltx p = exporttest::LatexOptions(4);
+  p.ulPackages = kMlTxFontsPackage;
+  return ExportToLatex(KvfDocument(content), out, p, "", "", "");
+}
 // MediaWiki's LaTeX, which has amsmath and color alone.
 bool WikiLatexOf(const std::string& content, std::string& out) {
   return exporttest::ToLatex<2>(KvfDocument(content), out);
@@ -236,6 +242,10 @@ const Mend kMends[] = {
     {"other fences keep theirs", FromLatex, "\\left(x\\right|", "](0,3){", "", ""},
     {"LaTeX says it has no double bracket", LatexOf, "\\B{\\T(0,3){\\B{\\C(x)}\\V(33)\\V(34)}}", "\\kern", "",
      "LaTeX has no left double bracket: written as two brackets"},
+    {"double brackets are txfonts' delimiters", TxfontsLatexOf, "\\B{\\T(0,3){\\B{\\C(x)}\\V(33)\\V(34)}}",
+     "\\left\\llbracket{x}\\right\\rrbracket", "\\kern", ""},
+    {"txfonts' double brackets read back as the fence", FromLatex, "\\left\\llbracket x\\right\\rrbracket",
+     "\\V(33)\\V(34)", "", ""},
     // An accent over one character is a marked "mo"; the decoration templates mark the "mover".
     {"a marked accent reads back as the accent, not the bar template", FromMathML,
      "<mover><mi>x</mi><mo accent=\"true\">&#xAF;</mo></mover>", "(2,2){\\C(x)}", "\\V(23)", ""},
