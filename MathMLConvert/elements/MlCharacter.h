@@ -35,8 +35,8 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   // The encoding of two-byte text as the reader found it (an iconv name);
   // null when nothing tells it.
   const char* m_szTwoByteCharset = nullptr;
-  // Two-byte text set in a font of no two-byte writing system (the run's
-  // own or its style's): the program draws its bytes as that font's
+  // Two-byte text set in a font (the run's own or its style's) of no
+  // two-byte script: the program draws its bytes as that font's
   // one-byte characters, which no text of its characters brings back.
   bool m_bTwoByteInOneByteFont = false;
   int m_iStrut;

@@ -349,8 +349,8 @@ void SyncFolder(const fs::path& folder) {
 }
 
 // At a batch's end: the data and names of the files it made, one sync of
-// each file system (syncfs writes out its metadata too, the folders' entries
-// among them). 0 or the errno of the first failure.
+// each file system; syncfs writes out its metadata too, the folders' entries
+// among them. 0 or the errno of the first failure.
 int SyncFileSystemsOf(const std::vector<fs::path>& folders) {
   std::vector<dev_t> synced;
   int error = 0;

@@ -276,7 +276,7 @@ int SyncsOf(const std::vector<FileCall>& calls, const fs::path& path) {
 
 // A batch into one folder costs the same per file however full the folder
 // is: no write lists it, and the new files of a batch share one sync of
-// their file system (their data and names), after the last of them.
+// their file system for their data and names, after the last of them.
 TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
   for (int i = 0; i < 200; ++i) std::ofstream(root / ("old" + std::to_string(i))) << "x";
   FolderListings listings(root);
