@@ -13,11 +13,15 @@
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/elements/MlCharacter.h"
+#include "MathMLConvert/elements/MlLeafMathML.h"
 #include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlSpaceTable.h"
 #include "MathMLConvert/elements/MlSymbol.h"
 #include "MathMLConvert/elements/MlUnicode.h"
 #include "XmlCheck.h"
+#include "model/EqKinds.h"
+#include "model/EqSymbolTable.h"
+#include "platform/text/TextEncoding.h"
 #include "tests/MathMLConvert/NodeOutputs.h"
 
 namespace {
@@ -512,6 +516,17 @@ TEST(LeafLatex, EveryCaseTypesets) {
   const bool typeset = PdflatexCompiles("leaves", kPackages, body, log);
   const std::size_t error = log.find("\n!");  // TeX's error lines begin with "!"
   EXPECT_TRUE(typeset) << body << "\n" << log.substr(error == std::string::npos ? 0 : error, 2000);
+}
+
+// A sign of one-byte text is written as text exactly where the program
+// spaces it as an ordinary character: an operator it spaces stays an "mo".
+TEST(CharacterLeaf, OneByteSignsAreTextWhereTheProgramSpacesThemAsOrdinary) {
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    const SInt16 part = CEqnSymbolTables::eqn_get_part_relation_tbl(byte);
+    const bool ordinarySign = MlIsOrdinaryOneByteSign(MacRomanToUnicode(UInt8(byte)));
+    if (ordinarySign) EXPECT_EQ(part, EQPART_ORDINARY) << byte;
+    if (part == EQPART_BINARY || part == EQPART_RELATION) EXPECT_FALSE(ordinarySign) << byte;
+  }
 }
 
 TEST(CharacterLeaf, MathMLMarkup) {
