@@ -233,9 +233,14 @@ class TreeParser : public xercesc::SAXParser {
       const std::size_t length = Length16(value);
       if (length > CMlXMLDocument::kMaxAttributeValue) Exceed("an attribute value over 64 KiB");
       if (m_withoutDtd && !IsNormalisedToken(value, length)) AskForDtd();
-      if (attribute->getSpecified()) element->attributes.emplace_back(Utf8Of(attribute->getQName()), Utf8Of(value, length));
+      if (!attribute->getSpecified()) continue;
+      if (IsMathMLPrefixed(*attribute))
+        m_prefixed.emplace_back(Utf8Of(attribute->getName()), Utf8Of(value, length));
+      else
+        element->attributes.emplace_back(Utf8Of(attribute->getQName()), Utf8Of(value, length));
     }
     std::sort(element->attributes.begin(), element->attributes.end());
+    if (!m_prefixed.empty()) TakePrefixedAttributes(element->attributes);
     m_last = element;
     if (!isEmpty) m_open.push_back(element);
   }
@@ -289,6 +294,26 @@ class TreeParser : public xercesc::SAXParser {
     return at->second;
   }
 
+  // An attribute named with a prefix of MathML's namespace is MathML's own
+  // attribute: office suites write math:stretchy="false" on a math:mo.
+  bool IsMathMLPrefixed(const xercesc::XMLAttr& attribute) const {
+    if (*attribute.getPrefix() == 0) return false;
+    const XMLCh* uri = getURIText(attribute.getURIId());
+    return uri && std::u16string_view(reinterpret_cast<const char16_t*>(uri)) == u"http://www.w3.org/1998/Math/MathML";
+  }
+
+  // The prefixed attributes read under their own names, where the element
+  // does not give the plain one as well; the attributes stay sorted.
+  void TakePrefixedAttributes(std::vector<std::pair<std::string, std::string>>& sorted) {
+    const auto byName = [](const auto& a, const auto& b) { return a.first < b.first; };
+    const std::size_t plain = sorted.size();
+    for (auto& attribute : m_prefixed)
+      if (!std::binary_search(sorted.begin(), sorted.begin() + plain, attribute, byName))
+        sorted.push_back(std::move(attribute));
+    m_prefixed.clear();
+    std::sort(sorted.begin(), sorted.end());
+  }
+
   // Characters go on the text node just before them when there is one.
   void Characters(const XMLCh* chars, XMLSize_t length, bool cdata) {
     const int type = cdata ? MlBuiltNode::kCData : MlBuiltNode::kText;
@@ -338,6 +363,7 @@ class TreeParser : public xercesc::SAXParser {
   std::vector<MlBuiltNode*> m_open;  // the elements and references being read, innermost last
   MlBuiltNode* m_last = nullptr;     // the node made or closed last
   std::unordered_map<const xercesc::XMLElementDecl*, std::string> m_names;
+  std::vector<std::pair<std::string, std::string>> m_prefixed;  // the element's, while it is read
   long m_nodes = 0;
   std::size_t m_textLength = 0;
   bool m_inInternalSubset = false;

@@ -1,5 +1,6 @@
 #include "MathMLConvert/mathml/MathMLReader.h"
 
+#include <optional>
 
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPreference.h"
@@ -115,11 +116,9 @@ bool CMlMathML::ReadMathML(const std::string& text) {
   if (!document.CreateByMathML(prepared)) return false;
 
   CMlXMLNode math;
-  std::string name;
   int count = 0;
-  if (!FindMathNode(document.GetRootElement(), math, name, Params().nMathIndex, count))
+  if (!FindMathNode(document.GetRootElement(), math, m_strPrefix, Params().nMathIndex, count))
     return Fail(5, "ReadMathML");
-  m_strPrefix = name == "mml:math" ? "mml:" : name == "m:math" ? "m:" : "";
 
   CMlAttribute root = StyleAttribute(2);
   root.m_iFace = -1;
@@ -131,17 +130,44 @@ bool CMlMathML::ReadMathML(const std::string& text) {
   return true;
 }
 
-bool CMlMathML::FindMathNode(const CMlXMLNode& node, CMlXMLNode& found, std::string& name, int wanted, int& count) {
+namespace {
+
+// Whether the prefix stands for MathML's namespace where the element is.
+bool BindsMathML(CMlXMLNode element, const std::string& prefix) {
+  const std::string declaration = "xmlns:" + prefix;
+  for (; !element.IsNull(); element = element.GetParentNode())
+    if (element.IsAttrValue(declaration))
+      return element.GetAttrValue(declaration) == "http://www.w3.org/1998/Math/MathML";
+  return false;
+}
+
+// The prefix ("" or "p:") with which the element is a math element: none,
+// any prefix bound to MathML's namespace (office suites write "math:math"),
+// and "m:" and "mml:" even where the text leaves them unbound.
+std::optional<std::string> MathElementPrefix(const CMlXMLNode& element) {
+  const std::string name = element.GetNodeName();
+  if (name == "math" || name == "mathml") return std::string();
+  const std::size_t colon = name.find(':');
+  if (colon == std::string::npos || name.compare(colon + 1, std::string::npos, "math") != 0) return std::nullopt;
+  const std::string prefix = name.substr(0, colon);
+  if (prefix == "m" || prefix == "mml" || BindsMathML(element, prefix)) return prefix + ':';
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool CMlMathML::FindMathNode(const CMlXMLNode& node, CMlXMLNode& found, std::string& prefix, int wanted,
+                             int& count) {
   if (!IsElement(node)) return false;
-  name = node.GetNodeName();
-  if (name == "math" || name == "mathml" || name == "m:math" || name == "mml:math") {
+  if (std::optional<std::string> own = MathElementPrefix(node)) {
     if (++count != wanted) return false;
     found = node;
+    prefix = std::move(*own);
     return true;
   }
   const CMlXMLNodeList children = node.GetNodeList();
   for (int i = 0; i < children.GetLength(); ++i)
-    if (FindMathNode(children.GetItem(i), found, name, wanted, count)) return true;
+    if (FindMathNode(children.GetItem(i), found, prefix, wanted, count)) return true;
   return false;
 }
 

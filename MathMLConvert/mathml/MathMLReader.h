@@ -115,8 +115,8 @@ class CMlMathML : public CMlImportReader {
   // ---- child lists (counted in elements, from 1, from a start index)
 
   // The math element numbered `wanted` (count starts at 0), never looking
-  // inside a math element.
-  bool FindMathNode(const CMlXMLNode& node, CMlXMLNode& found, std::string& name, int wanted, int& count);
+  // inside a math element, and the prefix of its name ("" or "p:").
+  bool FindMathNode(const CMlXMLNode& node, CMlXMLNode& found, std::string& prefix, int wanted, int& count);
   static bool GetChildElementByNumber(const CMlXMLNodeList& list, int n, int start, CMlXMLNode& found);
   int GetChildElementByName(const CMlXMLNodeList& list, const std::string& name, int n, int start,
                             CMlXMLNode& found) const;
@@ -448,7 +448,7 @@ class CMlMathML : public CMlImportReader {
   bool ReadPiecewise(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                      const MlFollowing& following);
 
-  std::string m_strPrefix;  // of the math element read: "", "m:" or "mml:"
+  std::string m_strPrefix;  // of the math element read: "" or "p:"
   bool m_bSignsAsSymbols = false;  // while reading an enlarged operator's base
 };
 

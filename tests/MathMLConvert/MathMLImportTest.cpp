@@ -44,6 +44,16 @@ const std::vector<Case>& Cases() {
       {"mml: prefix", "<mml:math xmlns:mml='http://www.w3.org/1998/Math/MathML'><mml:mi>y</mml:mi></mml:math>",
        "\\B{\\C(y)}"},
       {"a default namespace", "<math xmlns='http://www.w3.org/1998/Math/MathML'><mi>y</mi></math>", "\\B{\\C(y)}"},
+      {"an office suite's math: prefix, its attributes prefixed too",
+       "<math:math xmlns:math='http://www.w3.org/1998/Math/MathML'><math:semantics><math:mi math:mathvariant='bold'>"
+       "A</math:mi><math:annotation math:encoding='StarMath 5.0'>bold A</math:annotation></math:semantics></math:math>",
+       "\\B{\\C[,,,0,,,,2,0,1](A)}"},
+      {"a plain attribute wins over its prefixed twin",
+       "<q:math xmlns:q='http://www.w3.org/1998/Math/MathML'><q:mi mathvariant='bold' q:mathvariant='normal'>A</q:mi>"
+       "</q:math>",
+       "\\B{\\C[,,,0,,,,2,0,1](A)}"},
+      {"an attribute of another namespace is not MathML's",
+       "<math xmlns:x='urn:elsewhere'><mi x:mathvariant='bold'>A</mi></math>", "\\B{\\C[,,,2,,,,,0,1](A)}"},
       {"a math element inside a page", "<html><body><p><math><mn>7</mn></math></p></body></html>", "\\B{\\C(7)}"},
       {"an unknown element is skipped with a warning", Math("<maction><mi>q</mi></maction><mi>z</mi>"),
        "\\B{\\C(z)}", "The Tag is not supported. Ignored. : maction"},
@@ -381,7 +391,7 @@ struct Failure {
 
 TEST_F(MathMLImport, MalformedMathMLFailsWithItsCode) {
   const Failure failures[] = {
-      {"a prefix the reader does not know", "<x:math xmlns:x='http://www.w3.org/1998/Math/MathML'><x:mi>y</x:mi></x:math>",
+      {"a prefix of another namespace", "<x:math xmlns:x='urn:not-mathml'><x:mi>y</x:mi></x:math>",
        5, "CMlMathML::ReadMathML"},
       {"math element 0", Math("<mi>x</mi>"), 5, "CMlMathML::ReadMathML", ImportParams(1, 977, 0)},
       {"math element 2 of 1", Math("<mi>x</mi>"), 5, "CMlMathML::ReadMathML", ImportParams(1, 977, 2)},
