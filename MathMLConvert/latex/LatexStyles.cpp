@@ -58,14 +58,18 @@ void ScaleSize(CMlAttribute& a, double factor) {
 struct FontFace {
   std::string_view name;
   int face;  // -1: unchanged; 2: bold in place of bold and italic
-  bool addItalic;
+  int addedFace;  // bits added to the face: 4 italic, 2 bold
   int style;
 };
 
+// \boldsymbol is read as \boldmath is: bold italic letters, bold upright
+// Greek (a digit comes out bold italic, which TeX sets upright); \bold is
+// amsmath's old name of \mathbf.
 constexpr FontFace kFontFaces[] = {
-    {"\\mathbf", 2, false, 0},  {"\\textbf", 2, false, 0},  {"\\mathit", -1, true, 0}, {"\\textit", -1, true, 0},
-    {"\\mathrm", 1, false, 0},  {"\\textrm", 1, false, 0},  {"\\mathbb", 1, false, 33}, {"\\mathcal", 1, false, 34},
-    {"\\mathfrak", 1, false, 35}, {"\\mathsf", 1, false, 36}, {"\\mathtt", 1, false, 37},
+    {"\\mathbf", 2, 0, 0},  {"\\textbf", 2, 0, 0},  {"\\bold", 2, 0, 0},   {"\\boldsymbol", -1, 6, 0},
+    {"\\mathit", -1, 4, 0}, {"\\textit", -1, 4, 0}, {"\\mathrm", 1, 0, 0}, {"\\textrm", 1, 0, 0},
+    {"\\mathbb", 1, 0, 33}, {"\\mathcal", 1, 0, 34}, {"\\mathfrak", 1, 0, 35}, {"\\mathsf", 1, 0, 36},
+    {"\\mathtt", 1, 0, 37},
 };
 
 // A component as a number; 0 when it is not one.
@@ -159,7 +163,7 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& element, LatexCommandC
     if (font.name != element.name) continue;
     if (font.style != 0 && !alphabets) break;
     a.m_bSet = true;
-    if (font.addItalic) a.m_iFace = FaceBits(a) | 4;
+    if (font.addedFace != 0) a.m_iFace = FaceBits(a) | font.addedFace;
     else if (font.face == 2) a.m_iFace = (FaceBits(a) & ~6) | 2;
     else a.m_iFace = font.face;
     if (font.style != 0) a.m_iStyle = font.style;

@@ -177,7 +177,8 @@ TEST_F(LatexConstructs, StylesFontsAndColours) {
       {"$\\mathbb{R}$", "\\B{\\C[,,,33,,,,1,0,](R)}", "", Target(0, 372)},
       {"$\\mathcal{R}$", "\\B{\\C[,,,2,,,,,0,1](R)}", "", Target(1, 584)},
       {"$\\mathcal{R}$", "\\B{\\C[,,,34,,,,1,0,1](R)}", "", Target(1, 585)},
-      {"$\\boldsymbol{x}$", "\\B{\\C(x)}"},
+      // \boldsymbol: bold italic letters, bold upright Greek; \bold is \mathbf.
+      {"$\\boldsymbol{x\\alpha}\\bold{x}$", "\\B{\\C[,,,,,,,6,0,1](x)\\S[,,,,,,,2,0,1](57)\\C[,,,0,,,,2,0,1](x)}"},
       {"$\\color{Red}{x}$", "\\B{\\C[,,,,,,,,128,1](x)}"},
       {"$\\color[rgb]{1,0.5,0}{x}$", "\\B{\\C[,,,,,,,,128,1](x)}"},
       {"$\\color[RGB]{255,128,0}{x}$", "\\B{\\C[,,,,,,,,128,1](x)}"},
