@@ -85,6 +85,10 @@ class CMlBase {
   // Whether the node's MathML is a single element; a container puts a node
   // that writes several in a row where one element must stand.
   virtual bool WritesOneMathMLElement(const CMlContext& context, bool contentMarkup) const { return true; }
+  // Has the node's MathML token carry a combining overlay after its one
+  // character (a through accent on the character, which Unicode draws so);
+  // false, nothing kept, for a node that is not one character in one token.
+  virtual bool CarryOverlay(char32_t) { return false; }
   virtual void SetPhantomColor(unsigned colour, int colourIndex, bool force);
   virtual void SetFontFaceDefaultToNone();
 

@@ -1,5 +1,5 @@
-// The negated forms of relations: "\not=" in LaTeX and "=" followed by the
-// combining long solidus U+0338 in MathML both mean the not-equal sign.
+// The negated forms of relations: "\not=" in LaTeX means the not-equal
+// sign.
 #pragma once
 
 #include <cstdint>

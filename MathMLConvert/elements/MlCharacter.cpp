@@ -266,6 +266,12 @@ bool CMlCharacter::WritesOneMathMLElement(const CMlContext& context, bool conten
   return WritesOneMathMLElement(contentMarkup, TextPlatform(context));
 }
 
+bool CMlCharacter::CarryOverlay(char32_t overlay) {
+  if (m_strText.size() != 1 || IsTwoByteText()) return false;
+  m_cOverlay = overlay;
+  return true;
+}
+
 bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                   bool, const st_export_param& params) {
   CMlXMLElement target = MlStrutTarget(*this, m_iStrut, contentMarkup, doc, parent);
@@ -369,7 +375,7 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
   const int alphabet = SpecialAlphabet();
   if (alphabet == kMlSansSerif || alphabet == kMlMonospace) m_Attribute.m_iFace = 1;
   for (char c : m_strText) {
-    const std::string entity = AlphabetEntity(alphabet, c, params.nEntityMode);
+    const std::string entity = AlphabetEntity(alphabet, c, MlEntityModeBeforeOverlay(params, m_cOverlay));
     CMlXMLElement token =
         doc.CreateElement(contentMarkup ? "ci" : MlIsAsciiLetter(c) ? "mi" : MlOneByteTokenName(CodeOf(c, platform)));
     target.AppendChild(token);
@@ -390,6 +396,7 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
       AppendEntityReference(entity, doc, token);
     else
       token.AppendChild(doc.CreateTextNode(XmlText(std::string_view(&c, 1), platform)));
+    MlAppendOverlay(*this, doc, token, m_cOverlay);
     doc.PackLeaf(token);
   }
 }
@@ -474,6 +481,7 @@ void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const
     AppendEntityReference(bold, doc, token);
   else
     token.AppendChild(doc.CreateTextNode(TokenText(text, platform)));
+  MlAppendOverlay(*this, doc, token, m_cOverlay);
   doc.PackLeaf(token);
 }
 

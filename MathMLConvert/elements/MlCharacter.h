@@ -26,6 +26,8 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
                                  int& runKind) override;
 
   bool WritesOneMathMLElement(const CMlContext& context, bool contentMarkup) const override;
+  // A run of one one-byte character carries it.
+  bool CarryOverlay(char32_t overlay) override;
 
   // The text with a backslash before every occurrence of the mark.
   static std::string AddEscape(const std::string& text, char mark);
@@ -43,6 +45,8 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   // A later piece of a run the reader cut by character class: the run moves
   // as one, so its horizontal nudge stands before its first piece only.
   bool m_bRunContinued = false;
+  // A combining overlay written after the run's one character; 0 none.
+  char32_t m_cOverlay = 0;
 
  private:
   // The AsciiMath form alone, without the warning of a style it lacks.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlEntities.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void MlKeepTypedSize(CMlXMLElement& token, const char* name, char32_t code) {
 void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code, const char* tokenName,
                         std::string entity,
                         const std::string& message, int number, CMlXMLDocument& doc, CMlXMLElement& parent,
-                        bool contentMarkup, const st_export_param& params) {
+                        bool contentMarkup, const st_export_param& params, char32_t overlay) {
   if (entity == "?") {
     if (params.nWarningComment == 1) leaf.AppendWarningComment(message, number, doc, parent);
     context.SetWarning(message, number);
@@ -105,4 +106,13 @@ void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind,
   leaf.SetOwnFont(token);
   if (!contentMarkup) MlKeepTypedSize(token, tokenName, code);
   leaf.AppendEntityReference(entity, doc, token);
+  MlAppendOverlay(leaf, doc, token, overlay);
+}
+
+int MlEntityModeBeforeOverlay(const st_export_param& params, char32_t overlay) {
+  return overlay != 0 ? 0 : params.nEntityMode;
+}
+
+void MlAppendOverlay(CMlBase& leaf, CMlXMLDocument& doc, CMlXMLElement& token, char32_t overlay) {
+  if (overlay != 0) leaf.AppendEntityReference(CMlEntities::NumericEntity(overlay), doc, token);
 }

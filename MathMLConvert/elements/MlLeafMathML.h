@@ -43,8 +43,16 @@ void MlKeepTypedSize(CMlXMLElement& token, const char* name, char32_t code);
 // reference, with the leaf's face, size and colour where they differ from
 // its surroundings. An entity of "?" is reported with the message and
 // number (and a comment when params ask for one) and written as a question
-// mark.
+// mark. A combining overlay other than 0 follows the character.
 void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code, const char* tokenName,
                         std::string entity,
                         const std::string& message, int number, CMlXMLDocument& doc, CMlXMLElement& parent,
-                        bool contentMarkup, const st_export_param& params);
+                        bool contentMarkup, const st_export_param& params, char32_t overlay = 0);
+
+// The entity mode of a character an overlay follows: numeric, as the
+// overlay is (a reader takes a named character and a mark after it apart).
+int MlEntityModeBeforeOverlay(const st_export_param& params, char32_t overlay);
+
+// Appends a leaf's combining overlay (0: nothing) to its token after the
+// character, as a numeric reference: a reader sees which mark it is.
+void MlAppendOverlay(CMlBase& leaf, CMlXMLDocument& doc, CMlXMLElement& token, char32_t overlay);

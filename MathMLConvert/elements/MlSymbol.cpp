@@ -34,8 +34,14 @@ char32_t CMlSymbol::Character() const {
 bool CMlSymbol::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                                const st_export_param& params) {
   MlWriteEntityToken(context, *this, m_iStrut, Character(), MlTokenName(Character()),
-                     CMlEntities::GetSymbolEntity(m_iSymbol, params.nEntityMode), kSymbolNotSupported, m_iSymbol, doc,
-                     parent, contentMarkup, params);
+                     CMlEntities::GetSymbolEntity(m_iSymbol, MlEntityModeBeforeOverlay(params, m_cOverlay)),
+                     kSymbolNotSupported, m_iSymbol, doc, parent, contentMarkup, params, m_cOverlay);
+  return true;
+}
+
+bool CMlSymbol::CarryOverlay(char32_t overlay) {
+  if (Character() == 0) return false;
+  m_cOverlay = overlay;
   return true;
 }
 

@@ -16,10 +16,13 @@ class CMlSymbol : public CMlBase {
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params) override;
+  // A symbol with a character of its own carries it.
+  bool CarryOverlay(char32_t overlay) override;
 
   // The character of the symbol's row; 0 where the row names none.
   char32_t Character() const;
 
   int m_iSymbol;
   int m_iStrut;  // as for the character leaf
+  char32_t m_cOverlay = 0;  // written after the character in its token; 0 none
 };

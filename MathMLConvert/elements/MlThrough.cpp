@@ -51,6 +51,14 @@ constexpr struct {
   int variable;
 } kAccentStrikes[] = {{0, kSlash}, {1, kHorizontal}, {17, 36}, {18, 37}, {22, 25}, {23, 22}, {24, 24}};
 
+// The through accents Unicode has a combining overlay of: the long solidus,
+// the long stroke, the reverse solidus, the long vertical line and the
+// double vertical stroke. The cross and the doubled bar have none.
+constexpr struct {
+  int accentKind;
+  char32_t overlay;
+} kAccentOverlays[] = {{0, 0x0338}, {1, 0x0336}, {17, 0x20E5}, {23, 0x20D2}, {24, 0x20E6}};
+
 }  // namespace
 
 CMlThrough::CMlThrough(int variable, int accentKind)
@@ -68,6 +76,18 @@ int CMlThrough::StrikeOfLatexOverlay(std::string_view overlay) {
   return -1;
 }
 
+char32_t CMlThrough::OverlayOfAccent(int accentKind) {
+  for (const auto& a : kAccentOverlays)
+    if (a.accentKind == accentKind) return a.overlay;
+  return 0;
+}
+
+int CMlThrough::AccentOfOverlay(char32_t code) {
+  for (const auto& a : kAccentOverlays)
+    if (a.overlay == code) return a.accentKind;
+  return -1;
+}
+
 int CMlThrough::StrikeOfAccent(int accentKind) {
   for (const auto& a : kAccentStrikes)
     if (a.accentKind == accentKind) return a.variable;
@@ -77,6 +97,12 @@ int CMlThrough::StrikeOfAccent(int accentKind) {
 
 bool CMlThrough::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                 bool, const st_export_param& params) {
+  // The character's own token carries the overlay, which a reader takes
+  // back as this accent on the character.
+  if (OverlaysOneLeaf()) {
+    CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
+    return ContentMathML(context, doc, target, params);
+  }
   const Strike& strike = StrikeOf(m_iVariable);
   if (!strike.notation) {
     NoteNotConverted(context, strike.detail);
@@ -94,6 +120,11 @@ bool CMlThrough::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
   CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, parent);
   enclose.SetAttribute("notation", strike.notation);
   return ContentMathML(context, doc, enclose, params);
+}
+
+bool CMlThrough::OverlaysOneLeaf() {
+  const char32_t overlay = OverlayOfAccent(m_iAccentKind);
+  return overlay != 0 && DecoratesOneLeaf() && m_pBox->GetChild(0)->CarryOverlay(overlay);
 }
 
 std::string CMlThrough::GenerateKvf(CMlContext& context, const st_import_param& params) {

@@ -19,8 +19,15 @@ class CMlThrough : public CMlDecoration {
   static int AccentOfStrike(int variable);
   // The strike variable of a LaTeX overlay ("\rlap{/}"); -1 for none.
   static int StrikeOfLatexOverlay(std::string_view overlay);
+  // The combining overlay Unicode draws a through accent of the kind with
+  // over the character before it (U+0338 the long solidus), 0 for none;
+  // and the accent kind of an overlay, -1 for a character that is none.
+  static char32_t OverlayOfAccent(int accentKind);
+  static int AccentOfOverlay(char32_t code);
 
-  // An "menclose" whose notation names the strike.
+  // A through accent on one character is that character's token with the
+  // accent's combining overlay after it; anything else an "menclose" whose
+  // notation names the strike.
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
   // The accent object for a through accent on one character, else the
@@ -35,4 +42,9 @@ class CMlThrough : public CMlDecoration {
 
   int m_iAccentKind;
   int m_iVariable;
+
+ private:
+  // Whether the node is a through accent with an overlay on one character,
+  // which then carries the overlay in its token.
+  bool OverlaysOneLeaf();
 };

@@ -11,13 +11,13 @@
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
-#include "MathMLConvert/core/MlNegations.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlIntegral.h"
 #include "MathMLConvert/elements/MlLeafMathML.h"
 #include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "MathMLConvert/elements/MlSymbol.h"
+#include "MathMLConvert/elements/MlThrough.h"
 #include "MathMLConvert/elements/MlUnicode.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
 #include "MathMLConvert/mathml/MathMLText.h"
@@ -219,18 +219,21 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribu
   for (int at = 0; !text.GetMultiByte(multiByte, code, character, position); at = position)
     characters.push_back({code, character, at});
   const int lastSign = LastOperatorSign(text);
-  constexpr unsigned kNegatingSolidus = 0x0338;
   for (std::size_t i = 0; i < characters.size(); ++i) {
-    Character c = characters[i];
-    // A relation with the combining solidus after it is its negated sign.
-    if (i + 1 < characters.size() && characters[i + 1].code == kNegatingSolidus) {
-      if (const unsigned negated = MlNegatedRelation(c.code); negated != 0) {
-        c.code = negated;
-        c.text = MlUtf8Of(negated);
-        ++i;
-      }
+    const Character& c = characters[i];
+    // A character with a combining overlay after it is struck through by
+    // the through accent the overlay draws. So is a relation: "=" and the
+    // long solidus are "=" with the slash accent, which the program draws
+    // otherwise than its not-equal sign (a writer's U+2260).
+    CMlTemplate* into = parent;
+    if (const int accent = i + 1 < characters.size() ? CMlThrough::AccentOfOverlay(characters[i + 1].code) : -1;
+        accent != -1) {
+      auto* strike = CMlImportReader::Append(*parent, std::make_unique<CMlThrough>(-1, accent));
+      if (!strike) return false;
+      into = strike->m_pBox;
+      ++i;
     }
-    if (!ReadCharacter(c.code, c.text, c.at == lastSign, attribute, parent, following, mathvariant)) return false;
+    if (!ReadCharacter(c.code, c.text, c.at == lastSign, attribute, into, following, mathvariant)) return false;
   }
   return true;
 }

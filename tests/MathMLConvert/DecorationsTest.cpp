@@ -365,32 +365,34 @@ const Case kWideCases[] = {
 // Every strike, as a through accent and as the negate template.
 const Case kStrikeCases[] = {
     {"slash accent", {Node::kThrough, -1, 0, "x"},
-     {"<menclose notation=\"updiagonalstrike\"><mi>x</mi></menclose>",
+     {"<mi>x&#x338;</mi>",
       "\\rlap{/}{x}", "cancel( \"x\" )", " x ", "crossout x,",
       "\\A(4,0){\\C(x)}",
+      "The Equation was not converted : slash through equation\n"}},
+    {"slash accent on two characters", {Node::kThrough, -1, 0, "xy"},
+     {"<menclose notation=\"updiagonalstrike\"><mrow><mi>x</mi><mi>y</mi></mrow></menclose>",
+      "\\rlap{/}{xy}", "cancel( \"xy\" )", " xy ", "crossout x y,",
+      "\\A(4,0){\\C(xy)}",
       "For better output : MathML has no through accent: written as a strike through its content\n"
       "The Equation was not converted : slash through equation\n"}},
     {"horizontal accent", {Node::kThrough, -1, 1, "x"},
-     {"<menclose notation=\"horizontalstrike\"><mi>x</mi></menclose>",
+     {"<mi>x&#x336;</mi>",
       "\\rlap{--}{x}", " \"x\" ", " x ", "x",
       "\\A(4,1){\\C(x)}",
-      "For better output : MathML has no through accent: written as a strike through its content\n"
       "For better output : AsciiMath has no horizontal through equation: written as its content\n"
       "The Equation was not converted : horizontal through equation\n"
       "The Equation was not converted : horizontal through equation\n"}},
     {"vertical accent", {Node::kThrough, -1, 23, "x"},
-     {"<menclose notation=\"verticalstrike\"><mi>x</mi></menclose>",
+     {"<mi>x&#x20d2;</mi>",
       "\\rlap{\\,\\textbar}{x}", " \"x\" ", " x ", "x",
       "\\A(4,23){\\C(x)}",
-      "For better output : MathML has no through accent: written as a strike through its content\n"
       "For better output : AsciiMath has no vertical through equation: written as its content\n"
       "The Equation was not converted : vertical through equation\n"
       "The Equation was not converted : vertical through equation\n"}},
     {"backslash accent", {Node::kThrough, -1, 17, "x"},
-     {"<menclose notation=\"downdiagonalstrike\"><mi>x</mi></menclose>",
+     {"<mi>x&#x20e5;</mi>",
       "{x}%The Equation was not converted:backslash through equation\n", " \"x\" ", " x ", "x",
       "\\A(4,17){\\C(x)}",
-      "For better output : MathML has no through accent: written as a strike through its content\n"
       "The Equation was not converted : backslash through equation\n"
       "For better output : AsciiMath has no backslash through equation: written as its content\n"
       "The Equation was not converted : backslash through equation\n"
@@ -413,10 +415,9 @@ const Case kStrikeCases[] = {
       "The Equation was not converted : horizontal double through equation\n"
       "The Equation was not converted : horizontal double through equation\n"}},
     {"vertical double accent", {Node::kThrough, -1, 24, "x"},
-     {"<menclose notation=\"verticalstrike\"><mi>x</mi></menclose>",
+     {"<mi>x&#x20e6;</mi>",
       "\\rlap{\\textbardbl}{x}", " \"x\" ", " x ", "x",
       "\\A(4,24){\\C(x)}",
-      "For better output : MathML has no vertical double through equation: written as one verticalstrike\n"
       "For better output : AsciiMath has no vertical double through equation: written as its content\n"
       "The Equation was not converted : vertical double through equation\n"
       "The Equation was not converted : vertical double through equation\n"}},

@@ -46,10 +46,8 @@ struct ExpectedWarning {
   const char* warning;
 };
 constexpr ExpectedWarning kWarnings[] = {
-    {"accent-00-not.kvf", "MathML XHTML", "For better output : MathML has no through accent: written as a strike through its content"},
     {"accent-00-not.kvf", "WolframAlpha",
      "The Equation was not converted : slash through equation"},
-    {"accent-01-midbar.kvf", "MathML XHTML", "For better output : MathML has no through accent: written as a strike through its content"},
     {"accent-01-midbar.kvf", "WolframAlpha speech",
      "The Equation was not converted : horizontal through equation"},
     {"accent-01-midbar.kvf", "AsciiMath", "For better output : AsciiMath has no horizontal through equation: written as its content"},
@@ -80,7 +78,6 @@ constexpr ExpectedWarning kWarnings[] = {
     {"accent-16-bprime.kvf", "WolframAlpha",
      "The Equation was not converted : script"},
     {"accent-16-bprime.kvf", "AsciiMath", "For better output : AsciiMath has no back prime before its content: written as its content"},
-    {"accent-17-backslash.kvf", "MathML XHTML", "For better output : MathML has no through accent: written as a strike through its content"},
     {"accent-17-backslash.kvf", "MediaWiki WolframAlpha speech",
      "The Equation was not converted : backslash through equation"},
     {"accent-17-backslash.kvf", "AsciiMath", "For better output : AsciiMath has no backslash through equation: written as its content"},
@@ -97,14 +94,12 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : horizontal double through equation"},
     {"accent-22-midbar.kvf", "AsciiMath", "For better output : AsciiMath has no horizontal double through equation: written as its content"},
     {"accent-22-midbar.kvf", "MathML XHTML", "For better output : MathML has no horizontal double through equation: written as one horizontalstrike"},
-    {"accent-23-mid.kvf", "MathML XHTML", "For better output : MathML has no through accent: written as a strike through its content"},
     {"accent-23-mid.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : vertical through equation"},
     {"accent-23-mid.kvf", "AsciiMath", "For better output : AsciiMath has no vertical through equation: written as its content"},
     {"accent-24-parallel.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : vertical double through equation"},
     {"accent-24-parallel.kvf", "AsciiMath", "For better output : AsciiMath has no vertical double through equation: written as its content"},
-    {"accent-24-parallel.kvf", "MathML XHTML", "For better output : MathML has no vertical double through equation: written as one verticalstrike"},
     {"accent-25-afrown.kvf", "speech",
      "The Equation was not converted : frawn"},
     {"accent-25-afrown.kvf", "WolframAlpha",

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -266,7 +267,24 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-class MathMLImport : public eqtest::DocumentTest {};
+// A markup and the content it reads as.
+struct MarkupRead {
+  const char* markup;
+  std::string content;
+};
+
+class MathMLImport : public eqtest::DocumentTest {
+ protected:
+  // Each markup, in a math element, reads as its content without a warning.
+  void ExpectReadWithoutWarning(std::span<const MarkupRead> rows) {
+    for (const MarkupRead& row : rows) {
+      const mathmltest::Imported r = Import(Math(row.markup));
+      ASSERT_TRUE(r.ok) << row.markup;
+      EXPECT_EQ(r.content, row.content) << row.markup;
+      EXPECT_EQ(r.warnings, "") << row.markup;
+    }
+  }
+};
 
 TEST_F(MathMLImport, ElementsBecomeKvf) {
   for (const Case& c : Cases()) {
@@ -361,24 +379,36 @@ TEST_F(MathMLImport, ACharacterReadsOneWayHoweverWritten) {
 }
 
 // Characters writers use for nothing visible, for spaces and for negation
-// read as what they stand for, without a warning.
+// read as what they stand for, without a warning. A relation and the long
+// solidus are the relation under the slash accent, drawn otherwise than the
+// precomposed negated sign, which stays that symbol.
 TEST_F(MathMLImport, InvisibleOperatorsSpacesAndNegationsReadAsMeant) {
-  const struct {
-    const char* markup;
-    std::string content;
-  } rows[] = {
+  const MarkupRead rows[] = {
       {"<mi>a</mi><mo>&#x2063;</mo><mi>b</mi><mo>&#x2064;</mo><mi>c</mi>", "\\B{\\C(a)\\C(b)\\C(c)}"},
       {"<mi>a</mi><mtext>&#x2003;</mtext><mi>b</mi>", "\\B{\\C(a)\\SP(6)\\C(b)}"},
       {"<mi>a</mi><mtext>&#x2006;</mtext><mi>b</mi>", "\\B{\\C(a)\\SP(2)\\C(b)}"},
-      {"<mi>a</mi><mo>=&#x338;</mo><mi>b</mi>", "\\B{\\C(a)\\S(304)\\C(b)}"},
-      {"<mi>a</mi><mo>&#x2208;&#x338;</mo><mi>B</mi>", "\\B{\\C(a)\\S(321)\\C[,,,2,,,,,0,1](B)}"},
+      {"<mi>a</mi><mo>=&#x338;</mo><mi>b</mi>", "\\B{\\C(a)\\A(4,0){\\S(187)}\\C(b)}"},
+      {"<mi>a</mi><mo>&#x2208;&#x338;</mo><mi>B</mi>", "\\B{\\C(a)\\A(4,0){\\S(226)}\\C[,,,2,,,,,0,1](B)}"},
+      {"<mi>a</mi><mo>&#x2260;</mo><mi>b</mi>", "\\B{\\C(a)\\S(304)\\C(b)}"},
+      {"<mi>a</mi><mo>&#x2209;</mo><mi>B</mi>", "\\B{\\C(a)\\S(321)\\C[,,,2,,,,,0,1](B)}"},
   };
-  for (const auto& row : rows) {
-    const mathmltest::Imported r = Import(Math(row.markup));
-    ASSERT_TRUE(r.ok) << row.markup;
-    EXPECT_EQ(r.content, row.content) << row.markup;
-    EXPECT_EQ(r.warnings, "") << row.markup;
-  }
+  ExpectReadWithoutWarning(rows);
+}
+
+// A character and a combining overlay are the character under the through
+// accent the overlay draws, in any token; the overlay marks the character
+// right before it only.
+TEST_F(MathMLImport, CombiningOverlaysReadAsThroughAccents) {
+  const MarkupRead rows[] = {
+      {"<mi>x&#x338;</mi>", "\\B{\\A(4,0){\\C(x)}}"},
+      {"<mi>x&#x336;</mi>", "\\B{\\A(4,1){\\C(x)}}"},
+      {"<mi>x&#x20E5;</mi>", "\\B{\\A(4,17){\\C(x)}}"},
+      {"<mi>x&#x20D2;</mi>", "\\B{\\A(4,23){\\C(x)}}"},
+      {"<mi>x&#x20E6;</mi>", "\\B{\\A(4,24){\\C(x)}}"},
+      {"<mi>&#x3B1;&#x338;</mi>", "\\B{\\A(4,0){\\S(57)}}"},
+      {"<mn>12&#x336;</mn>", "\\B{\\C(1)\\A(4,1){\\C(2)}}"},
+  };
+  ExpectReadWithoutWarning(rows);
 }
 
 struct Failure {

@@ -8,7 +8,9 @@ shape, each as name(argument, ...), and the texts of the leaves between
 them; every other element is a wrapper and only its content counts, so the
 texts of neighbouring leaves run together ("sin" whether written as one
 identifier or three). Annotations, the invisible operators U+2061 to U+2063
-and U+200B go; a no-break space is a space.
+and U+200B go; a no-break space is a space. A leaf of one character and a
+combining overlay (x with U+0338) is that character struck through, the
+shape of an menclose round it.
 
     python3 mmlskel.py [FILE]
 """
@@ -20,6 +22,9 @@ LAYOUT = {"mfrac", "msqrt", "mroot", "msub", "msup", "msubsup", "munder", "mover
           "mtable", "mtr", "mtd", "menclose"}
 DROPPED = {"annotation", "annotation-xml"}
 INVISIBLE = dict.fromkeys(map(ord, "\u2061\u2062\u2063\u200b"))
+# The long stroke, long solidus, long vertical line, reverse solidus and
+# double vertical stroke overlays.
+OVERLAYS = "\u0336\u0338\u20d2\u20e5\u20e6"
 
 
 def local(tag):
@@ -47,6 +52,8 @@ def items(node):
         return [(tag, [render(items(child)) for child in node])]
     if len(node) == 0:
         text = clean(node.text).strip()
+        if len(text) == 2 and text[1] in OVERLAYS:
+            return [("menclose", [text[0]])]
         return [text] if text else []
     out = []
     for child in node:
