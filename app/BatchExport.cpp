@@ -305,8 +305,8 @@ Outcome ExportRange(const Batch& batch, size_t begin, size_t end) {
 }
 
 // A worker is worth its start from this many inputs on: its first writes
-// copy the pages it shares with this process, some 700 of them, which
-// costs as much processor time as exporting a hundred inputs or more.
+// copy the pages it shares with this process, some 700 of them, and its
+// fork copies this process's page tables.
 constexpr size_t kInputsPerWorker = 400;
 
 size_t ProcessorCount() {
@@ -332,19 +332,21 @@ size_t WorkerCount(const Batch& batch) {
 }
 
 // The workers take the inputs a claim at a time, in order, from a queue
-// they share, so that one given slower inputs does not end long after the
-// others: few inputs a claim, for the last claims to end together, and
+// they share, so that none, given slower inputs than the others, ends long
+// after them: few inputs a claim, for the last claims to end together, and
 // enough that taking one costs nothing beside exporting them.
 constexpr size_t kInputsPerClaim = 8;
 
 // What became of a claim, written by the worker that took it; the first
-// process reads it once that worker has ended.
+// process reads it once that worker has ended. Atomic, so that a worker
+// killed at any point leaves each field written before the next one that
+// says it is.
 struct Claim {
-  int worker;        // who took it; -1 while nobody has
-  size_t exported;   // its inputs exported so far, in order
-  off_t saidFrom;    // its messages: the taker's messages from here ...
-  off_t saidTo;      // ... to here, once it is done
-  int outcome;       // the worst Outcome of its inputs; -1 until they are all done
+  std::atomic<off_t> saidFrom;     // its messages: the taker's messages from here ...
+  std::atomic<off_t> saidTo;       // ... to here, once it is done
+  std::atomic<int> worker;         // who took it; -1 while nobody has
+  std::atomic<size_t> exported;    // its inputs exported so far, in order
+  std::atomic<int> outcome;        // the worst Outcome of its inputs; -1 until they are all done
 };
 
 // The queue, in memory every worker shares: the next claim to take, then
@@ -357,7 +359,7 @@ class SharedClaims {
         mMemory(mmap(nullptr, mBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)) {
     if (!Mapped()) return;
     new (mMemory) std::atomic<size_t>(0);
-    for (size_t c = 0; c < mCount; ++c) new (&Claims()[c]) Claim{-1, 0, 0, 0, -1};
+    for (size_t c = 0; c < mCount; ++c) new (&Claims()[c]) Claim{{0}, {0}, {-1}, {0}, {-1}};
   }
   ~SharedClaims() {
     if (Mapped()) munmap(mMemory, mBytes);
@@ -389,8 +391,8 @@ Outcome ExportClaims(const Batch& batch, SharedClaims& claims, int worker) {
   Outcome worst = Outcome::kWhole;
   for (size_t c; (c = claims.Take()) < claims.Count();) {
     Claim& claim = claims[c];
-    claim.worker = worker;
     claim.saidFrom = SaidSoFar();
+    claim.worker = worker;
     Outcome claimed = Outcome::kWhole;
     for (size_t i = claims.Begin(c); i < claims.End(c); ++i, ++claim.exported)
       claimed = std::max(claimed, Export(batch, batch.jobs[i]));
@@ -494,7 +496,7 @@ Outcome SayClaim(const Batch& batch, SharedClaims& claims, size_t c, const std::
   const size_t from = std::min(worker.size(), size_t(claim.saidFrom));
   const size_t to = done ? std::clamp(size_t(claim.saidTo), from, worker.size()) : worker.size();
   std::fwrite(worker.data() + from, 1, to - from, stderr);
-  if (done) return Outcome(claim.outcome);
+  if (done) return Outcome(claim.outcome.load());
   const size_t stopped = claims.Begin(c) + claim.exported;
   Say(batch.jobs[stopped].in, "its export and that of the " + std::to_string(claims.End(c) - stopped - 1) +
                                   " inputs after it ended before it was done");
