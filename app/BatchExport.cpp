@@ -1,11 +1,13 @@
 #include "app/BatchExport.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -13,11 +15,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <map>
-#include <memory>
+#include <new>
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/CEqApp.h"
@@ -269,22 +271,14 @@ int StatusOf(Outcome worst) {
   return kExportFailed;
 }
 
-Outcome OutcomeOfStatus(int status) {
-  switch (status) {
-    case kExportDone: return Outcome::kWhole;
-    case kExportedWithLosses: return Outcome::kWithLosses;
-    default: return Outcome::kFailed;
-  }
-}
-
 // ---- The batch, on every processor ----
 
 struct ExportJob {
-  std::string in;
-  fs::path to;
+  const std::string& in;
+  std::string to;
   // The earlier input exported to the same name (another folder's file of
   // the same name, or the same file again): this one would replace its file.
-  std::optional<std::string> nameTakenBy;
+  const std::string* nameTakenBy = nullptr;
 };
 
 struct Batch {
@@ -296,23 +290,23 @@ struct Batch {
 // The later of two inputs of one name is not exported: its file would
 // replace the earlier one's, and nothing would say so.
 Outcome RefuseTakenName(const ExportJob& job) {
-  Say(job.in, "not saved as " + job.to.string() + ": " + *job.nameTakenBy + " is exported to that name");
+  Say(job.in, "not saved as " + job.to + ": " + *job.nameTakenBy + " is exported to that name");
   return Outcome::kFailed;
+}
+
+Outcome Export(const Batch& batch, const ExportJob& job) {
+  return job.nameTakenBy ? RefuseTakenName(job) : ExportOne(batch.app, job.in, job.to, batch.type);
 }
 
 Outcome ExportRange(const Batch& batch, size_t begin, size_t end) {
   Outcome worst = Outcome::kWhole;
-  for (size_t i = begin; i < end; ++i) {
-    const ExportJob& job = batch.jobs[i];
-    const Outcome outcome = job.nameTakenBy ? RefuseTakenName(job) : ExportOne(batch.app, job.in, job.to, batch.type);
-    worst = std::max(worst, outcome);
-  }
+  for (size_t i = begin; i < end; ++i) worst = std::max(worst, Export(batch, batch.jobs[i]));
   return worst;
 }
 
 // A worker is worth its start from this many inputs on: its first writes
-// copy the pages it shares with this process, some 1,200 of them, which
-// costs as much processor time as exporting a few hundred inputs.
+// copy the pages it shares with this process, some 700 of them, and its
+// fork copies this process's page tables.
 constexpr size_t kInputsPerWorker = 400;
 
 size_t ProcessorCount() {
@@ -330,21 +324,91 @@ bool RunsOneThread() {
   return !error && std::distance(fs::begin(tasks), fs::end(tasks)) == 1;
 }
 
+// Two inputs of one name never both write (the later is refused), so the
+// workers never write one file twice.
 size_t WorkerCount(const Batch& batch) {
   const size_t wanted = std::min(ProcessorCount(), batch.jobs.size() / kInputsPerWorker);
-  if (wanted < 2 || !RunsOneThread()) return 1;
-  // Two inputs saved to one file: the later one's stays, as when exported in turn.
-  std::set<fs::path> targets;
-  for (const ExportJob& job : batch.jobs)
-    if (!targets.insert(job.to.lexically_normal()).second) return 1;
-  return wanted;
+  return wanted < 2 || !RunsOneThread() ? 1 : wanted;
+}
+
+// The workers take the inputs a claim at a time, in order, from a queue
+// they share, so that none, given slower inputs than the others, ends long
+// after them: few inputs a claim, for the last claims to end together, and
+// enough that taking one costs nothing beside exporting them.
+constexpr size_t kInputsPerClaim = 8;
+
+// What became of a claim, written by the worker that took it; the first
+// process reads it once that worker has ended. Atomic, so that a worker
+// killed at any point leaves each field written before the next one that
+// says it is.
+struct Claim {
+  std::atomic<off_t> saidFrom;     // its messages: the taker's messages from here ...
+  std::atomic<off_t> saidTo;       // ... to here, once it is done
+  std::atomic<int> worker;         // who took it; -1 while nobody has
+  std::atomic<size_t> exported;    // its inputs exported so far, in order
+  std::atomic<int> outcome;        // the worst Outcome of its inputs; -1 until they are all done
+};
+
+// The queue, in memory every worker shares: the next claim to take, then
+// every claim's account.
+class SharedClaims {
+ public:
+  SharedClaims(size_t inputs)
+      : mInputs(inputs), mCount((inputs + kInputsPerClaim - 1) / kInputsPerClaim),
+        mBytes(sizeof(std::atomic<size_t>) + mCount * sizeof(Claim)),
+        mMemory(mmap(nullptr, mBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)) {
+    if (!Mapped()) return;
+    new (mMemory) std::atomic<size_t>(0);
+    for (size_t c = 0; c < mCount; ++c) new (&Claims()[c]) Claim{{0}, {0}, {-1}, {0}, {-1}};
+  }
+  ~SharedClaims() {
+    if (Mapped()) munmap(mMemory, mBytes);
+  }
+  SharedClaims(const SharedClaims&) = delete;
+  SharedClaims& operator=(const SharedClaims&) = delete;
+
+  bool Mapped() const { return mMemory != MAP_FAILED; }
+  size_t Count() const { return mCount; }
+  // The next claim's number; Count() once every one is taken.
+  size_t Take() { return std::min(Next().fetch_add(1), mCount); }
+  Claim& operator[](size_t claim) { return Claims()[claim]; }
+  size_t Begin(size_t claim) const { return claim * kInputsPerClaim; }
+  size_t End(size_t claim) const { return std::min(mInputs, Begin(claim) + kInputsPerClaim); }
+
+ private:
+  std::atomic<size_t>& Next() { return *static_cast<std::atomic<size_t>*>(mMemory); }
+  Claim* Claims() { return reinterpret_cast<Claim*>(static_cast<char*>(mMemory) + sizeof(std::atomic<size_t>)); }
+
+  size_t mInputs, mCount, mBytes;
+  void* mMemory;
+};
+
+// Where a worker's messages have come to.
+off_t SaidSoFar() { return lseek(STDERR_FILENO, 0, SEEK_CUR); }
+
+// A worker's part: claims until none is left; its worst outcome.
+Outcome ExportClaims(const Batch& batch, SharedClaims& claims, int worker) {
+  Outcome worst = Outcome::kWhole;
+  for (size_t c; (c = claims.Take()) < claims.Count();) {
+    Claim& claim = claims[c];
+    claim.saidFrom = SaidSoFar();
+    claim.worker = worker;
+    Outcome claimed = Outcome::kWhole;
+    for (size_t i = claims.Begin(c); i < claims.End(c); ++i, ++claim.exported)
+      claimed = std::max(claimed, Export(batch, batch.jobs[i]));
+    std::fflush(stderr);
+    claim.saidTo = SaidSoFar();
+    claim.outcome = int(claimed);
+    worst = std::max(worst, claimed);
+  }
+  return worst;
 }
 
 struct Worker {
   pid_t pid = -1;
-  int messages = -1;  // what the worker said, kept until the workers before it said theirs
+  int messages = -1;  // what the worker said, each claim's part in turn
   int folders = -1;   // the folders whose syncs its writes left to the batch, each ended by a NUL
-  size_t begin = 0, end = 0;
+  bool ended = false;  // by its own _exit, with its folders said
 };
 
 void WriteFolders(int fd, const std::vector<fs::path>& folders) {
@@ -377,19 +441,18 @@ void CloseWorkerFiles(const Worker& worker) {
     if (fd >= 0) close(fd);
 }
 
-// Starts a worker on inputs [begin, end): a copy of this process, made
-// after the application is ready, whose error output goes to a file in
-// memory. It leaves its syncs to the batch of this process. A worker that
-// cannot start leaves the inputs to this process.
-Worker StartWorker(const Batch& batch, const StBatchedFolderSyncs& syncs, size_t begin, size_t end) {
-  Worker worker{-1, memfd_create("dezodavov-messages", MFD_CLOEXEC), memfd_create("dezodavov-folders", MFD_CLOEXEC),
-                begin, end};
+// Starts a worker: a copy of this process, made after the application is
+// ready, whose error output goes to a file in memory. It leaves its syncs
+// to the batch of this process. A worker that cannot start leaves the
+// claims to the others, or to this process.
+Worker StartWorker(const Batch& batch, const StBatchedFolderSyncs& syncs, SharedClaims& claims, int number) {
+  Worker worker{-1, memfd_create("dezodavov-messages", MFD_CLOEXEC), memfd_create("dezodavov-folders", MFD_CLOEXEC)};
   if (worker.messages < 0 || worker.folders < 0) return worker;
   std::fflush(nullptr);
   worker.pid = fork();
   if (worker.pid == 0) {
     dup2(worker.messages, STDERR_FILENO);
-    const int status = StatusOf(ExportRange(batch, begin, end));
+    const int status = StatusOf(ExportClaims(batch, claims, number));
     WriteFolders(worker.folders, syncs.Folders());
     std::fflush(nullptr);
     _exit(status);  // the application, its files and the batch's sync are the first process's
@@ -397,37 +460,84 @@ Worker StartWorker(const Batch& batch, const StBatchedFolderSyncs& syncs, size_t
   return worker;
 }
 
-// Waits for a worker, says what it said and takes the folders it left to
-// the batch; what it came to.
-Outcome FinishWorker(const Batch& batch, Worker& worker, StBatchedFolderSyncs& syncs) {
+// Waits for a worker and takes the folders it left to the batch.
+void FinishWorker(Worker& worker, StBatchedFolderSyncs& syncs) {
   int status = -1;
   while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
   }
-  const std::string said = ReadAll(worker.messages);
-  std::fwrite(said.data(), 1, said.size(), stderr);
-  TakeFolders(worker.folders, syncs);
-  CloseWorkerFiles(worker);
-  if (WIFEXITED(status)) return OutcomeOfStatus(WEXITSTATUS(status));
-  Say(batch.jobs[worker.begin].in, "its export and that of the " + std::to_string(worker.end - worker.begin - 1) +
-                                        " inputs after it ended before it was done");
+  worker.ended = WIFEXITED(status);
+  if (worker.ended) TakeFolders(worker.folders, syncs);
+}
+
+bool AWorkerHasEnded() {
+  siginfo_t ended{};
+  return waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0;
+}
+
+// Until the first worker ends (the others end within a claim of it), puts
+// on the disk what they have written so far: the batch's sync then writes
+// only the last of it, where it wrote all (0.2-0.4 s for 10,000 files).
+void WriteOutWhileAllWork(const Batch& batch) {
+  const fs::path target = batch.jobs.front().to;
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  while (!AWorkerHasEnded()) {
+    StBatchedFolderSyncs::WriteOutSoFar(folder);
+    usleep(10000);  // a pause, for an idle disk
+  }
+}
+
+// Says a claim's messages, from what its worker said; what the claim came
+// to. A claim nobody took (its workers all ended first) is exported here.
+Outcome SayClaim(const Batch& batch, SharedClaims& claims, size_t c, const std::vector<std::string>& said) {
+  const Claim& claim = claims[c];
+  if (claim.worker < 0) return ExportRange(batch, claims.Begin(c), claims.End(c));
+  const std::string& worker = said[size_t(claim.worker)];
+  const bool done = claim.outcome >= 0;
+  const size_t from = std::min(worker.size(), size_t(claim.saidFrom));
+  const size_t to = done ? std::clamp(size_t(claim.saidTo), from, worker.size()) : worker.size();
+  std::fwrite(worker.data() + from, 1, to - from, stderr);
+  if (done) return Outcome(claim.outcome.load());
+  const size_t stopped = claims.Begin(c) + claim.exported;
+  Say(batch.jobs[stopped].in, "its export and that of the " + std::to_string(claims.End(c) - stopped - 1) +
+                                  " inputs after it ended before it was done");
   return Outcome::kFailed;
 }
 
-// Exports every input on the workers, each a consecutive run of them, and
-// says their messages in the runs' order: what one process would have said.
+bool LeftAClaimUnfinished(SharedClaims& claims, int worker) {
+  for (size_t c = 0; c < claims.Count(); ++c)
+    if (claims[c].worker == worker && claims[c].outcome < 0) return true;
+  return false;
+}
+
+// A worker ended by a signal after its last claim, before it said where it
+// wrote: its files may miss the batch's sync.
+Outcome SayFilesMayBeUnsynced() {
+  Say("the exported files", "not all written to the disk: a worker ended before it was done");
+  return Outcome::kFailed;
+}
+
+// Exports every input on the workers and says their messages in the inputs'
+// order: what one process would have said.
 Outcome RunWorkers(const Batch& batch, size_t count, StBatchedFolderSyncs& syncs) {
-  const size_t total = batch.jobs.size();
+  SharedClaims claims(batch.jobs.size());
+  if (!claims.Mapped()) return ExportRange(batch, 0, batch.jobs.size());
+  // What this process freed stays with its allocator until a large request
+  // gathers it: done in each worker, that would write to (and so copy)
+  // every page the freed memory is spread over. Gathered once, here.
+  malloc_trim(0);
   std::vector<Worker> workers;
-  for (size_t k = 0; k < count; ++k)
-    workers.push_back(StartWorker(batch, syncs, total * k / count, total * (k + 1) / count));
+  for (size_t k = 0; k < count; ++k) workers.push_back(StartWorker(batch, syncs, claims, int(k)));
+  WriteOutWhileAllWork(batch);
+  for (Worker& worker : workers)
+    if (worker.pid > 0) FinishWorker(worker, syncs);
+  std::vector<std::string> said;
+  for (const Worker& worker : workers) said.push_back(worker.pid > 0 ? ReadAll(worker.messages) : std::string());
   Outcome worst = Outcome::kWhole;
-  for (Worker& worker : workers) {
-    if (worker.pid > 0) {
-      worst = std::max(worst, FinishWorker(batch, worker, syncs));
-    } else {
-      CloseWorkerFiles(worker);
-      worst = std::max(worst, ExportRange(batch, worker.begin, worker.end));
-    }
+  for (size_t c = 0; c < claims.Count(); ++c) worst = std::max(worst, SayClaim(batch, claims, c, said));
+  for (const Worker& worker : workers) {
+    CloseWorkerFiles(worker);
+    if (worker.pid > 0 && !worker.ended && !LeftAClaimUnfinished(claims, int(&worker - workers.data())))
+      worst = std::max(worst, SayFilesMayBeUnsynced());
   }
   return worst;
 }
@@ -444,6 +554,36 @@ Outcome RunBatch(const Batch& batch) {
   return Outcome::kFailed;
 }
 
+// The file an input is exported to: OUT itself, or the input's name's stem
+// with the type's extension in the folder OUT.
+std::string TargetOf(const std::string& in, const fs::path& out, bool intoFolder, const char* extension) {
+  if (!intoFolder) return out.native();
+  const std::string_view name = std::string_view(in).substr(in.rfind('/') + 1);
+  return (out / fs::path(name).stem().concat(extension)).native();
+}
+
+// One job an input, the later of two inputs of one target refused.
+std::vector<ExportJob> JobsOf(const CommandLine& line, bool intoFolder, const char* extension) {
+  std::vector<ExportJob> jobs;
+  jobs.reserve(line.files.size());
+  std::unordered_map<std::string_view, const std::string*> firstInputOfTarget;
+  firstInputOfTarget.reserve(line.files.size());
+  for (const std::string& in : line.files) {
+    ExportJob& job = jobs.emplace_back(ExportJob{in, TargetOf(in, line.output, intoFolder, extension)});
+    const auto [first, isFirst] = firstInputOfTarget.emplace(job.to, &in);
+    if (!isFirst) job.nameTakenBy = first->second;
+  }
+  return jobs;
+}
+
+// The end of the run: what the process holds goes with it, unfreed (for a
+// large batch, freeing would write once more to each page the workers
+// shared, for nothing).
+[[noreturn]] void EndRun(int status) {
+  std::fflush(nullptr);
+  _exit(status);
+}
+
 }  // namespace
 
 const ExportTypeName* FindExportType(std::string_view name) {
@@ -452,34 +592,24 @@ const ExportTypeName* FindExportType(std::string_view name) {
   return nullptr;
 }
 
-int RunExport(const CommandLine& line) {
+void RunExport(const CommandLine& line) {
   const ExportTypeName* type = FindExportType(line.exportType);
   if (type == nullptr) {
     Say(line.exportType, "no such export type (kvf, eps, eps-gray, pdf, pict, pict-gray, png, jpeg, gif, tiff, "
                          "svg, tex, mathml, latex, amslatex, wiki, asciimath, speech)");
-    return kUsageExitStatus;
+    EndRun(kUsageExitStatus);
   }
   std::error_code error;
-  const fs::path out = line.output;
-  const bool intoFolder = fs::is_directory(out, error);
+  const bool intoFolder = fs::is_directory(line.output, error);
   if (line.files.size() > 1 && !intoFolder) {
     Say(line.output, "not a folder: several files are exported into a folder");
-    return kUsageExitStatus;
+    EndRun(kUsageExitStatus);
   }
-  auto app = std::make_unique<CEqApp>(CEqApp::Showing::kNothing);
+  auto* app = new CEqApp(CEqApp::Showing::kNothing);  // ended with the process
   app->KeepPreferencesUnwritten();
-  if (!app->Prepare()) return kExportFailed;
+  if (!app->Prepare()) EndRun(kExportFailed);
   UseRunSettings();
   if (type->epsMode != 0) ExportEpsf_setEPSMode(type->epsMode);
-  Batch batch{*app, type->type, {}};
-  std::map<fs::path, std::string> firstInputOfName;
-  for (const std::string& in : line.files) {
-    const fs::path to = intoFolder ? out / fs::path(in).stem().concat(type->extension) : out;
-    const auto [first, isFirst] = firstInputOfName.emplace(to, in);
-    batch.jobs.push_back({in, to, isFirst ? std::nullopt : std::optional<std::string>(first->second)});
-  }
-  const Outcome worst = RunBatch(batch);
-  SetEngineWarningsTaker(nullptr);
-  TakeMessages();
-  return StatusOf(worst);
+  const Batch batch{*app, type->type, JobsOf(line, intoFolder, type->extension)};
+  EndRun(StatusOf(RunBatch(batch)));
 }

@@ -38,4 +38,5 @@ const ExportTypeName* FindExportType(std::string_view name);
 
 // SOURCE_DATE_EPOCH, when set to a number of seconds, is the date the
 // exported files record (in UTC), so that two runs write the same bytes.
-int RunExport(const CommandLine& line);
+// Ends the process with the exit status: what it holds goes with it.
+[[noreturn]] void RunExport(const CommandLine& line);

@@ -109,7 +109,7 @@ int Run(const CommandLine& line) {
     case CommandLine::Action::kUsageError:
       std::fprintf(stderr, "dezodavov: %s\n%s", line.error.c_str(), CommandLineUsage());
       return kUsageExitStatus;
-    case CommandLine::Action::kExport: return RunExport(line);
+    case CommandLine::Action::kExport: RunExport(line);
     case CommandLine::Action::kOpenApplication:
     case CommandLine::Action::kOpenDocuments:
     case CommandLine::Action::kPrint: return RunOnDesktop(line);

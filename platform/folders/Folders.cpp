@@ -499,6 +499,8 @@ OSErr StBatchedFolderSyncs::Sync() {
   return noErr;
 }
 
+void StBatchedFolderSyncs::WriteOutSoFar(const fs::path& folder) { SyncFileSystemsOf({folder}); }
+
 OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWriteLock* lock) {
   return WriteFileAtomically(path, FileBytesMaker::Whole(bytes), lock);
 }

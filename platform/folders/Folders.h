@@ -140,6 +140,10 @@ class StBatchedFolderSyncs {
   // Syncs them and ends the batch: noErr, or the first failure (the data
   // of some file may not be on the disk). noErr for a batch inside another.
   OSErr Sync();
+  // Writes out what the file system of `folder` holds unwritten so far,
+  // the batch going on, so that its Sync has only the rest to write: while
+  // workers write, their first process can. Its failures are Sync's to say.
+  static void WriteOutSoFar(const std::filesystem::path& folder);
 
  private:
   std::vector<std::filesystem::path> mFolders;

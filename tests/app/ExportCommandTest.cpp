@@ -7,6 +7,7 @@
 // Ghostscript once per file).
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -457,6 +458,20 @@ TEST_F(ExportCommand, APdfRecordsTheSourceDate) {
   EXPECT_NE(ReadAll(out).find("%%Creator: Dezodavov Rire Edition Mac v9.77, 1970.1.2 00:00 "), std::string::npos);
 }
 
+// Enough inputs for several workers (a few hundred each): links, each its
+// own name, to every seventh fixture in turn.
+std::vector<std::string> ManyInputs(const fs::path& folder) {
+  std::vector<std::string> inputs;
+  const std::vector<eqtest::EquationFixture> all = eqtest::ReadEquationIndex();
+  fs::create_directories(folder);
+  for (size_t i = 0; i < 850; ++i) {
+    const fs::path link = folder / (std::to_string(i) + ".kvf");
+    fs::create_symlink(eqtest::EquationFixtureFolder() / all[(7 * i) % all.size()].file, link);
+    inputs.push_back(link.string());
+  }
+  return inputs;
+}
+
 // A batch runs on every processor it may use, and says and writes what one
 // process says and writes: the same files byte for byte, its messages in the
 // inputs' order, the worst input's status.
@@ -465,16 +480,7 @@ TEST_F(ExportCommand, ABatchOnEveryProcessorGivesWhatOneProcessGives) {
   std::ofstream(unknown, std::ios::binary) << KvfDocument("\\B{\\C(a)\\T(999){\\B{\\C(b)}}\\C(c)}");
   const fs::path noEquation = folder / "noise.png";
   std::ofstream(noEquation, std::ios::binary) << "\x89PNG\r\n\x1A\n" + std::string(200, 'x');
-  // Enough inputs for several workers (a few hundred each): links, each
-  // its own name, to every seventh fixture in turn.
-  std::vector<std::string> inputs;
-  const std::vector<eqtest::EquationFixture> all = eqtest::ReadEquationIndex();
-  fs::create_directories(folder / "in");
-  for (size_t i = 0; i < 850; ++i) {
-    const fs::path link = folder / "in" / (std::to_string(i) + ".kvf");
-    fs::create_symlink(eqtest::EquationFixtureFolder() / all[(7 * i) % all.size()].file, link);
-    inputs.push_back(link.string());
-  }
+  std::vector<std::string> inputs = ManyInputs(folder / "in");
   // Bad inputs near both ends, so that they fall to different workers.
   inputs.insert(inputs.begin() + 2, (folder / "missing.kvf").string());
   inputs.insert(inputs.begin() + 5, unknown.string());
@@ -503,6 +509,53 @@ TEST_F(ExportCommand, ABatchOnEveryProcessorGivesWhatOneProcessGives) {
   }
   EXPECT_EQ(files, inputs.size() - 2);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "together"), fs::directory_iterator()), long(files));
+}
+
+// A worker that ends midway (killed here) loses only the inputs of the claim
+// it was exporting, which are named: the other workers export the rest, and
+// the batch fails.
+TEST_F(ExportCommand, AWorkerEndedMidwayLosesOnlyItsClaimAndTheBatchSaysSo) {
+  const std::vector<std::string> inputs = ManyInputs(folder / "in");
+  const fs::path out = folder / "out", said = folder / "said.txt";
+  fs::create_directories(out);
+  std::vector<std::string> command = {"sh", "-c", "exec \"$0\" \"$@\" 2>" + said.string(), DZ_PROGRAM, "--export",
+                                      "mathml", "-o", out.string()};
+  command.insert(command.end(), inputs.begin(), inputs.end());
+  const pid_t program = dztest::StartQuietly(command);
+  ASSERT_GT(program, 0);
+  // Its first worker, once the workers have written something.
+  const std::string children = "/proc/" + std::to_string(program) + "/task/" + std::to_string(program) + "/children";
+  pid_t worker = 0;
+  for (int tries = 0; tries < 60000 && worker == 0; ++tries) {
+    usleep(1000);
+    if (!fs::is_empty(out)) std::ifstream(children) >> worker;
+  }
+  ASSERT_GT(worker, 0) << "no worker was seen";
+  kill(worker, SIGKILL);
+  EXPECT_EQ(dztest::WaitForExit(program), 1);
+
+  const std::string err = ReadAll(said);
+  const size_t files = size_t(std::distance(fs::directory_iterator(out), fs::directory_iterator()));
+  const size_t stopped = err.find(": its export and that of the ");
+  if (stopped == std::string::npos) {
+    // Killed between two claims: every input is exported, none is said lost,
+    // and the batch cannot say its files are on the disk.
+    EXPECT_NE(err.find("the exported files: not all written to the disk: a worker ended before it was done"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(files, inputs.size());
+    return;
+  }
+  // The input it was exporting and the rest of its claim, and nothing else.
+  const size_t lineStart = err.rfind('\n', stopped) == std::string::npos ? 0 : err.rfind('\n', stopped) + 1;
+  const std::string input = err.substr(lineStart + std::string("dezodavov: ").size(),
+                                       stopped - lineStart - std::string("dezodavov: ").size());
+  const size_t after = std::stoul(err.substr(stopped + std::string(": its export and that of the ").size()));
+  EXPECT_NE(std::find(inputs.begin(), inputs.end(), input), inputs.end()) << err;
+  EXPECT_LT(after, 8u) << err;
+  // Its file is there when the kill came after its link.
+  EXPECT_GE(files, inputs.size() - after - 1) << err;
+  EXPECT_LE(files, inputs.size() - after) << err;
 }
 
 // The lines of the loader's trace (LD_DEBUG) of the process that starts it:
