@@ -83,7 +83,7 @@ void GroupAt(Bracket kind, std::string_view text, std::size_t at, std::string_vi
     inside = text.substr(at + 1);
     end = text.size();
   } else {
-    inside = text.substr(at + 1, close - at - 1);
+    inside = {text.data() + at + 1, close - at - 1};
     end = close + 1;
   }
 }
@@ -268,12 +268,12 @@ void CutItems(std::string_view body, Take take) {
       const std::size_t start = i;
       ++i;
       GetCommand(body, i);
-      item.name = body.substr(start, i - start);
+      item.name = {body.data() + start, i - start};
       item.kind = KindOf(item.name);
       item.attribute = TakeGroup(Bracket::kSquare, body, i);
       item.parameter = TakeGroup(Bracket::kParen, body, i);
       item.body = TakeGroup(Bracket::kCurly, body, i);
-      item.text = body.substr(start, i - start);
+      item.text = {body.data() + start, i - start};
       take(item);
     } else {
       ++i;
