@@ -1,5 +1,5 @@
-// MathML import: one row of 200,000 elements between a pair of fences (the
-// row is indexed once, so it reads in linear time), a megabyte of a row
+// MathML import: one row of 100,000 elements between a pair of fences, the
+// most the reader takes (the row is indexed once, so it reads in linear time), a megabyte of a row
 // thick with comments (once quadratic in them), 30,000 siblings of a parsed
 // text found by index both ways (once over a minute), and the MathML export
 // of every equation fixture read back, per equation; and the MathML KaTeX
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlImportReader.h"
 #include "MathMLConvert/core/MlXML.h"
 #include "bench/KatexPeer.h"
 #include "tests/support/EquationFixtures.h"
@@ -26,9 +27,13 @@ st_import_param Params() {
   return p;
 }
 
+// Each token element is a node of the import, the fences too: the row's
+// pairs fill the reader's node budget.
+constexpr long kRowPairs = (kMlExchangeNodes - 2) / 2;
+
 void FencedRow(benchmark::State& state) {
   std::string text = "<math><mrow><mo>(</mo>";
-  for (int i = 0; i < 100000; ++i) text += "<mi>x</mi><mo>+</mo>";
+  for (long i = 0; i < kRowPairs; ++i) text += "<mi>x</mi><mo>+</mo>";
   text += "<mo>)</mo></mrow></math>";
   std::string out;
   for (auto _ : state)

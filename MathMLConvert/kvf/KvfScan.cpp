@@ -83,7 +83,7 @@ void GroupAt(Bracket kind, std::string_view text, std::size_t at, std::string_vi
     inside = text.substr(at + 1);
     end = text.size();
   } else {
-    inside = text.substr(at + 1, close - at - 1);
+    inside = {text.data() + at + 1, close - at - 1};
     end = close + 1;
   }
 }
@@ -118,26 +118,25 @@ GroupIndex::GroupIndex(std::string_view text) : m_text(text), m_arrays(std::move
     open[kind].pop_back();
     --depth;
   };
-  // The characters as CharLength steps over them.
-  ForEachReserved(text, [&](std::size_t i) {
+  ForEachBracket(text, [&](std::size_t i) {
     switch (text[i]) {
       case '(': opens(0, i); break;
       case '{': opens(1, i); break;
       case '[': opens(2, i); break;
       case ')': closes(0, i); break;
       case '}': closes(1, i); break;
-      case ']': closes(2, i); break;
-      default: return i + detail::CharLength(text, i);  // an escape, or a high byte that may lead a pair
+      default: closes(2, i); break;
     }
-    return i + 1;
   });
+  // Each bucket up to a pair's own that no earlier pair set gets that pair:
+  // a pass over the pairs, most of which share their bucket with another.
   std::vector<std::uint32_t>& buckets = m_arrays.buckets;
   buckets.resize((text.size() >> kBucketBits) + 1);
-  std::size_t pair = 0;
-  for (std::size_t bucket = 0; bucket < buckets.size(); ++bucket) {
-    while (pair < pairs.size() && (pairs[pair].open >> kBucketBits) < bucket) ++pair;
-    buckets[bucket] = static_cast<std::uint32_t>(pair);
-  }
+  std::size_t bucket = 0;
+  for (std::size_t pair = 0; pair < pairs.size(); ++pair)
+    for (const std::size_t own = pairs[pair].open >> kBucketBits; bucket <= own; ++bucket)
+      buckets[bucket] = static_cast<std::uint32_t>(pair);
+  for (; bucket < buckets.size(); ++bucket) buckets[bucket] = static_cast<std::uint32_t>(pairs.size());
 }
 
 GroupIndex::~GroupIndex() {
@@ -269,12 +268,12 @@ void CutItems(std::string_view body, Take take) {
       const std::size_t start = i;
       ++i;
       GetCommand(body, i);
-      item.name = body.substr(start, i - start);
+      item.name = {body.data() + start, i - start};
       item.kind = KindOf(item.name);
       item.attribute = TakeGroup(Bracket::kSquare, body, i);
       item.parameter = TakeGroup(Bracket::kParen, body, i);
       item.body = TakeGroup(Bracket::kCurly, body, i);
-      item.text = body.substr(start, i - start);
+      item.text = {body.data() + start, i - start};
       take(item);
     } else {
       ++i;

@@ -20,15 +20,14 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/base/ByteBlocks.h"
 
 namespace kvfscan {
 
@@ -263,56 +262,45 @@ inline std::size_t CharLength(std::string_view text, std::size_t i) {
 
 }  // namespace detail
 
-// Calls visit(i) for each byte i that is a bracket, a backslash or a high
-// byte (the only bytes a scan of the group structure acts on), in order;
-// visit returns where the scan goes on, past i (past an escaped byte, say).
-// Whole-text scans spend most of their time passing over the other bytes,
-// so those are passed over sixteen at a time.
+// Calls visit(i) for each bracket i that a scan of the text one character
+// at a time (CharLength) meets, in order: an escaped bracket, or one that
+// is the second byte of a two-byte character, is none. The text is taken
+// 64 bytes at a time: a block without a high byte (so without a two-byte
+// character) has its escapes and brackets found from bit masks; a block
+// with one is stepped through.
 template <class Visit>
-void ForEachReserved(std::string_view text, Visit visit);
+void ForEachBracket(std::string_view text, Visit visit);
 
 namespace detail {
 
-}  // namespace detail
-
-namespace detail {
-
-inline bool IsReserved(char c) {
+inline bool IsBracket(char c) {
   switch (c) {
-    case '(': case ')': case '{': case '}': case '[': case ']': case '\\': return true;
-    default: return IsHigh(c);
+    case '(': case ')': case '{': case '}': case '[': case ']': return true;
+    default: return false;
   }
 }
 
-#if defined(__SSE2__)
-// Bit k set when byte k of the sixteen at p is reserved.
-inline unsigned ReservedMask(const char* p) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i hits = _mm_setzero_si128();
-  for (const char c : {'(', ')', '{', '}', '[', ']', '\\'}) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
-  // A high byte has its top bit set, which is what the mask takes.
-  return unsigned(_mm_movemask_epi8(hits)) | unsigned(_mm_movemask_epi8(v));
-}
-#endif
+inline std::uint64_t BlockBrackets(const char* block) { return BlockBytesAmong(block, '(', ')', '{', '}', '[', ']'); }
 
 }  // namespace detail
 
 template <class Visit>
-void ForEachReserved(std::string_view text, Visit visit) {
-  std::size_t next = 0;  // the first byte still to look at
-  std::size_t block = 0;
-#if defined(__SSE2__)
-  for (; block + 16 <= text.size(); block += 16) {
-    if (next >= block + 16) continue;
-    unsigned mask = detail::ReservedMask(text.data() + block);
-    if (next > block) mask &= ~0u << (next - block);
-    while (mask != 0) {
-      next = visit(block + unsigned(__builtin_ctz(mask)));
-      mask = next >= block + 16 ? 0 : mask & (~0u << (next - block));
+void ForEachBracket(std::string_view text, Visit visit) {
+  std::size_t i = 0;  // where a character starts
+  while (i < text.size()) {
+    const std::size_t block_end = i + kByteBlock;
+    if (block_end <= text.size() && BlockHighBytes(text.data() + i) == 0) {
+      bool escapes_next = false;
+      const std::uint64_t escaped = BlockEscapedBytes(BlockBytesEqual(text.data() + i, '\\'), escapes_next);
+      for (std::uint64_t brackets = detail::BlockBrackets(text.data() + i) & ~escaped; brackets != 0;
+           brackets &= brackets - 1)
+        visit(i + static_cast<std::size_t>(std::countr_zero(brackets)));
+      i = block_end + (escapes_next ? 1 : 0);
+      continue;
     }
+    for (const std::size_t stop = std::min(block_end, text.size()); i < stop; i += detail::CharLength(text, i))
+      if (detail::IsBracket(text[i])) visit(i);
   }
-#endif
-  for (std::size_t i = std::max(next, block); i < text.size();) i = detail::IsReserved(text[i]) ? visit(i) : i + 1;
 }
 
 template <class Take>

@@ -15,6 +15,7 @@
 #endif
 
 #include "foundation/alerts.h"
+#include "platform/base/ByteBlocks.h"
 
 namespace {
 
@@ -95,56 +96,6 @@ long skip_plain_bytes(const char* in, long len, long p, char close) {
 #endif
   while (p < len && !kScanStops[static_cast<unsigned char>(in[p])]) ++p;
   return p;
-}
-
-// A bit for each byte of the 64 from p that equals c (bit i for p[i]).
-uint64_t bytes_equal(const char* p, char c) {
-  uint64_t bits = 0;
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(c);
-  for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    bits |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))) << (16 * k);
-  }
-#else
-  for (int i = 0; i < 64; ++i)
-    if (p[i] == c) bits |= uint64_t(1) << i;
-#endif
-  return bits;
-}
-
-// A bit for each byte of the 64 from p of 0x80 and above.
-uint64_t high_bytes(const char* p) {
-  uint64_t bits = 0;
-#if defined(__SSE2__)
-  for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    bits |= uint64_t(unsigned(_mm_movemask_epi8(v))) << (16 * k);
-  }
-#else
-  for (int i = 0; i < 64; ++i)
-    if (is_high(static_cast<unsigned char>(p[i]))) bits |= uint64_t(1) << i;
-#endif
-  return bits;
-}
-
-// The bytes of a block that a backslash escapes, the block beginning a
-// character: each backslash not itself escaped takes the byte after it.
-// escapes_next is set when the block's last byte escapes the next block's
-// first.
-uint64_t escaped_bytes(uint64_t backslashes, bool& escapes_next) {
-  uint64_t escaped = 0;
-  escapes_next = false;
-  while (backslashes != 0) {
-    const int i = std::countr_zero(backslashes);
-    if (i == 63) {
-      escapes_next = true;
-      break;
-    }
-    escaped |= uint64_t(2) << i;
-    backslashes &= ~(uint64_t(3) << i);
-  }
-  return escaped;
 }
 
 }  // namespace
@@ -508,7 +459,7 @@ void KvfBraceNotes::make(const char* text, long len) {
   m_words.assign(size_t(len) / 64 + 1, 0);
   m_ranks.assign(m_words.size(), 0);
   const size_t whole = size_t(len) / 64;
-  for (size_t w = 0; w < whole; ++w) m_words[w] = bytes_equal(text + 64 * w, '{');
+  for (size_t w = 0; w < whole; ++w) m_words[w] = BlockBytesEqual(text + 64 * w, '{');
   for (size_t at = 64 * whole; at < size_t(len); ++at)
     if (text[at] == '{') m_words[whole] |= uint64_t(1) << (at % 64);
   UInt32 braces = 0;
@@ -565,10 +516,11 @@ long KvfCursor::find_close(long open_at, char close) {
   for (long p = open_at + 1; p < m_len;) {
     if (p >= stepwise_until && p + 64 <= m_len && high_step != p - 1) {
       const char* block = m_in + p;
-      if (high_bytes(block) == 0) {
+      if (BlockHighBytes(block) == 0) {
         bool escapes_next = false;
-        const uint64_t escaped = escaped_bytes(bytes_equal(block, '\\'), escapes_next);
-        uint64_t marks = (bytes_equal(block, '{') | bytes_equal(block, '}') | bytes_equal(block, close)) & ~escaped;
+        const uint64_t escaped = BlockEscapedBytes(BlockBytesEqual(block, '\\'), escapes_next);
+        uint64_t marks =
+            (BlockBytesEqual(block, '{') | BlockBytesEqual(block, '}') | BlockBytesEqual(block, close)) & ~escaped;
         for (; marks != 0; marks &= marks - 1) {
           const long at = p + std::countr_zero(marks);
           const char c = m_in[at];

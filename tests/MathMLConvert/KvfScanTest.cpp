@@ -228,8 +228,12 @@ TEST(KvfScan, ItemTreeCutsEachBodyAsGetItems) {
   kvfscan::ItemTree tree;
   for (int round = 0; round < 3000; ++round) {
     const std::string text = "\\B{" + RandomBody(seed, alphabet) + "}" + RandomBody(seed, alphabet);
-    const kvfscan::GroupScope scope(text);
-    tree.Build(text);
+    {
+      const kvfscan::GroupScope scope(text);
+      tree.Build(text);
+      ExpectTreeCutsAsGetItems(tree, tree.Top(), text, text);
+    }
+    // Built with the index, the tree holds what scanning each body gives.
     ExpectTreeCutsAsGetItems(tree, tree.Top(), text, text);
   }
   tree.Build("\\B{\\T(1){\\B{\\C(a)}\\V(2)}&}");
@@ -285,35 +289,27 @@ TEST(KvfScan, KnownGroupIsCutAsTheScanCutsIt) {
   EXPECT_EQ(pos, 0u);
 }
 
-// Passing over plain bytes a block at a time visits exactly the bytes a scan
-// a byte at a time visits, also where a visit skips ahead across a block's
-// end (an escape as a block's last byte) or past the text's end.
-TEST(KvfScan, ReservedBytesAreVisitedAsAByteAtATimeScanVisitsThem) {
+// The brackets a scan one character at a time meets (escaped ones and the
+// second bytes of two-byte characters are none) are visited in order, also
+// across the 64-byte blocks taken whole: escapes at a block's last byte,
+// blocks with and without high bytes, texts shorter than a block.
+TEST(KvfScan, BracketsAreVisitedAsACharacterScanMeetsThem) {
   const char alphabet[] = {'\\', '(', ')', '{', '}', '[', ']', '\x83', 'a', 'b', ' ', ','};
-  const auto step = [](std::string_view text, std::size_t i) { return i + (text[i] == '\\' ? 2 : 1); };
   unsigned seed = 777;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
   for (int round = 0; round < 3000; ++round) {
     std::string text;
-    const unsigned length = next() % 70;
+    const unsigned length = next() % 300;
     const unsigned plain_share = next() % 4;  // some texts are mostly plain, some mostly reserved
-    for (unsigned i = 0; i < length; ++i)
-      text += next() % 4 < plain_share ? 'x' : alphabet[next() % std::size(alphabet)];
-    std::vector<std::size_t> expected, visited;
-    for (std::size_t i = 0; i < text.size();) {
-      const char c = text[i];
-      const bool reserved = std::string_view("(){}[]\\").find(c) != std::string_view::npos || (c & 0x80);
-      if (!reserved) {
-        ++i;
-        continue;
-      }
-      expected.push_back(i);
-      i = step(text, i);
+    const bool high_bytes = round % 2 == 0;
+    for (unsigned i = 0; i < length; ++i) {
+      const char c = alphabet[next() % std::size(alphabet)];
+      text += next() % 4 < plain_share || (c == '\x83' && !high_bytes) ? 'x' : c;
     }
-    kvfscan::ForEachReserved(text, [&](std::size_t i) {
-      visited.push_back(i);
-      return step(text, i);
-    });
+    std::vector<std::size_t> expected, visited;
+    for (std::size_t i = 0; i < text.size(); i += kvfscan::detail::CharLength(text, i))
+      if (std::string_view("(){}[]").find(text[i]) != std::string_view::npos) expected.push_back(i);
+    kvfscan::ForEachBracket(text, [&](std::size_t i) { visited.push_back(i); });
     ASSERT_EQ(visited, expected) << text;
   }
 }

@@ -1,0 +1,67 @@
+// Blocks of 64 bytes of a text as bit masks, one bit a byte (bit i for the
+// block's byte i): a scan of a text's structure looks at each block's few
+// special bytes instead of at every byte. Both readers of KVF text find
+// their groups' braces so.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+inline constexpr int kByteBlock = 64;
+
+// A bit for each byte of the block at p that equals one of cs.
+template <class... Chars>
+inline std::uint64_t BlockBytesAmong(const char* p, Chars... cs) {
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i hits = (_mm_cmpeq_epi8(v, _mm_set1_epi8(cs)) | ...);
+    bits |= std::uint64_t(unsigned(_mm_movemask_epi8(hits))) << (16 * k);
+  }
+#else
+  for (int i = 0; i < kByteBlock; ++i)
+    if (((p[i] == cs) || ...)) bits |= std::uint64_t(1) << i;
+#endif
+  return bits;
+}
+
+inline std::uint64_t BlockBytesEqual(const char* p, char c) { return BlockBytesAmong(p, c); }
+
+// A bit for each byte of the block at p of 0x80 and above.
+inline std::uint64_t BlockHighBytes(const char* p) {
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    bits |= std::uint64_t(unsigned(_mm_movemask_epi8(v))) << (16 * k);
+  }
+#else
+  for (int i = 0; i < kByteBlock; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) bits |= std::uint64_t(1) << i;
+#endif
+  return bits;
+}
+
+// The bytes of a block that a backslash escapes, the block beginning a
+// character: each backslash not itself escaped takes the byte after it.
+// escapes_next is set when the block's last byte escapes the next block's
+// first.
+inline std::uint64_t BlockEscapedBytes(std::uint64_t backslashes, bool& escapes_next) {
+  std::uint64_t escaped = 0;
+  escapes_next = false;
+  while (backslashes != 0) {
+    const int i = std::countr_zero(backslashes);
+    if (i == kByteBlock - 1) {
+      escapes_next = true;
+      break;
+    }
+    escaped |= std::uint64_t(2) << i;
+    backslashes &= ~(std::uint64_t(3) << i);
+  }
+  return escaped;
+}
