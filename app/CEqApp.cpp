@@ -86,8 +86,9 @@ OSType LaunchingSignature() { return FourCC("????"); }
 CEqApp::CEqApp(Showing showing) : mShowing(showing) {
   // The preference object reads through the seams as it is made.
   InstallProgramServices();
-  if (showing == Showing::kNothing) preference_services().composeGridPicture = nullptr;
-  mPreferences = std::make_unique<CEqPref>(PreferenceFileName(), kApplicationCreator);
+  mPreferences = std::make_unique<CEqPref>(
+      PreferenceFileName(), kApplicationCreator,
+      showing == Showing::kDesktop ? CEqPref::PaletteArt::kLoad : CEqPref::PaletteArt::kLeave);
   theApp = this;
   if (const SInt16 message = CheckSystemEnvironment(); message != 0) {
     NoteAlertToUser(kMessageStrings, UInt16(message));

@@ -40,7 +40,7 @@ class CEqApp : public LDocApplication {
   static constexpr const char* kAboutCaptionFormat = "%s  %s  build %d";
 
   // What the run shows: a conversion (the command line's export) shows no
-  // window, so the palettes' art is not composed, and asks no server for a
+  // window, so the palettes' art is not loaded, and asks no server for a
   // newer version (it could show no answer, and never stores when it asked).
   enum class Showing { kDesktop, kNothing };
   // Made once, after the user data folder is ready.

@@ -147,7 +147,8 @@ bool FillTornOff(std::vector<TornOffPalette> (*source)(), TornOffRecord* list) {
 
 }  // namespace
 
-CEqPref::CEqPref(const unsigned char* name, OSType creator) : CPreference(name, creator) {
+CEqPref::CEqPref(const unsigned char* name, OSType creator, PaletteArt art)
+    : CPreference(name, creator), m_PaletteArt(art) {
   // The base has opened (or made) the file.
   SetRect(&sPrefWinLocation, 0, 0, 0, 0);
   SetRect(&sNewWinLocation, 0, 0, 0, 0);
@@ -168,10 +169,14 @@ Handle CEqPref::PrefResource(ResType type, ResID id) const {
   return m_RefNum == -1 ? nullptr : Get1Resource(type, id);
 }
 
-Boolean CEqPref::Read_Preference() {
+void CEqPref::ReadPaletteArt() {
   PalettePictures::m_TemplatePicts.Read_n(FourCC("cicn"), 1000, 18);
   PalettePictures::m_SymbolPicts.Read_n(FourCC("cicn"), 1100, 18);
   MakePopSubPictToAppearanceThemeBackground();
+}
+
+Boolean CEqPref::Read_Preference() {
+  if (m_PaletteArt == PaletteArt::kLoad) ReadPaletteArt();
   const ResFileRefNum saved = CurResFile();
   if (m_RefNum != -1) {
     UseResFile(m_RefNum);

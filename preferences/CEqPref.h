@@ -41,7 +41,10 @@ inline constexpr const char kUserDataFolderName[] = "Dezodavov Rire User Data";
 
 class CEqPref : public CPreference {
  public:
-  CEqPref(const unsigned char* name, OSType creator);
+  // Whether the preferences load the palettes' art (PalettePictures.h) as
+  // they are read: a run that shows no window never draws it.
+  enum class PaletteArt { kLoad, kLeave };
+  CEqPref(const unsigned char* name, OSType creator, PaletteArt art = PaletteArt::kLoad);
   ~CEqPref() override;
 
   Boolean Write_Preference() override;
@@ -57,6 +60,9 @@ class CEqPref : public CPreference {
   Boolean WriteSettings();
   static Boolean readUserDefaultColor();
   static Boolean writeUserDefaultColor();
+  // The palette rows' icons and grid pictures, the grids composed with
+  // their strip.
+  static void ReadPaletteArt();
   static void MakePopSubPictToAppearanceThemeBackground();
 
   // Stores one of the alignment defaults that the element format commands
@@ -104,6 +110,7 @@ class CEqPref : public CPreference {
   static UInt8 sShowMasterCenterLine, sRembemberViewRate;
 
  private:
+  PaletteArt m_PaletteArt;
   // The resource of the open preference file (current while reading), or null
   // when no file is open, so a program without one reads factory values.
   Handle PrefResource(ResType type, ResID id) const;

@@ -130,22 +130,11 @@ std::u16string MlUtf8ToUtf16(const std::string& text) {
   return out;
 }
 
-namespace {
-
-std::string XmlClean(const std::string& text) {
-  const std::u16string wide = MlUtf8ToUtf16(text);
-  std::string out;
-  for (std::size_t i = 0; i < wide.size();) MlAppendUtf8(out, NextUtf16(wide.data(), wide.size(), i));
-  return out;
-}
-
-}  // namespace
-
-std::string MlXmlCommentText(const std::string& text) { return CommentSafe(XmlClean(text)); }
+std::string MlXmlCommentText(const std::string& text) { return CommentSafe(MlXmlClean(text)); }
 
 std::string MlXmlEscapedText(const std::string& text) {
   std::string out;
-  for (char c : XmlClean(text)) {
+  for (char c : MlXmlClean(text)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;

@@ -7,7 +7,6 @@
 #include "platform/text/TextEncoding.h"
 
 #include <fontconfig/fontconfig.h>
-#include <sys/stat.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -20,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <unordered_map>
 
 #ifndef DZ_FONT_FOLDER
 #define DZ_FONT_FOLDER "resources/fonts"
@@ -99,33 +97,19 @@ FourCharCode format_code(const char* fontformat) {
 
 int format_rank(FourCharCode f) { return f == kFMFormatType1 ? 1 : 0; }
 
-std::string canonical(const std::string& path) {
-  std::error_code ec;
-  auto p = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path : p.string();
-}
-
-// The canonical paths of the fonts found, each folder's resolved once: the
-// system lists hundreds of fonts from a few dozen folders, and resolving a
-// path asks the system about every folder along it. A file that is a link
-// (or cannot be looked at) is resolved whole.
-class CanonicalFontPaths {
- public:
-  std::string of(const std::string& path) {
-    const std::filesystem::path file(path);
-    const std::filesystem::path name = file.filename();
-    struct stat link {};
-    if (!file.has_parent_path() || name.empty() || name == "." || name == ".." ||
-        lstat(path.c_str(), &link) != 0 || S_ISLNK(link.st_mode))
-      return canonical(path);
-    auto [at, added] = folders_.try_emplace(file.parent_path().string());
-    if (added) at->second = canonical(at->first);
-    return (std::filesystem::path(at->second) / name).string();
+// The files fontconfig found in the folders added as the application's (the
+// program's own fonts), spelled as the listing spells them: telling them
+// from the system's needs no look at a file.
+std::set<std::string> application_font_files(FcConfig* config) {
+  std::set<std::string> files;
+  const FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
+  for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+      files.emplace(reinterpret_cast<const char*>(file));
   }
-
- private:
-  std::unordered_map<std::string, std::string> folders_;
-};
+  return files;
+}
 
 // The last English name of a font's localised names (or its only one).
 std::string english_name(FcPattern* p, const char* object, const char* lang_object) {
@@ -159,19 +143,12 @@ std::vector<Found> list_fonts(const std::vector<std::string>& own_folders) {
   (void)fini_at_exit;
   FcConfig* config = FcConfigGetCurrent();
   FcConfigAppFontClear(config);
-  std::vector<std::string> own_prefixes;
   for (const std::string& folder : own_folders) {
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec)) continue;
-    own_prefixes.push_back(canonical(folder) + "/");
     FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()));
   }
-  CanonicalFontPaths canonical_paths;
-  const auto is_own = [&](const std::string& path) {
-    const std::string real = canonical_paths.of(path);
-    return std::any_of(own_prefixes.begin(), own_prefixes.end(),
-                       [&](const std::string& prefix) { return real.rfind(prefix, 0) == 0; });
-  };
+  const std::set<std::string> own_files = application_font_files(config);
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME, FC_FULLNAMELANG,
                                           FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX, FC_FONTFORMAT,
@@ -200,7 +177,7 @@ std::vector<Found> list_fonts(const std::vector<std::string>& own_folders) {
     f.index = index;
     f.style = FMFontStyle((weight >= FC_WEIGHT_DEMIBOLD ? kFMStyleBold : 0) |
                           (slant != FC_SLANT_ROMAN ? kFMStyleItalic : 0));
-    f.own = is_own(f.path);
+    f.own = own_files.count(f.path) != 0;
     // The legacy family name is the last English one fontconfig gives (it
     // puts the typographic family first).
     if (!mac_name(english_name(p, FC_FAMILY, FC_FAMILYLANG), &f.family)) continue;

@@ -621,19 +621,31 @@ class TextReader {
   // Past the '}' that closes the body just opened, its items unread: only
   // quotes (which may hold braces) and comments are followed.
   bool SkipBody(std::string* error) {
-    std::string quoted;
-    for (int depth = 1; depth > 0;) {
-      SkipSpace();
-      const char c = Peek();
-      if (c == '\0' && m_pos >= m_text.size()) return Fail("missing '}'", error);
+    for (int depth = 1; m_pos < m_text.size();) {
+      const char c = m_text[m_pos];
       if (c == '"' || c == '\'') {
-        if (!Quoted(c, &quoted, false)) return Fail("a quoted item does not end on its line", error);
-        continue;
+        if (!SkipQuoted(c)) return Fail("a quoted item does not end on its line", error);
+      } else if (c == '#') {
+        SkipSpace();
+      } else {
+        ++m_pos;
+        depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+        if (depth == 0) return true;
       }
-      depth += c == '{' ? 1 : c == '}' ? -1 : 0;
-      ++m_pos;
     }
-    return true;
+    return Fail("missing '}'", error);
+  }
+
+  // Past the quote that closes the one at m_pos, on the same line. Its text
+  // is neither converted nor checked (Quoted does both when the body is
+  // read): an escape only keeps the character after it from closing.
+  bool SkipQuoted(char quote) {
+    for (++m_pos; m_pos < m_text.size();) {
+      const char c = m_text[m_pos++];
+      if (c == quote) return true;
+      if (c == '\n' || (c == '\\' && (m_pos >= m_text.size() || m_text[m_pos++] == '\n'))) return false;
+    }
+    return false;
   }
 
   bool Fail(const std::string& what, std::string* error) const {

@@ -13,6 +13,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -81,6 +82,7 @@ void LoadApplicationResources(Chain& c) {
   for (fs::recursive_directory_iterator it(c.appFolder, ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file() && it->path().extension() == ".rsrc") files.push_back(it->path());
   std::sort(files.begin(), files.end());
+  std::set<std::pair<ResType, ResID>> defined;
   for (const fs::path& file : files) {
     std::string text;
     std::vector<ForkResource> defs;
@@ -91,9 +93,7 @@ void LoadApplicationResources(Chain& c) {
       continue;
     }
     for (ForkResource& d : defs) {
-      const bool taken = std::any_of(app->resources.begin(), app->resources.end(),
-                                     [&](const Res& r) { return r.type == d.type && r.id == d.id; });
-      if (taken) {
+      if (!defined.insert({d.type, d.id}).second) {
         std::fprintf(stderr, "dezodavov: %s: resource %d defined twice\n", file.c_str(), d.id);
         continue;
       }

@@ -491,3 +491,22 @@ TEST(Transcoding, MalformedUtf8BecomesReplacement) {
   std::u16string lone = u"a\xD800z";
   EXPECT_EQ(MlUtf16ToUtf8(lone.data(), lone.size()), "a\xEF\xBF\xBDz");
 }
+
+// Texts written straight into the page (its comment, the script's address)
+// are cleaned as the transcoder cleans them, then escaped for their place.
+TEST(Transcoding, PageTextsAreCleanedThenEscaped) {
+  const std::string kReplaced = "\xEF\xBF\xBD";
+  struct Case {
+    std::string in, escaped, comment;
+  } cases[] = {
+      {"a<b & \"c\" > d", "a&lt;b &amp; &quot;c&quot; &gt; d", "a<b & \"c\" > d"},
+      {"x\xC0\xAFy", "x" + kReplaced + kReplaced + "y", "x" + kReplaced + kReplaced + "y"},
+      {"\x01-", kReplaced + "-", kReplaced + "- "},
+      {"\xF0\x9D\x94\xB8&", "\xF0\x9D\x94\xB8&amp;", "\xF0\x9D\x94\xB8&"},
+      {"a--b", "a--b", "a- -b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MlXmlEscapedText(c.in), c.escaped) << c.in;
+    EXPECT_EQ(MlXmlCommentText(c.in), c.comment) << c.in;
+  }
+}

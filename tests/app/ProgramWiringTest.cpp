@@ -180,20 +180,20 @@ TEST_F(ProgramWiring, TheSeamsGoWithTheApplication) {
   for (const Seam& seam : kSeams) EXPECT_FALSE(seam.installed()) << seam.name;
 }
 
-// A conversion shows no palette: its application takes the grids as they
-// are, where the desktop's composes each with its strip.
-TEST_F(ProgramWiring, AConversionRunLeavesThePalettesArtUncomposed) {
-  auto bytes = [](HHandleMgr& pictures, UInt32 i) {
-    const Handle h = *pictures.Element(i);
-    return h == nullptr ? std::string() : std::string(*h, size_t(GetHandleSize(h)));
-  };
-  ASSERT_GT(templateSubPicts.GetCount(), 0u);
-  EXPECT_NE(bytes(PalettePictures::m_TemplateSubPicts, 0), bytes(templateSubPicts, 0));
+// A conversion shows no palette: its application loads none of the art the
+// desktop's loads at start-up (icons, grids, their strip).
+TEST_F(ProgramWiring, AConversionRunLoadsNoneOfThePalettesArt) {
+  HCIconMgr* const icons[] = {&PalettePictures::m_TemplatePicts, &PalettePictures::m_SymbolPicts};
+  HHandleMgr* const grids[] = {&templateSubPicts, &symbolSubPicts, &PalettePictures::m_TemplateSubPicts,
+                               &PalettePictures::m_SymbolSubPicts};
+  for (const HCIconMgr* art : icons) ASSERT_EQ(art->GetCount(), 18u);
+  for (const HHandleMgr* art : grids) ASSERT_EQ(art->GetCount(), 18u);
   shell.reset();
+  for (HCIconMgr* art : icons) art->Destroy();
+  for (HHandleMgr* art : grids) art->Destroy();
   shell = std::make_unique<CEqApp>(CEqApp::Showing::kNothing);
-  EXPECT_EQ(preference_services().composeGridPicture, nullptr);
-  for (UInt32 i = 0; i < templateSubPicts.GetCount(); ++i)
-    EXPECT_EQ(bytes(PalettePictures::m_TemplateSubPicts, i), bytes(templateSubPicts, i)) << "row " << i;
+  for (const HCIconMgr* art : icons) EXPECT_EQ(art->GetCount(), 0u);
+  for (const HHandleMgr* art : grids) EXPECT_EQ(art->GetCount(), 0u);
 }
 
 // Nor does it ask the update server for a newer version, as the desktop

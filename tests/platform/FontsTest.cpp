@@ -21,9 +21,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/base/ProgramFiles.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "tests/support/FontTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -451,6 +453,21 @@ TEST_F(FontService, TheProgramsFontsAreRegisteredFromTheFontFolder) {
   FMFont serif = Member("VORizoz", 0);
   EXPECT_NE(FMGetGlyphForByte(serif, 0xD0), 0u);  // en dash
   EXPECT_NE(FMGetGlyphForByte(serif, 0xD0), FMGetGlyphForByte(serif, 0xD1));
+}
+
+// The program's fonts are its own however their folder is named (here
+// through a symbolic link); the system's fonts never are.
+TEST_F(FontService, TheProgramsFontsAreItsOwnThroughALinkedFolder) {
+  const std::filesystem::path link = dztest::TestOutputPath("fonts-through-a-link/fonts");
+  std::filesystem::remove(link);
+  std::filesystem::create_directory_symlink(ProgramResourceFolder() / "fonts", link);
+  FMSetFontFolder(link.c_str());
+  const FMFont own = Member("KVCenturyNew", 2), system = Member("Times", 0);
+  const bool ownIsOwn = FMIsOwnFont(own), systemIsOwn = FMIsOwnFont(system);
+  FMSetFontFolder(nullptr);
+  EXPECT_TRUE(ownIsOwn);
+  EXPECT_NE(system, kInvalidFont);
+  EXPECT_FALSE(systemIsOwn);
 }
 
 TEST_F(FontService, TextWidthsAndScaledMeasurement) {

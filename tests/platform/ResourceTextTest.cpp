@@ -69,7 +69,7 @@ TEST(ResourceText, DataMadeOnFirstLoadIsTheDataMadeAtOnce) {
   const std::string text =
       "resource 'cicn' 1 { png \"icon-3x2.png\" }\n"
       "resource 'PICT' 2 { file \"icon-3x2.png\" }\n"
-      "resource 'PPob' 3 { object 'wind' { int16 7 \"}{ #\" type '}}}}' # a } in a comment\n"
+      "resource 'PPob' 3 { object 'wind' { int16 7 \"}{ #\\\" }\" type '}}}}' # a } in a comment\n"
       "  rect 1 2 3 4 } begin object 'pane' { int8 -1 } end }\n"
       "resource 'PICT' 4 { hex \"00\" file \"icon-3x2.png\" }\n";
   std::vector<ForkResource> now, later;
@@ -90,12 +90,15 @@ TEST(ResourceText, DataMadeOnFirstLoadIsTheDataMadeAtOnce) {
   for (const char* bad : {"resource 'PICT' 5 { file \"missing.pict\" }", "resource 'PPob' 6 { object 'wind' { \"open }",
                           "resource 'PPob' 7 { object 'wind' { int16 1 }"})
     EXPECT_FALSE(ParseResourceText(bad, DZ_FIXTURES_DIR, &later, &error, ReadData::kOnFirstLoad)) << bad;
-  // Framed but malformed inside: found when first loaded.
-  later.clear();
-  ASSERT_TRUE(ParseResourceText("resource 'PPob' 8 { object 'wind' { int16 x } }", DZ_FIXTURES_DIR, &later, &error,
-                                ReadData::kOnFirstLoad));
+  // Framed but malformed inside (an item, a text not in Mac OS Roman): found
+  // when first loaded.
   std::string made;
-  EXPECT_FALSE(ReadLaterData(*later.front().later, &made, &error));
+  for (const char* framed : {"resource 'PPob' 8 { object 'wind' { int16 x } }",
+                             "resource 'PPob' 9 { object 'wind' { \"\xE4\xB8\x80 }\" } }"}) {
+    later.clear();
+    ASSERT_TRUE(ParseResourceText(framed, DZ_FIXTURES_DIR, &later, &error, ReadData::kOnFirstLoad)) << framed;
+    EXPECT_FALSE(ReadLaterData(*later.front().later, &made, &error)) << framed;
+  }
   EXPECT_FALSE(ReadLaterData({std::filesystem::path(DZ_FIXTURES_DIR) / "latex-corpus.NOTICE", true, {}}, &made, &error))
       << "a named icon that is no PNG image";
 }
