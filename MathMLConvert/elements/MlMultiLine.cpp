@@ -210,9 +210,8 @@ std::vector<Piece> CellsOf(const CMlTemplate& line, char sign) {
 
 // Whether the line has a mark of its own or a sign to align at.
 bool HasAlignmentPoint(const CMlTemplate& line, char sign) {
-  return SignAlignedAt(line, sign) || std::any_of(line.m_vChildren.begin(), line.m_vChildren.end(), [](const auto& child) {
-           return dynamic_cast<const CMlAlign*>(child.get()) != nullptr;
-         });
+  const auto isMark = [](const auto& child) { return dynamic_cast<const CMlAlign*>(child.get()) != nullptr; };
+  return SignAlignedAt(line, sign) || std::any_of(line.m_vChildren.begin(), line.m_vChildren.end(), isMark);
 }
 
 // The box that holds a line's children: the line, or the one box it holds
