@@ -69,8 +69,8 @@ constexpr int kUnderLineTemplate = 45, kOverLineTemplate = 46;
 constexpr int kUnderArrowTemplate = 43, kOverArrowTemplate = 44;
 constexpr int kOverParenthesisVariable = 19;
 constexpr int kSlashStrike = 21, kSlashThroughAccent = 0;
-// The style whose look is upright letters of the equation's font.
-constexpr int kMathStyle = 0;
+// The style of prose.
+constexpr int kTextStyle = 7;
 
 bool IsOverBrace(const st_asciimathconvertcommand& brace) { return brace.text == "obrace" || brace.text == "overbrace"; }
 
@@ -453,27 +453,31 @@ bool CMlAsciiMath::ReadFence(const ReadCall& call) {
   return true;
 }
 
-// Quoted text is upright. Words take the math style, whose look is
-// upright, as the program's own upright letters do: a face alone would not
-// keep the automatic style from setting them italic.
+// Quoted text is text, as every AsciiMath program reads it (an "mtext", a
+// "\text"): prose in the text style, as the MathML reader reads an
+// "mtext". Under a font modifier it takes the modifier's look.
 bool CMlAsciiMath::ReadText(const ReadCall& call) {
   const st_asciimathconvertcommand& t = call.token;
   if (t.text.empty()) return true;
-  const bool plainQuote = t.styled && t.style == -1 && t.face == 0 &&
-                          std::any_of(t.text.begin(), t.text.end(), [](char c) { return MlIsAsciiLetter(c); });
+  const bool plainQuote = t.styled && t.style == -1 && t.face == 0;
   const bool inheritsLook = call.attribute.m_bSet && (call.attribute.m_iStyle != -1 || call.attribute.m_iFace != -1);
   if (!plainQuote || inheritsLook) return CreateCharacter(t.text, t.StyledOver(call.attribute), call.parent);
-  CMlAttribute upright = StyleAttribute(kMathStyle);
-  upright.m_bSet = true;
-  upright.m_iStyle = kMathStyle;
-  // No size of its own: AsciiMath names none, and the style's full size
-  // would undo a script's smaller one.
-  upright.m_dSize = -1;
-  upright.m_strSizeUnit.clear();
-  upright.m_SizeRecord = {};
-  MlTakeColour(upright, call.attribute);
-  return AppendText(t.text, upright, call.parent,
-                    [&](std::string_view run) { return MlAppendCharacterAs(*this, run, upright, call.parent); });
+  return AppendProse(t.text, call.attribute, call.parent);
+}
+
+// The text style's look, in the colour around: no size of its own
+// (AsciiMath names none, and the style's full size would undo a script's
+// smaller one).
+bool CMlAsciiMath::AppendProse(std::string_view text, const CMlAttribute& around, CMlTemplate& parent) {
+  CMlAttribute prose = StyleAttribute(kTextStyle);
+  prose.m_bSet = true;
+  prose.m_iStyle = kTextStyle;
+  prose.m_dSize = -1;
+  prose.m_strSizeUnit.clear();
+  prose.m_SizeRecord = {};
+  MlTakeColour(prose, around);
+  return AppendText(text, prose, parent,
+                    [&](std::string_view run) { return MlAppendCharacterAs(*this, run, prose, parent); });
 }
 
 bool CMlAsciiMath::ReadMatrix(const ReadCall& call) {
@@ -587,12 +591,10 @@ bool CMlAsciiMath::ReadStandard(const ReadCall& call) {
   return CreateCharacter(call.token.text, upright, call.parent);
 }
 
+// "text(...)" and "mbox(...)" are quoted text.
 bool CMlAsciiMath::ReadAttributeText(const ReadCall& call) {
-  CMlAttribute upright = call.attribute;
-  upright.m_bSet = true;
-  upright.m_iFace = 0;
   const std::string_view text = call.token.arguments[0];
-  return text.empty() || CreateCharacter(text, upright, call.parent);
+  return text.empty() || AppendProse(text, call.attribute, call.parent);
 }
 
 bool CMlAsciiMath::ReadNothing(const ReadCall&) { return true; }

@@ -238,6 +238,8 @@ class CMlAsciiMath : public CMlImportReader {
   bool ReadFrac(const ReadCall& call);
   bool ReadStandard(const ReadCall& call);
   bool ReadAttributeText(const ReadCall& call);
+  // Appends prose: the text in the text style.
+  bool AppendProse(std::string_view text, const CMlAttribute& around, CMlTemplate& parent);
   bool ReadNothing(const ReadCall& call);
   bool ReadBrace(const ReadCall& call);
   bool ReadFenceWord(const ReadCall& call);

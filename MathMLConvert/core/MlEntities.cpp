@@ -482,7 +482,12 @@ bool CMlEntities::IsWikiUnavailable(const std::string& latex) {
   return false;
 }
 
-bool CMlEntities::IsRelationCharacter(char c) { return c == '<' || c == '=' || c == '>'; }
+bool CMlEntities::IsRelationCharacter(char c) {
+  // "<", "=", ">" and Mac OS Roman's "≠", "≤", "≥", "≈": the program
+  // classes the byte, whichever platform wrote the text.
+  constexpr std::string_view kRelationBytes = "<=>\xAD\xB2\xB3\xC5";
+  return c != '\0' && kRelationBytes.find(c) != std::string_view::npos;
+}
 
 bool CMlEntities::IsRelationSymbol(int id) {
   const auto range = std::lower_bound(std::begin(kRelationSymbols), std::end(kRelationSymbols), id,

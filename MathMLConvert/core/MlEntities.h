@@ -163,8 +163,8 @@ class CMlEntities {
   static bool IsFaceNoneString(const std::string& word);
   static bool IsWikiUnavailable(const std::string& latex);
   // The signs the program spaces as relations (arrows among them), at the
-  // first of which a line of a stack aligned at "=" aligns: "<", "=", ">"
-  // of one-byte text, and the symbols of that class in its symbol table.
+  // first of which a line of a stack aligned at "=" aligns: the one-byte
+  // characters and the symbols of that class in its tables.
   static bool IsRelationCharacter(char c);
   static bool IsRelationSymbol(int id);
 

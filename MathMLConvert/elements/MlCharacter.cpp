@@ -569,13 +569,21 @@ void CMlCharacter::WarnOfStyleLatexLacks(const CMlContext& context, const std::s
 
 namespace {
 
-void WarnOfUnnamedStyle(const CMlContext& context, const CMlAttribute& attribute, const std::string& written) {
-  if (!attribute.m_bSet) return;
-  const char* name = UnnamedStyleName(attribute.m_iStyle);
-  if (!name) return;
+// Quoted text reads back as prose in the text style, as every AsciiMath
+// program reads it: the text style comes back; another style written so
+// (upright letters, which AsciiMath has no other form of) does not. A run
+// of no style of its own is left to the automatic style, as before.
+void WarnOfStyleAsciiMathLacks(const CMlContext& context, const CMlAttribute& attribute, const std::string& written,
+                               bool twoByte) {
   const std::string text = CMlBase::TrimBlanks(written);
-  const char* form = text.starts_with("bb") ? "bold text" : text.starts_with('"') ? "quoted text" : "plain text";
-  context.SetWarningOnce(kMlForBetterOutput, std::string("AsciiMath has no ") + name + " style: written as " + form);
+  const bool quoted = text.starts_with('"');
+  if (attribute.m_bSet && attribute.m_iStyle == kTextStyle && quoted) return;
+  if (const char* name = attribute.m_bSet ? UnnamedStyleName(attribute.m_iStyle) : nullptr) {
+    const char* form = text.starts_with("bb") ? "bold text" : quoted ? "quoted text" : "plain text";
+    context.SetWarningOnce(kMlForBetterOutput, std::string("AsciiMath has no ") + name + " style: written as " + form);
+  } else if (quoted && attribute.m_bSet && !twoByte) {
+    context.SetWarningOnce(kMlForBetterOutput, "AsciiMath has no upright letters: written as quoted text");
+  }
 }
 
 // AsciiMath reads every bracket outside quotes as a fence, which the
@@ -589,7 +597,7 @@ void WarnOfBracketCharacters(const CMlContext& context, const std::string& writt
 
 std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   std::string text = AsciiMathText(context, params);
-  WarnOfUnnamedStyle(context, m_Attribute, text);
+  WarnOfStyleAsciiMathLacks(context, m_Attribute, text, IsTwoByteText());
   WarnOfBracketCharacters(context, text);
   return text;
 }

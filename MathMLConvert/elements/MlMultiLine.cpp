@@ -81,26 +81,121 @@ void AppendColumns(CMlContext& context, CMlBase& node, const st_export_param_ltx
   }
 }
 
-// ---- the cells of a line aligned at "="
+// ---- the sign lines align at
+
+// The sign the lines of a stack align at: '=' standing for every relation
+// (alignments 3 and 4), '.' (5) or ',' (6), as the program's layout takes
+// them; 0 for the other alignments.
+char AlignmentSign(int horizontal) {
+  switch (horizontal) {
+    case 3:
+    case 4: return '=';
+    case 5: return '.';
+    case 6: return ',';
+    default: return 0;
+  }
+}
+
+bool IsSignCharacter(char sign, char c) { return sign == '=' ? CMlEntities::IsRelationCharacter(c) : c == sign; }
+
+// Where a sign stands: the child, and its place in the child's run of
+// one-byte text (0 for any other child).
+struct SignPlace {
+  std::size_t child, offset;
+};
+
+// The sign the program aligns the line at: its first that stands after no
+// strut and no zero space (a character after the first of its run stands
+// after the one before it); symbols count at relations only.
+std::optional<SignPlace> FindSign(const CMlTemplate& line, char sign) {
+  const auto& children = line.m_vChildren;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const bool afterZeroSpace = i > 0 && IsZeroSpace(*children[i - 1]);
+    if (const auto* run = dynamic_cast<const CMlCharacter*>(children[i].get())) {
+      if (run->m_bWord) continue;
+      for (std::size_t k = 0; k < run->m_strText.size(); ++k)
+        if (IsSignCharacter(sign, run->m_strText[k]) && (k > 0 || (run->m_iStrut == 0 && !afterZeroSpace)))
+          return SignPlace{i, k};
+    } else if (sign == '=' && !afterZeroSpace && BeginsWithRelation(*children[i])) {
+      return SignPlace{i, 0};
+    }
+  }
+  return std::nullopt;
+}
+
+// Cuts the run the line's sign stands in before the sign, as the reader
+// cuts a run of mixed characters, so that the sign begins a child: a run of
+// signs alone (")=") or of prose is one leaf. The run's child, or none when
+// nothing was cut.
+std::optional<std::size_t> CutRunAtSign(CMlTemplate& line, char sign) {
+  const std::optional<SignPlace> place = FindSign(line, sign);
+  if (!place || place->offset == 0) return std::nullopt;
+  auto& run = static_cast<CMlCharacter&>(*line.m_vChildren[place->child]);
+  auto rest = std::make_unique<CMlCharacter>(run.m_strText.substr(place->offset), false, 0);
+  rest->SetAttribute(run.m_Attribute);
+  rest->m_bRunContinued = true;
+  rest->SetParent(&line);
+  run.m_strText.resize(place->offset);
+  line.m_vChildren.insert(line.m_vChildren.begin() + std::ptrdiff_t(place->child + 1), std::move(rest));
+  return place->child;
+}
+
+// The lone box the box holds, or null: the KVF reader reads each line's
+// "\B" into a box of its own inside the line.
+CMlTemplate* LoneBox(CMlTemplate& box) {
+  if (box.m_vChildren.size() != 1 || box.m_vChildren[0]->m_iKind != kMlKindBox) return nullptr;
+  return static_cast<CMlTemplate*>(box.m_vChildren[0].get());
+}
+
+// The lines' runs cut before their signs (in each line and the lone boxes
+// it holds) while it lives, joined again after: a writer leaves the tree as
+// it found it.
+class RunsCutAtSign {
+ public:
+  RunsCutAtSign(const std::vector<CMlBase*>& lines, char sign) {
+    if (sign == 0) return;
+    for (CMlBase* line : lines)
+      for (auto* box = dynamic_cast<CMlTemplate*>(line); box; box = LoneBox(*box))
+        if (const std::optional<std::size_t> child = CutRunAtSign(*box, sign)) m_Cuts.push_back({box, *child});
+  }
+  ~RunsCutAtSign() {
+    for (const Cut& cut : m_Cuts) {
+      auto& children = cut.box->m_vChildren;
+      static_cast<CMlCharacter&>(*children[cut.child]).m_strText +=
+          static_cast<const CMlCharacter&>(*children[cut.child + 1]).m_strText;
+      children.erase(children.begin() + std::ptrdiff_t(cut.child + 1));
+    }
+  }
+  RunsCutAtSign(const RunsCutAtSign&) = delete;
+  RunsCutAtSign& operator=(const RunsCutAtSign&) = delete;
+
+ private:
+  struct Cut {
+    CMlTemplate* box;
+    std::size_t child;  // the run's first piece
+  };
+  std::vector<Cut> m_Cuts;
+};
+
+// The child the line aligns at, once its run is cut (CutRunAtSign); none
+// when it has no sign.
+std::optional<std::size_t> SignAlignedAt(const CMlTemplate& line, char sign) {
+  const std::optional<SignPlace> place = FindSign(line, sign);
+  if (!place || place->offset != 0) return std::nullopt;
+  return place->child;
+}
+
+// ---- the cells of a line aligned at a sign
 
 // A run of a line's children, [first, last).
 struct Piece {
   std::size_t first, last;
 };
 
-// The child the program aligns the line at: its first relation that stands
-// after no zero space; none when it has none.
-std::optional<std::size_t> SignAlignedAt(const CMlTemplate& line) {
-  const auto& children = line.m_vChildren;
-  for (std::size_t i = 0; i < children.size(); ++i)
-    if (BeginsWithRelation(*children[i]) && (i == 0 || !IsZeroSpace(*children[i - 1]))) return i;
-  return std::nullopt;
-}
-
 // The line's cells: cut at its own marks (each mark left out); a line
 // without any before its alignment sign; a line with neither wholly after
 // the alignment point.
-std::vector<Piece> CellsOf(const CMlTemplate& line) {
+std::vector<Piece> CellsOf(const CMlTemplate& line, char sign) {
   const std::size_t count = line.m_vChildren.size();
   std::vector<Piece> cells{{0, count}};
   for (std::size_t i = 0; i < count; ++i)
@@ -109,15 +204,14 @@ std::vector<Piece> CellsOf(const CMlTemplate& line) {
       cells.push_back({i + 1, count});
     }
   if (cells.size() > 1) return cells;
-  const std::size_t sign = SignAlignedAt(line).value_or(0);
-  return {{0, sign}, {sign, count}};
+  const std::size_t at = SignAlignedAt(line, sign).value_or(0);
+  return {{0, at}, {at, count}};
 }
 
 // Whether the line has a mark of its own or a sign to align at.
-bool HasAlignmentPoint(const CMlTemplate& line) {
-  return SignAlignedAt(line) || std::any_of(line.m_vChildren.begin(), line.m_vChildren.end(), [](const auto& child) {
-           return dynamic_cast<const CMlAlign*>(child.get()) != nullptr;
-         });
+bool HasAlignmentPoint(const CMlTemplate& line, char sign) {
+  const auto isMark = [](const auto& child) { return dynamic_cast<const CMlAlign*>(child.get()) != nullptr; };
+  return SignAlignedAt(line, sign) || std::any_of(line.m_vChildren.begin(), line.m_vChildren.end(), isMark);
 }
 
 // The box that holds a line's children: the line, or the one box it holds
@@ -159,37 +253,31 @@ std::string ColumnsLatex(const std::vector<LatexColumn>& columns, bool amsmath) 
   return out;
 }
 
-// ---- the columns of lines aligned at their first relation
+// ---- the columns of lines aligned at their first sign
 
-// The lone box the box holds, or null: the KVF reader reads each line's
-// "\B" into a box of its own inside the line.
-CMlTemplate* LoneBox(CMlTemplate& box) {
-  if (box.m_vChildren.size() != 1 || box.m_vChildren[0]->m_iKind != kMlKindBox) return nullptr;
-  return static_cast<CMlTemplate*>(box.m_vChildren[0].get());
+bool HasSign(CMlTemplate& line, char sign) {
+  if (CMlTemplate* inner = LoneBox(line)) return HasSign(*inner, sign);
+  return SignAlignedAt(line, sign).has_value();
 }
 
-bool HasRelationAnchor(CMlTemplate& line) {
-  if (CMlTemplate* inner = LoneBox(line)) return HasRelationAnchor(*inner);
-  return SignAlignedAt(line).has_value();
-}
-
-// The line's LaTeX as two columns, before its first relation and from it
-// on, each in the style of the line and of the lone boxes it holds.
-std::vector<LatexColumn> ColumnsAroundRelation(CMlContext& context, CMlTemplate& line,
-                                               const st_export_param_ltx& params) {
+// The line's LaTeX as two columns, before its sign and from it on, each in
+// the style of the line and of the lone boxes it holds. A relation stands
+// bare after the cut (ColumnsLatex).
+std::vector<LatexColumn> ColumnsAroundSign(CMlContext& context, CMlTemplate& line, const st_export_param_ltx& params,
+                                           char sign) {
   MlLatexJoin pieces[2];
   if (CMlTemplate* inner = LoneBox(line)) {
-    std::vector<LatexColumn> innerColumns = ColumnsAroundRelation(context, *inner, params);
+    std::vector<LatexColumn> innerColumns = ColumnsAroundSign(context, *inner, params, sign);
     for (std::size_t c = 0; c < 2; ++c) pieces[c] += innerColumns[c].text.Take();
   } else {
-    const std::size_t at = SignAlignedAt(line).value_or(line.m_vChildren.size());
+    const std::size_t at = SignAlignedAt(line, sign).value_or(line.m_vChildren.size());
     for (std::size_t i = 0; i < line.m_vChildren.size(); ++i)
       pieces[i < at ? 0 : 1] += line.m_vChildren[i]->GenerateLatex(context, params);
   }
   std::vector<LatexColumn> columns(2);
   for (std::size_t c = 0; c < 2; ++c)
     if (!pieces[c].Text().empty()) columns[c].text += line.GenarateLatexAttribute(context, pieces[c].Take(), params);
-  columns[1].relationFirst = true;
+  columns[1].relationFirst = sign == '=';
   return columns;
 }
 
@@ -199,15 +287,13 @@ bool HasAmsMath(const st_export_param_ltx& params) {
   return params.nMode == kMlAmsLatex || params.nMode == kMlMediaWiki || (params.ulPackages & kMlAmsPackage);
 }
 
-// The sign lines are aligned at (alignments 3 and 4 at "=", 5 at ".", 6 at
-// ","); none for the others.
-const char* AlignmentSign(int horizontal) {
-  switch (horizontal) {
-    case 3:
-    case 4: return "=";
-    case 5: return ".";
-    case 6: return ",";
-    default: return nullptr;
+// What the LaTeX of a line kept in place among lines aligned at the sign
+// is set against.
+const char* SignsName(char sign) {
+  switch (sign) {
+    case '.': return "decimal points";
+    case ',': return "commas";
+    default: return "relations";
   }
 }
 
@@ -226,9 +312,11 @@ void CMlMultiLine::SetLinesLater() {
 
 bool CMlMultiLine::UnderRoot() const { return m_pParent && m_pParent->m_iKind == kMlKindTop; }
 
+bool CMlMultiLine::AtSign() const { return AlignmentSign(m_iHorizontal) != 0; }
+
 // ---------------------------------------------------------------- MathML
 
-// Lines aligned at "=" as a table browsers align: a cell before each
+// Lines aligned at a sign as a table browsers align: a cell before each
 // alignment point and one after, set right and left with no space
 // between, as the program sets the lines. Lines aligned otherwise take one
 // cell each; with marks, each line stands in its own alignment group,
@@ -238,13 +326,7 @@ bool CMlMultiLine::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
   CMlXMLElement table = doc.CreateElement("mtable");
   target.AppendChild(table);
-  if (AtRelations())
-    return GenerateAlignedMathML(context, doc, table, params);
-  // MathML's alignment groups, which could say it, are drawn by no browser
-  // and not read back: the lines are written centred.
-  if (const char* sign = AlignmentSign(m_iHorizontal))
-    context.SetWarning(kMlForBetterOutput, std::string("MathML has no lines aligned at ") + sign +
-                                               ": written as centred lines");
+  if (AtSign()) return GenerateAlignedMathML(context, doc, table, params);
   for (CMlBase* line : m_vLines) {
     CMlXMLElement row = doc.CreateElement("mtr");
     table.AppendChild(row);
@@ -258,17 +340,20 @@ bool CMlMultiLine::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   return true;
 }
 
-// A line that has neither mark nor relation starts at the alignment point;
-// the program keeps it at the left in the one alignment of the two.
+// A line that has neither mark nor sign starts at the alignment point; the
+// program keeps it at the left in every alignment but one.
 bool CMlMultiLine::GenerateAlignedMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& table,
                                          const st_export_param& params) {
+  const char sign = AlignmentSign(m_iHorizontal);
+  const RunsCutAtSign cut(m_vLines, sign);
   std::size_t columns = 2;
   bool lineKeptLeft = false;
   for (CMlBase* line : m_vLines) {
     CMlBox* box = ContentBox(line);
-    const std::vector<Piece> cells = box ? CellsOf(*box) : std::vector<Piece>{{0, 0}, {0, 0}};
+    const std::vector<Piece> cells = box ? CellsOf(*box, sign) : std::vector<Piece>{{0, 0}, {0, 0}};
     columns = std::max(columns, cells.size());
-    lineKeptLeft = lineKeptLeft || (m_iHorizontal == kAtRelationsKeepingOthers && (!box || !HasAlignmentPoint(*box)));
+    lineKeptLeft = lineKeptLeft ||
+                   (m_iHorizontal != kAtRelationsMovingOthers && (!box || !HasAlignmentPoint(*box, sign)));
     CMlXMLElement row = doc.CreateElement("mtr");
     table.AppendChild(row);
     for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -283,8 +368,8 @@ bool CMlMultiLine::GenerateAlignedMathML(CMlContext& context, CMlXMLDocument& do
   table.SetAttribute("columnalign", PairedColumnAlignment(columns));
   table.SetAttribute("columnspacing", "0em");
   if (lineKeptLeft)
-    context.SetWarning(kMlForBetterOutput,
-                       "MathML has no line kept at the left among lines aligned at =: written from the alignment point");
+    context.SetWarning(kMlForBetterOutput, std::string("MathML has no line kept at the left among lines aligned at ") +
+                                               sign + ": written from the alignment point");
   return true;
 }
 
@@ -311,13 +396,13 @@ std::string CMlMultiLine::LatexLine(CMlContext& context, CMlBase& line, const st
 }
 
 // A line of a stack with marks: its columns (ColumnsLatex); a line without
-// marks among lines aligned at relations as those lines are, a pair of
+// marks among lines aligned at a sign as those lines are, a pair of
 // columns. pieces is the number of columns.
 std::string CMlMultiLine::AlignedLatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params,
                                            std::size_t& pieces) const {
-  if (AtRelations() && !HoldsOwnMark(line)) {
+  if (AtSign() && !HoldsOwnMark(line)) {
     pieces = 2;
-    return LineAtRelationLatex(context, static_cast<CMlTemplate&>(line), params);
+    return LineAtSignLatex(context, static_cast<CMlTemplate&>(line), params);
   }
   std::vector<LatexColumn> columns(1);
   AppendColumns(context, line, params, columns);
@@ -325,44 +410,42 @@ std::string CMlMultiLine::AlignedLatexLine(CMlContext& context, CMlBase& line, c
   return ColumnsLatex(columns, HasAmsMath(params));
 }
 
-bool CMlMultiLine::AtRelations() const {
-  return m_iHorizontal == kAtRelationsKeepingOthers || m_iHorizontal == kAtRelationsMovingOthers;
-}
-
-// Whether the lines align at their first relation and one has one: with
-// none, every line stands at the left.
-bool CMlMultiLine::AlignsAtRelations() const {
-  if (m_bAlign || !AtRelations()) return false;
+// Whether the lines align at their first sign and one has one: with none,
+// every line stands at the left.
+bool CMlMultiLine::AlignsAtSign() const {
+  const char sign = AlignmentSign(m_iHorizontal);
+  if (m_bAlign || sign == 0) return false;
   return std::any_of(m_vLines.begin(), m_vLines.end(),
-                     [](CMlBase* line) { return HasRelationAnchor(static_cast<CMlTemplate&>(*line)); });
+                     [sign](CMlBase* line) { return HasSign(static_cast<CMlTemplate&>(*line), sign); });
 }
 
-// A line of lines aligned at their first relation, cut before it: "{a}
-// &=b" with amsmath, "{a} &{}=b" in an array (ColumnsLatex). A line
-// without a relation starts at the relations' column ("& {c}") where the
-// program moves it there; where the program keeps it in place, at the left
-// of the lines, it stays in the first column, which TeX sets against the
-// relations: the loss is named.
-std::string CMlMultiLine::LineAtRelationLatex(CMlContext& context, CMlTemplate& line,
-                                              const st_export_param_ltx& params) const {
-  if (HasRelationAnchor(line)) {
-    std::vector<LatexColumn> columns = ColumnsAroundRelation(context, line, params);
+// A line of lines aligned at their first sign, cut before it: "{a} &=b"
+// with amsmath, "{a} &{}=b" in an array (ColumnsLatex). A line without the
+// sign starts at the signs' column ("& {c}") where the program moves it
+// there; where the program keeps it in place, at the left of the lines, it
+// stays in the first column, which TeX sets against the signs: the loss is
+// named.
+std::string CMlMultiLine::LineAtSignLatex(CMlContext& context, CMlTemplate& line,
+                                          const st_export_param_ltx& params) const {
+  const char sign = AlignmentSign(m_iHorizontal);
+  if (HasSign(line, sign)) {
+    std::vector<LatexColumn> columns = ColumnsAroundSign(context, line, params, sign);
     return ColumnsLatex(columns, HasAmsMath(params));
   }
   if (m_iHorizontal == kAtRelationsMovingOthers) return "& {" + line.GenerateLatex(context, params) + "}";
-  context.SetWarningOnce(kMlForBetterOutput,
-                         "LaTeX has no line kept in place among lines aligned at =: written ending at the relations");
+  context.SetWarningOnce(kMlForBetterOutput, std::string("LaTeX has no line kept in place among lines aligned at ") +
+                                                 sign + ": written ending at the " + SignsName(sign));
   return "{" + line.GenerateLatex(context, params) + "}";
 }
 
-// Lines aligned at their first relation: amsmath's "aligned", else an
-// array of a right and a left column with no gap between them.
-std::string CMlMultiLine::RelationAlignedLatex(CMlContext& context, const st_export_param_ltx& params) const {
+// Lines aligned at their first sign: amsmath's "aligned", else an array of
+// a right and a left column with no gap between them.
+std::string CMlMultiLine::SignAlignedLatex(CMlContext& context, const st_export_param_ltx& params) const {
   const std::string lineEnd = MlFieldText(params.szLineEnd);
   std::string body;
   for (std::size_t i = 0; i < m_vLines.size(); ++i) {
     if (i > 0) body += "\\\\" + lineEnd;
-    body += LineAtRelationLatex(context, static_cast<CMlTemplate&>(*m_vLines[i]), params);
+    body += LineAtSignLatex(context, static_cast<CMlTemplate&>(*m_vLines[i]), params);
   }
   const bool amsmath = HasAmsMath(params);
   const std::string begin = amsmath ? "{aligned}" : "{array}{r@{}l}";
@@ -377,7 +460,8 @@ std::string CMlMultiLine::RelationAlignedLatex(CMlContext& context, const st_exp
 // empty environment would leave a blank line, which ends math.
 std::string CMlMultiLine::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   if (m_vLines.empty()) return {};
-  if (AlignsAtRelations()) return RelationAlignedLatex(context, params);
+  const RunsCutAtSign cut(m_vLines, AlignmentSign(m_iHorizontal));
+  if (AlignsAtSign()) return SignAlignedLatex(context, params);
   const std::string lineEnd = MlFieldText(params.szLineEnd);
   std::string body;
   std::size_t widest = 1;
@@ -391,7 +475,7 @@ std::string CMlMultiLine::GenerateLatex(CMlContext& context, const st_export_par
   std::string begin, end;
   if (params.nMode == kMlAmsLatex || (params.nMode == kMlLatex && m_bAlign && HasAmsMath(params))) {
     begin = end = m_bAlign ? "{aligned}" : "{gathered}";
-  } else if (params.nMode == kMlLatex && m_bAlign && AtRelations()) {
+  } else if (params.nMode == kMlLatex && m_bAlign && AtSign()) {
     // Pairs of columns set right and left, as aligned rows are.
     std::string columns;
     for (std::size_t pair = 0; pair < (widest + 1) / 2; ++pair) columns += "r@{}l";

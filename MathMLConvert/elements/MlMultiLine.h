@@ -39,10 +39,12 @@ class CMlMultiLine : public CMlTemplate {
   bool GenerateAlignedMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& table,
                              const st_export_param& params);
   std::string LatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params) const;
-  bool AtRelations() const;
-  bool AlignsAtRelations() const;
-  std::string LineAtRelationLatex(CMlContext& context, CMlTemplate& line, const st_export_param_ltx& params) const;
-  std::string RelationAlignedLatex(CMlContext& context, const st_export_param_ltx& params) const;
+  // Whether the lines align at a sign (a relation, "." or ","): the
+  // program's own alignment, which a mark's columns keep.
+  bool AtSign() const;
+  bool AlignsAtSign() const;
+  std::string LineAtSignLatex(CMlContext& context, CMlTemplate& line, const st_export_param_ltx& params) const;
+  std::string SignAlignedLatex(CMlContext& context, const st_export_param_ltx& params) const;
   std::string AlignedLatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params,
                                std::size_t& pieces) const;
 

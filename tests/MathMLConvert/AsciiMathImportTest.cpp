@@ -90,7 +90,12 @@ TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
       {"total", "\\B{\\S(401)\\C(t)\\C(a)\\C(l)}"},
       {"sinh x", "\\B{\\C[,,,,,,12,0,,1](sinh)\\C(x)}"},
       {"sin x", "\\B{\\C[,,,,,,12,0,,1](sin)\\C(x)}"},
-      {"text(a b)", "\\B{\\C[,,,,,,12,0,,1](a b)}"},
+      // Quoted text is prose in the text style, digits and signs too, in
+      // the colour around it; under a font modifier it is the modifier's.
+      {"text(a b)", "\\B{\\C[,,,7,,,,0,,1](a b)}"},
+      {"\"for all\" x", "\\B{\\C[,,,7,,,,0,,1](for all)\\C(x)}"},
+      {"color(red)(\"12+\")", "\\B{\\C[,,,7,,,,0,128,1](12+)}"},
+      {"sf\"ab\"", "\\B{\\C[,,,36,,,12,1,0,1](ab)}"},
       // A bar closes only a bar: these fences close where they should.
       {"(a|b)", "\\B{\\T(0,3){\\B{\\C(a)\\S(521)\\C(b)}\\V(3)\\V(4)}}"},
       {"(|x|)", "\\B{\\T(0,3){\\B{\\T(0,0){\\B{\\C(x)}\\V(22)\\V(22)}}\\V(3)\\V(4)}}"},
@@ -222,12 +227,12 @@ TEST_F(AsciiMathImport, ReadsTheReferenceFormsAndCharactersAsThemselves) {
       {"abs(x)+floor(y)", "\\B{\\T(0,0){\\B{\\C(x)}\\V(22)\\V(22)}\\S(378)\\T(0,3){\\B{\\C(y)}\\V(11)\\V(12)}}"},
       {"ceil(z)", "\\B{\\T(0,3){\\B{\\C(z)}\\V(13)\\V(14)}}"},
       {"mathbb(R) mathbf(v)", "\\B{\\C[,,,33,,,12,0,,1](R)\\C[,,,,,,12,2,0,1](v)}"},
-      {"mbox(if) exp x", "\\B{\\C[,,,,,,12,0,,1](if)\\C[,,,,,,12,0,,1](exp)\\C(x)}"},
+      {"mbox(if) exp x", "\\B{\\C[,,,7,,,,0,,1](if)\\C[,,,,,,12,0,,1](exp)\\C(x)}"},
       {"a lt b gt= c", "\\B{\\C(a)\\S(574)\\C(b)\\S(198)\\C(c)}"},
       {"color(red)(x)", "\\B{\\C[,,,,,,12,4,128,1](x)}"},
       {"color(#00f)(+)", "\\B{\\S[,,,,,,12,,128,1](378)}"},
       {"caf\u00E9", "\\B{\\C(c)\\C(a)\\C(f)\\C(\x8E)}"},
-      {"\"\u00E9t\u00E9\"", "\\B{\\C[,,,0,,,,0,,1](\x8Et\x8E)}"},
+      {"\"\u00E9t\u00E9\"", "\\B{\\C[,,,7,,,,0,,1](\x8Et\x8E)}"},
       {"\uAC00", "\\B{\\W[,,,,,0,12,0,,1](\xB0\xA1)}"},  // Hangul is Korean in every language
       {"a \u2295 b", "\\B{\\C(a)\\S(350)\\C(b)}"},
       {"\u2A00_(i)^n x", "\\B{\\T(39,0){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L(87,1)}}"},
@@ -306,7 +311,7 @@ TEST_F(AsciiMathImport, ReadsEachPieceWithTheFencesItPairsOnItsOwn) {
        "\\B{\\T(0,3){\\B{\\T(47,1,2,0,1){\\R(0,1){\\B{\\S(521)\\C(x)}}\\R(0,1){\\B{\\C(a)\\T(0,0){\\B{\\C(b)}\\V(22)\\V(22)}}}}}\\V(5)\\V(6)}}"},
       // A denominator whose bar a quoted ":}" closes.
       {"\"{:\"/sin|^\"a:}\"",
-       "\\B{\\T(6){\\B{\\C[,,,,,,12,0,,1](sin)\\T(1,0){\\B{\\T(17){\\B{\\C(\")}}\\C(a)}\\V(22)}\\C(\")}\\B{\\C(\\{:)}\\V(23)}}"},
+       "\\B{\\T(6){\\B{\\C[,,,,,,12,0,,1](sin)\\T(1,0){\\B{\\T(17){\\B{\\C(\")}}\\C(a)}\\V(22)}\\C(\")}\\B{\\C[,,,7,,,,0,,1](\\{:)}\\V(23)}}"},
   };
   for (const auto& c : cases) ExpectContent(c.text, c.content);
 }

@@ -338,6 +338,41 @@ const MultiLineCase kMultiLineCases[] = {
      "\\begin{array}{r@{}lr@{}l}\n{a} &{}=b\\\\\n{c} &{}=d & {e}\\\\\n{f} &{}<g\n\\end{array}",
      "\\begin{align}\n{a} &=b\\\\\n{c} &=d & {e}\\\\\n{f} &<g\n\\end{align}",
      ""},
+    // A relation inside a run, one of the Mac OS Roman relations among
+    // them, cuts the run.
+    {"at relations inside runs",
+     3,
+     0,
+     {"x)=1", "y\xB2\xAD"},
+     {"<mtable columnalign=\"right left\" columnspacing=\"0em\"><mtr><mtd><mi>x</mi><mo stretchy=\"false\">)</mo></mtd>"
+      "<mtd><mo>=</mo><mn>1</mn></mtd></mtr><mtr><mtd><mi>y</mi></mtd><mtd><mo>\u2264</mo><mo>\u2260</mo></mtd></mtr></mtable>",
+      "\\begin{aligned}\n{x)} &=1\\\\\n{y} &\\leq\\ne\n\\end{aligned}", "{:( \"x)=1\" ),( \"y\u2264\u2260\" ):}",
+      " x)=1 , y\u2264\u2260 ",
+      "table 2 by 1 row 1 column 1 x right parenthesis = 1 row 2 column 1 y \u2264 \u2260 end table",
+      "\\M(3,0){\\B{\\C(x\\)=1)}\\B{\\C(y\xB2\xAD)}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
+     // LaTeX without amsmath, and MediaWiki, write no character of the
+     // upper half.
+     "\\begin{array}{r@{}l}\n{x)} &{}=1\\\\\n{y} &{}\n\\end{array}",
+     "\\begin{aligned}\n{x)} &=1\\\\\n{y} &\n\\end{aligned}",
+     "The Unicode was not converted : 8804  Please use AMS-Latex.\nThe Unicode was not converted : 8800  Please use "
+     "AMS-Latex.\nThe Unicode was not converted : 8804\nThe Unicode was not converted : 8800\n"},
+    // Decimal alignment: lines cut at their first "."; a line without one,
+    // which the program keeps in place, starts at the points.
+    {"at points",
+     5,
+     0,
+     {"1.5", "23.25|.", "100"},
+     {"<mtable columnalign=\"right left\" columnspacing=\"0em\"><mtr><mtd><mn>1</mn></mtd><mtd><mo>.</mo><mn>5</mn></mtd></mtr>"
+      "<mtr><mtd><mn>23</mn></mtd><mtd><mo>.</mo><mn>25</mn><mo>.</mo></mtd></mtr><mtr><mtd/><mtd><mn>100</mn></mtd></mtr></mtable>",
+      "\\begin{aligned}\n{1} & {.5}\\\\\n{23} & {.25.}\\\\\n{100}\n\\end{aligned}", "{:(1.5),(23.25.),(100):}",
+      "1.5,23.25.,100", "table 3 by 1 row 1 column 1 1 period 5 row 2 column 1 2 3 period 2 5 . row 3 column 1 1 0 0 end table",
+      "\\M(5,0){\\B{\\C(1.5)}\\B{\\C(23.25)\\C(.)}\\B{\\C(100)}}",
+      "For better output : MathML has no line kept at the left among lines aligned at .: written from the alignment point\n"
+      "For better output : LaTeX has no line kept in place among lines aligned at .: written ending at the decimal points\n"
+      "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
+     "\\begin{array}{r@{}l}\n{1} & {.5}\\\\\n{23} & {.25.}\\\\\n{100}\n\\end{array}",
+     "\\begin{aligned}\n{1} & {.5}\\\\\n{23} & {.25.}\\\\\n{100}\n\\end{aligned}",
+     ""},
     // Aligned at marks: lines of two and three columns give an array of
     // three equal columns; a mark that ends a line leaves no empty column.
     {"at marks",
@@ -610,6 +645,15 @@ TEST(MultiLineLatex, LinesAlignedAtTheirFirstRelation) {
        "For better output : LaTeX has no line kept in place among lines aligned at =: written ending at the "
        "relations\n",
        true},
+      // A relation inside a run of signs cuts the run; one after a strut is
+      // no anchor, the next in its run is.
+      {"inside a run", "\\M(3,0){\\B{\\C(f)\\C(\\()\\C(x)\\C(\\)=)\\C(1)}\\B{\\C(z)\\MS\\C(<=)\\C(3)}}",
+       "{f(x)} &=1\\\\\n{z<} &=3", ""},
+      // Decimal alignment: at the first "." (or ","); a line without one is
+      // kept in place.
+      {"at points", "\\M(5,0){\\B{\\C(1.5)}\\B{\\C(23.25)}}", "{1} & {.5}\\\\\n{23} & {.25}", ""},
+      {"at commas", "\\M(6,0){\\B{\\C(1\\,5)}\\B{\\C(100)}}", "{1} & {,5}\\\\\n{100}",
+       "For better output : LaTeX has no line kept in place among lines aligned at ,: written ending at the commas\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -640,7 +684,7 @@ TEST(MultiLineLatex, RelationsAreTheProgramsRelations) {
   constexpr int kRelation = 4;
   for (const SYMBOL_TABLE& record : CEqnSymbolTables::m_EqSymbolTbl)
     EXPECT_EQ(CMlEntities::IsRelationSymbol(int(record.id)), record.part == kRelation) << record.name;
-  for (int c = 1; c < 128; ++c)
+  for (int c = 1; c < 256; ++c)
     EXPECT_EQ(CMlEntities::IsRelationCharacter(char(c)), CEqnSymbolTables::eqn_get_part_relation_tbl(c) == kRelation)
         << c;
 }
