@@ -143,28 +143,21 @@ void EpsMarkWriter::Outlines(const Mark& mark) {
   std::vector<GlyphPathOp> path;
   for (const MarkGlyph& g : mark_glyphs(mark, run, kEm)) {
     if (!FMGetGlyphPath(g.font, g.glyph, kEm, kEm, &path) || path.empty()) continue;
-    const auto point = [&g, this](double x, double y) { return Pt(g.a * x + g.c * y + g.e, g.d * y + g.f); };
-    double x0 = 0, y0 = 0;  // the current point, for quadratic pieces
+    mark_cubic_outline(path);
+    const auto point = [&g, this](const GlyphPathOp& op, int i) {
+      return Pt(g.a * op.x[i] + g.c * op.y[i] + g.e, g.d * op.y[i] + g.f);
+    };
     m_out += "newpath\r";
     for (const GlyphPathOp& op : path) {
       switch (op.kind) {
-        case GlyphPathOp::kMove: m_out += point(op.x[0], op.y[0]) + " moveto\r"; break;
-        case GlyphPathOp::kLine: m_out += point(op.x[0], op.y[0]) + " lineto\r"; break;
-        case GlyphPathOp::kQuad: {
-          // The quadratic as the cubic that traces it.
-          const double cx = op.x[0], cy = op.y[0], ex = op.x[1], ey = op.y[1];
-          m_out += point(x0 + 2 * (cx - x0) / 3, y0 + 2 * (cy - y0) / 3) + " " +
-                   point(ex + 2 * (cx - ex) / 3, ey + 2 * (cy - ey) / 3) + " " + point(ex, ey) + " curveto\r";
-          break;
-        }
+        case GlyphPathOp::kMove: m_out += point(op, 0) + " moveto\r"; break;
+        case GlyphPathOp::kLine: m_out += point(op, 0) + " lineto\r"; break;
+        case GlyphPathOp::kQuad:  // none: made cubic above
         case GlyphPathOp::kCubic:
-          m_out += point(op.x[0], op.y[0]) + " " + point(op.x[1], op.y[1]) + " " + point(op.x[2], op.y[2]) +
-                   " curveto\r";
+          m_out += point(op, 0) + " " + point(op, 1) + " " + point(op, 2) + " curveto\r";
           break;
         case GlyphPathOp::kClose: m_out += "closepath\r"; break;
       }
-      const int last = op.kind == GlyphPathOp::kCubic ? 2 : op.kind == GlyphPathOp::kQuad ? 1 : 0;
-      if (op.kind != GlyphPathOp::kClose) x0 = op.x[last], y0 = op.y[last];
     }
     m_out += "fill\r";
   }

@@ -137,6 +137,20 @@ bool mark_text_run(const Mark& mark, MarkTextRun& run) {
   return true;
 }
 
+void mark_cubic_outline(std::vector<GlyphPathOp>& path) {
+  double x0 = 0, y0 = 0;  // the current point
+  for (GlyphPathOp& op : path) {
+    if (op.kind == GlyphPathOp::kQuad) {
+      const double cx = op.x[0], cy = op.y[0], ex = op.x[1], ey = op.y[1];
+      op = {GlyphPathOp::kCubic,
+            {x0 + 2 * (cx - x0) / 3, ex + 2 * (cx - ex) / 3, ex},
+            {y0 + 2 * (cy - y0) / 3, ey + 2 * (cy - ey) / 3, ey}};
+    }
+    const int end = op.kind == GlyphPathOp::kCubic ? 2 : 0;
+    if (op.kind != GlyphPathOp::kClose) x0 = op.x[end], y0 = op.y[end];
+  }
+}
+
 std::vector<MarkCharacter> mark_characters(const Mark& mark, const MarkTextRun& run) {
   std::vector<MarkCharacter> characters;
   const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());

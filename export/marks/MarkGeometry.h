@@ -85,6 +85,9 @@ struct MarkGlyph {
   double a, c, d, e, f;
 };
 std::vector<MarkGlyph> mark_glyphs(const Mark& mark, const MarkTextRun& run, double emUnits);
+// A glyph outline (FMGetGlyphPath) with each quadratic piece made the cubic
+// that traces it, for writers that draw cubics only (PostScript, Cairo).
+void mark_cubic_outline(std::vector<GlyphPathOp>& path);
 
 // What a mark inks with, by its transfer mode and pattern: nothing (xor,
 // invert, an empty pattern in or mode), one colour, or an 8 x 8 pattern of

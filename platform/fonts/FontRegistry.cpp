@@ -262,15 +262,9 @@ class Builder {
     fam.name = name;
     fam.id = fixed_id != 0 ? claim(fixed_id) : claim_hashed(name);
     for (auto& [style, f] : best) {
-      FontRecord font;
-      font.path = f->path;
-      font.face_index = f->index;
-      font.format = f->format;
+      FontRecord font = record_of(*f, name, ScriptOfFontName(name));
       font.style = style;
-      font.own = f->own;
       font.symbol_encoding = symbol_encoding;
-      font.family = name;
-      font.script = ScriptOfFontName(name);
       r_.fonts.push_back(std::move(font));
       fam.members.emplace_back(style, r_.fonts.size() - 1);
       unnamed_.push_back({f, r_.fonts.size() - 1, fam.id, style});
@@ -281,13 +275,7 @@ class Builder {
 
   // A hidden family of one font standing in for a script's families.
   void add_substitute(const ScriptSubstitute& script, const Found& file) {
-    FontRecord font;
-    font.path = file.path;
-    font.face_index = file.index;
-    font.format = file.format;
-    font.family = script.name;
-    font.script = script.script;
-    r_.fonts.push_back(std::move(font));
+    r_.fonts.push_back(record_of(file, script.name, script.script));
     FamilyRecord fam;
     fam.name = script.name;
     fam.id = claim_hashed(fam.name);
@@ -350,6 +338,16 @@ class Builder {
     r_.by_name.emplace(name, family);
     // Case-folded, the first of the sorted names wins.
     r_.by_folded_name.emplace(folded(name), family);
+  }
+  static FontRecord record_of(const Found& file, const std::string& family, SInt16 script) {
+    FontRecord font;
+    font.path = file.path;
+    font.face_index = file.index;
+    font.format = file.format;
+    font.own = file.own;
+    font.family = family;
+    font.script = script;
+    return font;
   }
   static bool better(const Found& a, const Found& b) {
     if (format_rank(a.format) != format_rank(b.format)) return format_rank(a.format) < format_rank(b.format);
