@@ -16,7 +16,10 @@
 //   URW base-35 fonts, Times New Roman and Courier New to Liberation, Courier
 //   to the URW base-35 mono font, Geneva and Monaco to DejaVu. A name whose
 //   font is not installed is not installed here either: nothing else stands in;
-// - every other scalable font fontconfig knows, under its legacy family name.
+// - every other scalable font fontconfig knows, under its legacy family name;
+// - for each East Asian two-byte script, a hidden family that every name of
+//   that script's families finds when no family has it: the font fontconfig
+//   matches for the script's characters (see FamilyRecord::substitute).
 // The numbers of the first two groups, and of the program's own fonts' full
 // names, depend only on their names, never on the other fonts of the machine.
 #pragma once
