@@ -310,7 +310,8 @@ void HCharInfo::get_twobyte_info(SInt16 family, SInt16 face, SInt16 size, UInt16
   store_line_metrics(info);
   m_width = TextWidth(bytes, 0, 2);
   if (outline) {
-    // Our fonts have no two-byte encoding: the two bytes are two glyphs, the
+    // In a font of a two-byte script the pair is one character, measured at
+    // its first byte; in any other font the two bytes are two glyphs, the
     // box their union.
     Fixed lsb[2] = {};
     Rect bounds[2];

@@ -6,6 +6,7 @@
 
 #include "MathMLConvert/core/MlEncoding.h"
 #include "MathMLConvert/core/MlPreference.h"
+#include "platform/text/TwoByteText.h"
 
 namespace {
 
@@ -35,52 +36,7 @@ const TwoByteEncoding* EncodingOfLanguage(const std::string& language) {
   return found == std::end(kEncodings) ? nullptr : found;
 }
 
-// Fonts of one writing system, by the start of their names: the families
-// the systems ship, some named in their own encoding.
-struct ScriptFont {
-  std::string_view namePrefix;
-  const char* charset;
-};
-constexpr ScriptFont kScriptFonts[] = {
-    {"Osaka", kJapanese},
-    {"MS Gothic", kJapanese},
-    {"MS Mincho", kJapanese},
-    {"MS PGothic", kJapanese},
-    {"MS PMincho", kJapanese},
-    {"MS UI Gothic", kJapanese},
-    {"Meiryo", kJapanese},
-    {"Hiragino", kJapanese},
-    {"Yu Gothic", kJapanese},
-    {"Yu Mincho", kJapanese},
-    {"\x83\x71\x83\x89\x83\x4D\x83\x6D", kJapanese},  // Hiragino in Shift_JIS
-    {"\x82\x6C\x82\x72", kJapanese},                  // the full-width MS of Shift_JIS names
-    {"Apple LiGothic", kTraditionalChinese},
-    {"Apple LiSung", kTraditionalChinese},
-    {"LiHei Pro", kTraditionalChinese},
-    {"LiSong Pro", kTraditionalChinese},
-    {"BiauKai", kTraditionalChinese},
-    {"MingLiU", kTraditionalChinese},
-    {"PMingLiU", kTraditionalChinese},
-    {"AppleGothic", kKorean},
-    {"AppleMyungjo", kKorean},
-    {"Gulim", kKorean},
-    {"Batang", kKorean},
-    {"Dotum", kKorean},
-    {"Gungsuh", kKorean},
-    {"Malgun Gothic", kKorean},
-    {"STHeiti", kSimplifiedChinese},
-    {"STSong", kSimplifiedChinese},
-    {"STKaiti", kSimplifiedChinese},
-    {"SimSun", kSimplifiedChinese},
-    {"NSimSun", kSimplifiedChinese},
-    {"SimHei", kSimplifiedChinese},
-};
-
-const char* CharsetOfFont(std::string_view fontName) {
-  for (const ScriptFont& font : kScriptFonts)
-    if (fontName.starts_with(font.namePrefix)) return font.charset;
-  return nullptr;
-}
+const char* CharsetOfFont(std::string_view fontName) { return CharsetOfScript(ScriptOfFontName(fontName)); }
 
 // Whether the encoding reads each pair of bytes as exactly one character.
 bool ReadsEveryPair(const char* charset, std::string_view bytes) {

@@ -209,18 +209,37 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribu
   struct Character {
     unsigned code;
     std::string text;
-    int at;
+    int at;  // where the search for it began, as LastOperatorSign counts
+    bool blank = false;
   };
   std::vector<Character> characters;
   bool multiByte = false;
   unsigned code = 0;
   std::string character;
   int position = 0;
-  for (int at = 0; !text.GetMultiByte(multiByte, code, character, position); at = position)
+  // Text-style text keeps each stretch of blanks between its characters as
+  // one blank, as renderers show an mtext; other tokens' blanks are layout.
+  const bool keepsBlanks = attribute.m_iStyle == kTextStyle;
+  for (int at = 0; !text.GetMultiByte(multiByte, code, character, position); at = position) {
+    const bool afterBlanks = position - static_cast<int>(MlUtf8Of(code).size()) > at;
+    if (keepsBlanks && afterBlanks && !characters.empty()) {
+      // Before one-byte text the blank opens its run, as in a text of ASCII alone.
+      if (code <= 126) character.insert(0, 1, ' ');
+      else characters.push_back({' ', " ", at, true});
+    }
     characters.push_back({code, character, at});
+  }
   const int lastSign = LastOperatorSign(text);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const Character& c = characters[i];
+    if (c.blank) {
+      // In the text style and size, as the words around it: a blank of the
+      // math style is no space.
+      CMlAttribute copy = attribute;
+      copy.m_dSize = -1;
+      if (!Append(parent, std::make_unique<CMlCharacter>(c.text, false, 0), copy)) return false;
+      continue;
+    }
     // A character with a combining overlay after it is struck through by
     // the through accent the overlay draws. So is a relation: "=" and the
     // long solidus are "=" with the slash accent, which the program draws

@@ -189,6 +189,7 @@ class CairoMarkWriter {
   void Glyph(const MarkGlyph& g) {
     std::vector<GlyphPathOp> ops;
     if (!FMGetGlyphPath(g.font, g.glyph, kGlyphEm, kGlyphEm, &ops)) return;
+    mark_cubic_outline(ops);
     cairo_save(m_cr);
     cairo_matrix_t m;
     cairo_matrix_init(&m, g.a, 0, g.c, g.d, g.e, g.f);
@@ -197,14 +198,7 @@ class CairoMarkWriter {
       switch (op.kind) {
         case GlyphPathOp::kMove: cairo_move_to(m_cr, op.x[0], op.y[0]); break;
         case GlyphPathOp::kLine: cairo_line_to(m_cr, op.x[0], op.y[0]); break;
-        case GlyphPathOp::kQuad: {
-          // The quadratic piece as the cubic that traces it.
-          double x0 = 0, y0 = 0;
-          cairo_get_current_point(m_cr, &x0, &y0);
-          cairo_curve_to(m_cr, x0 + 2 * (op.x[0] - x0) / 3, y0 + 2 * (op.y[0] - y0) / 3,
-                         op.x[1] + 2 * (op.x[0] - op.x[1]) / 3, op.y[1] + 2 * (op.y[0] - op.y[1]) / 3, op.x[1], op.y[1]);
-          break;
-        }
+        case GlyphPathOp::kQuad:  // none: made cubic above
         case GlyphPathOp::kCubic: cairo_curve_to(m_cr, op.x[0], op.y[0], op.x[1], op.y[1], op.x[2], op.y[2]); break;
         case GlyphPathOp::kClose: cairo_close_path(m_cr); break;
       }

@@ -16,7 +16,7 @@
 // Text is set in the font the drawing layer drew it with, each glyph where
 // the layer put it; a face the font has no member for is made as the layer
 // makes it: italic slanted by the same shear, bold drawn a second time,
-// shifted. Nothing is written for text of a size or scale the layer does
+// shifted; two-byte text goes as its glyphs' outlines. Nothing is written for text of a size or scale the layer does
 // not draw.
 //
 // Colour: a chain's colour is set from its node's colour id; a mark in
@@ -72,6 +72,10 @@ class EpsMarkWriter {
   void Line(Point from, Point to, Point pen, bool band);
   void Pixels(const Mark& mark);
   void Text(const Mark& mark);
+  // The text of a mark in the fonts that draw it, or as glyph outlines.
+  void Fonts(const Mark& mark, FMFont font, SInt16 synthetic, const std::vector<double>& at, int size, long sx,
+             long sy);
+  void Outlines(const Mark& mark);
 
   // Text pieces: the font line when it changes, a run of codes, a run of
   // glyph names.

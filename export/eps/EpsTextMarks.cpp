@@ -98,6 +98,21 @@ void EpsMarkWriter::Text(const Mark& mark) {
     at[i] = mark.from.h + double((x + 0x8000) >> 16);
     x += mark.advances[i];
   }
+  if (FMIsTwoByteFont(font)) {
+    Outlines(mark);
+  } else {
+    Fonts(mark, font, synthetic, at, size, sx, sy);
+  }
+  if ((mark.face & underline) != 0) {
+    // The layer's underline: one pixel high, below the baseline, as wide as the text.
+    const double width = double((x + 0x8000) >> 16);
+    m_flags.use(EpsProc::kLine);
+    m_out += Pt(mark.from.h, mark.from.v + 1) + " " + Pt(mark.from.h + width, mark.from.v + 2) + " BUZ0line\r";
+  }
+}
+
+void EpsMarkWriter::Fonts(const Mark& mark, FMFont font, SInt16 synthetic, const std::vector<double>& at, int size,
+                          long sx, long sy) {
   const bool bold = (synthetic & kFMStyleBold) != 0 && m_text->bold_shift != 0;
   const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
   for (size_t i = 0; i < at.size();) {
@@ -115,10 +130,35 @@ void EpsMarkWriter::Text(const Mark& mark) {
     }
     i = j;
   }
-  if ((mark.face & underline) != 0) {
-    // The layer's underline: one pixel high, below the baseline, as wide as the text.
-    const double width = double((x + 0x8000) >> 16);
-    m_flags.use(EpsProc::kLine);
-    m_out += Pt(mark.from.h, mark.from.v + 1) + " " + Pt(mark.from.h + width, mark.from.v + 2) + " BUZ0line\r";
+}
+
+// Two-byte text is drawn from fonts a reader may not have (a substitute,
+// fonts found character by character), and a PostScript font of its
+// encoding would have to travel whole: its glyphs go as filled outlines,
+// placed and made bold or italic as the layer draws them.
+void EpsMarkWriter::Outlines(const Mark& mark) {
+  MarkTextRun run;
+  if (!mark_text_run(mark, run)) return;
+  constexpr double kEm = 1000;
+  std::vector<GlyphPathOp> path;
+  for (const MarkGlyph& g : mark_glyphs(mark, run, kEm)) {
+    if (!FMGetGlyphPath(g.font, g.glyph, kEm, kEm, &path) || path.empty()) continue;
+    mark_cubic_outline(path);
+    const auto point = [&g, this](const GlyphPathOp& op, int i) {
+      return Pt(g.a * op.x[i] + g.c * op.y[i] + g.e, g.d * op.y[i] + g.f);
+    };
+    m_out += "newpath\r";
+    for (const GlyphPathOp& op : path) {
+      switch (op.kind) {
+        case GlyphPathOp::kMove: m_out += point(op, 0) + " moveto\r"; break;
+        case GlyphPathOp::kLine: m_out += point(op, 0) + " lineto\r"; break;
+        case GlyphPathOp::kQuad:  // none: made cubic above
+        case GlyphPathOp::kCubic:
+          m_out += point(op, 0) + " " + point(op, 1) + " " + point(op, 2) + " curveto\r";
+          break;
+        case GlyphPathOp::kClose: m_out += "closepath\r"; break;
+      }
+    }
+    m_out += "fill\r";
   }
 }

@@ -137,6 +137,31 @@ bool mark_text_run(const Mark& mark, MarkTextRun& run) {
   return true;
 }
 
+void mark_cubic_outline(std::vector<GlyphPathOp>& path) {
+  double x0 = 0, y0 = 0;  // the current point
+  for (GlyphPathOp& op : path) {
+    if (op.kind == GlyphPathOp::kQuad) {
+      const double cx = op.x[0], cy = op.y[0], ex = op.x[1], ey = op.y[1];
+      op = {GlyphPathOp::kCubic,
+            {x0 + 2 * (cx - x0) / 3, ex + 2 * (cx - ex) / 3, ex},
+            {y0 + 2 * (cy - y0) / 3, ey + 2 * (cy - ey) / 3, ey}};
+    }
+    const int end = op.kind == GlyphPathOp::kCubic ? 2 : 0;
+    if (op.kind != GlyphPathOp::kClose) x0 = op.x[end], y0 = op.y[end];
+  }
+}
+
+std::vector<MarkCharacter> mark_characters(const Mark& mark, const MarkTextRun& run) {
+  std::vector<MarkCharacter> characters;
+  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
+  for (size_t i = 0; i < run.at.size();) {
+    const FMCharacter drawn = FMGetCharacter(run.font, bytes + i, run.at.size() - i);
+    characters.push_back({i, drawn});
+    i += std::max<size_t>(drawn.length, 1);
+  }
+  return characters;
+}
+
 std::vector<MarkGlyph> mark_glyphs(const Mark& mark, const MarkTextRun& run, double emUnits) {
   const double kx = run.sx / 64.0 / emUnits, ky = run.sy / 64.0 / emUnits;
   const double shear = (run.synthetic & kFMStyleItalic) ? kMarkSlant * ky : 0;
@@ -144,11 +169,7 @@ std::vector<MarkGlyph> mark_glyphs(const Mark& mark, const MarkTextRun& run, dou
   const std::vector<double> copies =
       (run.synthetic & kFMStyleBold) ? std::vector<double>{-0.5, 0.5} : std::vector<double>{0};
   std::vector<MarkGlyph> glyphs;
-  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
-  for (size_t i = 0; i < run.at.size(); ++i) {
-    const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
-    const UInt32 glyph = FMGetGlyphForByte(drawn, bytes[i]);
-    for (double dx : copies) glyphs.push_back({drawn, glyph, kx, shear, -ky, run.at[i] + dx, double(mark.from.v)});
-  }
+  for (const MarkCharacter& c : mark_characters(mark, run))
+    for (double dx : copies) glyphs.push_back({c.drawn.font, c.drawn.glyph, kx, shear, -ky, run.at[c.at] + dx, double(mark.from.v)});
   return glyphs;
 }

@@ -66,6 +66,15 @@ struct MarkTextRun {
 // refuses, advances that do not match the text).
 bool mark_text_run(const Mark& mark, MarkTextRun& run);
 
+// The characters of a text mark as the layer reads them (one byte each, or
+// in a font of a two-byte script one or two): where each begins in the
+// text, and the font and glyph that draw it.
+struct MarkCharacter {
+  size_t at;
+  FMCharacter drawn;
+};
+std::vector<MarkCharacter> mark_characters(const Mark& mark, const MarkTextRun& run);
+
 // One glyph as the layer strikes it: the font and glyph drawn, and the
 // matrix from its outline (emUnits to the em, y up) to the port's
 // coordinates: h = a x + c y + e, v = d y + f. A face the font lacks is
@@ -76,6 +85,9 @@ struct MarkGlyph {
   double a, c, d, e, f;
 };
 std::vector<MarkGlyph> mark_glyphs(const Mark& mark, const MarkTextRun& run, double emUnits);
+// A glyph outline (FMGetGlyphPath) with each quadratic piece made the cubic
+// that traces it, for writers that draw cubics only (PostScript, Cairo).
+void mark_cubic_outline(std::vector<GlyphPathOp>& path);
 
 // What a mark inks with, by its transfer mode and pattern: nothing (xor,
 // invert, an empty pattern in or mode), one colour, or an 8 x 8 pattern of

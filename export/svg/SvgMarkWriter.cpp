@@ -366,11 +366,12 @@ std::string SvgMarkWriter::FamilyFor(FMFont drawn, UInt8 code, UInt32 unicode) {
 // Whether a viewer's text would draw the run otherwise than the program: a
 // glyph that is one of a symbol's sizes (a tall bracket is a bracket to a
 // viewer, set at the text's size), one it would read as another glyph of
-// the program's font, or a run stretched one way more than the other (a
-// text has one size). Such runs are drawn as their glyphs' outlines under
+// the program's font, a run stretched one way more than the other (a text
+// has one size), or two-byte text (drawn from a substitute or from fonts
+// found character by character, which a viewer may not have). Such runs are drawn as their glyphs' outlines under
 // invisible text.
 bool SvgMarkWriter::NoTextDrawsAlike(const Mark& mark, const MarkTextRun& run) {
-  if (run.sx != run.sy) return true;
+  if (run.sx != run.sy || FMIsTwoByteFont(run.font)) return true;
   const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
   for (size_t i = 0; i < run.at.size(); ++i) {
     const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
@@ -398,11 +399,13 @@ void SvgMarkWriter::Characters(const Mark& mark, const MarkTextRun& run, const S
     chars.clear();
     xs.clear();
   };
-  for (size_t i = 0; i < run.at.size(); ++i) {
-    const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
-    const UInt32 unicode = CharacterOf(drawn, bytes[i]);
+  const bool twoByte = FMIsTwoByteFont(run.font);
+  for (const MarkCharacter& c : mark_characters(mark, run)) {
+    const FMFont drawn = c.drawn.font;
+    const UInt8 code = bytes[c.at];
+    const UInt32 unicode = twoByte ? c.drawn.unicode : CharacterOf(drawn, code);
     if (unicode <= 0x20 || !svg_xml_char(unicode)) continue;
-    const std::string named = FamilyFor(drawn, bytes[i], unicode);
+    const std::string named = twoByte ? svg_css_family(FaceOf(drawn).family) : FamilyFor(drawn, code, unicode);
     const FMFontStyle drawnStyle = FaceOf(drawn).style;
     if (named != family || drawnStyle != style) {
       flush();
@@ -410,7 +413,7 @@ void SvgMarkWriter::Characters(const Mark& mark, const MarkTextRun& run, const S
       style = drawnStyle;
     }
     MlAppendUtf8(chars, unicode);
-    xs += (xs.empty() ? "" : " ") + Num(X(run.at[i]));
+    xs += (xs.empty() ? "" : " ") + Num(X(run.at[c.at]));
   }
   flush();
 }

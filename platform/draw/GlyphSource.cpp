@@ -17,7 +17,7 @@ namespace qd {
 
 namespace {
 
-using Key = std::tuple<FMFont, int, long, long, int, bool>;
+using Key = std::tuple<FMFont, int, long, long, UInt32, bool>;
 
 struct AntiAliasing {
   bool enabled = true;
@@ -74,24 +74,22 @@ GlyphCache& Cache() {
 
 }  // namespace
 
-bool RenderGlyph(const TextState& text, long sx, long sy, UInt8 code, GlyphImage* out) {
+bool RenderGlyph(const TextState& text, long sx, long sy, const FMCharacter& character, GlyphImage* out) {
   if (sx <= 0 || sy <= 0 || sx > (4096L << 6) || sy > (4096L << 6)) return false;
   SInt16 synthetic = 0;
-  const FMFont font = ResolvePortFont(text, &synthetic);
-  if (font == kInvalidFont) return false;
+  if (ResolvePortFont(text, &synthetic) == kInvalidFont || character.font == kInvalidFont) return false;
   const bool smooth = DrawnSmooth(sy);
-  const Key key{font, synthetic, sx, sy, code, smooth};
+  const Key key{character.font, synthetic, sx, sy, character.glyph, smooth};
   GlyphCache& cache = Cache();
   if (auto it = cache.glyphs.find(key); it != cache.glyphs.end()) {
     *out = it->second;
     return true;
   }
-  const FMFont drawn = FMGetFontForByte(font, code);
-  FT_Face face = reinterpret_cast<FT_Face>(FMGetFontFTFace(drawn));
+  FT_Face face = reinterpret_cast<FT_Face>(FMGetFontFTFace(character.font));
   if (!face || FT_Set_Char_Size(face, sx, sy, 72, 72) != 0) return false;
   FT_Matrix shear{0x10000, synthetic & kFMStyleItalic ? 0x3000 : 0, 0, 0x10000};
   FT_Set_Transform(face, &shear, nullptr);
-  const FT_Error err = FT_Load_Glyph(face, FMGetGlyphForByte(drawn, code), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+  const FT_Error err = FT_Load_Glyph(face, character.glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
   FT_Set_Transform(face, nullptr, nullptr);
   if (err != 0) return false;
   if (synthetic & kFMStyleBold) FT_Outline_EmboldenXY(&face->glyph->outline, 64, 0);

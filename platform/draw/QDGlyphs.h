@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/draw/Quickdraw.h"
+#include "platform/fonts/Fonts.h"
 
 namespace qd {
 
@@ -15,8 +16,10 @@ struct GlyphImage {
   std::vector<UInt8> gray;
 };
 
-// The glyph of one-byte code `code` in the font of `text` at sizeX by sizeY
-// pixels per em (in 1/64 pixel); false when there is nothing to draw with.
-bool RenderGlyph(const TextState& text, long sizeX64, long sizeY64, UInt8 code, GlyphImage* out);
+// The glyph that draws a character of text in the port's font (as
+// FMGetCharacter reads it) at sizeX by sizeY pixels per em (in 1/64 pixel),
+// with the face bits the port's font lacks made here; false when there is
+// nothing to draw with.
+bool RenderGlyph(const TextState& text, long sizeX64, long sizeY64, const FMCharacter& character, GlyphImage* out);
 
 }  // namespace qd

@@ -65,6 +65,7 @@ void StdText(SInt16 count, const void* text, Point numer, Point denom) {
       pixman_region32_fini(&cell);
     }
     const auto* bytes = static_cast<const UInt8*>(text);
+    const FMFont font = ResolvePortFont(settings, nullptr);
     long long x = 0;  // 16.16, wide: a large ratio can run far past 16 bits
     qd::GlyphImage g;
     // A glyph reaches at most a few ems from its pen position: those that
@@ -72,11 +73,14 @@ void StdText(SInt16 count, const void* text, Point numer, Point denom) {
     const long reach = 3 * (std::max(sx, sy) >> 6) + 2;
     const pixman_box32_t* limit = pixman_region32_extents(&clip);
     const bool rowVisible = penV + reach > limit->y1 && penV - reach < limit->y2;
-    for (int i = 0; i < count && x < (65536LL << 16) && rowVisible; ++i) {
+    for (size_t i = 0; i < size_t(count) && x < (65536LL << 16) && rowVisible;) {
+      const FMCharacter character = FMGetCharacter(font, bytes + i, size_t(count) - i);
       const long gx = penH + long((x + 0x8000) >> 16);
-      x += advances[size_t(i)];
+      // A character's advance stands at its first byte.
+      for (size_t k = 0; k < character.length; ++k) x += advances[i + k];
+      i += std::max<size_t>(character.length, 1);
       if (gx - reach >= limit->x2 || gx + reach <= limit->x1) continue;
-      if (RenderGlyph(settings, sx, sy, bytes[i], &g)) BlendGlyph(port, g, int(gx), penV, &clip);
+      if (RenderGlyph(settings, sx, sy, character, &g)) BlendGlyph(port, g, int(gx), penV, &clip);
     }
     if ((settings.txFace & underline) && width > 0) {
       pixman_region32_t line;

@@ -4,7 +4,9 @@
 
 #include "platform/base/ProgramFiles.h"
 #include "platform/fonts/QuickDrawText.h"
+#include "platform/text/KeyScript.h"
 #include "platform/text/TextEncoding.h"
+#include "platform/text/TwoByteText.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -63,6 +65,21 @@ constexpr Alias kAliases[] = {
 // drawn from the text font's member of the same style.
 constexpr const char* kLetterFamilies[] = {"KVCenturyOldGreek", "KVa Fermat", "KVa Fraktur", "KVa Pascal"};
 constexpr const char* kTextFamily = "KVCenturyNew";
+
+// The family each two-byte script's missing families draw with: the
+// installed family of this name, or else, under this name, the font
+// fontconfig finds for a character only that script writes.
+struct ScriptSubstitute {
+  SInt16 script;
+  const char* name;
+  UInt32 sample;
+};
+constexpr ScriptSubstitute kScriptSubstitutes[] = {
+    {smJapanese, "Osaka", 0x3042},          // hiragana a
+    {smTradChinese, "Apple LiSung", 0x7E41},  // traditional "complex"
+    {smKorean, "AppleMyungjo", 0xD55C},     // hangul han
+    {smSimpChinese, "STSong", 0x6C49},      // simplified "Han"
+};
 
 // The fonts folder of the resources the program runs with.
 std::string default_folder() { return (ProgramResourceFolder() / "fonts").string(); }
@@ -222,19 +239,26 @@ class Builder {
     fam.name = name;
     fam.id = fixed_id != 0 ? claim(fixed_id) : claim_hashed(name);
     for (auto& [style, f] : best) {
-      FontRecord font;
-      font.path = f->path;
-      font.face_index = f->index;
-      font.format = f->format;
+      FontRecord font = record_of(*f, name, ScriptOfFontName(name));
       font.style = style;
-      font.own = f->own;
       font.symbol_encoding = symbol_encoding;
-      font.family = name;
       r_.fonts.push_back(std::move(font));
       fam.members.emplace_back(style, r_.fonts.size() - 1);
       unnamed_.push_back({f, r_.fonts.size() - 1, fam.id, style});
     }
     take(name);
+    r_.families.push_back(std::move(fam));
+  }
+
+  // A hidden family of one font standing in for a script's families.
+  void add_substitute(const ScriptSubstitute& script, const Found& file) {
+    r_.fonts.push_back(record_of(file, script.name, script.script));
+    FamilyRecord fam;
+    fam.name = script.name;
+    fam.id = claim_hashed(fam.name);
+    fam.members.emplace_back(FMFontStyle(0), r_.fonts.size() - 1);
+    fam.substitute = true;
+    take(fam.name);
     r_.families.push_back(std::move(fam));
   }
 
@@ -292,6 +316,16 @@ class Builder {
     // Case-folded, the first of the sorted names wins.
     r_.by_folded_name.emplace(folded(name), family);
   }
+  static FontRecord record_of(const Found& file, const std::string& family, SInt16 script) {
+    FontRecord font;
+    font.path = file.path;
+    font.face_index = file.index;
+    font.format = file.format;
+    font.own = file.own;
+    font.family = family;
+    font.script = script;
+    return font;
+  }
   static bool better(const Found& a, const Found& b) {
     if (format_rank(a.format) != format_rank(b.format)) return format_rank(a.format) < format_rank(b.format);
     if (a.path != b.path) return a.path < b.path;
@@ -336,6 +370,66 @@ void give_stand_ins(Registry& r) {
   }
 }
 
+// A font file and the face in it.
+struct FontFile {
+  std::string path;
+  long index = 0;
+};
+
+// The file and face of fontconfig's best font for a character, when that
+// font has it.
+std::optional<FontFile> fontconfig_font_for(UInt32 unicode) {
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* chars = FcCharSetCreate();
+  FcCharSetAddChar(chars, unicode);
+  FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+  FcCharSetDestroy(chars);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return std::nullopt;
+  std::optional<FontFile> found;
+  FcCharSet* covered = nullptr;
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch && FcCharSetHasChar(covered, unicode) &&
+      FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    found = FontFile{reinterpret_cast<const char*>(file), index};
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+// The first of the fonts (found or registered) read from the file's face.
+template <typename Font>
+const Font* font_of_file(const std::vector<Font>& fonts, long Font::*index, const FontFile& file) {
+  const auto it = std::find_if(fonts.begin(), fonts.end(),
+                               [&](const Font& f) { return f.path == file.path && f.*index == file.index; });
+  return it != fonts.end() ? &*it : nullptr;
+}
+
+// Each two-byte script's substitute family, made where the machine has no
+// family of its name.
+void add_script_substitutes(Builder& builder, const std::vector<Found>& found) {
+  for (const ScriptSubstitute& script : kScriptSubstitutes) {
+    if (builder.taken(script.name)) continue;
+    const std::optional<FontFile> file = fontconfig_font_for(script.sample);
+    if (!file) continue;
+    if (const Found* font = font_of_file(found, &Found::index, *file); font != nullptr && !font->own)
+      builder.add_substitute(script, *font);
+  }
+}
+
+void index_script_substitutes(Registry& r) {
+  for (const ScriptSubstitute& script : kScriptSubstitutes)
+    if (const auto it = r.by_name.find(script.name); it != r.by_name.end())
+      r.script_substitutes.emplace_back(script.script, it->second);
+}
+
 std::unique_ptr<Registry> build_registry() {
   auto r = std::make_unique<Registry>();
   std::vector<std::string> own_folders = {g_folder};
@@ -367,9 +461,11 @@ std::unique_ptr<Registry> build_registry() {
     if (!builder.taken(name)) builder.add_family(name, 0, files, false);
   }
   builder.name_members();
+  add_script_substitutes(builder, found);
   std::sort(r->families.begin(), r->families.end(),
             [](const FamilyRecord& a, const FamilyRecord& b) { return a.name < b.name; });
   builder.index();
+  index_script_substitutes(*r);
   give_stand_ins(*r);
   return r;
 }
@@ -392,8 +488,11 @@ const FamilyRecord* find_family(std::string_view name) {
   if (name.empty()) return nullptr;
   const Registry& r = registry();
   if (const auto it = r.by_name.find(name); it != r.by_name.end()) return &r.families[it->second];
-  const auto it = r.by_folded_name.find(folded(name));
-  return it != r.by_folded_name.end() ? &r.families[it->second] : nullptr;
+  if (const auto it = r.by_folded_name.find(folded(name)); it != r.by_folded_name.end()) return &r.families[it->second];
+  const SInt16 script = ScriptOfFontName(name);
+  for (const auto& [substituted, family] : r.script_substitutes)
+    if (substituted == script) return &r.families[family];
+  return nullptr;
 }
 
 FontRecord* find_font(FMFont font) {
@@ -417,6 +516,22 @@ FT_FaceRec_* open_face(FontRecord& font) {
   }
   font.face = face;
   return face;
+}
+
+UInt32 glyph_for_character(FontRecord& font, UInt32 unicode) {
+  FT_Face face = open_face(font);
+  if (face == nullptr || FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) return 0;
+  return FT_Get_Char_Index(face, unicode);
+}
+
+FontRecord* font_for_character(UInt32 unicode) {
+  Registry& r = registry();
+  auto [it, added] = r.character_fonts.try_emplace(unicode);
+  if (added)
+    if (const std::optional<FontFile> file = fontconfig_font_for(unicode))
+      if (const FontRecord* font = font_of_file(r.fonts, &FontRecord::face_index, *file))
+        it->second = size_t(font - r.fonts.data());
+  return it->second ? &r.fonts[*it->second] : nullptr;
 }
 
 UInt32 mac_roman_to_unicode(UInt8 code) { return MacRomanToUnicode(code); }

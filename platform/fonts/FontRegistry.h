@@ -34,6 +34,9 @@ struct FontRecord {
   bool own = false;       // one of the program's fonts
   bool symbol_encoding = false;
   std::string family;     // the family name it was found under (Mac OS Roman)
+  // The script its family's name tells (ScriptOfFontName): the text of a
+  // two-byte script is read a character of one or two bytes at a time.
+  SInt16 script = 0;
   // Opened on first use.
   bool opened = false;
   FT_FaceRec_* face = nullptr;
@@ -54,6 +57,11 @@ struct FamilyRecord {
   // too), as a document names a style that is a font of its own: the member
   // is this family's plain one. Found by name, never listed with the families.
   bool styled_member = false;
+  // The family that draws a two-byte script's families that are not
+  // installed (an installed font that has the script's characters). Found
+  // under those names and its own, never listed.
+  bool substitute = false;
+  bool listed() const { return !styled_member && !substitute; }
 };
 
 // The registry, found on first use.
@@ -69,10 +77,18 @@ struct Registry {
   };
   using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
   NameIndex by_name, by_folded_name;
+  // The substitute family of each two-byte script that has one: (script,
+  // index into families).
+  std::vector<std::pair<SInt16, size_t>> script_substitutes;
+  // The font fontconfig finds for a character none of a text's own fonts
+  // has (index into fonts), or none; by code point, filled as text asks.
+  std::unordered_map<UInt32, std::optional<size_t>> character_fonts;
 };
 
 Registry& registry();
 const FamilyRecord* find_family(FMFontFamily id);
+// A family by name; a name of a two-byte script (ScriptOfFontName) that no
+// family has finds its script's substitute family.
 const FamilyRecord* find_family(std::string_view name);
 // The font of an FMFont reference, or null.
 FontRecord* find_font(FMFont font);
@@ -89,6 +105,11 @@ struct DrawnGlyph {
   UInt32 glyph;
 };
 DrawnGlyph drawn_glyph(FontRecord& font, UInt8 code);
+// The glyph of a Unicode character in the font; 0 when it has none.
+UInt32 glyph_for_character(FontRecord& font, UInt32 unicode);
+// The font that draws a character a text's own font lacks: fontconfig's
+// best match for it, when that font has it; null when no font has it.
+FontRecord* font_for_character(UInt32 unicode);
 // The Unicode character of a one-byte code in the font, and of a Mac OS
 // Roman byte.
 UInt32 unicode_for_byte(const FontRecord& font, UInt8 code);

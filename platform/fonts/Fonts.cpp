@@ -8,11 +8,13 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fonts/FontActivation.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/NameTable.h"
+#include "platform/text/TwoByteText.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ OSStatus FMCreateFontFamilyIterator(FMFontFamilyIterator* it) {
 OSStatus FMGetNextFontFamily(FMFontFamilyIterator* it, FMFontFamily* family) {
   if (it == nullptr) return paramErr;
   const auto& families = fontsvc::registry().families;
-  while (it->next < families.size() && families[it->next].styled_member) ++it->next;
+  while (it->next < families.size() && !families[it->next].listed()) ++it->next;
   if (it->next >= families.size()) return kFMIterationCompleted;
   if (family != nullptr) *family = families[it->next].id;
   ++it->next;
@@ -268,6 +270,33 @@ FMFont FMGetFontForByte(FMFont font, UInt8 code) {
 UInt32 FMGetUnicodeForByte(FMFont font, UInt8 code) {
   const fontsvc::FontRecord* f = fontsvc::find_font(font);
   return f != nullptr ? unicode_for_byte(*f, code) : fontsvc::mac_roman_to_unicode(code);
+}
+
+bool FMIsTwoByteFont(FMFont font) {
+  const fontsvc::FontRecord* f = fontsvc::find_font(font);
+  return f != nullptr && CharsetOfScript(f->script) != nullptr;
+}
+
+FMCharacter FMGetCharacter(FMFont font, const UInt8* text, size_t length) {
+  if (text == nullptr || length == 0) return {};
+  if (!FMIsTwoByteFont(font)) {
+    const FMFont drawn = FMGetFontForByte(font, text[0]);
+    return {1, drawn, FMGetGlyphForByte(drawn, text[0]), FMGetUnicodeForByte(drawn, text[0])};
+  }
+  fontsvc::FontRecord& own = *fontsvc::find_font(font);
+  const TwoByteCharacter c =
+      DecodeTwoByteCharacter(own.script, std::string_view(reinterpret_cast<const char*>(text), length));
+  FMCharacter drawn{UInt8(c.length), font, 0, c.codePoint};
+  if (c.codePoint == 0) return drawn;
+  drawn.glyph = fontsvc::glyph_for_character(own, c.codePoint);
+  if (drawn.glyph != 0) return drawn;
+  if (fontsvc::FontRecord* other = fontsvc::font_for_character(c.codePoint)) {
+    if (const UInt32 glyph = fontsvc::glyph_for_character(*other, c.codePoint); glyph != 0) {
+      drawn.font = fontsvc::font_ref(size_t(other - fontsvc::registry().fonts.data()));
+      drawn.glyph = glyph;
+    }
+  }
+  return drawn;
 }
 
 bool FMGetFontFile(FMFont font, const char** path, long* faceIndex) {

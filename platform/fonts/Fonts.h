@@ -16,7 +16,10 @@
 //   URW base-35 fonts, Times New Roman and Courier New to Liberation, Courier
 //   to the URW base-35 mono font, Geneva and Monaco to DejaVu. A name whose
 //   font is not installed is not installed here either: nothing else stands in;
-// - every other scalable font fontconfig knows, under its legacy family name.
+// - every other scalable font fontconfig knows, under its legacy family name;
+// - for each East Asian two-byte script, a hidden family that every name of
+//   that script's families finds when no family has it: the font fontconfig
+//   matches for the script's characters (see FamilyRecord::substitute).
 // The numbers of the first two groups, and of the program's own fonts' full
 // names, depend only on their names, never on the other fonts of the machine.
 #pragma once
@@ -141,6 +144,27 @@ UInt32 FMGetGlyphForByte(FMFont font, UInt8 code);
 FMFont FMGetFontForByte(FMFont font, UInt8 code);
 // The Unicode character of one-byte code `code` in the font (as above).
 UInt32 FMGetUnicodeForByte(FMFont font, UInt8 code);
+// One character of text as the drawing layer draws it: the bytes it takes,
+// the font and glyph that draw it (glyph 0: the font's missing-character
+// box) and the Unicode character it stands for (0: none).
+struct FMCharacter {
+  UInt8 length = 1;
+  FMFont font = kInvalidFont;
+  UInt32 glyph = 0;
+  UInt32 unicode = 0;
+};
+// The character text begins with, of the length bytes there are (at least
+// one). A font of a one-byte script takes one byte (FMGetFontForByte and
+// the calls beside it). A font of a two-byte script (its family's name
+// tells, ScriptOfFontName) takes one or two bytes, decoded in its script's
+// encoding (DecodeTwoByteCharacter) and drawn from the font when it has the
+// character, else from the font fontconfig finds for it; bytes that are no
+// character, and a character no font has, draw the font's missing glyph.
+// Never reads past length bytes.
+FMCharacter FMGetCharacter(FMFont font, const UInt8* text, size_t length);
+// Whether text in the font is two-byte text, read by FMGetCharacter a
+// character of one or two bytes at a time.
+bool FMIsTwoByteFont(FMFont font);
 // The outline of a glyph in pixels at sizeH across and sizeV up (unhinted,
 // y up, origin on the baseline at the pen position). False when the font or
 // glyph cannot be read; a blank glyph gives an empty path.

@@ -162,34 +162,45 @@ struct GlyphMetrics {
   bool blank = true;
 };
 
+// A character of text and its metrics: the bytes it takes.
+struct MeasuredCharacter {
+  size_t length = 1;
+  GlyphMetrics metrics;
+};
+
 // The port's font at a size and scale: the member, its face and scales.
 struct PortFont {
+  FMFont ref = kInvalidFont;
   fontsvc::FontRecord* font = nullptr;
   FT_Face face = nullptr;
   bool synthetic_bold = false;
+  bool two_byte = false;  // its text is read a character of one or two bytes at a time
   Scale h, v;  // horizontal and vertical scales from design units
 
   PortFont() = default;
   PortFont(const TextState& s, Point numer, Point denom) {
     const SInt16 size = s.txSize > 0 ? s.txSize : kDefaultTextSize;
     SInt16 synthetic = 0;
-    FMFont ref = ResolvePortFont(s, &synthetic);
+    ref = ResolvePortFont(s, &synthetic);
     font = fontsvc::find_font(ref);
     if (font == nullptr || (face = open_face(*font)) == nullptr) return;
     synthetic_bold = (synthetic & kFMStyleBold) != 0;
+    two_byte = FMIsTwoByteFont(ref);
     const std::int64_t upem = face->units_per_EM > 0 ? face->units_per_EM : 1000;
     h = Scale{std::int64_t(size) * numer.h, upem * denom.h};
     v = Scale{std::int64_t(size) * numer.v, upem * denom.v};
   }
   explicit operator bool() const { return face != nullptr; }
 
-  // In this font's design units, also when a stand-in draws the code.
-  fontsvc::GlyphUnits glyph(UInt8 code) const {
-    const fontsvc::DrawnGlyph drawn = drawn_glyph(*font, code);
-    if (drawn.font == font) return units_of(*font, face, drawn.glyph);
-    FT_Face other = open_face(*drawn.font);
+  // In this font's design units, also when another font draws the
+  // character: its units scale to this font's em, so that every glyph of
+  // the text takes the port's size by one rule.
+  fontsvc::GlyphUnits glyph(const FMCharacter& c) const {
+    fontsvc::FontRecord* drawn = fontsvc::find_font(c.font);
+    if (drawn == nullptr || drawn == font) return units_of(*font, face, c.glyph);
+    FT_Face other = open_face(*drawn);
     if (other == nullptr) return {};
-    fontsvc::GlyphUnits u = units_of(*drawn.font, other, drawn.glyph);
+    fontsvc::GlyphUnits u = units_of(*drawn, other, c.glyph);
     if (other->units_per_EM != face->units_per_EM && other->units_per_EM > 0) {
       const double k = double(face->units_per_EM) / other->units_per_EM;
       u = {std::lround(u.advance * k), u.x_min * k, u.y_min * k, u.x_max * k, u.y_max * k};
@@ -197,8 +208,8 @@ struct PortFont {
     return u;
   }
 
-  GlyphMetrics metrics(UInt8 code) const {
-    const fontsvc::GlyphUnits u = glyph(code);
+  GlyphMetrics metrics(const FMCharacter& c) const {
+    const fontsvc::GlyphUnits u = glyph(c);
     const long extra = synthetic_bold ? 1 : 0;
     GlyphMetrics m;
     m.advance = h.round(u.advance) + extra;
@@ -212,6 +223,12 @@ struct PortFont {
       m.bounds.bottom = clamp16(v.ceil(u.y_max));
     }
     return m;
+  }
+
+  // The character text begins with, of the left bytes there are.
+  MeasuredCharacter measure(const UInt8* text, size_t left) const {
+    const FMCharacter c = FMGetCharacter(ref, text, left);
+    return {c.length, metrics(c)};
   }
 
   FontInfo info() const {
@@ -249,13 +266,40 @@ struct SizedFont {
   std::optional<FontFallback> fallback;  // recorded again after each reset of the record
   unsigned recorded = ~0u;               // the reset count it was last recorded at
   std::array<std::optional<GlyphMetrics>, 256> glyphs;
+  // Two-byte text's characters by their first two bytes (a last lone byte
+  // by itself, above 0xFFFF).
+  std::unordered_map<UInt32, MeasuredCharacter> characters;
 
-  const GlyphMetrics& glyph(UInt8 code) {
-    auto& g = glyphs[code];
-    if (!g) g = font.metrics(code);
-    return *g;
+  MeasuredCharacter measure(const UInt8* text, size_t left) {
+    if (!font.two_byte) {
+      auto& g = glyphs[text[0]];
+      if (!g) g = font.measure(text, 1).metrics;
+      return {1, *g};
+    }
+    const UInt32 key = left >= 2 ? UInt32(text[0]) << 8 | text[1] : 0x10000u | text[0];
+    auto [it, added] = characters.try_emplace(key);
+    if (added) it->second = font.measure(text, std::min<size_t>(left, 2));
+    return it->second;
   }
 };
+
+// Calls take(at, character) for each character of count bytes of text, as
+// font (a PortFont or a SizedFont) reads them.
+template <typename Font, typename Take>
+void each_character(Font& font, const void* text, size_t count, Take take) {
+  const auto* bytes = static_cast<const UInt8*>(text);
+  for (size_t at = 0; at < count;) {
+    const MeasuredCharacter c = font.measure(bytes + at, count - at);
+    take(at, c.metrics);
+    at += std::max<size_t>(c.length, 1);
+  }
+}
+
+long text_width(auto& font, const void* text, size_t count) {
+  long width = 0;
+  each_character(font, text, count, [&](size_t, const GlyphMetrics& m) { width += m.advance; });
+  return width;
+}
 
 struct SizeCache {
   unsigned generation = 0;
@@ -337,17 +381,15 @@ void GetFontInfo(FontInfo* info) {
 
 SInt16 CharWidth(SInt16 ch) {
   SizedFont& sf = sized_font(*g_state);
-  return sf.font ? clamp16(sf.glyph(UInt8(ch)).advance) : 0;
+  const UInt8 byte = UInt8(ch);
+  return sf.font ? clamp16(sf.measure(&byte, 1).metrics.advance) : 0;
 }
 
 SInt16 TextWidth(const void* text, SInt16 first, SInt16 count) {
   if (text == nullptr || first < 0 || count <= 0) return 0;
   SizedFont& sf = sized_font(*g_state);
   if (!sf.font) return 0;
-  const auto* bytes = static_cast<const UInt8*>(text) + first;
-  long width = 0;
-  for (SInt16 i = 0; i < count; ++i) width += sf.glyph(bytes[i]).advance;
-  return clamp16(width);
+  return clamp16(text_width(sf, static_cast<const UInt8*>(text) + first, size_t(count)));
 }
 
 SInt16 StringWidth(ConstStr255Param s) { return s != nullptr ? TextWidth(s, 1, s[0]) : 0; }
@@ -369,10 +411,12 @@ OSErr OutlineMetrics(SInt16 byteCount, const void* text, Point numer, Point deno
   SizedFont* sized = unscaled ? &sized_font(*g_state) : nullptr;
   const PortFont scaled = unscaled ? PortFont() : PortFont(*g_state, numer, denom);
   if (unscaled ? !sized->font : !scaled) return kFMInvalidFontErr;
-  const auto* bytes = static_cast<const UInt8*>(text);
   long top = std::numeric_limits<long>::min(), bottom = std::numeric_limits<long>::max();
-  for (SInt16 i = 0; i < byteCount; ++i) {
-    const GlyphMetrics m = unscaled ? sized->glyph(bytes[i]) : scaled.metrics(bytes[i]);
+  // The second byte of a two-byte character has no glyph of its own.
+  if (awArray != nullptr) std::fill_n(awArray, byteCount, 0);
+  if (lsbArray != nullptr) std::fill_n(lsbArray, byteCount, 0);
+  if (boundsArray != nullptr) std::fill_n(boundsArray, byteCount, Rect{});
+  const auto take = [&](size_t i, const GlyphMetrics& m) {
     if (!m.blank) {
       top = std::max<long>(top, m.bounds.bottom);
       bottom = std::min<long>(bottom, m.bounds.top);
@@ -380,7 +424,11 @@ OSErr OutlineMetrics(SInt16 byteCount, const void* text, Point numer, Point deno
     if (awArray != nullptr) awArray[i] = m.aw;
     if (lsbArray != nullptr) lsbArray[i] = m.lsb;
     if (boundsArray != nullptr) boundsArray[i] = m.bounds;
-  }
+  };
+  if (unscaled)
+    each_character(*sized, text, size_t(byteCount), take);
+  else
+    each_character(scaled, text, size_t(byteCount), take);
   if (top == std::numeric_limits<long>::min()) top = bottom = 0;
   if (yMax != nullptr) *yMax = clamp16(top);
   if (yMin != nullptr) *yMin = clamp16(bottom);
@@ -397,8 +445,5 @@ SInt16 StdTxMeas(SInt16 byteCount, const void* text, Point* numer, Point* denom,
   const PortFont pf(*g_state, n, d);
   if (info != nullptr) *info = pf.info();
   if (!pf || byteCount <= 0 || text == nullptr) return 0;
-  const auto* bytes = static_cast<const UInt8*>(text);
-  long width = 0;
-  for (SInt16 i = 0; i < byteCount; ++i) width += pf.metrics(bytes[i]).advance;
-  return clamp16(width);
+  return clamp16(text_width(pf, text, size_t(byteCount)));
 }

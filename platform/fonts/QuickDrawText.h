@@ -9,6 +9,11 @@
 // outline calls give them: Rect.top holds the lowest ink (below the baseline is
 // negative) and Rect.bottom the highest.
 //
+// Text in a font of a two-byte script is measured a character of one or two
+// bytes at a time (FMGetCharacter): a character's advance and box stand at
+// its first byte, its second byte has none; a character drawn from another
+// font is scaled from that font's em as the port font's would be.
+//
 // A face bit that the family has no member for is synthesised: bold widens
 // every advance and ink box by one pixel; italic leaves the metrics alone.
 //

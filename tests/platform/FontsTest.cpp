@@ -470,6 +470,59 @@ TEST_F(FontService, TheProgramsFontsAreItsOwnThroughALinkedFolder) {
   EXPECT_FALSE(systemIsOwn);
 }
 
+// A family of a two-byte script that the machine lacks draws in the font
+// the set-up installs for those scripts (scripts/packages.txt), which
+// fontconfig finds for the script's characters: a hidden family for each
+// script, whose text is read a character of one or two bytes at a time,
+// each measured by the rule of every other font (design units scaled by the
+// size over the units per em) and set at its first byte.
+TEST_F(FontService, MissingTwoByteFamiliesDrawInASubstitute) {
+  const FMFontFamily japanese = Family("Hiragino Kaku Gothic Pro W3");
+  ASSERT_NE(japanese, kInvalidFontFamily) << "no font of the East Asian scripts is installed";
+  EXPECT_EQ(Family("Hiragino Mincho ProN W6"), japanese);
+  EXPECT_NE(Family("AppleMyungjo"), kInvalidFontFamily);
+  EXPECT_NE(Family("AppleMyungjo"), japanese);
+  FMFontFamilyIterator it;
+  ASSERT_EQ(FMCreateFontFamilyIterator(&it), noErr);
+  for (FMFontFamily listed = 0; FMGetNextFontFamily(&it, &listed) == noErr;) EXPECT_NE(listed, japanese);
+  const FMFont font = Member("Hiragino Kaku Gothic Pro W3", 0);
+  EXPECT_TRUE(FMIsTwoByteFont(font));
+  EXPECT_FALSE(FMIsTwoByteFont(Member("Times", 0)));
+
+  const UInt8 text[] = {0x93, 0xFA, 'A', 0x85, 0x40, 0x93};  // "Japan"'s first, A, no character, a cut lead byte
+  const FMCharacter ideograph = FMGetCharacter(font, text, sizeof text);
+  EXPECT_EQ(ideograph.length, 2);
+  EXPECT_EQ(ideograph.unicode, 0x65E5u);
+  EXPECT_NE(ideograph.glyph, 0u);
+  const FMCharacter letter = FMGetCharacter(font, text + 2, 4);
+  EXPECT_EQ(letter.length, 1);
+  EXPECT_EQ(letter.unicode, UInt32('A'));
+  for (size_t at : {size_t(3), size_t(5)}) {
+    const FMCharacter missing = FMGetCharacter(font, text + at, sizeof text - at);
+    EXPECT_EQ(missing.length, at == 3 ? 2 : 1) << at;
+    EXPECT_EQ(missing.glyph, 0u) << at;  // the missing-character box
+    EXPECT_EQ(missing.font, font) << at;
+  }
+
+  TextFont(japanese);
+  TextFace(0);
+  TextSize(20);
+  FT_Face face = reinterpret_cast<FT_Face>(FMGetFontFTFace(ideograph.font));
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(FT_Load_Glyph(face, ideograph.glyph, FT_LOAD_NO_SCALE), 0);
+  const long upem = face->units_per_EM, advance = face->glyph->metrics.horiAdvance;
+  EXPECT_EQ(TextWidth(text, 0, 2), (2 * advance * 20 + upem) / (2 * upem));
+  Fixed widths[6];
+  Rect boxes[6];
+  ASSERT_EQ(OutlineMetrics(6, text, Point{1, 1}, Point{1, 1}, nullptr, nullptr, widths, nullptr, boxes), noErr);
+  EXPECT_GT(widths[0], 0);
+  EXPECT_EQ(widths[1], 0);
+  EXPECT_TRUE(boxes[1].left == 0 && boxes[1].right == 0 && boxes[1].top == 0 && boxes[1].bottom == 0);
+  EXPECT_GT(boxes[0].bottom, 0);  // ink above the baseline
+  EXPECT_EQ(widths[4], 0);
+  EXPECT_EQ(TextWidth(text, 0, 6), TextWidth(text, 0, 2) + CharWidth('A') + TextWidth(text, 3, 2) + CharWidth(0x93));
+}
+
 TEST_F(FontService, TextWidthsAndScaledMeasurement) {
   TextFont(Family("Times"));
   TextFace(0);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/text/TextEncoding.h"
+#include "platform/text/KeyScript.h"
 #include "platform/text/TextFolding.h"
+#include "platform/text/TwoByteText.h"
 
 namespace {
 
@@ -87,6 +90,53 @@ TEST(TextFolding, UpperCasingMacRomanAndUtf8Names) {
   };
   for (const Case& c : names) EXPECT_EQ(UpperStringUtf8(c.name, false), c.upperWithoutMarks) << c.name;
   EXPECT_EQ(UpperStringUtf8("caf\xC3\xA9", true), "CAF\xC3\x89");
+}
+
+// A font's script from the start of its name, also a name spelled in its
+// own encoding (Hiragino in Shift_JIS).
+TEST(TwoByteText, AFontNameTellsItsScript) {
+  const struct {
+    const char* name;
+    SInt16 script;
+  } cases[] = {
+      {"Hiragino Kaku Gothic Pro W3", smJapanese},
+      {"\x83\x71\x83\x89\x83\x4D\x83\x6D\x8A\x70\x83\x53 Pro W3", smJapanese},
+      {"Apple LiSung", smTradChinese},
+      {"AppleMyungjo", smKorean},
+      {"STSong", smSimpChinese},
+      {"Times", smRoman},
+      {"hiragino", smRoman},  // names are spelled as the systems spell them
+      {"", smRoman},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScriptOfFontName(c.name), c.script) << c.name;
+  EXPECT_STREQ(CharsetOfScript(smJapanese), "CP932");
+  EXPECT_EQ(CharsetOfScript(smRoman), nullptr);
+}
+
+// One character at a time in the script's encoding: a byte read alone, a
+// pair, a pair that is no character (both bytes taken), a lead byte cut off
+// by the end of the text, which is never read past.
+TEST(TwoByteText, CharactersDecodeByTheirScript) {
+  const struct {
+    const char* what;
+    SInt16 script;
+    std::string_view bytes;
+    TwoByteCharacter expected;
+  } cases[] = {
+      {"Shift_JIS ideograph", smJapanese, "\x93\xFA\x96\x7B", {2, 0x65E5}},
+      {"Shift_JIS ASCII", smJapanese, "A\x93\xFA", {1, 'A'}},
+      {"Shift_JIS half-width katakana", smJapanese, "\xB1", {1, 0xFF71}},
+      {"Big5", smTradChinese, "\xA4\xA4", {2, 0x4E2D}},
+      {"EUC-KR", smKorean, "\xC7\xD1", {2, 0xD55C}},
+      {"GB2312", smSimpChinese, "\xBA\xBA", {2, 0x6C49}},
+      {"an unassigned pair", smJapanese, "\x85\x40" "A", {2, 0}},
+      {"a lead byte before a blank", smJapanese, "\x81 ", {2, 0}},
+      {"a lead byte at the end", smJapanese, "\x93", {1, 0}},
+      {"a pair cut by the text's end", smJapanese, std::string_view("\x93\xFA", 1), {1, 0}},
+      {"empty text", smJapanese, "", {0, 0}},
+      {"a one-byte script", smRoman, "\x93\xFA", {0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeTwoByteCharacter(c.script, c.bytes), c.expected) << c.what;
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ CEq* DrawerTest::Show(std::initializer_list<CEq*> children) {
   return root;
 }
 
-bool DrawerTest::Open(const std::string& file) {
+bool DrawerTest::Open(const std::string& file, const std::filesystem::path& folder) {
   try {
-    if (!eqtest::LoadEquation(Doc(), eqtest::ReadEquationFixture({file, ""}), false)) return false;
+    if (!eqtest::LoadEquation(Doc(), eqtest::ReadEquationFixture({file, ""}, folder), false)) return false;
     Doc().eq_set_all_flag(Doc().m_root, kEqStateRecalc, 1);
     Doc().eq_calc_all(Doc().m_root);
     Doc().eq_register_all_nudge(Doc().m_root);

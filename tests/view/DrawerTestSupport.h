@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/draw/QDRecording.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/support/LayoutTestSupport.h"
 #include "view/CEqPortDraw.h"
 
@@ -50,9 +52,10 @@ class DrawerTest : public laytest::LayoutTest {
   CEqEdit& Doc() { return *doc; }
   // Makes a root box of children the equation and lays it out.
   CEq* Show(std::initializer_list<CEq*> children);
-  // Reads an equation fixture into the editor and lays it out; false
-  // when its templates cannot be laid out yet.
-  bool Open(const std::string& file);
+  // Reads an equation fixture (of the equation fixtures, or of another
+  // folder) into the editor and lays it out; false when its templates
+  // cannot be laid out yet.
+  bool Open(const std::string& file, const std::filesystem::path& folder = eqtest::EquationFixtureFolder());
   // A white sheet of that size, made the current port.
   void NewSheet(SInt16 width, SInt16 height);
   // Draws the equation with its top-left corner at (h, v) of the sheet.

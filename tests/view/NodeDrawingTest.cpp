@@ -65,6 +65,33 @@ TEST_F(DrawerTest, APenRatioIsAnnouncedInHundredthsUnlessItRoundsToNothing) {
 
 // ---- Character runs ----
 
+// Two-byte words of each East Asian script in fonts of their scripts that
+// the machine lacks, and a pair that is no character: each character drawn
+// from the substitute font inside the box layout measured for it, the pair
+// as the missing-character box.
+TEST_F(DrawerTest, TwoByteTextDrawsItsCharactersInsideTheirBoxes) {
+  ASSERT_TRUE(Open("two-byte-runs.kvf", eqtest::DrawingFixtureFolder()));
+  constexpr SInt32 kMargin = 10;
+  NewSheet(SInt16(EquationWidth() + 2 * kMargin), SInt16(EquationHeight() + 2 * kMargin));
+  DrawEquationAt(kMargin, kMargin);
+  SaveSheet("two-byte-runs");
+  const HRect& root = Doc().m_root->m_bounds;
+  int characters = 0;
+  for (CEq* n = Doc().m_root->m_child; n != nullptr; n = n->m_next) {
+    if (n->m_type != EQTYPE_CHAR || n->m_subtype != EQCHAR_TWOBYTE) continue;
+    ++characters;
+    const HRect& b = n->m_bounds;
+    const SInt32 left = b.left - root.left + kMargin, right = b.right - root.left + kMargin;
+    EXPECT_TRUE(InkIn(HRect{left, kMargin, right, kMargin + EquationHeight()})) << std::hex << n->m_value;
+    // Nothing of it in the gap layout leaves between it and the neighbour drawn before it.
+    if (n->m_prev != nullptr && n->m_prev->m_bounds.right < b.left)
+      EXPECT_FALSE(InkIn(HRect{n->m_prev->m_bounds.right - root.left + kMargin, kMargin, left, kMargin + EquationHeight()}))
+          << std::hex << n->m_value;
+  }
+  EXPECT_EQ(characters, 10);
+  ExpectGolden("two-byte-runs");
+}
+
 TEST_F(DrawerTest, DashesAreStretchedHyphensOnlyInTheProgramsOwnFonts) {
   struct Case {
     SInt32 value;

@@ -2,8 +2,9 @@
 // compared with the screen on them. Every frame style plain, filled, and
 // filled with all its extra lines over it; a derivation taller than a
 // 16-bit coordinate reaches at the export rate, with lines under and over
-// its rows and fences around it; and the placeholder a stretchy kind
-// without a drawing shows, before a frame that must not take its colour.
+// its rows and fences around it; the placeholder a stretchy kind without a
+// drawing shows, before a frame that must not take its colour; and
+// two-byte text of each East Asian script in a font of that script.
 #include <iterator>
 
 #include "model/ColorTable.h"
@@ -125,12 +126,40 @@ void AddPlaceholder(FixtureList& out) {
                  }});
 }
 
+// Two words of each two-byte script as the bytes of its encoding, each in a
+// font of its script that no machine of ours has (the platform substitutes
+// one), and a pair Shift_JIS has no character for.
+struct TwoByteWord {
+  const char* font;
+  unsigned short first, second;
+};
+constexpr TwoByteWord kTwoByteWords[] = {
+    {"Hiragino Kaku Gothic Pro W3", 0x93FA, 0x967B},  // Shift_JIS "Japan"
+    {"Apple LiSung", 0xA4A4, 0xA4E5},                 // Big5 "Chinese"
+    {"AppleMyungjo", 0xC7D1, 0xB1B9},                 // EUC-KR "Korea"
+    {"STSong", 0xBABA, 0xD7D6},                       // GB2312 "Chinese characters"
+    {"Hiragino Kaku Gothic Pro W3", 0x8540, 0x82A0},  // no character, then hiragana a
+};
+
+void AddTwoByteText(FixtureList& out) {
+  out.push_back({"two-byte-runs.kvf",
+                 "two-byte words of Japanese, traditional Chinese, Korean and simplified Chinese in fonts of their "
+                 "scripts, and a pair that is no character",
+                 [](CEqn&) {
+                   Seq row{"x="};
+                   for (const TwoByteWord& w : kTwoByteWords)
+                     row = Seq{row, Font(Seq{TwoByte(w.first), TwoByte(w.second)}, w.font), "+"};
+                   return Box(Seq{row, "y"});
+                 }});
+}
+
 }  // namespace
 
 void AddDrawingFixtures(FixtureList& out) {
   AddFrames(out);
   AddTallDerivation(out);
   AddPlaceholder(out);
+  AddTwoByteText(out);
 }
 
 }  // namespace fixtures
