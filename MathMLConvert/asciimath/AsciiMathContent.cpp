@@ -122,6 +122,7 @@ std::vector<AsciiMathItem> PairScripts(const AsciiMathTokens& tokens) {
 }
 
 constexpr int kPrimeSymbol = 388;
+constexpr int kLessSymbol = 574, kGreaterSymbol = 575;
 
 bool IsPrime(const AsciiMathItem& item) {
   return !item.sub && !item.sup && item.base->kind == kAsciiMathSymbol && item.base->symbol == kPrimeSymbol;
@@ -585,6 +586,13 @@ bool CMlAsciiMath::ReadColour(const ReadCall& call) {
 }
 
 bool CMlAsciiMath::ReadStandard(const ReadCall& call) {
+  // AsciiMath sets "and", "or" and "if" as words of prose with a space on
+  // each side; the program knows no such function names and would set them
+  // as italic letters.
+  static constexpr std::string_view kProseWords[] = {"and", "or", "if"};
+  const std::string_view word = call.token.text;
+  if (std::find(std::begin(kProseWords), std::end(kProseWords), word) != std::end(kProseWords))
+    return AppendProse(" " + std::string(word) + " ", call.attribute, call.parent);
   CMlAttribute upright = call.attribute;
   upright.m_bSet = true;
   upright.m_iFace = 0;
@@ -664,6 +672,10 @@ bool CMlAsciiMath::ReadSymbol(const ReadCall& call, const AsciiMathItem* next, b
     Warn(kMlCommandIgnored, name);
     return ReadText(call);
   }
+  // "<" and ">" are the characters the program types for them, as the
+  // LaTeX and MathML readers read them, not the symbol font's signs.
+  if (const char typed = id == kLessSymbol ? '<' : id == kGreaterSymbol ? '>' : 0)
+    return CreateCharacter(std::string(1, typed), call.attribute, call.parent);
   return CreateSymbol(id, 0, call.attribute, call.parent);
 }
 

@@ -209,7 +209,7 @@ TEST_F(AsciiMathImport, ReadsWhatPeopleWrite) {
        "\\B{\\T(0,3){\\B{\\T(47,2,3,0,1){\\VL(22,1,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(4)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(5)}}\\R(0,1){\\B{\\C(3)}\\B{\\C(6)}}}}\\V(5)\\V(6)}}"},
       // Cases: a matrix the invisible ":}" closes is left-aligned.
       {"{(x, x>0),(-x, x<=0):}",
-       "\\B{\\T(1,3){\\B{\\T(47,2,2,0,0){\\R(0,0){\\B{\\C(x)}\\B{\\S(291)\\C(x)}}\\R(0,0){\\B{\\C(x)\\S(575)\\C(0)}\\B{\\C(x)\\S(257)\\C(0)}}}}\\V(7)}}"},
+       "\\B{\\T(1,3){\\B{\\T(47,2,2,0,0){\\R(0,0){\\B{\\C(x)}\\B{\\S(291)\\C(x)}}\\R(0,0){\\B{\\C(x)\\C(>)\\C(0)}\\B{\\C(x)\\S(257)\\C(0)}}}}\\V(7)}}"},
   };
   for (const auto& c : cases) ExpectContent(c.text, c.content);
 }
@@ -228,7 +228,10 @@ TEST_F(AsciiMathImport, ReadsTheReferenceFormsAndCharactersAsThemselves) {
       {"ceil(z)", "\\B{\\T(0,3){\\B{\\C(z)}\\V(13)\\V(14)}}"},
       {"mathbb(R) mathbf(v)", "\\B{\\C[,,,33,,,12,0,,1](R)\\C[,,,,,,12,2,0,1](v)}"},
       {"mbox(if) exp x", "\\B{\\C[,,,7,,,,0,,1](if)\\C[,,,,,,12,0,,1](exp)\\C(x)}"},
-      {"a lt b gt= c", "\\B{\\C(a)\\S(574)\\C(b)\\S(198)\\C(c)}"},
+      // "<" and ">" are the characters the program types, as the other
+      // readers read them; "and", "or" and "if" are prose between spaces.
+      {"a lt b gt= c < d", "\\B{\\C(a)\\C(<)\\C(b)\\S(198)\\C(c)\\C(<)\\C(d)}"},
+      {"x and y or z if w", "\\B{\\C(x)\\C[,,,7,,,,0,,1]( and )\\C(y)\\C[,,,7,,,,0,,1]( or )\\C(z)\\C[,,,7,,,,0,,1]( if )\\C(w)}"},
       {"color(red)(x)", "\\B{\\C[,,,,,,12,4,128,1](x)}"},
       {"color(#00f)(+)", "\\B{\\S[,,,,,,12,,128,1](378)}"},
       {"caf\u00E9", "\\B{\\C(c)\\C(a)\\C(f)\\C(\x8E)}"},
