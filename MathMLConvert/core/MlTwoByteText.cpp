@@ -6,27 +6,26 @@
 
 #include "MathMLConvert/core/MlEncoding.h"
 #include "MathMLConvert/core/MlPreference.h"
+#include "platform/text/KeyScript.h"
 #include "platform/text/TwoByteText.h"
 
 namespace {
 
-constexpr char kJapanese[] = "CP932", kTraditionalChinese[] = "CP950", kKorean[] = "CP949",
-               kSimplifiedChinese[] = "CP936";
-
-// The encodings in the order of their script codes (Japanese 1, traditional
+// The two-byte scripts in the order of their codes (Japanese 1, traditional
 // Chinese 2, Korean 3, simplified Chinese 25): the language that names each
 // (none names a Chinese one: "zh" alone tells neither) and the locale whose
-// font the engine sets it in.
+// font the engine sets it in. The platform knows each script's encoding.
 struct TwoByteEncoding {
-  const char* charset;
+  SInt16 script;
   const char* language;
   const char* locale;
+  const char* Charset() const { return CharsetOfScript(script); }
 };
 constexpr TwoByteEncoding kEncodings[] = {
-    {kJapanese, "ja", "Japanese_Japan.932"},
-    {kTraditionalChinese, "", "Chinese (Traditional)_Taiwan.950"},
-    {kKorean, "ko", "Korean_Korea.949"},
-    {kSimplifiedChinese, "", "Chinese (Simplified)_China.936"},
+    {smJapanese, "ja", "Japanese_Japan.932"},
+    {smTradChinese, "", "Chinese (Traditional)_Taiwan.950"},
+    {smKorean, "ko", "Korean_Korea.949"},
+    {smSimpChinese, "", "Chinese (Simplified)_China.936"},
 };
 
 const TwoByteEncoding* EncodingOfLanguage(const std::string& language) {
@@ -52,22 +51,22 @@ bool ReadsEveryPair(const char* charset, std::string_view bytes) {
 // character of the block takes, or none for one the scripts share.
 struct ScriptBlock {
   char32_t first, last;
-  const char* charset;  // null: shared, the first encoding that has it
+  SInt16 script;  // smRoman: shared, the first encoding that has it
 };
 constexpr ScriptBlock kScriptBlocks[] = {
-    {0x1100, 0x11FF, kKorean},    // Hangul Jamo
-    {0x2E80, 0x2FDF, nullptr},    // CJK and Kangxi radicals
-    {0x3000, 0x303F, nullptr},    // CJK symbols and punctuation
-    {0x3040, 0x30FF, kJapanese},  // Hiragana, Katakana
-    {0x3100, 0x312F, nullptr},    // Bopomofo
-    {0x3130, 0x318F, kKorean},    // Hangul compatibility Jamo
-    {0x31F0, 0x31FF, kJapanese},  // Katakana phonetic extensions
-    {0x3200, 0x33FF, nullptr},    // enclosed CJK letters, CJK compatibility
-    {0x3400, 0x4DBF, nullptr},    // CJK unified ideographs extension A
-    {0x4E00, 0x9FFF, nullptr},    // CJK unified ideographs
-    {0xAC00, 0xD7AF, kKorean},    // Hangul syllables
-    {0xF900, 0xFAFF, nullptr},    // CJK compatibility ideographs
-    {0xFF00, 0xFFEF, nullptr},    // half-width and full-width forms
+    {0x1100, 0x11FF, smKorean},    // Hangul Jamo
+    {0x2E80, 0x2FDF, smRoman},     // CJK and Kangxi radicals
+    {0x3000, 0x303F, smRoman},     // CJK symbols and punctuation
+    {0x3040, 0x30FF, smJapanese},  // Hiragana, Katakana
+    {0x3100, 0x312F, smRoman},     // Bopomofo
+    {0x3130, 0x318F, smKorean},    // Hangul compatibility Jamo
+    {0x31F0, 0x31FF, smJapanese},  // Katakana phonetic extensions
+    {0x3200, 0x33FF, smRoman},     // enclosed CJK letters, CJK compatibility
+    {0x3400, 0x4DBF, smRoman},     // CJK unified ideographs extension A
+    {0x4E00, 0x9FFF, smRoman},     // CJK unified ideographs
+    {0xAC00, 0xD7AF, smKorean},    // Hangul syllables
+    {0xF900, 0xFAFF, smRoman},     // CJK compatibility ideographs
+    {0xFF00, 0xFFEF, smRoman},     // half-width and full-width forms
 };
 
 const ScriptBlock* BlockOf(char32_t code) {
@@ -88,7 +87,7 @@ std::optional<EncodedCharacter> EncodeInTwoBytes(const TwoByteEncoding& encoding
   const char utf32[4] = {static_cast<char>(code & 0xFF), static_cast<char>((code >> 8) & 0xFF),
                          static_cast<char>((code >> 16) & 0xFF), static_cast<char>((code >> 24) & 0xFF)};
   std::string bytes;
-  if (!MlConvertEncoding(std::string_view(utf32, 4), "UTF-32LE", encoding.charset, bytes) || bytes.size() != 2)
+  if (!MlConvertEncoding(std::string_view(utf32, 4), "UTF-32LE", encoding.Charset(), bytes) || bytes.size() != 2)
     return std::nullopt;
   return EncodedCharacter{&encoding, std::move(bytes)};
 }
@@ -99,7 +98,7 @@ std::optional<EncodedCharacter> EncodeByLanguageOrScript(char32_t code, const st
   const ScriptBlock* block = BlockOf(code);
   if (!block) return std::nullopt;
   for (const TwoByteEncoding& encoding : kEncodings) {
-    if (block->charset && block->charset != encoding.charset) continue;
+    if (block->script != smRoman && block->script != encoding.script) continue;
     if (std::optional<EncodedCharacter> encoded = EncodeInTwoBytes(encoding, code)) return encoded;
   }
   return std::nullopt;
@@ -111,15 +110,15 @@ bool MlIsTwoByteScriptFont(std::string_view fontName) { return CharsetOfFont(fon
 
 const char* MlTwoByteCharset(const std::string& language) {
   const TwoByteEncoding* encoding = EncodingOfLanguage(language);
-  return encoding ? encoding->charset : nullptr;
+  return encoding ? encoding->Charset() : nullptr;
 }
 
 const char* MlTwoByteCharsetOfRun(std::string_view fontName, const std::string& language, std::string_view bytes) {
   if (const char* charset = CharsetOfFont(fontName)) return charset;
   if (const char* charset = MlTwoByteCharset(language)) return charset;
   const auto* found = std::find_if(std::begin(kEncodings), std::end(kEncodings),
-                                   [bytes](const TwoByteEncoding& e) { return ReadsEveryPair(e.charset, bytes); });
-  return found == std::end(kEncodings) ? nullptr : found->charset;
+                                   [bytes](const TwoByteEncoding& e) { return ReadsEveryPair(e.Charset(), bytes); });
+  return found == std::end(kEncodings) ? nullptr : found->Charset();
 }
 
 std::optional<MlTwoByteCharacter> MlTwoByteCharacterOf(char32_t code, const std::string& language, int platform) {
