@@ -1,8 +1,10 @@
 #include "app/BatchExport.h"
 
 #include <malloc.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -441,6 +444,51 @@ void CloseWorkerFiles(const Worker& worker) {
     if (fd >= 0) close(fd);
 }
 
+// A worker's whole part: its claims, then the folders whose syncs its
+// writes left to `left` (the batch open on the thread that exported), said
+// to the first process, which syncs them; the worker ends with its status.
+struct WorkerPart {
+  const Batch& batch;
+  SharedClaims& claims;
+  const Worker& worker;
+  int number;
+};
+
+[[noreturn]] void DoWorkerPart(const WorkerPart& part, const StBatchedFolderSyncs& left) {
+  const int status = StatusOf(ExportClaims(part.batch, part.claims, part.number));
+  WriteFolders(part.worker.folders, left.Folders());
+  std::fflush(nullptr);
+  _exit(status);  // the application, its files and the batch's sync are the first process's
+}
+
+void* DoWorkerPartOnThread(void* part) {
+  const StBatchedFolderSyncs ownBatch;  // never synced here: the process ends first
+  DoWorkerPart(*static_cast<const WorkerPart*>(part), ownBatch);
+}
+
+// The size of the main thread's stack, as far as it may grow.
+size_t MainStackBytes() {
+  constexpr size_t kUnlimitedStack = size_t(1) << 30;  // address space only: pages are taken as touched
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kUnlimitedStack;
+  return std::clamp(size_t(limit.rlim_cur), size_t(PTHREAD_STACK_MIN), kUnlimitedStack);
+}
+
+// A worker exports on a thread of its own (with a stack as deep as the main
+// thread's), whose allocations come from an arena of its own: fresh memory.
+// Its main thread would take the memory the first process freed before the
+// fork, and so write to (copy) every page that lies on, walking the long
+// free lists the start left: on fresh memory the batch takes a quarter less
+// processor time. Where no thread can be made, the main thread exports.
+[[noreturn]] void RunWorkerPart(const WorkerPart& part, const StBatchedFolderSyncs& syncs) {
+  pthread_attr_t attributes;
+  pthread_t thread;
+  if (pthread_attr_init(&attributes) == 0 && pthread_attr_setstacksize(&attributes, MainStackBytes()) == 0 &&
+      pthread_create(&thread, &attributes, DoWorkerPartOnThread, const_cast<WorkerPart*>(&part)) == 0)
+    pthread_join(thread, nullptr);  // never returns: the thread ends the process
+  DoWorkerPart(part, syncs);
+}
+
 // Starts a worker: a copy of this process, made after the application is
 // ready, whose error output goes to a file in memory. It leaves its syncs
 // to the batch of this process. A worker that cannot start leaves the
@@ -452,10 +500,7 @@ Worker StartWorker(const Batch& batch, const StBatchedFolderSyncs& syncs, Shared
   worker.pid = fork();
   if (worker.pid == 0) {
     dup2(worker.messages, STDERR_FILENO);
-    const int status = StatusOf(ExportClaims(batch, claims, number));
-    WriteFolders(worker.folders, syncs.Folders());
-    std::fflush(nullptr);
-    _exit(status);  // the application, its files and the batch's sync are the first process's
+    RunWorkerPart(WorkerPart{batch, claims, worker, number}, syncs);
   }
   return worker;
 }
