@@ -276,9 +276,31 @@ int StatusOf(Outcome worst) {
 
 // ---- The batch, on every processor ----
 
+// Where the inputs go: into OUT itself, or each into the folder OUT under
+// its name's stem with the type's extension. Made when exported: the batch
+// holds no name but the inputs' own.
+struct Targets {
+  fs::path out;
+  bool intoFolder;
+  const char* extension;
+
+  // The file name's stem, as std::filesystem takes it: up to its last dot,
+  // unless that is its first character (or the name is "." or "..").
+  static std::string_view StemOf(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    return name == ".." || dot == 0 || dot == std::string_view::npos ? name : name.substr(0, dot);
+  }
+  // What tells two inputs' targets apart: two inputs of one key have one.
+  std::string_view KeyOf(std::string_view in) const {
+    return intoFolder ? StemOf(in.substr(in.rfind('/') + 1)) : std::string_view();
+  }
+  std::string Of(std::string_view in) const {
+    return intoFolder ? (out / std::string(KeyOf(in)).append(extension)).native() : out.native();
+  }
+};
+
 struct ExportJob {
   const std::string& in;
-  std::string to;
   // The earlier input exported to the same name (another folder's file of
   // the same name, or the same file again): this one would replace its file.
   const std::string* nameTakenBy = nullptr;
@@ -287,18 +309,20 @@ struct ExportJob {
 struct Batch {
   CEqApp& app;
   OSType type;
+  Targets targets;
   std::vector<ExportJob> jobs;
 };
 
 // The later of two inputs of one name is not exported: its file would
 // replace the earlier one's, and nothing would say so.
-Outcome RefuseTakenName(const ExportJob& job) {
-  Say(job.in, "not saved as " + job.to + ": " + *job.nameTakenBy + " is exported to that name");
+Outcome RefuseTakenName(const Batch& batch, const ExportJob& job) {
+  Say(job.in, "not saved as " + batch.targets.Of(job.in) + ": " + *job.nameTakenBy + " is exported to that name");
   return Outcome::kFailed;
 }
 
 Outcome Export(const Batch& batch, const ExportJob& job) {
-  return job.nameTakenBy ? RefuseTakenName(job) : ExportOne(batch.app, job.in, job.to, batch.type);
+  if (job.nameTakenBy) return RefuseTakenName(batch, job);
+  return ExportOne(batch.app, job.in, batch.targets.Of(job.in), batch.type);
 }
 
 Outcome ExportRange(const Batch& batch, size_t begin, size_t end) {
@@ -523,7 +547,7 @@ bool AWorkerHasEnded() {
 // on the disk what they have written so far: the batch's sync then writes
 // only the last of it, where it wrote all (0.2-0.4 s for 10,000 files).
 void WriteOutWhileAllWork(const Batch& batch) {
-  const fs::path target = batch.jobs.front().to;
+  const fs::path target = batch.targets.Of(batch.jobs.front().in);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   while (!AWorkerHasEnded()) {
     StBatchedFolderSyncs::WriteOutSoFar(folder);
@@ -599,23 +623,15 @@ Outcome RunBatch(const Batch& batch) {
   return Outcome::kFailed;
 }
 
-// The file an input is exported to: OUT itself, or the input's name's stem
-// with the type's extension in the folder OUT.
-std::string TargetOf(const std::string& in, const fs::path& out, bool intoFolder, const char* extension) {
-  if (!intoFolder) return out.native();
-  const std::string_view name = std::string_view(in).substr(in.rfind('/') + 1);
-  return (out / fs::path(name).stem().concat(extension)).native();
-}
-
 // One job an input, the later of two inputs of one target refused.
-std::vector<ExportJob> JobsOf(const CommandLine& line, bool intoFolder, const char* extension) {
+std::vector<ExportJob> JobsOf(const std::vector<std::string>& inputs, const Targets& targets) {
   std::vector<ExportJob> jobs;
-  jobs.reserve(line.files.size());
+  jobs.reserve(inputs.size());
   std::unordered_map<std::string_view, const std::string*> firstInputOfTarget;
-  firstInputOfTarget.reserve(line.files.size());
-  for (const std::string& in : line.files) {
-    ExportJob& job = jobs.emplace_back(ExportJob{in, TargetOf(in, line.output, intoFolder, extension)});
-    const auto [first, isFirst] = firstInputOfTarget.emplace(job.to, &in);
+  firstInputOfTarget.reserve(inputs.size());
+  for (const std::string& in : inputs) {
+    ExportJob& job = jobs.emplace_back(ExportJob{in});
+    const auto [first, isFirst] = firstInputOfTarget.emplace(targets.KeyOf(in), &in);
     if (!isFirst) job.nameTakenBy = first->second;
   }
   return jobs;
@@ -655,6 +671,7 @@ void RunExport(const CommandLine& line) {
   if (!app->Prepare()) EndRun(kExportFailed);
   UseRunSettings();
   if (type->epsMode != 0) ExportEpsf_setEPSMode(type->epsMode);
-  const Batch batch{*app, type->type, JobsOf(line, intoFolder, type->extension)};
+  const Targets targets{line.output, intoFolder, type->extension};
+  const Batch batch{*app, type->type, targets, JobsOf(line.files, targets)};
   EndRun(StatusOf(RunBatch(batch)));
 }

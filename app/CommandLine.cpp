@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <utility>
+
 namespace {
 
 using Action = CommandLine::Action;
@@ -15,7 +17,7 @@ bool LooksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] =
 
 // Files from `at` on, until the end; an option among them is refused unless
 // "--" came before it.
-bool TakeFiles(const std::vector<std::string>& args, size_t at, std::vector<std::string>& files, std::string& error) {
+bool TakeFiles(std::vector<std::string>& args, size_t at, std::vector<std::string>& files, std::string& error) {
   bool optionsEnded = false;
   for (; at < args.size(); ++at) {
     const std::string& arg = args[at];
@@ -27,16 +29,17 @@ bool TakeFiles(const std::vector<std::string>& args, size_t at, std::vector<std:
       error = "unknown option " + arg;
       return false;
     }
-    files.push_back(arg);
+    files.push_back(std::move(args[at]));
   }
   return true;
 }
 
-CommandLine ParseExport(const std::vector<std::string>& args) {
+CommandLine ParseExport(std::vector<std::string>& args) {
   CommandLine line;
   line.action = Action::kExport;
   if (args.size() < 2 || LooksLikeOption(args[1])) return Refused("--export needs a file type");
   line.exportType = args[1];
+  line.files.reserve(args.size());
   std::vector<std::string> rest;
   bool optionsEnded = false;
   for (size_t i = 2; i < args.size(); ++i) {
@@ -50,7 +53,7 @@ CommandLine ParseExport(const std::vector<std::string>& args) {
     } else if (!optionsEnded && LooksLikeOption(arg)) {
       return Refused("unknown option " + arg);
     } else {
-      line.files.push_back(arg);
+      line.files.push_back(std::move(args[i]));
     }
   }
   if (line.output.empty()) return Refused("--export needs -o OUT");
@@ -60,7 +63,7 @@ CommandLine ParseExport(const std::vector<std::string>& args) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine ParseCommandLine(std::vector<std::string> args) {
   CommandLine line;
   if (args.empty()) return line;
   const std::string& first = args[0];

@@ -25,8 +25,9 @@ struct CommandLine {
   std::string error;               // why the line was refused (kUsageError)
 };
 
-// `args` are the arguments after the program's name.
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// `args` are the arguments after the program's name; the files are moved
+// out of them (a batch may name tens of thousands).
+CommandLine ParseCommandLine(std::vector<std::string> args);
 
 // The usage text, for --help on standard output and after an error on
 // standard error.

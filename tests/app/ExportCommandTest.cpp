@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "tests/support/EquationFixtures.h"
@@ -377,6 +378,34 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
   EXPECT_FALSE(fs::exists(readOnly / "x.png"));
   EXPECT_EQ(ReadAll(lockedTarget), "kept");
   EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+// An input goes into the folder under its name's stem (up to its last dot,
+// unless that is its first character) with the type's extension.
+TEST_F(ExportCommand, EachInputIsExportedUnderItsNamesStem) {
+  const fs::path good = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
+  const struct {
+    const char* in;
+    const char* out;
+  } names[] = {
+      {"basel.kvf", "basel.mml"}, {"two.dots.kvf", "two.dots.mml"}, {"no-extension", "no-extension.mml"},
+      {".kvf", ".kvf.mml"},       {"..kvf", "..mml"},               {"ends-with-a-dot.", "ends-with-a-dot.mml"},
+  };
+  const fs::path in = folder / "in", out = folder / "out";
+  fs::create_directories(in);
+  fs::create_directories(out);
+  std::vector<std::string> args = {"mathml", "-o", out.string()};
+  std::set<std::string> expected;
+  for (const auto& name : names) {
+    fs::copy_file(good, in / name.in);
+    args.push_back((in / name.in).string());
+    expected.insert(name.out);
+  }
+  std::string err;
+  EXPECT_EQ(Export(args, &err), 0) << err;
+  std::set<std::string> made;
+  for (const fs::directory_entry& entry : fs::directory_iterator(out)) made.insert(entry.path().filename().string());
+  EXPECT_EQ(made, expected);
 }
 
 // The file-size limit stops the file part-way, as a full disk would: no
