@@ -290,7 +290,8 @@ struct Targets {
     const size_t dot = name.rfind('.');
     return name == ".." || dot == 0 || dot == std::string_view::npos ? name : name.substr(0, dot);
   }
-  // What tells two inputs' targets apart: two inputs of one key have one.
+  // Two inputs have one target exactly when their keys are equal (OUT and
+  // the extension are the same for all: the names' stems decide).
   std::string_view KeyOf(std::string_view in) const {
     return intoFolder ? StemOf(in.substr(in.rfind('/') + 1)) : std::string_view();
   }
@@ -502,14 +503,18 @@ size_t MainStackBytes() {
 // thread's), whose allocations come from an arena of its own: fresh memory.
 // Its main thread would take the memory the first process freed before the
 // fork, and so write to (copy) every page that lies on, walking the long
-// free lists the start left: on fresh memory the batch takes a quarter less
+// free lists the start left: on fresh memory the batch takes a fifth less
 // processor time. Where no thread can be made, the main thread exports.
 [[noreturn]] void RunWorkerPart(const WorkerPart& part, const StBatchedFolderSyncs& syncs) {
   pthread_attr_t attributes;
-  pthread_t thread;
-  if (pthread_attr_init(&attributes) == 0 && pthread_attr_setstacksize(&attributes, MainStackBytes()) == 0 &&
-      pthread_create(&thread, &attributes, DoWorkerPartOnThread, const_cast<WorkerPart*>(&part)) == 0)
-    pthread_join(thread, nullptr);  // never returns: the thread ends the process
+  if (pthread_attr_init(&attributes) == 0) {
+    pthread_t thread;
+    void* const argument = const_cast<WorkerPart*>(&part);
+    const bool started = pthread_attr_setstacksize(&attributes, MainStackBytes()) == 0 &&
+                         pthread_create(&thread, &attributes, DoWorkerPartOnThread, argument) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started) pthread_join(thread, nullptr);  // never returns: the thread ends the process
+  }
   DoWorkerPart(part, syncs);
 }
 
