@@ -12,8 +12,10 @@
 #include "editor/core/CEqEdit.h"
 #include "editor/clipboard/EqClipboard.h"
 #include "editor/core/EqEditorServices.h"
+#include "foundation/MessageItems.h"
 #include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/resources/Resources.h"
 #include "platform/scrap/Scrap.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/LayoutTestSupport.h"
@@ -207,6 +209,14 @@ TEST_F(PasteReaders, SpokenAndAsciiMathTextEachGoToTheirReaders) {
     EXPECT_EQ(Pasted(kFlavorText, c.text), c.content);
   }
   EXPECT_TRUE(AlertsShown().empty());
+}
+
+// A clipboard nothing can be pasted from says so in words.
+TEST_F(PasteReaders, NothingPasteableSaysSo) {
+  EXPECT_EQ(Pasted(kFlavorPNG, "\x89PNG not an equation"), "<not pasted>");
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown()[0].params[0], IndString(pastemsg::kList, pastemsg::kNothingPasteable))
+      << "an empty item shows as \"...\"";
 }
 
 }  // namespace
