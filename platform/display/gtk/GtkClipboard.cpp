@@ -131,7 +131,7 @@ ScrapFlavorMaker Promise(const DesktopFlavor& flavor, GdkAtom target) {
 GdkAtom OfferedTarget(const DesktopFlavor& flavor, const std::vector<GdkAtom>& offered) {
   for (const GdkAtom atom : offered) {
     gchar* name = gdk_atom_name(atom);
-    const bool match = DesktopFlavorOfTarget(name) == &flavor;
+    const bool match = DesktopFlavorTakes(flavor, name);
     g_free(name);
     if (match) return atom;
   }

@@ -236,7 +236,7 @@ GdkAtom OfferedTarget(GdkDragContext* context, const DesktopFlavor* flavor, cons
   for (GList* t = gdk_drag_context_list_targets(context); t != nullptr; t = t->next) {
     const GdkAtom atom = GDK_POINTER_TO_ATOM(t->data);
     gchar* offered = gdk_atom_name(atom);
-    const bool match = flavor != nullptr ? DesktopFlavorOfTarget(offered) == flavor : g_strcmp0(offered, name) == 0;
+    const bool match = flavor != nullptr ? DesktopFlavorTakes(*flavor, offered) : g_strcmp0(offered, name) == 0;
     g_free(offered);
     if (match) return atom;
   }
