@@ -19,6 +19,7 @@
 #include "dialogs/CEqPreferenceDialog.h"
 #include "dialogs/CStyleSetManager.h"
 #include "editor/core/CEqEdit.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "layout/CEqnLayout.h"
 #include "model/EqTree.h"
@@ -121,8 +122,8 @@ CEqApp::~CEqApp() {
 }
 
 SInt16 CEqApp::SystemEnvironmentMessage(OSErr answer, SInt32 version) {
-  if (answer != noErr || version > kNewestSupportedSystem) return 7;
-  if (version < kOldestSupportedSystem) return 9;
+  if (answer != noErr || version > kNewestSupportedSystem) return msg::kSystemTooNew;
+  if (version < kOldestSupportedSystem) return msg::kSystemTooOld;
   return 0;
 }
 

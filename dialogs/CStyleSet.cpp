@@ -8,6 +8,7 @@
 #include "dialogs/StyleSetDialogs.h"
 #include "dialogs/StyleSetNames.h"
 #include "editor/core/CEqEdit.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
@@ -21,14 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Strings of the message list.
-enum : UInt16 {
-  kDeleteQuestion = 33,
-  kNameTakenMessage = 34,
-  kCannotSaveMessage = 86,    // "%s": the reason
-  kCannotRenameMessage = 38,  // "%s": the reason
-  kCannotDeleteMessage = 39,  // "%s": the reason
-};
 constexpr SInt16 kQuestionAlert = 128;  // item 1 deletes
 constexpr SInt16 kCautionAlert = 129;
 
@@ -154,8 +147,8 @@ void CStyleSet::Relist(CStyleSetDlg& dialog) {
 
 void CStyleSet::DeleteSelected(CStyleSetDlg& dialog) {
   const FSSpec* set = Selected(dialog);
-  if (set == nullptr || CautionAlertToUser(kMessageStrings, kDeleteQuestion, kQuestionAlert) != 1) return;
-  if (DeleteFile(set->path) != noErr) TellFailure(kCannotDeleteMessage);
+  if (set == nullptr || CautionAlertToUser(kMessageStrings, msg::kDeleteStyleSet, kQuestionAlert) != 1) return;
+  if (DeleteFile(set->path) != noErr) TellFailure(msg::kStyleSetNotDeleted);
   Relist(dialog);
 }
 
@@ -165,7 +158,7 @@ bool CStyleSet::saveCurrentStyleSet() {
   AskName<CSaveCurrentStyleSetDialog>([](CSaveCurrentStyleSetDialog&) {},
                                       [&](const fs::path& file) {
                                         if (NameTaken(file))
-                                          NoteAlertToUser(kMessageStrings, kNameTakenMessage);
+                                          NoteAlertToUser(kMessageStrings, msg::kStyleSetNameTaken);
                                         else
                                           saved = saveStyleSetOfDocument(file.filename().string());
                                         return true;
@@ -182,7 +175,7 @@ bool CStyleSet::saveStyleSetOfDocument(const std::string& fileName) {
   eq_save_setting(*doc, settings, EQCOLOR_SAVE_ALL);
   const std::string bytes = std::string(information.view()) + std::string(settings.view());
   if (WriteFileAtomically(*file, bytes) != noErr) {
-    TellFailure(kCannotSaveMessage);
+    TellFailure(msg::kStyleSetNotSaved);
     return false;
   }
   SetFileTypeAndCreator(*file, CStyleSetManager::kFileType, CStyleSetManager::kFileCreator);
@@ -198,11 +191,11 @@ bool CStyleSet::renameSelected(FSSpec spec) {
                                 if (IsSameStyleSetName(StyleSetShownName(file), StyleSetShownName(spec.path)))
                                   return true;
                                 if (NameTaken(file, spec.path)) {
-                                  NoteAlertToUser(kMessageStrings, kNameTakenMessage);
+                                  NoteAlertToUser(kMessageStrings, msg::kStyleSetNameTaken);
                                   return false;
                                 }
                                 renamed = RenameWithoutReplacing(spec.path, file) == noErr;
-                                if (!renamed) TellFailure(kCannotRenameMessage);
+                                if (!renamed) TellFailure(msg::kStyleSetNotRenamed);
                                 return true;
                               });
   return renamed;

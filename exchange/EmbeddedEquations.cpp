@@ -10,6 +10,7 @@
 #include "exchange/CFileInspector.h"
 #include "exchange/KVFile.h"
 #include "export/svg/SvgWriter.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "foundation/sixbit.h"
 #include "foundation/zip.h"
@@ -39,7 +40,6 @@ constexpr PackedMarker kPackedMarkers[] = {
 constexpr std::string_view kMetafileMarker = "Dezodavov";
 constexpr std::string_view kClipMarker = "##########";
 constexpr int kClipMarkerRun = 10;
-constexpr SInt16 kMathType3Message = 81;
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsCarrierNoise(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '%'; }
@@ -239,8 +239,8 @@ bool CLoadKVEPS::ReadMathTypeMathMLToHandle(std::string_view data, std::string& 
     kvf = std::move(converted);
     return true;
   }
-  if (TickCount() - start >= importmsg::kSlowTicks) NoteAlertToUser(importmsg::kList, importmsg::kSlow);
-  NoteAlertToUser(importmsg::kList, importmsg::kFailed);
+  if (TickCount() - start >= importmsg::kSlowTicks) NoteAlertToUser(pastemsg::kList, pastemsg::kSlowMathML);
+  NoteAlertToUser(pastemsg::kList, pastemsg::kMathMLFailed);
   return false;
 }
 
@@ -400,7 +400,7 @@ bool CLoadKVEPS::ConvertPICTClipToKVFM(std::string_view data, std::string& kvf) 
     case kClip30: return ReadClip30ToHandle(data, kvf);
     case kClip35: return ReadClip35ToHandle(data, kvf);
     case kPackedText: return ReadKVF6bitToHandle(data, kvf);
-    case kMathType3: NoteAlertToUser(201, kMathType3Message); return false;
+    case kMathType3: NoteAlertToUser(kMessageStrings, msg::kOldMathTypeData); return false;
     case kMathType6:
       if (UseMathMLFirst()) return ReadMathTypeMathMLToHandle(data, kvf) || loadMathTypePICT(data, kvf);
       return loadMathTypePICT(data, kvf) || ReadMathTypeMathMLToHandle(data, kvf);

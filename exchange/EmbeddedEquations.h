@@ -91,13 +91,10 @@ class CLoadKVEPS {
   static std::string getLine(std::string_view text, int n);
 };
 
-// The messages of imports: items of string list 203.
 namespace importmsg {
 
-inline constexpr SInt16 kList = 203;
-inline constexpr SInt16 kSlow = 2;
-inline constexpr SInt16 kFailed = 5;
-// An import that took this many ticks is also reported as slow.
+// A failed MathML import that took this many ticks is also reported as slow
+// (pastemsg::kSlowMathML, foundation/MessageItems.h).
 inline constexpr UInt32 kSlowTicks = 660;
 
 }  // namespace importmsg

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "model/CEqn.h"
 #include "model/EqServices.h"
@@ -292,7 +293,6 @@ bool installed(const unsigned char* name) {
 constexpr long kReportLimit = 121;
 constexpr long kReportKept = 119;
 constexpr SInt16 kMissingFontsAlertID = 129;
-constexpr SInt16 kMissingFontsMessage = 41;
 
 }  // namespace
 
@@ -334,7 +334,7 @@ bool CEqn::check_dezodavov_fonts() {
   if (report.is_empty()) return true;
   const EqModelServices& hooks = eq_model_services();
   if (hooks.install_missing_fonts == nullptr || !hooks.install_missing_fonts(report)) {
-    CautionAlertToUser(kMessageStrings, kMissingFontsMessage, text_of(report), kMissingFontsAlertID);
+    CautionAlertToUser(kMessageStrings, msg::kProgramFontsMissing, text_of(report), kMissingFontsAlertID);
     return false;
   }
   if (hooks.fonts_installed != nullptr) hooks.fonts_installed();

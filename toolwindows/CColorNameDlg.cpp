@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "foundation/HString.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "model/ColorConvert.h"
 #include "platform/alerts/Alerts.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr SInt16 kColorStrings = 223;
-enum : SInt16 { kCharactersReplaced = 73, kNameCut = 74, kNameMissing = 76 };
 constexpr SInt16 kFirstKeywordItem = 3;  // items 1 and 2 come with the pop-up
 
 // How the fields of a model are shown and what they take.
@@ -223,8 +223,8 @@ std::string CColorNameDlg::generateColorName() {
 
 std::string CColorNameDlg::getColorName() {
   FittedColorName fitted = Generating() ? CutColorName(generateColorName()) : FitColorName(m_Name->GetText());
-  if (fitted.replaced) NoteAlertToUser(kMessageStrings, kCharactersReplaced);
-  if (fitted.cut) NoteAlertToUser(kMessageStrings, kNameCut);
+  if (fitted.replaced) NoteAlertToUser(kMessageStrings, msg::kNameCharactersReplaced);
+  if (fitted.cut) NoteAlertToUser(kMessageStrings, msg::kNameShortened);
   return fitted.name;
 }
 
@@ -239,7 +239,7 @@ CColorNameDlg::Outcome CColorNameDlg::Respond(MessageT message) {
     case msg_OK: {
       const std::string name = getColorName();
       if (name.empty()) {
-        NoteAlertToUser(kMessageStrings, kNameMissing);
+        NoteAlertToUser(kMessageStrings, msg::kColourNameMissing);
         return Outcome::kGoOn;
       }
       PStrSet(m_Colour.name, name, kLongestColorName);

@@ -7,6 +7,7 @@
 
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqColorUse.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/draw/Quickdraw.h"
@@ -41,7 +42,6 @@ enum : SInt16 {
   kSetFrameFill = 23,
   kRemoveFrameFill = 24,
 };
-enum : UInt16 { kColourCannotGo = 70, kDeleteColourQuestion = 71, kColourNameTaken = 72 };
 constexpr UInt16 kDeleteColourAlert = 128;
 constexpr SInt16 kCancelDelete = 2;
 constexpr UInt32 kNormalText = 0, kWhite = 1;
@@ -292,7 +292,7 @@ void CColorWindow::newButtonPushed(long, void*) {
     if (list == nullptr) break;
     if (table == nullptr) return;
     if (table->hasSameName(colour) >= 0) {
-      NoteAlertToUser(kMessageStrings, kColourNameTaken);
+      NoteAlertToUser(kMessageStrings, msg::kColourNameTaken);
       continue;  // the dialog again, with what was entered
     }
     if (table->append(colour) != 0) return;
@@ -333,7 +333,7 @@ void CColorWindow::deleteButtonPushed(long, void*) {
   // Only a document's table is named by nodes: the application's colours
   // are the user's own and no document refers to them.
   if (list == m_DocumentList && isColorUsedInDocument(unsigned(row))) {
-    NoteAlertToUser(kMessageStrings, kColourCannotGo);
+    NoteAlertToUser(kMessageStrings, msg::kColourInUse);
     return;
   }
   CColorTable* table = list->getColorTable();
@@ -341,10 +341,10 @@ void CColorWindow::deleteButtonPushed(long, void*) {
   const SInt32 uid = table->getUIDFromIndex(UInt32(row));
   if (uid < 0) return;
   if (UInt32(uid) == kNormalText || (UInt32(uid) == kWhite && list == m_ApplicationList)) {
-    NoteAlertToUser(kMessageStrings, kColourCannotGo);
+    NoteAlertToUser(kMessageStrings, msg::kColourInUse);
     return;
   }
-  if (CautionAlertToUser(kMessageStrings, kDeleteColourQuestion, kDeleteColourAlert) == kCancelDelete) return;
+  if (CautionAlertToUser(kMessageStrings, msg::kDeleteColour, kDeleteColourAlert) == kCancelDelete) return;
   if (table->remove(UInt32(row)) != 0) return;
   if (list == m_DocumentList) DocumentTableChanged();
   ShowRow(*list, row);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/core/CEqEdit.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr SInt16 kColumn = CClipWindowList::kCellWidth;
 constexpr SInt16 kRoundsUpFrom = 51;
 constexpr UInt16 kCountStrings = 200, kOneMacro = 5, kMacros = 6;
-enum : UInt16 { kListsOutOfStep = 35, kNameTaken = 36, kNameEmpty = 40, kDeleteQuestion = 56, kNameTooLong = 85 };
 constexpr UInt16 kDeleteAlert = 128;
 constexpr DialogItemIndex kCancelItem = 2;
 constexpr size_t kLongestName = 31;  // what a clip file keeps
@@ -136,11 +136,11 @@ bool CMathClipWindow::InsertMacro(UInt32 index) {
 bool CMathClipWindow::DeleteMacro(UInt32 index) {
   CEqView* view = DocumentView();
   if (view == nullptr || view->GetEditor() == nullptr) return false;
-  if (CautionAlertToUser(kMessageStrings, kDeleteQuestion, kDeleteAlert) == kCancelItem) return false;
+  if (CautionAlertToUser(kMessageStrings, msg::kDeleteItem, kDeleteAlert) == kCancelItem) return false;
   MacroHotKey& macros = CEqEdit::m_EqMacroHotKey;
   if (macros.GetCount() == 0 || index >= macros.GetCount()) return false;
   if (!macros.InStep()) {
-    NoteAlertToUser(kMessageStrings, kListsOutOfStep);
+    NoteAlertToUser(kMessageStrings, msg::kUserListsDisagree);
     return false;
   }
   return macros.Delete(index);
@@ -162,11 +162,12 @@ void CMathClipWindow::Rename() {
   name.copy(reinterpret_cast<char*>(pascal + 1), pascal[0]);
   const SInt32 same = CEqEdit::m_EqMacroHotKey.GetSameNameIndex(pascal);
   if (same >= 0 && same != selected) {
-    NoteAlertToUser(kMessageStrings, kNameTaken);
+    NoteAlertToUser(kMessageStrings, msg::kMacroNameTaken);
     return;
   }
   if (same < 0) {
-    const UInt16 refusal = name.empty() ? kNameEmpty : name.size() > kLongestName ? kNameTooLong : 0;
+    const SInt16 refusal =
+        name.empty() ? msg::kMacroNameEmpty : name.size() > kLongestName ? msg::kMacroNameTooLong : SInt16(0);
     if (refusal != 0) {
       NoteAlertToUser(kMessageStrings, refusal);
       return;

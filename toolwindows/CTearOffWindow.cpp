@@ -5,6 +5,7 @@
 
 #include "editor/core/CEqEdit.h"
 #include "editor/palette/EqPaletteTable.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr SInt16 kCellPitch = 30;
 constexpr SInt16 kSymbolRowOffset = 18;
-constexpr SInt16 kRegisteredAlready = 55;
 // A press that moves further than this becomes a drag.
 constexpr SInt16 kClickSlop = 2;
 
@@ -171,7 +171,7 @@ void CTearOffWindow::UseItem(SInt16 cell, EventModifiers modifiers) {
   if (!CPopButtonList::Is_Register_Key(modifiers)) {
     strip.Do(top, cell);
   } else if (CEqEdit::m_EqButtonHotKey.searchWithTopAndSubIndex(strip.RowOf(top), cell)) {
-    NoteAlertToUser(kMessageStrings, kRegisteredAlready);
+    NoteAlertToUser(kMessageStrings, msg::kItemRegisteredAlready);
   } else if (strip.Do_Register(top, cell) && palette_services().user_toolbar_item_added) {
     palette_services().user_toolbar_item_added();
   }

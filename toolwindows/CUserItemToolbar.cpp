@@ -7,6 +7,7 @@
 
 #include "editor/core/CEqEdit.h"
 #include "editor/palette/EqPaletteTable.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/UDrawingState.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr RGBColor kShadowGray{0x9D00, 0x9D00, 0x9D00};
 constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr char kCentred = 1;
-constexpr UInt16 kItemOnToolbarAlready = 55;
 // Numbers go on the first buttons only: the keys name 36.
 constexpr UInt32 kNumberedButtons = NumberLabels::kCount;
 // The Shift mark's box, just left of a number.
@@ -221,7 +221,7 @@ bool CUserItemToolbarBase::ReceiveDragItem(DragRef drag, DragAttributes, DragIte
     const SInt32 at = DropIndex();
     const UInt32 position = at == kDropAtStart ? 0 : at < 0 ? items.GetCount() : UInt32(at);
     if (items.searchWithTopAndSubIndex(button.row, button.item))
-      NoteAlertToUser(kMessageStrings, kItemOnToolbarAlready);
+      NoteAlertToUser(kMessageStrings, msg::kItemRegisteredAlready);
     else
       taken = RegisterButton(SInt16(button.row), SInt16(button.item), position);
   } else if (button.source == PaletteButtonDrag::kFromUserToolbar && DragSenderWindow(drag) == GetMacWindow()) {

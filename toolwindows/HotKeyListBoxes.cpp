@@ -3,6 +3,7 @@
 #include "editor/core/CEqEdit.h"
 #include "editor/typing/EqHotKeys.h"
 #include "editor/typing/EqKeyEntry.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/draw/Quickdraw.h"
 #include "platform/events/Events.h"
@@ -17,7 +18,6 @@ constexpr SInt16 kModifierIcons = 20001;  // 'SICN'
 constexpr SInt16 kSeparatorPattern = 20001;  // 'PAT '
 constexpr SInt16 kShortcutFont = 3;  // the application's small font
 constexpr SInt16 kRowTextSize = 9;
-constexpr SInt16 kShortcutTaken = 14;  // of the messages
 constexpr SInt16 kButtonRowHeight = 35, kMacroRowHeight = 49;
 constexpr SInt16 kButtonPictureInset = 2, kMacroPictureInset = 4;
 
@@ -155,7 +155,7 @@ bool CHotKey_ListBox::TakeShortcut(const EventRecord& event) {
   HOTKEY key;
   if (!get_hotkey(&event, &key)) return true;
   if (is_hotkey(&key) != 0 || IsPaletteKey(key, event)) {
-    NoteAlertToUser(kMessageStrings, kShortcutTaken);
+    NoteAlertToUser(kMessageStrings, msg::kShortcutTaken);
     return true;
   }
   *row.key = key;

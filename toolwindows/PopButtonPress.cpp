@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "editor/core/CEqEdit.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr OSType kSoundMenuOpen = FourCC("mnuo");
 constexpr OSType kSoundMenuItem = FourCC("mnui");
 constexpr OSType kSoundMenuClose = FourCC("mnuc");
-constexpr SInt16 kRegisteredAlready = 55;
 constexpr SInt16 kTearOffStripID = 130;
 // Torn-off windows keep below the menu bar: at least this top when dragged,
 // and a window made at once keeps this far below the grid's top.
@@ -305,7 +305,7 @@ class CPopButtonList::Press {
 
   void Register(SInt16 cell) {
     if (CEqEdit::m_EqButtonHotKey.searchWithTopAndSubIndex(mStrip.RowOf(mTop), cell)) {
-      NoteAlertToUser(kMessageStrings, kRegisteredAlready);
+      NoteAlertToUser(kMessageStrings, msg::kItemRegisteredAlready);
     } else if (mStrip.Do_Register(mTop, cell) && palette_services().user_toolbar_item_added) {
       palette_services().user_toolbar_item_added();
     }

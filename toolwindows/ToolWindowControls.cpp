@@ -5,6 +5,7 @@
 #include "editor/core/CEqEdit.h"
 #include "editor/typing/EqHotKeys.h"
 #include "editor/typing/EqKeyEntry.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
@@ -23,7 +24,6 @@ namespace look = UControlLook;
 
 namespace {
 
-constexpr UInt16 kShortcutTaken = 14;  // of the message list
 // A count button's title: the count on a second line.
 constexpr unsigned char kCountTitle[] = {2, '\r', '0'};
 
@@ -172,11 +172,11 @@ CCaption::Offer CCaption::OfferShortcut(const EventRecord& event, UInt32 macro) 
   if (!get_hotkey(&event, &key)) return Offer::kIgnored;
   switch (OwnerOf(key, macro)) {
     case Owner::kThisMacro: return Offer::kIgnored;
-    case Owner::kOther: NoteAlertToUser(kMessageStrings, kShortcutTaken); return Offer::kRefused;
+    case Owner::kOther: NoteAlertToUser(kMessageStrings, msg::kShortcutTaken); return Offer::kRefused;
     case Owner::kNobody: break;
   }
   if (IsPaletteKey(key, event)) {
-    NoteAlertToUser(kMessageStrings, kShortcutTaken);
+    NoteAlertToUser(kMessageStrings, msg::kShortcutTaken);
     return Offer::kRefused;
   }
   *CEqEdit::m_EqMacroHotKey.m_keys.Element(macro) = key;

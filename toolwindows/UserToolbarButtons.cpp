@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "editor/core/CEqEdit.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr UInt16 kListsOutOfStep = 35, kDeleteQuestion = 56;
 constexpr UInt16 kQuestionAlert = 128;
 constexpr DialogItemIndex kCancelItem = 2;
 constexpr SInt16 kSymbolRowOffset = 18;
@@ -84,9 +84,9 @@ bool CUserItemToolbar::Button_Do_Delete(long index) {
   CHotKey& items = CEqEdit::m_EqButtonHotKey;
   if (FrontEquationView() == nullptr || items.GetCount() == 0 || index < 0 || UInt32(index) >= items.GetCount())
     return false;
-  if (CautionAlertToUser(kMessageStrings, kDeleteQuestion, kQuestionAlert) == kCancelItem) return true;
+  if (CautionAlertToUser(kMessageStrings, msg::kDeleteItem, kQuestionAlert) == kCancelItem) return true;
   if (!items.InStep()) {
-    NoteAlertToUser(kMessageStrings, kListsOutOfStep);
+    NoteAlertToUser(kMessageStrings, msg::kUserListsDisagree);
     return false;
   }
   if (!items.Delete(UInt32(index))) return false;

@@ -16,6 +16,7 @@
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorServices.h"
 #include "editor/core/EqWorkingCopy.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
@@ -25,10 +26,6 @@
 #include "view/CEqView.h"
 
 namespace {
-
-constexpr UInt16 kPasteMessages = 203;
-constexpr UInt16 kNothingDropped = 4;
-constexpr UInt16 kNoPictureMessage = 57;
 
 // Flavours of the program's own drags, palette buttons and clip buttons.
 constexpr ScrapFlavorType kFlavorDrag = FourCC("kvap");
@@ -180,7 +177,7 @@ bool CEqView::ReceiveDragItem(const DragItem& item, const DropInfo& drop) {
       return false;
     if (PasteDrop()) return true;
   }
-  NoteAlertToUser(kPasteMessages, kNothingDropped);
+  NoteAlertToUser(pastemsg::kList, pastemsg::kNothingDropped);
   return false;
 }
 
@@ -258,7 +255,7 @@ bool CEqView::GetDragItems(CEqEdit* editor, KVFlavorData& record) {
   record.Release();
   record.outline = m_drawer->SelectionRegion();
   record.token = ++drag_count();
-  record.picture = m_drawer->eq_can_make_part_picture(editor, kNoPictureMessage);
+  record.picture = m_drawer->eq_can_make_part_picture(editor, msg::kNoPicture);
   if (record.picture == nullptr) {
     ForgetSelectionRegion();
     record.outline = nullptr;

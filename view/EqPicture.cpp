@@ -13,6 +13,7 @@
 #include "editor/core/EqEditorServices.h"
 #include "editor/clipboard/EqPictureComments.h"
 #include "editor/core/EqWorkingCopy.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
@@ -32,7 +33,6 @@ namespace {
 
 SInt16 clamp16(double v) { return SInt16(std::clamp(v, -32768.0, 32767.0)); }
 
-constexpr UInt16 kPictureTooLarge = 69;  // "%s" stands for the size in pixels
 constexpr UInt16 kCautionAlert = 129;
 
 // A port of the picture's making, disposed of at the end of its scope: an
@@ -199,7 +199,7 @@ bool fits_a_picture(const HRect& frame) {
 
 void say_too_large(const HRect& frame) {
   const std::string size = std::to_string(eqview::width_of(frame)) + " x " + std::to_string(eqview::height_of(frame));
-  CautionAlertToUser(kMessageStrings, kPictureTooLarge, size, kCautionAlert);
+  CautionAlertToUser(kMessageStrings, msg::kPictureTooLarge, size, kCautionAlert);
 }
 
 // The background of the picture's ports: black on white, or on the
@@ -314,7 +314,7 @@ PicHandle CEqPortDraw::eq_make_picture(CEqEdit* edit) {
     if (!edit->ed_block_to_export(text)) return nullptr;
     std::unique_ptr<CEqEdit> selection = ed_working_copy(*edit, text);
     if (selection == nullptr) return nullptr;
-    PicHandle picture = eq_can_make_picture(selection.get(), 57, nullptr);
+    PicHandle picture = eq_can_make_picture(selection.get(), msg::kNoPicture, nullptr);
     if (picture != nullptr) HLock(reinterpret_cast<Handle>(picture));
     return picture;
   } catch (...) {

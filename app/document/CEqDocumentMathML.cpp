@@ -15,6 +15,7 @@
 #include "exchange/TextExports.h"
 #include "app/document/DocumentMessages.h"
 #include "exchange/KVFile.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/events/Events.h"
 #include "platform/folders/Files.h"
@@ -50,7 +51,7 @@ std::string TeXAnnotation(std::string_view text) {
 }
 
 void SayImportFailure(UInt32 startTicks) {
-  if (TickCount() - startTicks >= importmsg::kSlowTicks) NoteAlertToUser(importmsg::kList, importmsg::kSlow);
+  if (TickCount() - startTicks >= importmsg::kSlowTicks) NoteAlertToUser(pastemsg::kList, pastemsg::kSlowMathML);
   const CMlError& error = MlLastReport().error;
   say_alert("Error while Importing!!\n %s %s", error.GetErrorMessage().c_str(), error.m_strDetail.c_str());
 }

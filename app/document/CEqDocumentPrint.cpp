@@ -9,6 +9,7 @@
 #include "app/document/CEqDocument.h"
 #include "app/document/PrintedEquation.h"
 #include "editor/core/CEqEdit.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/core/LWindow.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr unsigned short kNoPictureMessage = 37;  // of the view's note alerts
 constexpr double kPrintResolution = 300;           // dots per inch
 constexpr OSStatus kPrintManagerCancel = 128;      // a cancel as printing systems number it
 constexpr const char* kPrintErrorFormat = "Print error format";
@@ -70,7 +70,7 @@ void CEqDocument::DoPrint() {
   if (!editor) return;
   const PrintedEquation page = RecordPrintedEquation(*editor);
   if (!page) {
-    NoteAlertToUser(kMessageStrings, kNoPictureMessage);
+    NoteAlertToUser(kMessageStrings, msg::kNoPictureToPrint);
     return;
   }
   PrintJob job;

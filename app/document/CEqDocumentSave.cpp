@@ -10,6 +10,7 @@
 #include "export/eps/EpsWriter.h"
 #include "export/raster/RasterExport.h"
 #include "export/svg/SvgWriter.h"
+#include "foundation/MessageItems.h"
 #include "foundation/sixbit.h"
 #include "preferences/CPref.h"
 #include "view/CEqPortDraw.h"
@@ -62,7 +63,7 @@ Made TakeBlock(Handle block, std::string& data, bool text) {
 // The view's picture of the whole equation, at the copy scale.
 class StViewPicture {
  public:
-  explicit StViewPicture(CEqPortDraw& drawer) : mPicture(drawer.eq_can_make_picture(57, 0)) {}
+  explicit StViewPicture(CEqPortDraw& drawer) : mPicture(drawer.eq_can_make_picture(msg::kNoPicture, 0)) {}
   ~StViewPicture() {
     if (mPicture) KillPicture(mPicture);
   }

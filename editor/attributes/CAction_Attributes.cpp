@@ -9,13 +9,13 @@
 #include "editor/core/EqColorUse.h"
 #include "editor/core/EqCommandLayer.h"
 #include "editor/core/EqEditorBasics.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "layout/CEqnLayout.h"
 #include "platform/base/LException.h"
 
 namespace {
 
-constexpr UInt16 kNothingSelectedMessage = 75;
 constexpr UInt16 kNothingSelectedAlert = 129;
 
 void finish(CEqEdit& e) {
@@ -47,7 +47,7 @@ UInt8 CAction_SelectionAttribute::Change(const std::function<void()>& change) {
   if (m_Edit == nullptr || m_State != kNew || m_Copy != nullptr) return 0;
   CEqEdit& e = *m_Edit;
   if (e.m_Selection.active == 0) {
-    if (m_Warns) CautionAlertToUser(kMessageStrings, kNothingSelectedMessage, kNothingSelectedAlert);
+    if (m_Warns) CautionAlertToUser(kMessageStrings, msg::kNothingSelected, kNothingSelectedAlert);
     return 0;
   }
   m_StartBox = e.m_Selection.start.box;

@@ -10,6 +10,7 @@
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqNodeRuns.h"
 #include "editor/typing/EqLeafBuilders.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "model/EqTree.h"
 #include "model/kvf/ContentText.h"
@@ -18,13 +19,6 @@
 #include "platform/alerts/Alerts.h"
 
 UInt8 g_PastedFromDragAndDrop = 0;
-
-
-namespace {
-
-constexpr UInt16 kListsDisagree = 35;
-
-}  // namespace
 
 namespace edclip {
 
@@ -152,7 +146,7 @@ UInt8 CAction_Macro::Do(long index) {
   const MacroHotKey& macros = CEqEdit::m_EqMacroHotKey;
   const UInt32 count = macros.GetCount();
   if (macros.m_pictures.GetCount() != count || macros.m_texts.GetCount() != count) {
-    NoteAlertToUser(kMessageStrings, kListsDisagree);
+    NoteAlertToUser(kMessageStrings, msg::kUserListsDisagree);
     return 0;
   }
   if (index < 0 || UInt32(index) >= count) return 0;

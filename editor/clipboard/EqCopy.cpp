@@ -16,6 +16,7 @@
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqEditorServices.h"
 #include "editor/core/EqWorkingCopy.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "foundation/sixbit.h"
 #include "foundation/zip.h"
@@ -26,9 +27,6 @@
 
 
 namespace {
-
-constexpr UInt16 kNoPictureMessage = 57;
-constexpr UInt16 kTooLargeForPdfMessage = 68;
 
 const CPref& options() { return CEqPref::sImpExpOptions != nullptr ? *CEqPref::sImpExpOptions : CPref::GetDefault(); }
 
@@ -73,7 +71,7 @@ void promise_pdf(ScrapRef scrap, std::unique_ptr<CEqEdit> copy) {
   const double width = std::abs(double(b.right) - double(b.left)) * 100.0 / rate;
   const double height = std::abs(double(b.bottom) - double(b.top)) * 100.0 / rate;
   if (width > edclip::kMaxPdfPoints || height > edclip::kMaxPdfPoints) {
-    NoteAlertToUser(kMessageStrings, kTooLargeForPdfMessage);
+    NoteAlertToUser(kMessageStrings, msg::kTooLargeForPdf);
     return;
   }
   std::shared_ptr<CEqEdit> equation(std::move(copy));
@@ -312,7 +310,7 @@ bool ed_copy(CEqEdit& e) {
     if (wants_picture && seam.make_picture != nullptr) {
       picture.h = reinterpret_cast<Handle>(seam.make_picture(*copy, &kvf));
       if (picture.h == nullptr) {
-        NoteAlertToUser(kMessageStrings, kNoPictureMessage);
+        NoteAlertToUser(kMessageStrings, msg::kNoPicture);
         return false;
       }
       if (o.clipPutPICT != 0) {

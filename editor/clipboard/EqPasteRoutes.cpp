@@ -17,6 +17,7 @@
 #include "editor/core/EqEditorServices.h"
 #include "editor/typing/EqKeyEntry.h"
 #include "foundation/HString.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "foundation/clipboard.h"
 #include "foundation/sixbit.h"
@@ -35,15 +36,6 @@ namespace edpaste {
 
 namespace {
 
-constexpr UInt16 kPasteMessages = 203;
-constexpr UInt16 kNoTexEquation = 1;
-constexpr UInt16 kSlowMathML = 2;
-constexpr UInt16 kNothingPasteable = 3;
-constexpr UInt16 kTypedTexFailed = 11;
-constexpr UInt16 kLinearLatexFailed = 12;
-constexpr UInt16 kLatexFailed = 13;
-constexpr UInt16 kEmboFailed = 15;
-constexpr UInt16 kPdfWithoutEquation = 80;
 constexpr UInt32 kSlowMathMLTicks = 480;
 // The embedded-data markers are looked for only where a whole comment block
 // could still follow them.
@@ -89,7 +81,7 @@ bool unpack_kvf(std::string_view packed, std::string& kvf) {
 // the format, the message and detail only its arguments.
 void say_failure(UInt16 item, const EqTextReply& failure) {
   Str255 text{};
-  GetIndString(text, kPasteMessages, item);
+  GetIndString(text, pastemsg::kList, item);
   const std::string format(reinterpret_cast<const char*>(text + 1), text[0]);
   // The item holds at most two "%s" and no other conversion.
   std::string shown;
@@ -142,7 +134,7 @@ class Run {
   R FinalFailure() {
     if (!drop()) {
       SysBeep(1);
-      NoteAlertToUser(kPasteMessages, kNothingPasteable);
+      NoteAlertToUser(pastemsg::kList, pastemsg::kNothingPasteable);
     }
     return R::kStop;
   }
@@ -187,7 +179,7 @@ class Run {
       PercentUnescape(data);
     }
     if (const size_t at = data.find("LaTeX Code:"); at != std::string::npos) data.replace(at, 11, " ");
-    switch (Latex(data, kLatexFailed, true, out)) {
+    switch (Latex(data, pastemsg::kLatexFailed, true, out)) {
       case LatexResult::kDone: return R::kText;
       // The text is not a TeX equation either: nothing to insert.
       case LatexResult::kTexFailed: return R::kStop;
@@ -202,7 +194,7 @@ class Run {
     if (mathtype == nullptr) return R::kNext;
     std::string kvf;
     if (mathtype(data, kvf)) return text(out, kvf, false);
-    say_failure(kEmboFailed, EqTextReply{});
+    say_failure(pastemsg::kEmboFailed, EqTextReply{});
     return R::kNext;
   }
 
@@ -232,7 +224,7 @@ class Run {
     std::string kvf;
     if (EmbeddedKvf(data, kvf)) return text(out, kvf, true);
     if (eq_editor_services().kvf_from_eps_or_pdf != nullptr && !m_PictureSeen && !drop())
-      NoteAlertToUser(kMessageStrings, kPdfWithoutEquation);
+      NoteAlertToUser(kMessageStrings, msg::kPdfWithoutEquation);
     return R::kNext;
   }
 
@@ -305,13 +297,13 @@ class Run {
       if (seam.read_mathtype(data, kvf)) return text(out, kvf, false);
     }
     if (const size_t at = data.find("<math>"); at != std::string::npos && !contains(data, "<m", at + 1)) {
-      if (Latex(ReaderText(data), kLatexFailed, false, out) == LatexResult::kDone) return R::kText;
+      if (Latex(ReaderText(data), pastemsg::kLatexFailed, false, out) == LatexResult::kDone) return R::kText;
       return Linear(data, out);
     }
     if (const size_t at = data.find("[math]"); at != std::string::npos && !contains(data, "<m")) {
       const size_t from = at + 6;
       const size_t end = std::min(data.find("[/math", from), data.size());
-      if (Latex(ReaderText(data.substr(from, end - from)), kLatexFailed, false, out) == LatexResult::kDone)
+      if (Latex(ReaderText(data.substr(from, end - from)), pastemsg::kLatexFailed, false, out) == LatexResult::kDone)
         return R::kText;
       return Linear(data, out);
     }
@@ -333,7 +325,8 @@ class Run {
       const size_t close = open == std::string::npos ? open : data.find("</annotation", open);
       if (close != std::string::npos) {
         const size_t n = close - open - 1;
-        if (n >= 1 && n <= 51199 && Latex(data.substr(open + 1, n), kLatexFailed, true, out) == LatexResult::kDone)
+        if (n >= 1 && n <= 51199 &&
+            Latex(data.substr(open + 1, n), pastemsg::kLatexFailed, true, out) == LatexResult::kDone)
           return R::kText;
       }
     }
@@ -343,7 +336,7 @@ class Run {
     std::string kvf;
     EqTextReply failure;
     if (reader(MathMLText(data, fromKvlp), kvf, failure)) return text(out, kvf, false);
-    if (TickCount() - start >= kSlowMathMLTicks) NoteAlertToUser(kPasteMessages, kSlowMathML);
+    if (TickCount() - start >= kSlowMathMLTicks) NoteAlertToUser(pastemsg::kList, pastemsg::kSlowMathML);
     say_alert("Error while importing MathML.\nMake sure it has all the required tags and valid expressions. Or try "
               "again with a different text encoding from your editor.\n\n%s from %s",
               failure.message.c_str(), failure.detail.c_str());
@@ -381,7 +374,7 @@ class Run {
     }
     const EqEditorServices& seam = eq_editor_services();
     if (seam.is_latex_text != nullptr && seam.is_latex_text(data)) {
-      if (Latex(data, kLinearLatexFailed, true, out, true) == LatexResult::kDone) return R::kText;
+      if (Latex(data, pastemsg::kLinearLatexFailed, true, out, true) == LatexResult::kDone) return R::kText;
     } else if (seam.read_linear_text != nullptr && seam.read_linear_text(data, kvf)) {
       return text(out, kvf, false);
     }
@@ -427,9 +420,9 @@ class Run {
       SysBeep(1);
       return R::kStop;
     }
-    switch (Latex(tex, kTypedTexFailed, true, out)) {
+    switch (Latex(tex, pastemsg::kTypedTexFailed, true, out)) {
       case LatexResult::kDone: return R::kText;
-      case LatexResult::kTexFailed: NoteAlertToUser(kPasteMessages, kNoTexEquation); return R::kStop;
+      case LatexResult::kTexFailed: NoteAlertToUser(pastemsg::kList, pastemsg::kNoTexEquation); return R::kStop;
       default: return R::kStop;
     }
   }

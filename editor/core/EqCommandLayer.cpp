@@ -1,6 +1,7 @@
 #include "editor/core/EqCommandLayer.h"
 
 #include "editor/core/EqEditorBasics.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "preferences/CEqPref.h"
 
@@ -9,7 +10,6 @@ namespace edcmd {
 
 namespace {
 
-constexpr UInt16 kMissingStyleFontMessage = 43;
 constexpr UInt16 kMissingStyleFontAlert = 129;
 
 // The styles whose fonts come with the program, and their fonts.
@@ -31,7 +31,7 @@ void warn_style_font_missing(SInt32 style) {
     HFontInfo font;
     font.m_name = HString(entry.font);
     if (font.get_font_num() == -1)
-      CautionAlertToUser(kMessageStrings, kMissingStyleFontMessage, entry.font, kMissingStyleFontAlert);
+      CautionAlertToUser(kMessageStrings, msg::kFontNotInstalled, entry.font, kMissingStyleFontAlert);
     return;
   }
 }

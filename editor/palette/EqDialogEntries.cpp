@@ -12,6 +12,7 @@
 #include "editor/templates/EqFenceDialogs.h"
 #include "editor/typing/EqInsertionRecord.h"
 #include "editor/typing/EqTemplateBuilders.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "platform/framework/controls/LPicture.h"
 #include "platform/framework/controls/LToggles.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr ResIDT kFenceLayout = 1119;
 constexpr ResIDT kHorizontalFenceLayout = 1120;
-constexpr SInt16 kFenceChangeHint = 62;
 // A new matrix dialog's shape.
 constexpr SInt32 kMatrixRows = 4;
 constexpr SInt32 kMatrixColumns = 4;
@@ -293,7 +293,7 @@ bool Do_Fence_24(CEqEdit* e, do_info_t* info) {
         return dialog.Get_Values(a.first, a.second, a.offset);
       });
   if (!answer.ok) return false;
-  say_notify_id(kMessageStrings, kFenceChangeHint);
+  say_notify_id(kMessageStrings, msg::kFenceChangeHint);
   const EQVARIABLE left = answer.first;
   const EQVARIABLE right = answer.second;
   if (answer.change) {
@@ -317,7 +317,7 @@ bool Do_Bar_28(CEqEdit* e, do_info_t* info) {
         return dialog.Get_Values(a.first, a.second, a.label, a.offset);
       });
   if (!answer.ok) return false;
-  say_notify_id(kMessageStrings, kFenceChangeHint);
+  say_notify_id(kMessageStrings, msg::kFenceChangeHint);
   const EQVARIABLE top = answer.first;
   const EQVARIABLE bottom = answer.second;
   if (top < 0 && bottom < 0) return false;

@@ -5,6 +5,7 @@
 #include "editor/core/EqEditorBasics.h"
 #include "editor/typing/EqInsertionRecord.h"
 #include "editor/palette/EqPaletteTable.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "layout/CEqnLayout.h"
 #include "model/EqTree.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr UInt16 kUserListsDisagreeMessage = 35;
 
 // Attaches an accent again at the position it was made for.
 void reattach_accent(CEq* node, CEq* accent) {
@@ -151,7 +151,7 @@ UInt8 CAction_User::Do(long index) {
   }
   const CHotKey& items = CEqEdit::m_EqButtonHotKey;
   if (items.m_keys.GetCount() != items.m_pictures.GetCount() || items.m_keys.GetCount() != items.m_items.GetCount()) {
-    NoteAlertToUser(kMessageStrings, kUserListsDisagreeMessage);
+    NoteAlertToUser(kMessageStrings, msg::kUserListsDisagree);
     return 0;
   }
   CHotKey::Item item;

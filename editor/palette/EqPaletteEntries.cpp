@@ -14,6 +14,7 @@
 #include "editor/typing/EqInsertionRecord.h"
 #include "editor/typing/EqLeafBuilders.h"
 #include "editor/typing/EqTemplateBuilders.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "model/EqSymbolTable.h"
 #include "model/EqTree.h"
@@ -24,9 +25,6 @@ namespace eqpalette {
 
 namespace {
 
-constexpr SInt16 kNotSupportedMessage = 61;
-constexpr UInt16 kNothingBeforeCaretMessage = 83;
-constexpr UInt16 kNotOneNodeMessage = 84;
 // The preferences dialog's spacing tab.
 constexpr SInt32 kSpacingTab = 4;
 
@@ -60,7 +58,7 @@ bool reduce_selection_to_node(CEqEdit& e, Voice voice) {
     return refuse_with_beep();
   e.ed_set_current_index();
   if (std::abs(e.m_Selection.start.nodeIndex - e.m_Selection.end.nodeIndex) != 1)
-    return refuse_selection(voice, kNotOneNodeMessage);
+    return refuse_selection(voice, msg::kNotOneNode);
   if (e.m_Selection.start.nodeIndex > e.m_Selection.end.nodeIndex) {
     std::swap(e.m_Selection.start.node, e.m_Selection.end.node);
     e.ed_set_current_index();
@@ -196,7 +194,7 @@ bool take_back(CEqEdit& e, do_info_t& info, CEq* first) {
 // ---- Empty items, silent refusals and dialog items ----
 
 bool Do_Msg_Not_Supported(CEqEdit*, do_info_t*) {
-  say_notify_id(kMessageStrings, kNotSupportedMessage);
+  say_notify_id(kMessageStrings, msg::kItemNotAvailable);
   return false;
 }
 
@@ -207,7 +205,7 @@ bool Do_Nothing(CEqEdit*, do_info_t*) { return false; }
 bool do_accent(CEqEdit* e, do_info_t* info, AccentAt at, ACCENT kind, bool loud) {
   if (!reduce_selection_to_node(*e, Voice::kAccent)) return false;
   CEq* node = e->m_Caret.node;
-  if (node == nullptr) return refuse_with_message(kNothingBeforeCaretMessage);
+  if (node == nullptr) return refuse_with_message(msg::kNothingBeforeCaret);
   if (node->m_type == EQTYPE_TEMPLATE) {
     switch (at) {
       case AccentAt::kLeft: return ed_make_temp_left_accent(*e, info, kind);
@@ -238,7 +236,7 @@ bool Do_Accent_1(CEqEdit* e, do_info_t* info) {
     if (!reduce_selection_to_node(*e, Voice::kAccent)) return false;
   }
   CEq* node = e->m_Caret.node;
-  if (node == nullptr) return refuse_with_message(kNothingBeforeCaretMessage);
+  if (node == nullptr) return refuse_with_message(msg::kNothingBeforeCaret);
   if (node->m_type == EQTYPE_TEMPLATE) {
     if (!is_accent_template(node)) return refuse_with_beep();
     // The Backspace keeps its own undo step; this entry records nothing.

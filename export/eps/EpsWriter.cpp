@@ -11,6 +11,7 @@
 #include "export/marks/DisplayList.h"
 #include "export/eps/EpsMarkWriter.h"
 #include "export/eps/PsText.h"
+#include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "foundation/memory.h"
 #include "foundation/sixbit.h"
@@ -39,7 +40,7 @@ constexpr size_t kKvfLine = 100;
 // A copy rate outside this range (a damaged preference file) is clamped.
 constexpr int kLeastCopyRate = 50, kMostCopyRate = 300;
 // The message that a font has no member of a style the text asks for.
-constexpr UInt16 kMessages = 201, kNoPrinterStyle = 44, kCautionAlertID = 129;
+constexpr UInt16 kCautionAlertID = 129;
 
 HRect United(const HRect& a, const HRect& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
@@ -402,7 +403,7 @@ Handle ExportEpsf(CEqEdit* document, const char* title) {
   if (!missing.empty()) {
     std::string names;
     for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
-    CautionAlertToUser(kMessages, kNoPrinterStyle, names, kCautionAlertID);
+    CautionAlertToUser(kMessageStrings, msg::kNoPrinterStyle, names, kCautionAlertID);
   }
   Handle block = new_handle(SInt32(text.size() + 1));
   std::memcpy(*block, text.data(), text.size());

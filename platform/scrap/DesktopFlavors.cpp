@@ -8,10 +8,13 @@
 namespace {
 
 // 'PICT' is absent: it stays in the process, and other programs get the PNG
-// made from it.
+// made from it. Another program's text comes as 'TEXT' and as 'utf8' too: a
+// text with a character Mac OS Roman lacks (a Greek letter, most math signs)
+// has no 'TEXT', and the paste reads it from 'utf8'.
 constexpr DesktopFlavor kFlavors[] = {
     {FourCC("KVFM"), "application/x-dezodavov-kvf", {nullptr, nullptr}},
     {kScrapFlavorTypeText, "text/plain;charset=utf-8", {"UTF8_STRING", "text/plain"}},
+    {FourCC("utf8"), "text/plain;charset=utf-8", {"UTF8_STRING", "text/plain"}},
     {FourCC("PDF "), "application/pdf", {nullptr, nullptr}},
     {FourCC("PNGf"), "image/png", {nullptr, nullptr}},
     {FourCC("JPEG"), "image/jpeg", {nullptr, nullptr}},
@@ -19,13 +22,6 @@ constexpr DesktopFlavor kFlavors[] = {
     {FourCC("urln"), "application/x-dezodavov-urln", {nullptr, nullptr}},
     {FourCC("KVLP"), "application/x-dezodavov-kvlp", {nullptr, nullptr}},
 };
-
-bool Accepts(const DesktopFlavor& f, std::string_view target) {
-  if (target == f.offered) return true;
-  for (const char* other : f.accepted)
-    if (other != nullptr && target == other) return true;
-  return false;
-}
 
 std::string WithLineEnds(std::string_view text, char from, char to) {
   std::string out(text);
@@ -58,8 +54,15 @@ const DesktopFlavor* DesktopFlavorOfType(ScrapFlavorType type) {
 
 const DesktopFlavor* DesktopFlavorOfTarget(std::string_view target) {
   for (const DesktopFlavor& f : kFlavors)
-    if (Accepts(f, target)) return &f;
+    if (DesktopFlavorTakes(f, target)) return &f;
   return nullptr;
+}
+
+bool DesktopFlavorTakes(const DesktopFlavor& flavor, std::string_view target) {
+  if (target == flavor.offered) return true;
+  for (const char* other : flavor.accepted)
+    if (other != nullptr && target == other) return true;
+  return false;
 }
 
 std::string BytesForDesktop(ScrapFlavorType type, std::string_view bytes) {

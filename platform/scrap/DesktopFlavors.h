@@ -17,8 +17,11 @@ struct DesktopFlavor {
 
 // The flavour of `type`, or null when it never reaches the desktop.
 const DesktopFlavor* DesktopFlavorOfType(ScrapFlavorType type);
-// The flavour another program's target gives, or null.
+// The first flavour another program's target gives, or null.
 const DesktopFlavor* DesktopFlavorOfTarget(std::string_view target);
+// Whether the flavour is made from another program's target: one target can
+// give several flavours (text gives 'TEXT' and 'utf8').
+bool DesktopFlavorTakes(const DesktopFlavor& flavor, std::string_view target);
 // Every flavour, in the order the program prefers them.
 const DesktopFlavor* DesktopFlavorsBegin();
 const DesktopFlavor* DesktopFlavorsEnd();

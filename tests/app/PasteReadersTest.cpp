@@ -3,6 +3,7 @@
 // their reader makes, in place of the selection.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +13,11 @@
 #include "editor/core/CEqEdit.h"
 #include "editor/clipboard/EqClipboard.h"
 #include "editor/core/EqEditorServices.h"
+#include "foundation/MessageItems.h"
 #include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/resources/Resources.h"
+#include "platform/scrap/DesktopFlavors.h"
 #include "platform/scrap/Scrap.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/LayoutTestSupport.h"
@@ -43,13 +47,31 @@ class PasteReaders : public laytest::LayoutTest {
   // everything.
   std::string Pasted(ScrapFlavorType type, const std::string& bytes) { return Pasted({{type, bytes}}); }
   std::string Pasted(const std::vector<std::pair<ScrapFlavorType, std::string>>& flavours) {
+    return PastedFrom([&] {
+      ScrapRef scrap = nullptr;
+      GetCurrentScrap(&scrap);
+      for (const auto& [type, bytes] : flavours) PutScrapFlavor(scrap, type, 0, Size(bytes.size()), bytes.data());
+    });
+  }
+  // The same after another program copied UTF-8 text: the clipboard holds
+  // every flavour the desktop's text target gives, as the bridge fetches them.
+  std::string PastedFromDesktop(const std::string& utf8) {
+    return PastedFrom([&] {
+      std::vector<std::pair<ScrapFlavorType, ScrapFlavorMaker>> flavours;
+      for (const DesktopFlavor* f = DesktopFlavorsBegin(); f != DesktopFlavorsEnd(); ++f)
+        if (DesktopFlavorTakes(*f, "UTF8_STRING"))
+          flavours.emplace_back(f->type, [type = f->type, utf8](std::string* bytes) {
+            return BytesFromDesktop(type, utf8, bytes);
+          });
+      ReplaceScrapFromDesktop(std::move(flavours));
+    });
+  }
+  std::string PastedFrom(const std::function<void()>& fill) {
     EXPECT_TRUE(eqtest::LoadEquation(edit, eqtest::ReadEquationFixture({"equation-quadratic-formula.kvf", ""}), true));
     before = ContentOf(eqtest::SaveEquation(edit));
     edit.ed_select_all();
     ClearCurrentScrap();
-    ScrapRef scrap = nullptr;
-    GetCurrentScrap(&scrap);
-    for (const auto& [type, bytes] : flavours) PutScrapFlavor(scrap, type, 0, Size(bytes.size()), bytes.data());
+    fill();
     if (edit.EPaste() == 0) return "<not pasted>";
     return ContentOf(eqtest::SaveEquation(edit));
   }
@@ -207,6 +229,26 @@ TEST_F(PasteReaders, SpokenAndAsciiMathTextEachGoToTheirReaders) {
     EXPECT_EQ(Pasted(kFlavorText, c.text), c.content);
   }
   EXPECT_TRUE(AlertsShown().empty());
+}
+
+// Text another program copied reaches the readers as UTF-8 even when Mac OS
+// Roman lacks its characters: Greek letters and math signs copied from a web
+// page paste as the equation they spell.
+TEST_F(PasteReaders, DesktopTextMacOSRomanCannotHoldPastesAsItsEquation) {
+  // α + β ≤ ∫ x: the integral takes x as its integrand.
+  EXPECT_EQ(PastedFromDesktop("\xCE\xB1+\xCE\xB2\xE2\x89\xA4\xE2\x88\xAB" "x"),
+            "\\B[,,,,,,,,,1,]{\\S(57)\\S(378)\\S(81)\\S(257)\\T(30,0){\\B[,,,,,,,,,1,]{\\C(x)}\\I(0,1)}}");
+  // Text Mac OS Roman holds still comes from 'TEXT', where an en dash is a minus.
+  EXPECT_EQ(PastedFromDesktop("$a\xE2\x80\x93" "b$"), "\\B[,,,,,,,,,1,]{\\C(a)\\S(291)\\C(b)}");
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
+// A clipboard nothing can be pasted from says so in words.
+TEST_F(PasteReaders, NothingPasteableSaysSo) {
+  EXPECT_EQ(Pasted(kFlavorPNG, "\x89PNG not an equation"), "<not pasted>");
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown()[0].params[0], IndString(pastemsg::kList, pastemsg::kNothingPasteable))
+      << "an empty item shows as \"...\"";
 }
 
 }  // namespace

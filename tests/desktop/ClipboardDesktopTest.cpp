@@ -86,6 +86,12 @@ TEST_F(DesktopClipboard, AnotherProgramsTextArrivesInTheProgramsEncoding) {
   EXPECT_NE(Paste("TEXT").find("TEXT \"a\\x0Db \\x8E\""), std::string::npos);
 }
 
+TEST_F(DesktopClipboard, AnotherProgramsTextMacOSRomanCannotHoldArrivesAsUtf8Only) {
+  ASSERT_EQ(Shell("printf '\\316\\261+\\316\\262' | xclip -selection clipboard"), 0);
+  EXPECT_NE(Paste("utf8").find("utf8 \"\\xCE\\xB1+\\xCE\\xB2\""), std::string::npos);
+  EXPECT_NE(Paste("TEXT").find("error -102"), std::string::npos) << "no Mac OS Roman has the Greek letters";
+}
+
 TEST_F(DesktopClipboard, AnOwnerThatNeverAnswersGivesNoFlavourWithinTheTimeOut) {
   StartProbe("hold", "holding");
   const std::string out = Paste("TEXT");

@@ -170,6 +170,22 @@ TEST(DesktopFlavors, TargetsMapToFlavoursBothWays) {
   EXPECT_EQ(DesktopFlavorOfType(kScrapFlavorTypePicture), nullptr) << "pictures stay in the process";
 }
 
+// Another program's text gives 'TEXT' and 'utf8': a text Mac OS Roman
+// cannot hold has no 'TEXT', yet its 'utf8' keeps every character.
+TEST(DesktopFlavors, AnotherProgramsTextAlsoComesAsUtf8) {
+  for (const char* target : {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"}) {
+    std::vector<ScrapFlavorType> given;
+    for (const DesktopFlavor* f = DesktopFlavorsBegin(); f != DesktopFlavorsEnd(); ++f)
+      if (DesktopFlavorTakes(*f, target)) given.push_back(f->type);
+    EXPECT_EQ(given, (std::vector<ScrapFlavorType>{kScrapFlavorTypeText, FourCC("utf8")})) << target;
+  }
+  const std::string greek = "\xCE\xB1+\xCE\xB2\r\n";
+  std::string in;
+  EXPECT_FALSE(BytesFromDesktop(kScrapFlavorTypeText, greek, &in));
+  ASSERT_TRUE(BytesFromDesktop(FourCC("utf8"), greek, &in));
+  EXPECT_EQ(in, greek);
+}
+
 TEST(DesktopFlavors, TextChangesEncodingAndLineEndsAtTheEdge) {
   std::string in;
   ASSERT_TRUE(BytesFromDesktop(kScrapFlavorTypeText, "a\nb \xC3\xA9", &in));

@@ -4,7 +4,9 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -92,6 +94,17 @@ constexpr gint kLargestFetch = 64 << 20;
 // Runs the toolkit's loop, events coming in, until `done` is set or, unless
 // `timeoutMs` is 0, the time is up (GtkDrag.cpp).
 void RunUntil(const bool& done, guint timeoutMs);
+// A read made when first wanted, its answer kept for every later want: one
+// target gives several flavours (text gives 'TEXT' and 'utf8'), and the
+// other program is asked for it once.
+template <typename Answer>
+std::function<const Answer&()> ReadOnce(std::function<std::shared_ptr<Answer>()> read) {
+  auto answer = std::make_shared<std::shared_ptr<Answer>>();
+  return [answer, read = std::move(read)]() -> const Answer& {
+    if (*answer == nullptr) *answer = read();
+    return **answer;
+  };
+}
 
 // The clipboard bridge (GtkClipboard.cpp); stopping hands what the program
 // copied to a clipboard manager, if one runs.

@@ -5,6 +5,8 @@
 // time-out and a size cap so that an owner that never answers, or answers
 // too much, costs a paste and nothing more.
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,12 +120,14 @@ std::shared_ptr<Answer> FetchFromOwner(GdkAtom target) {
   return answer;
 }
 
-ScrapFlavorMaker Promise(const DesktopFlavor& flavor, GdkAtom target) {
+using TargetRead = std::function<const Answer&()>;
+
+ScrapFlavorMaker Promise(const DesktopFlavor& flavor, TargetRead read) {
   const unsigned generation = gGeneration;
-  return [&flavor, target, generation](std::string* bytes) {
+  return [&flavor, read = std::move(read), generation](std::string* bytes) {
     if (generation != gGeneration) return false;
-    const std::shared_ptr<Answer> answer = FetchFromOwner(target);
-    return answer->ok && BytesFromDesktop(flavor.type, answer->bytes, bytes);
+    const Answer& answer = read();
+    return answer.ok && BytesFromDesktop(flavor.type, answer.bytes, bytes);
   };
 }
 
@@ -131,7 +135,7 @@ ScrapFlavorMaker Promise(const DesktopFlavor& flavor, GdkAtom target) {
 GdkAtom OfferedTarget(const DesktopFlavor& flavor, const std::vector<GdkAtom>& offered) {
   for (const GdkAtom atom : offered) {
     gchar* name = gdk_atom_name(atom);
-    const bool match = DesktopFlavorOfTarget(name) == &flavor;
+    const bool match = DesktopFlavorTakes(flavor, name);
     g_free(name);
     if (match) return atom;
   }
@@ -159,9 +163,13 @@ class DesktopScrapBridge final : public ScrapBridge {
     gForeignChange = false;
     const std::shared_ptr<Answer> answer = FetchFromOwner(gdk_atom_intern_static_string("TARGETS"));
     std::vector<std::pair<ScrapFlavorType, ScrapFlavorMaker>> flavors;
+    std::map<GdkAtom, TargetRead> reads;
     for (const DesktopFlavor* f = DesktopFlavorsBegin(); f != DesktopFlavorsEnd(); ++f) {
       const GdkAtom target = OfferedTarget(*f, answer->targets);
-      if (target != GDK_NONE) flavors.emplace_back(f->type, Promise(*f, target));
+      if (target == GDK_NONE) continue;
+      auto [read, fresh] = reads.try_emplace(target);
+      if (fresh) read->second = ReadOnce<Answer>([target] { return FetchFromOwner(target); });
+      flavors.emplace_back(f->type, Promise(*f, read->second));
     }
     ReplaceScrapFromDesktop(std::move(flavors));
   }

@@ -11,6 +11,8 @@
 // program, is the trash's for a drag that takes it (the desktop has no trash
 // that answers a drag).
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,7 +238,7 @@ GdkAtom OfferedTarget(GdkDragContext* context, const DesktopFlavor* flavor, cons
   for (GList* t = gdk_drag_context_list_targets(context); t != nullptr; t = t->next) {
     const GdkAtom atom = GDK_POINTER_TO_ATOM(t->data);
     gchar* offered = gdk_atom_name(atom);
-    const bool match = flavor != nullptr ? DesktopFlavorOfTarget(offered) == flavor : g_strcmp0(offered, name) == 0;
+    const bool match = flavor != nullptr ? DesktopFlavorTakes(*flavor, offered) : g_strcmp0(offered, name) == 0;
     g_free(offered);
     if (match) return atom;
   }
@@ -248,13 +250,16 @@ GdkAtom OfferedTarget(GdkDragContext* context, const DesktopFlavor* flavor, cons
 DragRef ForeignDrag(GdkDragContext* context) {
   DragRef drag = nullptr;
   NewDrag(&drag);
+  std::map<GdkAtom, std::function<const Fetched&()>> reads;
   for (const DesktopFlavor* f = DesktopFlavorsBegin(); f != DesktopFlavorsEnd(); ++f) {
     const GdkAtom target = OfferedTarget(context, f, nullptr);
     if (target == GDK_NONE) continue;
+    auto [read, fresh] = reads.try_emplace(target);
+    if (fresh) read->second = ReadOnce<Fetched>([target] { return FetchFromSource(target); });
     const FlavorType type = f->type;
-    AddDragItemFlavorPromise(drag, 1, type, 0, [target, type](std::string* bytes) {
-      const std::shared_ptr<Fetched> fetched = FetchFromSource(target);
-      return fetched->ok && BytesFromDesktop(type, fetched->bytes, bytes);
+    AddDragItemFlavorPromise(drag, 1, type, 0, [read = read->second, type](std::string* bytes) {
+      const Fetched& fetched = read();
+      return fetched.ok && BytesFromDesktop(type, fetched.bytes, bytes);
     });
   }
   return drag;
