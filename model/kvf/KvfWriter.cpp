@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "model/OpenTypeFontNames.h"
+#include "model/kvf/KvfFontMemo.h"
 #include "model/kvf/KvfTokenizer.h"
 
 namespace {
@@ -14,6 +15,17 @@ constexpr char kNoWindowTitle[] = "Dezodavov Document";
 
 // The faces the style lines carry; any other is written 0.
 bool is_written_face(SInt32 face) { return face == 1 || face == 2 || face == 3 || face == 129 || face == 131; }
+
+// The font of a style entry as its line names it: for the program's
+// OpenType fonts the family and the face the full name stands for.
+void style_line_font(unsigned char* name, SInt32& face) {
+  if (name[0] < 2 || name[1] != 'K' || name[2] != 'V' || !isOpenTypeFont(name, SInt16(face), nullptr)) return;
+  Str255 family;
+  short reduced = short(face);
+  Simplify_OTF_FullName_Into_FamilyAndFace(name, short(face), family, reduced);
+  std::memcpy(name, family, size_t(family[0]) + 1);
+  face = reduced;
+}
 
 void save_font_entries(std::string& out, rb_tree_t* node) {
   if (node == nullptr) return;
@@ -148,6 +160,7 @@ void CKvfWriter::save_styles(std::string& out, bool short_keywords) {
   STYLE_TABLE stored[kStyleTableCount];
   std::memcpy(stored, m_doc.m_style, sizeof stored);
   ConvertToOldStyleTableOrderForSaving(stored);
+  KvfFontMemo fonts;
   for (SInt32 i = 0; i < kStyleTableCount; ++i) {
     kvf_cat(out, keyword, long(i), ',');
     if (i >= 33) {
@@ -157,14 +170,8 @@ void CKvfWriter::save_styles(std::string& out, bool short_keywords) {
     Str255 name;
     std::memcpy(name, stored[i].name, size_t(stored[i].name[0] > 63 ? 63 : stored[i].name[0]) + 1);
     if (name[0] > 63) name[0] = 63;
-    short face = stored[i].face;
-    if (name[0] >= 2 && name[1] == 'K' && name[2] == 'V' && isOpenTypeFont(name, face, nullptr)) {
-      Str255 family;
-      short reduced = face;
-      Simplify_OTF_FullName_Into_FamilyAndFace(name, face, family, reduced);
-      std::memcpy(name, family, size_t(family[0]) + 1);
-      face = reduced;
-    }
+    SInt32 face = stored[i].face;
+    fonts.answer(name, face, style_line_font);
     kvf_escape_text(out, name, false);
     kvf_cat(out, ", ", long(is_written_face(face) ? face : 0), ")\r");
   }
