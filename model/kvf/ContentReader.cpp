@@ -181,13 +181,10 @@ KvfAttributes read_attributes(CKvfReader& r, const KvfParams& p, UInt32 mask) {
     a = last.attributes;
     return true;
   }
-  const long open_at = c.pos();
   KvfParams p;
   if (!c.get_params('[', ']', p)) return false;
   a = read_attributes(r, p, mask);
-  long start = 0, size = 0;
-  if (c.plain_group_at(open_at, ']', start, size))
-    last = {true, std::string_view(c.in() + start, size_t(size)), mask, a};
+  if (p.in_place()) last = {true, p.in_place_body(), mask, a};
   return true;
 }
 

@@ -55,6 +55,29 @@ const char* face_word(SInt32 face) {
   }
 }
 
+// The font of a style line as the style table takes it: a name of the
+// program's OpenType fonts with its face made whole, the full name of a
+// family that is not installed under its own.
+void style_font(unsigned char* name, SInt32& face) {
+  if (face != 0 && name[0] >= 2 && name[1] == 'K' && name[2] == 'V' && isOpenTypeFont(name, SInt16(face), nullptr)) {
+    if (const char* word = face_word(face)) {
+      std::string full(PStrView(name));
+      full += word;
+      PStrSet(name, full, 63);
+    }
+    face = 0;
+  }
+  if (name[0] != 0 && !is_installed(name)) {
+    Str255 family, full = {0};
+    std::memcpy(family, name, size_t(name[0]) + 1);
+    short f = short(face);
+    if (Expand_OTF_FamilyAndStyle_Into_Fullname(family, f, full)) {
+      PStrSet(name, PStrView(full), 63);
+      face = f;
+    }
+  }
+}
+
 // A colour component given as a fraction ("0.5") or as a number ("32768").
 bool read_component(const KvfParams& p, SInt32 i, UInt16& out) {
   if (p.text(i).find('.') != std::string_view::npos) {
@@ -175,6 +198,7 @@ bool CKvfReader::begin(const char* text) {
   m_last_list = {};
   m_cursor.set(text, m_text_len);
   m_fonts.Clear();
+  m_style_fonts.clear();
   reset_load_tables();
   return true;
 }
@@ -463,23 +487,7 @@ bool CKvfReader::eq_load_style() {
       GetFontName(0, name);
       if (name[0] > 63) name[0] = 63;
     }
-    if (face != 0 && name[0] >= 2 && name[1] == 'K' && name[2] == 'V' && isOpenTypeFont(name, SInt16(face), nullptr)) {
-      if (const char* word = face_word(face)) {
-        std::string full(PStrView(name));
-        full += word;
-        PStrSet(name, full, 63);
-      }
-      face = 0;
-    }
-    if (name[0] != 0 && !is_installed(name)) {
-      Str255 family, full = {0};
-      std::memcpy(family, name, size_t(name[0]) + 1);
-      short f = short(face);
-      if (Expand_OTF_FamilyAndStyle_Into_Fullname(family, f, full)) {
-        PStrSet(name, PStrView(full), 63);
-        face = f;
-      }
-    }
+    m_style_fonts.answer(name, face, style_font);
     std::memcpy(e.name, name, size_t(name[0]) + 1);
     e.face = SInt16(face);
   }

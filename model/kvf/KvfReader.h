@@ -16,6 +16,7 @@
 #include "foundation/zip.h"
 #include "model/CEqn.h"
 #include "model/kvf/KvfAttributes.h"
+#include "model/kvf/KvfFontMemo.h"
 #include "model/kvf/KvfState.h"
 #include "model/kvf/KvfTokenizer.h"
 
@@ -183,6 +184,8 @@ class CKvfReader {
   HString m_missing_fonts;
   // The text's "\FONT" lines, by number.
   __fonttree_t m_fonts;
+  // The fonts the style lines name, as the style table takes them.
+  KvfFontMemo m_style_fonts;
   // Switches of the settings section: read without colours, a "\CLR" line
   // read (the older "\COLOR" lines are then skipped), a "\STYLE" line read.
   bool m_header_only = false;

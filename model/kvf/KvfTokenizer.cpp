@@ -57,13 +57,22 @@ constexpr auto kScanStops = [] {
   return stops;
 }();
 
-// The bytes a plain parameter group does not copy as they stand (besides its
-// close): the comma, the backslash, braces and bytes of 0x80 and above.
-constexpr auto kParamStops = [] {
+// The bytes a plain group's cut stops at: the comma, either close, and those
+// that make a group not plain (the backslash, braces, bytes of 0x80 and above).
+constexpr auto kPlainGroupStops = [] {
   std::array<bool, 256> stops{};
-  for (unsigned char c : {',', '\\', '{', '}'}) stops[c] = true;
+  for (unsigned char c : {',', ')', ']', '\\', '{', '}'}) stops[c] = true;
   for (int c = 0x80; c < 256; ++c) stops[size_t(c)] = true;
   return stops;
+}();
+
+// The bytes the writer may escape: the reserved characters and those of
+// 0x80 and above.
+constexpr auto kWriterEscapes = [] {
+  std::array<bool, 256> escapes{};
+  for (unsigned char c : {'(', ')', ',', '[', '\\', ']', '{', '}'}) escapes[c] = true;
+  for (int c = 0x80; c < 256; ++c) escapes[size_t(c)] = true;
+  return escapes;
 }();
 
 // Passes the bytes from p on that a scan for `close` can step over in one
@@ -130,6 +139,12 @@ void kvf_escape_text(std::string& out, std::string_view text, bool drop_controls
     for (char c : text)
       if (static_cast<unsigned char>(c) >= 0x20) kept += c;
     kvf_escape_text(out, kept, false, max_bytes);
+    return;
+  }
+  // Most names need no escape: they are appended whole, as far as max_bytes allows.
+  const auto may_escape = [](char c) { return kWriterEscapes[static_cast<unsigned char>(c)]; };
+  if (std::none_of(text.begin(), text.end(), may_escape)) {
+    out.append(text.substr(0, max_bytes < 0 ? text.size() : size_t(max_bytes)));
     return;
   }
   long written = 0;
@@ -304,18 +319,21 @@ std::string kvf_unescape(std::string_view text) {
 KvfParams& KvfParams::operator=(const KvfParams& other) {
   if (this == &other) return *this;
   m_count = other.m_count;
+  m_in_place = other.m_in_place;
+  m_in_place_size = other.m_in_place_size;
   m_far_bytes = other.m_far_bytes;
   m_far_starts = other.m_far_starts;
   if (m_count > 0) {
     const size_t* from = other.starts();
     if (m_far_starts.empty()) std::memcpy(m_near_starts, from, sizeof(size_t) * size_t(m_count + 1));
-    if (m_far_bytes.empty()) std::memcpy(m_near_bytes, other.bytes(), from[m_count]);
+    if (m_in_place == nullptr && m_far_bytes.empty()) std::memcpy(m_near_bytes, other.bytes(), from[m_count]);
   }
   return *this;
 }
 
 void KvfParams::cut(std::string_view body) {
   m_count = 0;
+  m_in_place = nullptr;
   m_far_bytes.clear();
   m_far_starts.clear();
   if (body.empty()) return;
@@ -348,41 +366,30 @@ void KvfParams::cut(std::string_view body) {
 
 long KvfParams::cut_plain(const char* text, long len, char close) {
   m_count = 0;
+  m_in_place = nullptr;
   m_far_bytes.clear();
   m_far_starts.clear();
-  size_t at = 0;
   size_t n = 0;
   m_near_starts[0] = 0;
-  // Each byte read takes at most a byte here; the last is kept for the NUL
-  // after the last parameter.
-  const long most = std::min(len, long(kNearBytes) - 1);
-  for (long i = 0; i < most; ++i) {
+  for (long i = 0; i < len; ++i) {
     const char c = text[i];
-    if (!kParamStops[static_cast<unsigned char>(c)] && c != close) {
-      m_near_bytes[at++] = c;
-      continue;
-    }
+    if (!kPlainGroupStops[static_cast<unsigned char>(c)]) continue;
     if (c == close) {
       // An empty group has no parameters.
-      if (i > 0) {
-        m_near_bytes[at++] = 0;
-        m_near_starts[++n] = at;
-      }
+      if (i > 0) m_near_starts[++n] = size_t(i) + 1;
       m_count = SInt32(n);
+      m_in_place = text;
+      m_in_place_size = size_t(i);
       return i;
     }
     if (c == ',') {
       if (n + 1 >= kNearItems) return -1;
-      m_near_bytes[at++] = 0;
-      m_near_starts[++n] = at;
+      m_near_starts[++n] = size_t(i) + 1;
       continue;
     }
-    // A brace or a byte of 0x80 and above: no plain group.
-    if (c != '\\') return -1;
-    // The escaped byte is data, whatever it is (a backslash at the end
-    // leaves the group open).
-    if (++i >= len) return -1;
-    m_near_bytes[at++] = text[i];
+    // The other kind of group's close is data; an escape, a brace or a byte
+    // of 0x80 and above makes no plain group.
+    if (c != ')' && c != ']') return -1;
   }
   return -1;
 }
@@ -630,19 +637,6 @@ bool KvfCursor::get_params(char open, char close, KvfParams& params) {
   return true;
 }
 
-bool KvfCursor::plain_group_at(long open_at, char close, long& start, long& size) const {
-  if (open_at < 0 || open_at >= m_len) return false;
-  const char* const first = m_in + open_at + 1;
-  const char* const end = m_in + m_len;
-  const char* const close_at = std::find(first, end, close);
-  if (close_at == end) return false;
-  if (std::any_of(first, close_at, [](char c) { return kParamStops[static_cast<unsigned char>(c)] && c != ','; }))
-    return false;
-  start = open_at + 1;
-  size = long(close_at - first);
-  return true;
-}
-
 bool KvfCursor::skip_same_group(char open, std::string_view body, char close) {
   const long size = long(body.size());
   if (peek() != static_cast<unsigned char>(open) || m_pos + size + 2 > m_len || m_in[m_pos + 1 + size] != close ||
@@ -694,6 +688,33 @@ KvfNarrow::~KvfNarrow() {
   m_cursor.m_in = m_in;
   m_cursor.m_pos = m_pos;
   m_cursor.m_len = m_len;
+}
+
+// The decimal m / 10^k that reads back to the float (both exact in a float,
+// one rounding: as from_chars reads it) lies within half a float step of it,
+// far nearer than half a step of six digits: it is the float rounded to six
+// digits, and with the fewest places it has no trailing zero, as "%g" drops
+// them.
+char* kvf_put_short_decimal(char* p, double x) {
+  const float f = float(x);
+  const double magnitude = std::fabs(x);
+  if (double(f) != x || !(magnitude < 1e5)) return nullptr;
+  constexpr int kMostPlaces = 4;
+  constexpr long kScales[kMostPlaces + 1] = {1, 10, 100, 1000, 10000};
+  constexpr long kMostWhole = 1000000;  // six digits
+  for (int places = 1; places <= kMostPlaces; ++places) {
+    const long scale = kScales[places];
+    const long whole = long(magnitude * double(scale) + 0.5);
+    if (whole >= kMostWhole) return nullptr;
+    if (whole == 0 || float(whole) / float(scale) != std::fabs(f)) continue;
+    if (x < 0) *p++ = '-';
+    p = std::to_chars(p, p + 20, whole / scale).ptr;
+    *p++ = '.';
+    long fraction = whole % scale;
+    for (int d = places - 1; d >= 0; --d, fraction /= 10) p[d] = char('0' + fraction % 10);
+    return p + places;
+  }
+  return nullptr;
 }
 
 char* kvf_put(char* p, KvfPadded v) {

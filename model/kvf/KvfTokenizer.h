@@ -61,8 +61,14 @@ inline char* kvf_put(char* p, std::string_view s) {
   if (!s.empty()) std::memcpy(p, s.data(), s.size());
   return p + s.size();
 }
+// Most numbers of a text are below 100: their digits are written at once.
 template <KvfInteger T>
 char* kvf_put(char* p, T v) {
+  if (const auto small = static_cast<unsigned long long>(v); small < 100) {
+    if (small >= 10) *p++ = char('0' + small / 10);
+    *p = char('0' + small % 10);
+    return p + 1;
+  }
   return std::to_chars(p, p + kvf_most_bytes(v), v).ptr;
 }
 
@@ -85,13 +91,18 @@ inline constexpr size_t kvf_most_bytes(KvfGeneral) { return 16; }  // "-1.23457e
 inline constexpr size_t kvf_most_bytes(KvfFixed) { return 330; }   // 309 digits, a sign, a point and nine
 inline constexpr size_t kvf_most_bytes(KvfPadded) { return 20; }
 
+// A float that a decimal of at most four places and six digits reads back
+// to ("5.8", "0.25", "-7.5"; the settings' other numbers), as "%g" writes
+// it: that decimal; null for any other value.
+char* kvf_put_short_decimal(char* p, double x);
 // A whole number of up to six digits (most of the settings' numbers) is
-// written by "%g" as its digits alone; the general form's own path costs
-// ten times as much. Negative zero keeps its sign there.
+// written by "%g" as its digits alone, a short decimal as above; the general
+// form's own path costs ten times as much. Negative zero keeps its sign there.
 inline char* kvf_put(char* p, KvfGeneral v) {
   const double x = v.value;
   if (std::fabs(x) < 1e6 && x == std::trunc(x) && !(x == 0 && std::signbit(x)))
     return std::to_chars(p, p + kvf_most_bytes(v), long(x)).ptr;
+  if (char* end = kvf_put_short_decimal(p, x)) return end;
   return std::to_chars(p, p + kvf_most_bytes(v), x, std::chars_format::general, 6).ptr;
 }
 inline char* kvf_put(char* p, KvfFixed v) {
@@ -99,13 +110,43 @@ inline char* kvf_put(char* p, KvfFixed v) {
 }
 char* kvf_put(char* p, KvfPadded v);
 
+// Numbers after a comma each, ",7,0,-1": a row of a table in one piece.
+template <KvfInteger T>
+struct KvfCommaList {
+  const T* values;
+  size_t count;
+};
+template <KvfInteger T>
+constexpr size_t kvf_most_bytes(KvfCommaList<T> list) {
+  return list.count * (1 + kvf_most_bytes(T()));
+}
+template <KvfInteger T>
+char* kvf_put(char* p, KvfCommaList<T> list) {
+  for (size_t i = 0; i < list.count; ++i) p = kvf_put(kvf_put(p, ','), long(list.values[i]));
+  return p;
+}
+
 // The writer puts its text together in a std::string (which grows by
 // doubling) and hands it to an HString once: an HString's block is resized
-// to the byte at every append.
+// to the byte at every append. A line's pieces are put together on the stack
+// and appended in one go (making room in the string first would clear it
+// byte by byte); a longer line, or one with a fixed-point number (which may
+// take hundreds of bytes), is written into the string itself.
+inline constexpr size_t kKvfLineBytes = 512;
 template <typename... Pieces>
 void kvf_cat(std::string& out, const Pieces&... pieces) {
+  const size_t most = (kvf_most_bytes(pieces) + ... + 0);
+  if constexpr (!(std::same_as<Pieces, KvfFixed> || ...)) {
+    if (most <= kKvfLineBytes) {
+      char line[kKvfLineBytes];
+      char* p = line;
+      ((p = kvf_put(p, pieces)), ...);
+      out.append(line, size_t(p - line));
+      return;
+    }
+  }
   const size_t at = out.size();
-  out.resize(at + (kvf_most_bytes(pieces) + ... + 0));
+  out.resize(at + most);
   char* p = out.data() + at;
   ((p = kvf_put(p, pieces)), ...);
   out.resize(size_t(p - out.data()));
@@ -127,6 +168,20 @@ void kvf_cat(HString& out, const Pieces&... pieces) {
 bool kvf_scan_int(std::string_view text, SInt32& out);
 bool kvf_scan_long(std::string_view text, long long& out);
 bool kvf_scan_float(std::string_view text, float& out);
+// A text of one to nine digits and nothing else, the usual number of the
+// settings and the attribute lists, read inline: the scans above give it the
+// same value (a float takes the nearest, as from_chars rounds). False,
+// out untouched, for any other text.
+inline bool kvf_read_digits(std::string_view text, SInt32& out) {
+  if (text.empty() || text.size() > 9) return false;
+  SInt32 v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  out = v;
+  return true;
+}
 
 // The text of a title or creator line, uncut, with the writer's escapes
 // taken as data: a backslash before a reserved character or a byte of 0x80
@@ -138,9 +193,11 @@ std::string kvf_unescape(std::string_view text);
 // that is not escaped, a backslash taking the next byte as data, a lead byte
 // of 0x80 or above taking an escaping-looking backslash as its second byte
 // when the byte after is 0x80 or above, the end, or ")". An empty group has
-// no parameters. Each parameter's text is followed by a NUL (so it can be
-// read as a C string); the texts of a short group are kept in the object
-// itself, a long one's on the heap.
+// no parameters. A group the cursor reads with no escape, brace or byte of
+// 0x80 and above (nearly every one) is cut in place: its texts are views
+// into the bytes read, valid while they are. Any other group's texts are
+// copies, each followed by a NUL, kept in the object itself for a short
+// group and on the heap for a long one.
 class KvfParams {
  public:
   KvfParams() = default;
@@ -149,10 +206,11 @@ class KvfParams {
   KvfParams& operator=(const KvfParams& other);
   void cut(std::string_view body);
   // Cuts the group whose bytes begin at text, before its close is known,
-  // when the group is plain: no brace and no byte of 0x80 or above before
-  // its close (the first close not escaped), and room enough here. Such a
-  // group cuts as cut() cuts its body, found in the same pass. The close's
-  // offset, or -1 (and no parameters) for any other group.
+  // when the group is plain: no escape, brace or byte of 0x80 or above
+  // before its close (the first one), and no more parameters than the
+  // object lists itself. Such a group cuts as cut() cuts its body, found in
+  // the same pass, its texts left where they are. The close's offset, or -1
+  // (and no parameters) for any other group.
   long cut_plain(const char* text, long len, char close);
 
   SInt32 count() const { return m_count; }
@@ -166,25 +224,42 @@ class KvfParams {
   bool blank(SInt32 i) const { return is_null_string(text(i)); }
   // Numbers; most parameters of an attribute list are left empty, so an
   // empty one is answered here, without a call.
-  bool get_int(SInt32 i, SInt32& out) const { return number(i, out, kvf_scan_int); }
-  bool get_long(SInt32 i, long long& out) const { return number(i, out, kvf_scan_long); }
-  bool get_float(SInt32 i, float& out) const { return number(i, out, kvf_scan_float); }
+  bool get_int(SInt32 i, SInt32& out) const {
+    const std::string_view t = text(i);
+    return kvf_read_digits(t, out) || (!t.empty() && kvf_scan_int(t, out));
+  }
+  bool get_long(SInt32 i, long long& out) const {
+    const std::string_view t = text(i);
+    SInt32 digits = 0;
+    if (kvf_read_digits(t, digits)) return out = digits, true;
+    return !t.empty() && kvf_scan_long(t, out);
+  }
+  bool get_float(SInt32 i, float& out) const {
+    const std::string_view t = text(i);
+    SInt32 digits = 0;
+    if (kvf_read_digits(t, digits)) return out = float(digits), true;
+    return !t.empty() && kvf_scan_float(t, out);
+  }
   // Parameter i as a Pascal string cut to max_len (at most 255) bytes.
   void get_pascal(SInt32 i, unsigned char* out, UInt8 max_len) const;
+  // Whether the group was cut in place, and then its bytes between open and
+  // close.
+  bool in_place() const { return m_in_place != nullptr; }
+  std::string_view in_place_body() const { return std::string_view(m_in_place, m_in_place_size); }
 
  private:
   static constexpr size_t kNearBytes = 240;
   static constexpr size_t kNearItems = 24;
-  const char* bytes() const { return m_far_bytes.empty() ? m_near_bytes : m_far_bytes.data(); }
-  const size_t* starts() const { return m_far_starts.empty() ? m_near_starts : m_far_starts.data(); }
-  template <typename T>
-  bool number(SInt32 i, T& out, bool (*scan)(std::string_view, T&)) const {
-    const std::string_view t = text(i);
-    return !t.empty() && scan(t, out);
+  const char* bytes() const {
+    return m_in_place != nullptr ? m_in_place : m_far_bytes.empty() ? m_near_bytes : m_far_bytes.data();
   }
+  const size_t* starts() const { return m_far_starts.empty() ? m_near_starts : m_far_starts.data(); }
 
   SInt32 m_count = 0;
-  // Parameter i is bytes()[starts()[i]] up to the NUL before starts()[i + 1].
+  // Parameter i is bytes()[starts()[i]] up to the byte before starts()[i + 1]
+  // (its comma, its close or its NUL).
+  const char* m_in_place = nullptr;  // a plain group's bytes, its texts not copied
+  size_t m_in_place_size = 0;
   char m_near_bytes[kNearBytes];
   size_t m_near_starts[kNearItems + 1];
   std::vector<char> m_far_bytes;
@@ -267,10 +342,6 @@ class KvfCursor {
   bool get_line_body_range(char open, char close, long& start, long& size);
   // Reads a parameter group into params; false (with the alert) as get_body.
   bool get_params(char open, char close, KvfParams& params);
-  // The range of the plain group just read from open_at by get_params (no
-  // escape, brace or byte of 0x80 and above before its close: its close is
-  // the first one); false for another group.
-  bool plain_group_at(long open_at, char close, long& start, long& size) const;
   // At open: when the group's bytes are those of body, a plain group's, and
   // close follows them, moves past the group and the white space after it
   // as get_params does; else false, nothing consumed.

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "model/OpenTypeFontNames.h"
+#include "model/kvf/KvfFontMemo.h"
 #include "model/kvf/KvfTokenizer.h"
 
 namespace {
@@ -14,6 +15,17 @@ constexpr char kNoWindowTitle[] = "Dezodavov Document";
 
 // The faces the style lines carry; any other is written 0.
 bool is_written_face(SInt32 face) { return face == 1 || face == 2 || face == 3 || face == 129 || face == 131; }
+
+// The font of a style entry as its line names it: for the program's
+// OpenType fonts the family and the face the full name stands for.
+void style_line_font(unsigned char* name, SInt32& face) {
+  if (name[0] < 2 || name[1] != 'K' || name[2] != 'V' || !isOpenTypeFont(name, SInt16(face), nullptr)) return;
+  Str255 family;
+  short reduced = short(face);
+  Simplify_OTF_FullName_Into_FamilyAndFace(name, short(face), family, reduced);
+  std::memcpy(name, family, size_t(family[0]) + 1);
+  face = reduced;
+}
 
 void save_font_entries(std::string& out, rb_tree_t* node) {
   if (node == nullptr) return;
@@ -144,10 +156,11 @@ int CKvfWriter::eq_save_information(std::string& out) {
 }
 
 void CKvfWriter::save_styles(std::string& out, bool short_keywords) {
-  const char* keyword = short_keywords ? "\\st(" : "\\STYLE(";
+  const std::string_view keyword = short_keywords ? "\\st(" : "\\STYLE(";
   STYLE_TABLE stored[kStyleTableCount];
   std::memcpy(stored, m_doc.m_style, sizeof stored);
   ConvertToOldStyleTableOrderForSaving(stored);
+  KvfFontMemo fonts;
   for (SInt32 i = 0; i < kStyleTableCount; ++i) {
     kvf_cat(out, keyword, long(i), ',');
     if (i >= 33) {
@@ -157,14 +170,8 @@ void CKvfWriter::save_styles(std::string& out, bool short_keywords) {
     Str255 name;
     std::memcpy(name, stored[i].name, size_t(stored[i].name[0] > 63 ? 63 : stored[i].name[0]) + 1);
     if (name[0] > 63) name[0] = 63;
-    short face = stored[i].face;
-    if (name[0] >= 2 && name[1] == 'K' && name[2] == 'V' && isOpenTypeFont(name, face, nullptr)) {
-      Str255 family;
-      short reduced = face;
-      Simplify_OTF_FullName_Into_FamilyAndFace(name, face, family, reduced);
-      std::memcpy(name, family, size_t(family[0]) + 1);
-      face = reduced;
-    }
+    SInt32 face = stored[i].face;
+    fonts.answer(name, face, style_line_font);
     kvf_escape_text(out, name, false);
     kvf_cat(out, ", ", long(is_written_face(face) ? face : 0), ")\r");
   }
@@ -201,16 +208,19 @@ int CKvfWriter::eq_save_setting(std::string& out, EQCOLOR_SAVEMODE mode) {
     kvf_escape_text(out, set_name, true, kTitleBytes);
     kvf_cat(out, ")\r");
     save_styles(out, short_keywords);
+    const std::string_view size_keyword = short_keywords ? "\\sz(" : "\\SIZE(";
     for (SInt32 i = 0; i < kSizeTableCount; ++i)
-      kvf_cat(out, short_keywords ? "\\sz(" : "\\SIZE(", long(i), ',', long(m_doc.m_size[i].unit()), ',',
+      kvf_cat(out, size_keyword, long(i), ',', long(m_doc.m_size[i].unit()), ',',
               KvfGeneral{double(m_doc.m_size[i].value())}, ")\r");
+    const std::string_view spacing_keyword = short_keywords ? "\\sp(" : "\\SPACING(";
     for (SInt32 i = 0; i < kSpacingTableCount; ++i)
-      kvf_cat(out, short_keywords ? "\\sp(" : "\\SPACING(", long(i), ',', long(m_doc.m_spacing[i].unit()), ',',
+      kvf_cat(out, spacing_keyword, long(i), ',', long(m_doc.m_spacing[i].unit()), ',',
               KvfGeneral{double(m_doc.m_spacing[i].value())}, ")\r");
-    for (SInt32 row = 0; row < kGapTableSize / 11; ++row) {
-      kvf_cat(out, "\\GAP(", long(row));
-      for (SInt32 j = 0; j < 11; ++j) kvf_cat(out, ',', long(SInt8(m_doc.m_gap[row * 11 + j])));
-      kvf_cat(out, ")\r");
+    constexpr size_t kGapColumns = 11;
+    for (SInt32 row = 0; row < kGapTableSize / SInt32(kGapColumns); ++row) {
+      // The gaps are written as signed numbers.
+      const auto* gaps = reinterpret_cast<const SInt8*>(m_doc.m_gap) + size_t(row) * kGapColumns;
+      kvf_cat(out, "\\GAP(", long(row), KvfCommaList<SInt8>{gaps, kGapColumns}, ")\r");
     }
     // The radical's shape as shares: the hook's three steps, where the crook
     // starts and the tick's rise.
@@ -219,12 +229,13 @@ int CKvfWriter::eq_save_setting(std::string& out, EQCOLOR_SAVEMODE mode) {
     const auto share = [](double v) { return KvfFixed{v / 100, 3}; };
     kvf_cat(out, "\\ROOT(", share(peak), ',', share(peak + bottom + s(Sp::kRadicalTopVertexX)), ',',
             share(peak + bottom), ',', share(s(Sp::kRadicalTickHeight)), ',', share(s(Sp::kRadicalTickRise)), ")\r");
+    const std::string_view font_keyword = short_keywords ? "\\mf(" : "\\KVFONTS(";
     for (SInt32 i = 0; i < kFontTableCount; ++i) {
-      kvf_cat(out, short_keywords ? "\\mf(" : "\\KVFONTS(", long(i), ',');
+      kvf_cat(out, font_keyword, long(i), ',');
       kvf_escape_text(out, m_doc.m_font[i][0] > 63 ? nullptr : m_doc.m_font[i], false);
       kvf_cat(out, ")\r");
     }
-    const auto arrow = [&out](const char* keyword, const GLYPH& g, const GLYPH_PIECE* pieces) {
+    const auto arrow = [&out](std::string_view keyword, const GLYPH& g, const GLYPH_PIECE* pieces) {
       kvf_cat(out, keyword, long(g.count), ',', long(g.value), ',', long(g.width), ',', long(g.height));
       // All five pieces, whatever the count: the reader takes a line of
       // exactly fourteen numbers.

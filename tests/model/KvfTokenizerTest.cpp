@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -422,6 +423,38 @@ TEST(KvfTokenizer, ShortDecimalsReadAsFromChars) {
   }
 }
 
+// A parameter of digits alone is read inline; it must come out as the
+// scans read it, for every length around the inline limit and beside
+// parameters the scans read (signs, points, spaces, trailing bytes).
+TEST(KvfTokenizer, DigitParametersReadAsTheScansRead) {
+  std::mt19937 random(11);
+  const char* const others[] = {"-7", "+3", " 12", "4x", "5.5", "1e3", "", "x", "00", "0"};
+  for (int n = 0; n < 20000; ++n) {
+    std::string digits;
+    for (int d = 1 + n % 12; d > 0; --d) digits += char('0' + random() % 10);
+    const std::string other = others[size_t(n) % std::size(others)];
+    const std::string body = n % 2 ? digits + "," + other : other + "," + digits;
+    SCOPED_TRACE(body);
+    const std::string text = "(" + body + ")";
+    KvfCursor cur;
+    cur.set(text.data(), long(text.size()));
+    KvfParams p;
+    ASSERT_TRUE(cur.get_params('(', ')', p));
+    for (SInt32 i = 0; i < p.count(); ++i) {
+      const std::string_view t = p.text(i);
+      SInt32 read_int = -1, scanned_int = -1;
+      long long read_long = -1, scanned_long = -1;
+      float read_float = -1, scanned_float = -1;
+      EXPECT_EQ(p.get_int(i, read_int), !t.empty() && kvf_scan_int(t, scanned_int));
+      EXPECT_EQ(read_int, scanned_int);
+      EXPECT_EQ(p.get_long(i, read_long), !t.empty() && kvf_scan_long(t, scanned_long));
+      EXPECT_EQ(read_long, scanned_long);
+      EXPECT_EQ(p.get_float(i, read_float), !t.empty() && kvf_scan_float(t, scanned_float));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(read_float), std::bit_cast<std::uint32_t>(scanned_float));
+    }
+  }
+}
+
 TEST(KvfTokenizer, EscapedNamesRoundTrip) {
   const std::string names[] = {
       "a(b",       "x)y",      "p,q",     "back\\slash", "{brace}",   "[x]",       "Caf\x8E)",
@@ -480,6 +513,11 @@ TEST(KvfTokenizer, PiecesWriteLikePrintf) {
   HString out("x");
   kvf_cat(out, "\\A", '(', long(-12), ',', 0, ',', static_cast<unsigned long>(4294967295u), "){");
   EXPECT_EQ(std::string(out.view()), "x\\A(-12,0,4294967295){");
+  for (int v = -101; v <= 101; ++v) {  // around the digits written at once
+    std::string small;
+    kvf_cat(small, v, ',', static_cast<SInt8>(v), ',', static_cast<UInt16>(v + 101));
+    EXPECT_EQ(small, std::to_string(v) + "," + std::to_string(int(static_cast<SInt8>(v))) + "," + std::to_string(v + 101));
+  }
 
   char expected[64];
   std::snprintf(expected, sizeof expected, "%ld|%lu|%d", std::numeric_limits<long>::min(),
@@ -517,6 +555,30 @@ TEST(KvfTokenizer, NumberPiecesWriteLikePrintf) {
     HString out;
     kvf_cat(out, c.piece);
     EXPECT_EQ(std::string(out.view()), c.want);
+  }
+}
+
+// The settings' spacings are floats, mostly decimals of a place or two,
+// which "%g" writes without its general path: every float near such a
+// decimal, and floats of every size and sign, must come out as printf writes
+// them.
+TEST(KvfTokenizer, FloatSettingsWriteLikePrintf) {
+  std::mt19937 random(5);
+  std::vector<float> floats = {0.1f, 0.05f, 5.8f, 99999.9f, 0.0001f, 0.00015f, 123456.0f, 12345.67f, 1e-5f};
+  for (int n = 0; n < 100000; ++n) {
+    const int places = n % 6;
+    const float decimal = float(long(random() % 2000000) - 1000000) / std::pow(10.0f, float(places));
+    floats.push_back(decimal);
+    floats.push_back(std::nextafter(decimal, 1e30f));
+    floats.push_back(std::bit_cast<float>(std::uint32_t(random())));
+  }
+  for (const float f : floats) {
+    if (!std::isfinite(f)) continue;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%g", double(f));
+    std::string out;
+    kvf_cat(out, KvfGeneral{double(f)});
+    ASSERT_EQ(out, expected) << std::bit_cast<std::uint32_t>(f);
   }
 }
 
