@@ -80,7 +80,7 @@ class ContentReader {
   bool Read() {
     // Mostly an item makes one node: the children's list grows once (and
     // still by doubling, for a container read into more than once).
-    std::vector<std::unique_ptr<CMlBase>>& children = m_container.m_vChildren;
+    MlChildList& children = m_container.m_vChildren;
     if (const std::size_t needed = children.size() + m_items.size(); needed > children.capacity())
       children.reserve(std::max(needed, 2 * children.capacity()));
     if (!m_reader.ChargeNodes(m_items)) return false;
@@ -145,7 +145,7 @@ class ContentReader {
     // Most items have no scripts: the group is made only for those that do.
     if (group.right.empty() && !baseless) return Dispatch(item);
     if (baseless)
-      group.right.insert(group.right.begin(), &item);
+      group.right = m_items.subspan(i, group.right.size() + 1);
     else
       group.base = m_items.subspan(i, 1);
     return ReadScripts(group);
@@ -154,13 +154,13 @@ class ContentReader {
   // The right scripts from item `from` on into the group; `next` follows
   // the last one.
   bool ReadRightScripts(std::size_t from, KvfScriptGroup& group, std::size_t& next) {
-    for (std::size_t j = from; j < m_items.size(); ++j) {
-      int scriptNumber;
-      if (!TemplateNumber(j, scriptNumber)) return false;
+    std::size_t end = from;
+    for (int scriptNumber; end < m_items.size(); ++end) {
+      if (!TemplateNumber(end, scriptNumber)) return false;
       if (SideOf(scriptNumber) != ScriptSide::kRight) break;
-      group.right.push_back(&m_items[j]);
-      next = j + 1;
     }
+    group.right = m_items.subspan(from, end - from);
+    if (end > from) next = end;
     return true;
   }
 
@@ -174,29 +174,20 @@ class ContentReader {
   // Left scripts, then at most one base, then right scripts.
   bool ReadLeftGroup(std::size_t i, std::size_t& next) {
     KvfScriptGroup group;
-    group.left.push_back(&m_items[i]);
-    bool based = false;
     std::size_t j = i + 1;
+    int number = -1;
     for (; j < m_items.size(); ++j) {
-      int number = -1;
-      if (!IsSingleCharacter(m_items[j].kind) && !TemplateNumber(j, number)) return false;
-      const ScriptSide side = SideOf(number);
-      if (side == ScriptSide::kLeft && !based) {
-        group.left.push_back(&m_items[j]);
-      } else if (side == ScriptSide::kRight) {
-        group.right.push_back(&m_items[j]);
-        based = true;
-      } else if (!based) {
-        const std::size_t end = BaseEnd(j);
-        group.base = m_items.subspan(j, end - j);
-        j = end - 1;
-        based = true;
-      } else {
-        break;
-      }
+      if (!TemplateNumber(j, number)) return false;
+      if (SideOf(number) != ScriptSide::kLeft) break;
+    }
+    group.left = m_items.subspan(i, j - i);
+    if (j < m_items.size() && SideOf(number) != ScriptSide::kRight) {
+      const std::size_t end = BaseEnd(j);
+      group.base = m_items.subspan(j, end - j);
+      j = end;
     }
     next = j;
-    return ReadScripts(group);
+    return ReadRightScripts(j, group, next) && ReadScripts(group);
   }
 
   bool ReadScripts(const KvfScriptGroup& group) {
