@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/ShortNames.h"
+
 namespace {
 
 std::string Hex(unsigned long code) {
@@ -205,6 +207,14 @@ constexpr std::array<std::uint8_t, 256> kFaceNoneLengths = [] {
   std::array<std::uint8_t, 256> lengths{};
   for (std::string_view name : kFaceNone) lengths[static_cast<unsigned char>(name.front())] |= std::uint8_t(1u << name.size());
   return lengths;
+}();
+// The names' keys, sorted: a word that passes that filter is looked for
+// by its key, not compared with every name.
+constexpr std::array<std::uint64_t, std::size(kFaceNone)> kFaceNoneKeys = [] {
+  std::array<std::uint64_t, std::size(kFaceNone)> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = ShortNameKey(kFaceNone[i]);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }();
 
 const char* const kWikiUnavailable[] = {"\\unlhd", "\\unrhd", "\\leadsto", "\\pounds", "\\dag", "\\ddag", "\\Join"};
@@ -470,9 +480,7 @@ bool CMlEntities::IsLowerGreek(int id) {
 bool CMlEntities::IsFaceNoneString(const std::string& word) {
   if (word.empty() || word.size() >= kFaceNoneLengthLimit || !(kFaceNoneLengths[static_cast<unsigned char>(word.front())] >> word.size() & 1))
     return false;
-  return std::any_of(std::begin(kFaceNone), std::end(kFaceNone), [&word](std::string_view name) {
-    return name.size() == word.size() && name.front() == word.front() && name == word;
-  });
+  return std::binary_search(kFaceNoneKeys.begin(), kFaceNoneKeys.end(), ShortNameKey(word));
 }
 
 bool CMlEntities::IsWikiUnavailable(const std::string& latex) {

@@ -284,7 +284,7 @@ bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& 
   box->m_Background = reader.GetBackground(item.attribute);
   // The colour the program gives a box (with its background) reaches the
   // box's content.
-  const CMlAttribute list = reader.GetAttribute(item.attribute);
+  const CMlAttribute& list = reader.GetAttribute(item.attribute);
   if (list.m_bSet && list.m_iColorIndex != 0) {
     CMlAttribute a = container.m_Attribute.m_bSet    ? container.m_Attribute
                      : container.GetExistAttribute() ? *container.GetExistAttribute()

@@ -400,7 +400,11 @@ const CMlKvfReader::ListReading& CMlKvfReader::ReadList(std::string_view list) c
   // Most items carry no list: they leave the last one in place.
   static const ListReading kNoList;
   if (list.empty()) return kNoList;
-  if (m_LastList.known && list == m_LastList.text) return m_LastList;
+  // The same item's list is asked for again (a box's background, style and
+  // nudges): the same bytes need no comparing.
+  if (m_LastList.known && list.size() == m_LastList.text.size() &&
+      (list.data() == m_LastList.text.data() || list == m_LastList.text))
+    return m_LastList;
   const AttributeList fields(list);
   m_LastList.text = list;
   m_LastList.known = true;
@@ -461,7 +465,7 @@ void CMlKvfReader::GetAttributeIfExist(std::string_view templateList, const kvfs
   out = CMlAttribute();
   if (IsSignItem(item.kind)) out = GetAttribute(item.attribute);
   if (!m_Policy.readsNudges) return;
-  const CMlAttribute own = GetAttribute(templateList);
+  const CMlAttribute& own = GetAttribute(templateList);
   if (!own.m_bSet || (own.m_iNudgeX == 0 && own.m_iNudgeY == 0)) return;
   // A list of nudges alone moves the sign and changes nothing else of the
   // style it inherits.

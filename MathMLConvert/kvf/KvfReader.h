@@ -145,7 +145,8 @@ class CMlKvfReader {
   // An attribute list read on top of style attribute 2; unset when the
   // list is empty. Style index, size (its own or a size index), face and
   // colour number by position, and the nudges when the policy reads them.
-  CMlAttribute GetAttribute(std::string_view list) const { return ReadList(list).attribute; }
+  // The record is the reader's: good until the next list is read.
+  const CMlAttribute& GetAttribute(std::string_view list) const { return ReadList(list).attribute; }
   // The size, in points, of the settings' size index (a character's own
   // size: subscript, symbol, user sizes ...); false when the settings lack it.
   bool SizeOfIndex(int index, double& points) const;
