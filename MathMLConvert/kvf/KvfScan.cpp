@@ -229,9 +229,19 @@ constexpr struct {
 };
 constexpr auto kKindKeys = ShortNameKeys(kKinds);
 
+// The kinds of the names of a backslash and one letter, by the letter: most
+// items of a content are named so, and are then known without a search.
+constexpr std::array<Kind, 256> kOneLetterKinds = [] {
+  std::array<Kind, 256> kinds{};
+  for (const auto& entry : kKinds)
+    if (entry.name.size() == 2 && entry.name[0] == '\\') kinds[static_cast<unsigned char>(entry.name[1])] = entry.kind;
+  return kinds;
+}();
+
 }  // namespace
 
 Kind KindOf(std::string_view name) {
+  if (name.size() == 2 && name[0] == '\\') return kOneLetterKinds[static_cast<unsigned char>(name[1])];
   const std::uint64_t key = ShortNameKey(name);
   for (std::size_t i = 0; i < kKindKeys.size(); ++i)
     if (key == kKindKeys[i]) return kKinds[i].kind;
