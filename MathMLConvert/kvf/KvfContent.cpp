@@ -2,6 +2,7 @@
 // table, the strut commands, the grouping of scripts with their base, and
 // the container items (boxes, multi-line boxes, templates, accents).
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "MathMLConvert/core/MlAlign.h"
@@ -35,6 +36,14 @@ constexpr KvfCommand kCommands[] = {
     {kvfscan::Kind::kLineSpacing, kvfitems::ReadLineSpacing, false},
     {kvfscan::Kind::kFill, kvfitems::ReadFill, false},
 };
+
+// The command of each kind (null for a kind no command reads), looked up
+// by the item's kind rather than searched for.
+constexpr auto kCommandOfKind = [] {
+  std::array<const KvfCommand*, 1 << 8 * sizeof(kvfscan::Kind)> commands{};
+  for (const KvfCommand& command : kCommands) commands[static_cast<std::size_t>(command.kind)] = &command;
+  return commands;
+}();
 
 // The strut commands and the strut kind each sets; "\MSH" by its parameter.
 std::optional<int> StrutOf(const kvfscan::Item& item, int current) {
@@ -202,13 +211,13 @@ class ContentReader {
       m_strut = *strut;
       return true;
     }
-    for (const KvfCommand& command : kCommands) {
-      if (item.kind != command.kind) continue;
-      if (!command.read(m_reader, item, m_strut, m_container)) return false;
-      if (command.takesStrut) m_strut = 0;
+    const KvfCommand* command = kCommandOfKind[static_cast<std::size_t>(item.kind)];
+    if (!command) {
+      kvfitems::SkipUnsupported(m_reader, item.name, m_container);
       return true;
     }
-    kvfitems::SkipUnsupported(m_reader, item.name, m_container);
+    if (!command->read(m_reader, item, m_strut, m_container)) return false;
+    if (command->takesStrut) m_strut = 0;
     return true;
   }
 
