@@ -186,9 +186,13 @@ struct LatexReplaceRow {
 };
 const LatexReplaceRow astReplaceLatex[] = {{187, "="}, {378, "+"}, {291, "-"}};
 
-const int kUpperGreek[] = {0, 2, 5, 7, 10, 11, 14, 16, 18, 19, 27, 28, 29, 30, 32, 33, 34, 36, 41, 44, 45, 48, 52, 53};
-const int kLowerGreek[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
-                           347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
+// Ascending: a symbol's class is found by a binary search.
+constexpr int kUpperGreek[] = {0,  2,  5,  7,  10, 11, 14, 16, 18, 19, 27, 28,
+                               29, 30, 32, 33, 34, 36, 41, 44, 45, 48, 52, 53};
+constexpr int kLowerGreek[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
+                               347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
+static_assert(std::is_sorted(std::begin(kUpperGreek), std::end(kUpperGreek)) &&
+              std::is_sorted(std::begin(kLowerGreek), std::end(kLowerGreek)));
 
 // Compared by length first: a word is looked up for every character run.
 constexpr std::string_view kFaceNone[] = {"arccos", "arcsin", "arctan", "arg",   "bmod",   "cosh",   "cos",  "cosec",
@@ -466,15 +470,11 @@ int CMlEntities::GetImportSymbolByLatex(const std::string& source) {
 }
 
 bool CMlEntities::IsUpperGreek(int id) {
-  for (int g : kUpperGreek)
-    if (g == id) return true;
-  return false;
+  return std::binary_search(std::begin(kUpperGreek), std::end(kUpperGreek), id);
 }
 
 bool CMlEntities::IsLowerGreek(int id) {
-  for (int g : kLowerGreek)
-    if (g == id) return true;
-  return false;
+  return std::binary_search(std::begin(kLowerGreek), std::end(kLowerGreek), id);
 }
 
 bool CMlEntities::IsFaceNoneString(const std::string& word) {
