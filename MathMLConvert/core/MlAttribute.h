@@ -54,7 +54,6 @@ class CMlSetFlag {
 class CMlAttribute {
  public:
   CMlAttribute() = default;
-  virtual ~CMlAttribute() = default;
   CMlAttribute(const CMlAttribute&) = default;
   CMlAttribute& operator=(const CMlAttribute&) = default;
   // Moved without throwing, so that lists of records that hold one grow by

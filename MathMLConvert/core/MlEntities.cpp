@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/ShortNames.h"
+
 namespace {
 
 std::string Hex(unsigned long code) {
@@ -184,9 +186,13 @@ struct LatexReplaceRow {
 };
 const LatexReplaceRow astReplaceLatex[] = {{187, "="}, {378, "+"}, {291, "-"}};
 
-const int kUpperGreek[] = {0, 2, 5, 7, 10, 11, 14, 16, 18, 19, 27, 28, 29, 30, 32, 33, 34, 36, 41, 44, 45, 48, 52, 53};
-const int kLowerGreek[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
-                           347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
+// Ascending: a symbol's class is found by a binary search.
+constexpr int kUpperGreek[] = {0,  2,  5,  7,  10, 11, 14, 16, 18, 19, 27, 28,
+                               29, 30, 32, 33, 34, 36, 41, 44, 45, 48, 52, 53};
+constexpr int kLowerGreek[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
+                               347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
+static_assert(std::is_sorted(std::begin(kUpperGreek), std::end(kUpperGreek)) &&
+              std::is_sorted(std::begin(kLowerGreek), std::end(kLowerGreek)));
 
 // Compared by length first: a word is looked up for every character run.
 constexpr std::string_view kFaceNone[] = {"arccos", "arcsin", "arctan", "arg",   "bmod",   "cosh",   "cos",  "cosec",
@@ -205,6 +211,14 @@ constexpr std::array<std::uint8_t, 256> kFaceNoneLengths = [] {
   std::array<std::uint8_t, 256> lengths{};
   for (std::string_view name : kFaceNone) lengths[static_cast<unsigned char>(name.front())] |= std::uint8_t(1u << name.size());
   return lengths;
+}();
+// The names' keys, sorted: a word that passes that filter is looked for
+// by its key, not compared with every name.
+constexpr std::array<std::uint64_t, std::size(kFaceNone)> kFaceNoneKeys = [] {
+  std::array<std::uint64_t, std::size(kFaceNone)> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = ShortNameKey(kFaceNone[i]);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }();
 
 const char* const kWikiUnavailable[] = {"\\unlhd", "\\unrhd", "\\leadsto", "\\pounds", "\\dag", "\\ddag", "\\Join"};
@@ -456,23 +470,17 @@ int CMlEntities::GetImportSymbolByLatex(const std::string& source) {
 }
 
 bool CMlEntities::IsUpperGreek(int id) {
-  for (int g : kUpperGreek)
-    if (g == id) return true;
-  return false;
+  return std::binary_search(std::begin(kUpperGreek), std::end(kUpperGreek), id);
 }
 
 bool CMlEntities::IsLowerGreek(int id) {
-  for (int g : kLowerGreek)
-    if (g == id) return true;
-  return false;
+  return std::binary_search(std::begin(kLowerGreek), std::end(kLowerGreek), id);
 }
 
 bool CMlEntities::IsFaceNoneString(const std::string& word) {
   if (word.empty() || word.size() >= kFaceNoneLengthLimit || !(kFaceNoneLengths[static_cast<unsigned char>(word.front())] >> word.size() & 1))
     return false;
-  return std::any_of(std::begin(kFaceNone), std::end(kFaceNone), [&word](std::string_view name) {
-    return name.size() == word.size() && name.front() == word.front() && name == word;
-  });
+  return std::binary_search(kFaceNoneKeys.begin(), kFaceNoneKeys.end(), ShortNameKey(word));
 }
 
 bool CMlEntities::IsWikiUnavailable(const std::string& latex) {

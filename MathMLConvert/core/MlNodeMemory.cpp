@@ -114,30 +114,43 @@ void* Refill(Slots& mine, std::size_t c) {
   return mine.Cut(c);
 }
 
-}  // namespace
-
-void* Allocate(std::size_t bytes) {
+// What the thread's lists cannot serve: a large object, an empty list, a
+// thread whose slots are gone. Kept out of Allocate and Free, whose common
+// case then saves nothing for the calls these make.
+[[gnu::noinline]] void* AllocateElsewhere(std::size_t bytes) {
   if (bytes > kLargestSlot) return ::operator new(bytes);
   const std::size_t c = ClassOf(bytes);
-  if (t_ended) return AllocateShared(c);
-  Slots& mine = t_slots;
-  return mine.free[c] != nullptr ? mine.Pop(c) : Refill(mine, c);
+  return t_ended ? AllocateShared(c) : Refill(t_slots, c);
 }
 
-void Free(void* slot, std::size_t bytes) noexcept {
-  if (slot == nullptr) return;
+[[gnu::noinline]] void FreeElsewhere(void* slot, std::size_t bytes) noexcept {
   if (bytes > kLargestSlot) {
     ::operator delete(slot);
     return;
   }
-  const std::size_t c = ClassOf(bytes);
-  if (t_ended) {
-    Reserve& reserve = TheReserve();
-    std::lock_guard lock(reserve.mutex);
-    reserve.slots.Push(slot, c);
+  Reserve& reserve = TheReserve();
+  std::lock_guard lock(reserve.mutex);
+  reserve.slots.Push(slot, ClassOf(bytes));
+}
+
+}  // namespace
+
+void* Allocate(std::size_t bytes) {
+  if (bytes <= kLargestSlot && !t_ended) {
+    Slots& mine = t_slots;
+    const std::size_t c = ClassOf(bytes);
+    if (mine.free[c] != nullptr) return mine.Pop(c);
+  }
+  return AllocateElsewhere(bytes);
+}
+
+void Free(void* slot, std::size_t bytes) noexcept {
+  if (slot == nullptr) return;
+  if (bytes <= kLargestSlot && !t_ended) {
+    t_slots.Push(slot, ClassOf(bytes));
     return;
   }
-  t_slots.Push(slot, c);
+  FreeElsewhere(slot, bytes);
 }
 
 void* NewNode(std::size_t bytes) { return DZ_UNDER_ADDRESS_SANITIZER ? ::operator new(bytes) : Allocate(bytes); }

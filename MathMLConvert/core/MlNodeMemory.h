@@ -30,6 +30,20 @@ void Free(void* slot, std::size_t bytes) noexcept;
 void* NewNode(std::size_t bytes);
 void DeleteNode(void* node, std::size_t bytes) noexcept;
 
+// The same memory for the lists nodes hold (a container's children, a
+// script node's scripts): a reader makes one for nearly every container,
+// and the general heap's small chunks cost more than the lists' contents.
+template <class T>
+struct NodeAllocator {
+  using value_type = T;
+  NodeAllocator() = default;
+  template <class U>
+  NodeAllocator(const NodeAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) { return static_cast<T*>(NewNode(count * sizeof(T))); }
+  void deallocate(T* list, std::size_t count) noexcept { DeleteNode(list, count * sizeof(T)); }
+  friend bool operator==(NodeAllocator, NodeAllocator) noexcept { return true; }
+};
+
 // Blocks cut so far, by every thread.
 std::size_t BlockCount();
 

@@ -20,8 +20,8 @@ std::unique_ptr<CMlBase> CMlTemplate::RemoveLastChild() {
   return last;
 }
 
-std::vector<std::unique_ptr<CMlBase>> CMlTemplate::RemoveAllChildren() {
-  std::vector<std::unique_ptr<CMlBase>> children = std::move(m_vChildren);
+MlChildList CMlTemplate::RemoveAllChildren() {
+  MlChildList children = std::move(m_vChildren);
   m_vChildren.clear();
   for (const auto& child : children) child->SetParent(nullptr);
   return children;

@@ -16,6 +16,9 @@ class CMlSpeechRun {
                                          int& runKind) = 0;
 };
 
+// A container's children, in the node memory.
+using MlChildList = std::vector<std::unique_ptr<CMlBase>, mlnodes::NodeAllocator<std::unique_ptr<CMlBase>>>;
+
 class CMlTemplate : public CMlBase {
  public:
   CMlTemplate() = default;
@@ -37,7 +40,7 @@ class CMlTemplate : public CMlBase {
   bool HasChildrenType(int kind) const;
   // Hand the children back to the caller.
   std::unique_ptr<CMlBase> RemoveLastChild();
-  std::vector<std::unique_ptr<CMlBase>> RemoveAllChildren();
+  MlChildList RemoveAllChildren();
 
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
@@ -67,7 +70,7 @@ class CMlTemplate : public CMlBase {
   void SetPhantomColor(unsigned colour, int colourIndex, bool force) override;
   void SetFontFaceDefaultToNone() override;
 
-  std::vector<std::unique_ptr<CMlBase>> m_vChildren;
+  MlChildList m_vChildren;
   bool m_bAlign = false;  // a line of this multi-line holds an alignment mark
   // The colour a box fills behind its content (a framed box: its frame's
   // fill); index 0 for none. It is no style: nothing inside inherits it.

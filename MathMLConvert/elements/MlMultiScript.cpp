@@ -51,7 +51,7 @@ CMlMultiScript::CMlMultiScript(int leftCount, int rightCount)
   // The base and two boxes a script, in one allocation.
   m_vChildren.reserve(1 + 2 * (m_vLeft.size() + m_vRight.size()));
   m_pBaseBox = AddChild(std::make_unique<CMlBox>());
-  for (std::vector<Script>* side : {&m_vLeft, &m_vRight}) {
+  for (ScriptList* side : {&m_vLeft, &m_vRight}) {
     for (Script& script : *side) {
       script.down = AddChild(std::make_unique<CMlBox>());
       script.up = AddChild(std::make_unique<CMlBox>());
@@ -97,7 +97,7 @@ bool CMlMultiScript::BaseMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
 bool CMlMultiScript::MultiscriptsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement element,
                                         const st_export_param& params) {
   if (!BaseMathML(context, doc, element, params)) return false;
-  auto pairs = [&](const std::vector<Script>& side, bool (*onSide)(int)) {
+  auto pairs = [&](const ScriptList& side, bool (*onSide)(int)) {
     for (const Script& s : side) {
       if (!onSide(s.number)) continue;
       if (!ScriptBoxMathML(UsesDown(s.number), *s.down, context, doc, element, params) ||
@@ -117,7 +117,7 @@ bool CMlMultiScript::MultiscriptsMathML(CMlContext& context, CMlXMLDocument& doc
 // The script templates around the base's items, which stand bare.
 std::string CMlMultiScript::GenerateKvf(CMlContext& context, const st_import_param& params) {
   const std::string attribute = GenerateKvfTemplateAttribute(params);
-  auto scripts = [&](const std::vector<Script>& side, int downOnly, int both) {
+  auto scripts = [&](const ScriptList& side, int downOnly, int both) {
     std::string out;
     for (const Script& s : side) {
       const std::string down = s.number == downOnly || s.number == both ? s.down->GenerateKvf(context, params) : "";
@@ -136,7 +136,7 @@ void CMlMultiScript::SetMathMLScriptFontSize(int& level, const double& size1, co
                                              const double& size2, const std::string& unit2) {
   m_pBaseBox->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
   ++level;
-  for (const std::vector<Script>* side : {&m_vLeft, &m_vRight}) {
+  for (const ScriptList* side : {&m_vLeft, &m_vRight}) {
     for (const Script& s : *side) {
       s.down->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);
       s.up->SetMathMLScriptFontSize(level, size1, unit1, size2, unit2);

@@ -57,6 +57,7 @@ class CMlMultiScript : public CMlTemplate, public CMlWolframAlphaLog {
     CMlBox* down = nullptr;  // owned by the child list
     CMlBox* up = nullptr;    // owned by the child list
   };
+  using ScriptList = std::vector<Script, mlnodes::NodeAllocator<Script>>;
 
   // The one right script and no left one: the shape the linear formats take.
   const Script* SingleRightScript() const;
@@ -68,5 +69,5 @@ class CMlMultiScript : public CMlTemplate, public CMlWolframAlphaLog {
                           const st_export_param& params);
 
   CMlBox* m_pBaseBox;  // owned by the child list
-  std::vector<Script> m_vLeft, m_vRight;
+  ScriptList m_vLeft, m_vRight;
 };

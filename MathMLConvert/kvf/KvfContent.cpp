@@ -2,6 +2,7 @@
 // table, the strut commands, the grouping of scripts with their base, and
 // the container items (boxes, multi-line boxes, templates, accents).
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "MathMLConvert/core/MlAlign.h"
@@ -35,6 +36,14 @@ constexpr KvfCommand kCommands[] = {
     {kvfscan::Kind::kLineSpacing, kvfitems::ReadLineSpacing, false},
     {kvfscan::Kind::kFill, kvfitems::ReadFill, false},
 };
+
+// The command of each kind (null for a kind no command reads), looked up
+// by the item's kind rather than searched for.
+constexpr auto kCommandOfKind = [] {
+  std::array<const KvfCommand*, 1 << 8 * sizeof(kvfscan::Kind)> commands{};
+  for (const KvfCommand& command : kCommands) commands[static_cast<std::size_t>(command.kind)] = &command;
+  return commands;
+}();
 
 // The strut commands and the strut kind each sets; "\MSH" by its parameter.
 std::optional<int> StrutOf(const kvfscan::Item& item, int current) {
@@ -80,7 +89,7 @@ class ContentReader {
   bool Read() {
     // Mostly an item makes one node: the children's list grows once (and
     // still by doubling, for a container read into more than once).
-    std::vector<std::unique_ptr<CMlBase>>& children = m_container.m_vChildren;
+    MlChildList& children = m_container.m_vChildren;
     if (const std::size_t needed = children.size() + m_items.size(); needed > children.capacity())
       children.reserve(std::max(needed, 2 * children.capacity()));
     if (!m_reader.ChargeNodes(m_items)) return false;
@@ -145,7 +154,7 @@ class ContentReader {
     // Most items have no scripts: the group is made only for those that do.
     if (group.right.empty() && !baseless) return Dispatch(item);
     if (baseless)
-      group.right.insert(group.right.begin(), &item);
+      group.right = m_items.subspan(i, group.right.size() + 1);
     else
       group.base = m_items.subspan(i, 1);
     return ReadScripts(group);
@@ -154,13 +163,13 @@ class ContentReader {
   // The right scripts from item `from` on into the group; `next` follows
   // the last one.
   bool ReadRightScripts(std::size_t from, KvfScriptGroup& group, std::size_t& next) {
-    for (std::size_t j = from; j < m_items.size(); ++j) {
-      int scriptNumber;
-      if (!TemplateNumber(j, scriptNumber)) return false;
+    std::size_t end = from;
+    for (int scriptNumber; end < m_items.size(); ++end) {
+      if (!TemplateNumber(end, scriptNumber)) return false;
       if (SideOf(scriptNumber) != ScriptSide::kRight) break;
-      group.right.push_back(&m_items[j]);
-      next = j + 1;
     }
+    group.right = m_items.subspan(from, end - from);
+    if (end > from) next = end;
     return true;
   }
 
@@ -174,29 +183,20 @@ class ContentReader {
   // Left scripts, then at most one base, then right scripts.
   bool ReadLeftGroup(std::size_t i, std::size_t& next) {
     KvfScriptGroup group;
-    group.left.push_back(&m_items[i]);
-    bool based = false;
     std::size_t j = i + 1;
+    int number = -1;
     for (; j < m_items.size(); ++j) {
-      int number = -1;
-      if (!IsSingleCharacter(m_items[j].kind) && !TemplateNumber(j, number)) return false;
-      const ScriptSide side = SideOf(number);
-      if (side == ScriptSide::kLeft && !based) {
-        group.left.push_back(&m_items[j]);
-      } else if (side == ScriptSide::kRight) {
-        group.right.push_back(&m_items[j]);
-        based = true;
-      } else if (!based) {
-        const std::size_t end = BaseEnd(j);
-        group.base = m_items.subspan(j, end - j);
-        j = end - 1;
-        based = true;
-      } else {
-        break;
-      }
+      if (!TemplateNumber(j, number)) return false;
+      if (SideOf(number) != ScriptSide::kLeft) break;
+    }
+    group.left = m_items.subspan(i, j - i);
+    if (j < m_items.size() && SideOf(number) != ScriptSide::kRight) {
+      const std::size_t end = BaseEnd(j);
+      group.base = m_items.subspan(j, end - j);
+      j = end;
     }
     next = j;
-    return ReadScripts(group);
+    return ReadRightScripts(j, group, next) && ReadScripts(group);
   }
 
   bool ReadScripts(const KvfScriptGroup& group) {
@@ -211,13 +211,13 @@ class ContentReader {
       m_strut = *strut;
       return true;
     }
-    for (const KvfCommand& command : kCommands) {
-      if (item.kind != command.kind) continue;
-      if (!command.read(m_reader, item, m_strut, m_container)) return false;
-      if (command.takesStrut) m_strut = 0;
+    const KvfCommand* command = kCommandOfKind[static_cast<std::size_t>(item.kind)];
+    if (!command) {
+      kvfitems::SkipUnsupported(m_reader, item.name, m_container);
       return true;
     }
-    kvfitems::SkipUnsupported(m_reader, item.name, m_container);
+    if (!command->read(m_reader, item, m_strut, m_container)) return false;
+    if (command->takesStrut) m_strut = 0;
     return true;
   }
 
@@ -293,7 +293,7 @@ bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& 
   box->m_Background = reader.GetBackground(item.attribute);
   // The colour the program gives a box (with its background) reaches the
   // box's content.
-  const CMlAttribute list = reader.GetAttribute(item.attribute);
+  const CMlAttribute& list = reader.GetAttribute(item.attribute);
   if (list.m_bSet && list.m_iColorIndex != 0) {
     CMlAttribute a = container.m_Attribute.m_bSet    ? container.m_Attribute
                      : container.GetExistAttribute() ? *container.GetExistAttribute()

@@ -116,7 +116,7 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
     return true;
   });
   if (!anyPiece) return reader.Fail(3, "ReadCharacter");
-  const CMlAttribute list = reader.GetAttribute(item.attribute);
+  const CMlAttribute& list = reader.GetAttribute(item.attribute);
   bool singleClass = true;
   for (char c : text) singleClass = singleClass && CharacterStyle(c) == CharacterStyle(text[0]);
   // A run in the text style is prose ("(expand)", "ABab12"): one node,
@@ -163,7 +163,7 @@ bool ReadWord(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTem
 }
 
 bool ReadSymbol(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container) {
-  const CMlAttribute list = reader.GetAttribute(item.attribute);
+  const CMlAttribute& list = reader.GetAttribute(item.attribute);
   if (item.parameter.empty()) return reader.Fail(3, "ReadSymbol");  // a list without fields
   kvfscan::ForEachField(item.parameter, [&](std::string_view piece) {
     const int id = kvfscan::ReadInt(piece);
@@ -182,7 +182,7 @@ bool ReadSymbol(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlT
 
 bool ReadUnicode(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container) {
   const std::vector<std::string_view> pieces = kvfscan::SplitString(item.parameter);
-  const CMlAttribute list = reader.GetAttribute(item.attribute);
+  const CMlAttribute& list = reader.GetAttribute(item.attribute);
   if (pieces.empty()) return reader.Fail(3, "ReadUnicode");
   for (std::string_view piece : pieces) {
     const int code = kvfscan::ReadInt(piece);

@@ -196,14 +196,9 @@ bool CMlKvfReader::FailOverBudget(const std::string& what, std::string_view item
   return false;
 }
 
-bool CMlKvfReader::ChargeNodes(std::span<const kvfscan::Item> items) {
-  const std::size_t room = m_lNodes < m_Budget.nodes ? static_cast<std::size_t>(m_Budget.nodes - m_lNodes) : 0;
-  if (items.size() <= room) {
-    m_lNodes += static_cast<long>(items.size());
-    return true;
-  }
+bool CMlKvfReader::FailOverNodes(const kvfscan::Item& first) {
   m_lNodes = m_Budget.nodes + 1;
-  return FailOverBudget("more than " + std::to_string(m_Budget.nodes) + " items", items[room].text);
+  return FailOverBudget("more than " + std::to_string(m_Budget.nodes) + " items", first.text);
 }
 
 void CMlKvfReader::Warn(const std::string& message, std::string_view where) const {
@@ -396,11 +391,9 @@ const CMlAttribute& CMlKvfReader::StyleAttribute(int n) const {
   return n >= 0 && n < kStyleCount ? m_aStyles[n] : kUnset;
 }
 
-const CMlKvfReader::ListReading& CMlKvfReader::ReadList(std::string_view list) const {
-  // Most items carry no list: they leave the last one in place.
-  static const ListReading kNoList;
-  if (list.empty()) return kNoList;
-  if (m_LastList.known && list == m_LastList.text) return m_LastList;
+const CMlKvfReader::ListReading CMlKvfReader::kNoList;
+
+const CMlKvfReader::ListReading& CMlKvfReader::ReadNewList(std::string_view list) const {
   const AttributeList fields(list);
   m_LastList.text = list;
   m_LastList.known = true;
@@ -461,7 +454,7 @@ void CMlKvfReader::GetAttributeIfExist(std::string_view templateList, const kvfs
   out = CMlAttribute();
   if (IsSignItem(item.kind)) out = GetAttribute(item.attribute);
   if (!m_Policy.readsNudges) return;
-  const CMlAttribute own = GetAttribute(templateList);
+  const CMlAttribute& own = GetAttribute(templateList);
   if (!own.m_bSet || (own.m_iNudgeX == 0 && own.m_iNudgeY == 0)) return;
   // A list of nudges alone moves the sign and changes nothing else of the
   // style it inherits.

@@ -126,7 +126,12 @@ class CMlKvfReader {
   }
   // Counts the items read against the budget; false, with the error at the
   // first item past it.
-  bool ChargeNodes(std::span<const kvfscan::Item> items);
+  bool ChargeNodes(std::span<const kvfscan::Item> items) {
+    const std::size_t room = m_lNodes < m_Budget.nodes ? static_cast<std::size_t>(m_Budget.nodes - m_lNodes) : 0;
+    if (items.size() > room) return FailOverNodes(items[room]);
+    m_lNodes += static_cast<long>(items.size());
+    return true;
+  }
 
   // Records error code with the detail "<class>::<where>"; false.
   bool Fail(int code, std::string_view where) const;
@@ -145,7 +150,8 @@ class CMlKvfReader {
   // An attribute list read on top of style attribute 2; unset when the
   // list is empty. Style index, size (its own or a size index), face and
   // colour number by position, and the nudges when the policy reads them.
-  CMlAttribute GetAttribute(std::string_view list) const { return ReadList(list).attribute; }
+  // The record is the reader's: good until the next list is read.
+  const CMlAttribute& GetAttribute(std::string_view list) const { return ReadList(list).attribute; }
   // The size, in points, of the settings' size index (a character's own
   // size: subscript, symbol, user sizes ...); false when the settings lack it.
   bool SizeOfIndex(int index, double& points) const;
@@ -176,7 +182,19 @@ class CMlKvfReader {
   };
   // The reading of the list: the last one when the bytes are the same.
   // What reading a list warns of is warned once a text anyway.
-  const ListReading& ReadList(std::string_view list) const;
+  const ListReading& ReadList(std::string_view list) const {
+    // Most items carry no list: they leave the last one in place.
+    if (list.empty()) return kNoList;
+    // The same item's list is asked for again (a box's background, style and
+    // nudges): the same bytes need no comparing.
+    if (m_LastList.known && list.size() == m_LastList.text.size() &&
+        (list.data() == m_LastList.text.data() || list == m_LastList.text))
+      return m_LastList;
+    return ReadNewList(list);
+  }
+  // ReadList of a list other than the last one.
+  const ListReading& ReadNewList(std::string_view list) const;
+  static const ListReading kNoList;
   CMlAttribute ReadAttribute(const AttributeList& fields) const;
   CMlTemplate::Background ReadBackground(const AttributeList& fields) const;
 
@@ -198,6 +216,8 @@ class CMlKvfReader {
   bool PrepareStyles();
   bool FinishSizes();
 
+  // ChargeNodes past the budget: the error at the first item past it.
+  bool FailOverNodes(const kvfscan::Item& first);
   // Makes room for a copy of the text of that many bytes.
   void ReserveTextCopy(std::size_t bytes);
   // The byte of the text read where a view into m_strText starts.

@@ -56,29 +56,19 @@ std::size_t ScanForClose(Bracket kind, std::string_view text, std::size_t open_a
 enum class Indexed { kUnknown, kCloses, kNeverCloses };
 
 Indexed IndexedClose(std::string_view text, std::size_t open_at, std::size_t& at) {
-  if (!t_pIndex || !t_pIndex->Holds(text)) return Indexed::kUnknown;
-  const char* open = text.data() + open_at;
-  const char* close = t_pIndex->CloseOf(open);
-  if (!close) return t_pIndex->NeverCloses(open) ? Indexed::kNeverCloses : Indexed::kUnknown;
+  const GroupIndex* index = t_pIndex;
+  const char* close = nullptr;
+  if (!index || !index->Holds(text) || !index->Find(text.data() + open_at, close)) return Indexed::kUnknown;
+  if (!close) return Indexed::kNeverCloses;
   at = static_cast<std::size_t>(close - text.data());
   if (at + 1 < text.size()) return Indexed::kCloses;
   if (at + 1 == text.size() && !detail::IsHigh(text[at - 1])) return Indexed::kCloses;
   return Indexed::kUnknown;
 }
 
-std::size_t FindClose(Bracket kind, std::string_view text, std::size_t open_at) {
-  std::size_t at = 0;
-  switch (IndexedClose(text, open_at, at)) {
-    case Indexed::kCloses: return at;
-    case Indexed::kNeverCloses: return std::string_view::npos;
-    case Indexed::kUnknown: break;
-  }
-  return ScanForClose(kind, text, open_at);
-}
-
-// The group that opens at `at`: its contents, and where the scan ends.
-void GroupAt(Bracket kind, std::string_view text, std::size_t at, std::string_view& inside, std::size_t& end) {
-  const std::size_t close = FindClose(kind, text, at);
+// The group that opens at `at` and closes at `close` (npos: never): its
+// contents, and where the scan ends.
+void CutGroup(std::string_view text, std::size_t at, std::size_t close, std::string_view& inside, std::size_t& end) {
   if (close == std::string_view::npos) {
     inside = text.substr(at + 1);
     end = text.size();
@@ -86,6 +76,23 @@ void GroupAt(Bracket kind, std::string_view text, std::size_t at, std::string_vi
     inside = {text.data() + at + 1, close - at - 1};
     end = close + 1;
   }
+}
+
+// GroupAt for a group the index does not answer, or answers as never
+// closing. Out of line, with the scan: the look-up every other group takes
+// then saves no registers for it.
+[[gnu::noinline]] void UnindexedGroupAt(Bracket kind, std::string_view text, std::size_t at, Indexed indexed,
+                                        std::string_view& inside, std::size_t& end) {
+  const std::size_t close = indexed == Indexed::kNeverCloses ? std::string_view::npos : ScanForClose(kind, text, at);
+  CutGroup(text, at, close, inside, end);
+}
+
+// The group that opens at `at`: its contents, and where the scan ends.
+void GroupAt(Bracket kind, std::string_view text, std::size_t at, std::string_view& inside, std::size_t& end) {
+  std::size_t close = 0;
+  const Indexed indexed = IndexedClose(text, at, close);
+  if (indexed != Indexed::kCloses) return UnindexedGroupAt(kind, text, at, indexed, inside, end);
+  CutGroup(text, at, close, inside, end);
 }
 
 // The group at pos: its contents, and where the scan ends. False when
@@ -157,14 +164,11 @@ const GroupIndex::Pair* GroupIndex::PairAt(const char* open) const {
   return nullptr;
 }
 
-const char* GroupIndex::CloseOf(const char* open) const {
+bool GroupIndex::Find(const char* open, const char*& close) const {
   const Pair* pair = PairAt(open);
-  return pair && pair->close != kUnclosed ? m_text.data() + pair->close : nullptr;
-}
-
-bool GroupIndex::NeverCloses(const char* open) const {
-  const Pair* pair = PairAt(open);
-  return pair && pair->close == kUnclosed;
+  if (!pair) return false;
+  close = pair->close != kUnclosed ? m_text.data() + pair->close : nullptr;
+  return true;
 }
 
 std::size_t BytesScanned() { return g_bytesScanned.load(std::memory_order_relaxed); }
@@ -225,9 +229,19 @@ constexpr struct {
 };
 constexpr auto kKindKeys = ShortNameKeys(kKinds);
 
+// The kinds of the names of a backslash and one letter, by the letter: most
+// items of a content are named so, and are then known without a search.
+constexpr std::array<Kind, 256> kOneLetterKinds = [] {
+  std::array<Kind, 256> kinds{};
+  for (const auto& entry : kKinds)
+    if (entry.name.size() == 2 && entry.name[0] == '\\') kinds[static_cast<unsigned char>(entry.name[1])] = entry.kind;
+  return kinds;
+}();
+
 }  // namespace
 
 Kind KindOf(std::string_view name) {
+  if (name.size() == 2 && name[0] == '\\') return kOneLetterKinds[static_cast<unsigned char>(name[1])];
   const std::uint64_t key = ShortNameKey(name);
   for (std::size_t i = 0; i < kKindKeys.size(); ++i)
     if (key == kKindKeys[i]) return kKinds[i].kind;

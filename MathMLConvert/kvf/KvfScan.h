@@ -46,13 +46,11 @@ class GroupIndex {
   ~GroupIndex();
   GroupIndex(const GroupIndex&) = delete;
   GroupIndex& operator=(const GroupIndex&) = delete;
-  // The close of the group whose open bracket is at open, in the scan that
-  // starts at the text's first byte; null when the text has no group open
-  // there or it does not close.
-  const char* CloseOf(const char* open) const;
-  // Whether a group opens at open in that scan and never closes: then no
-  // view of the text that starts the group closes it either.
-  bool NeverCloses(const char* open) const;
+  // The group whose open bracket is at open, in the scan that starts at the
+  // text's first byte: its close, null when it never closes (then no view of
+  // the text that starts the group closes it either). False when the text
+  // has no group open there.
+  bool Find(const char* open, const char*& close) const;
   bool Holds(std::string_view view) const {
     return view.data() >= m_text.data() && view.data() + view.size() <= m_text.data() + m_text.size();
   }

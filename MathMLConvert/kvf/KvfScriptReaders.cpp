@@ -27,10 +27,10 @@ bool ReadBoxes(CMlKvfReader& reader, std::span<const kvfscan::Item> items, std::
 // The script templates of one side: each one's number, and its body's
 // items in the boxes its number uses.
 template <class Boxes>
-bool ReadSide(CMlKvfReader& reader, const std::vector<const kvfscan::Item*>& scripts, CMlMultiScript& node,
+bool ReadSide(CMlKvfReader& reader, std::span<const kvfscan::Item> scripts, CMlMultiScript& node,
               void (CMlMultiScript::*setNumber)(int, int), const Boxes& boxesFor) {
   for (std::size_t i = 0; i < scripts.size(); ++i) {
-    const kvfscan::Item& script = *scripts[i];
+    const kvfscan::Item& script = scripts[i];
     const int number = kvfscan::ReadInt(script.parameter);
     const int index = static_cast<int>(i);
     (node.*setNumber)(index, number);

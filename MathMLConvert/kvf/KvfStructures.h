@@ -9,7 +9,6 @@
 #include <memory>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "MathMLConvert/kvf/KvfReader.h"
 
@@ -30,11 +29,11 @@ extern const KvfMultiLineMaker kKvfMultiLineMaker;
 
 // A script group: the base items (none for left scripts without a base;
 // a phantom with its box object is two), the left-script and right-script
-// template items in order.
+// template items in order (each side's stand side by side in the body).
 struct KvfScriptGroup {
   std::span<const kvfscan::Item> base;
-  std::vector<const kvfscan::Item*> left;
-  std::vector<const kvfscan::Item*> right;
+  std::span<const kvfscan::Item> left;
+  std::span<const kvfscan::Item> right;
 };
 using KvfMultiScriptReader = bool (*)(CMlKvfReader& reader, const KvfScriptGroup& group, CMlTemplate& parent);
 extern const KvfMultiScriptReader kKvfMultiScriptReader;

@@ -80,7 +80,7 @@ TEST(Container, OwnershipAndChildAccess) {
   EXPECT_EQ(last.get(), b);  // handed back to the caller, detached
   EXPECT_EQ(b->m_pParent, nullptr);
   EXPECT_EQ(box.GetNumOfChildren(), 1);
-  std::vector<std::unique_ptr<CMlBase>> rest = box.RemoveAllChildren();
+  MlChildList rest = box.RemoveAllChildren();
   ASSERT_EQ(rest.size(), 1u);
   EXPECT_EQ(rest[0].get(), a);
   EXPECT_EQ(box.RemoveLastChild(), nullptr);

@@ -70,6 +70,36 @@ TEST(KvfScan, Items) {
   EXPECT_FALSE(kvfscan::GetCommandInfo("", item));
 }
 
+// One-letter names are looked up by their letter, longer ones by their
+// key: both must name what the kinds table names, and nothing else.
+TEST(KvfScan, NamesHaveTheKindOfTheirTable) {
+  using kvfscan::Kind;
+  const struct {
+    std::string_view name;
+    Kind kind;
+  } cases[] = {
+      {"\\C", Kind::kCharacter},
+      {"\\u", Kind::kUnicode},
+      {"\\U", Kind::kOther},
+      {"\\V", Kind::kVariable},
+      {"\\R", Kind::kRow},
+      {"\\Q", Kind::kOther},
+      {"\\SP", Kind::kSpace},
+      {"\\MS", Kind::kStrut},
+      {"\\MSH", Kind::kStrutHeight},
+      {"\\VS", Kind::kVariableSymbol},
+      {"\\SPX", Kind::kOther},
+      {"&", Kind::kAlign},
+      {"|", Kind::kBar},
+      {"C", Kind::kOther},
+      {"\\", Kind::kOther},
+      {std::string_view("\\\0", 2), Kind::kOther},
+      {"", Kind::kOther},
+      {"\\CHARACTERS", Kind::kOther},  // longer than any key
+  };
+  for (const auto& c : cases) EXPECT_EQ(kvfscan::KindOf(c.name), c.kind) << c.name;
+}
+
 TEST(KvfScan, FieldsAndNumbers) {
   using V = std::vector<std::string_view>;
   EXPECT_EQ(kvfscan::SplitString("1,,3,"), (V{"1", "", "3"}));
