@@ -89,6 +89,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\operatorname", 0, 1, kLatexOperatorName},
     {"\\bmod", 0, 0, kLatexMod},
     {"\\pmod", 0, 1, kLatexMod},
+    {"\\mod", 0, 1, kLatexMod},
     {"\\!", 0, 0, kLatexNegativeSpace},
     {"\\ ", 0, 0, kLatexSpace},
     {"\\,", 0, 0, kLatexSpace},
@@ -194,7 +195,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\mathaccent\"707D", 0, 1, kLatexAccent},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 179);
+static_assert(std::size(kLatexCommands) == 180);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},

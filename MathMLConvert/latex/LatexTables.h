@@ -121,7 +121,7 @@ struct LatexEnclosureRow {
 };
 
 std::span<const LatexDelimiterRow> LatexDelimiters();   // 8 rows
-std::span<const LatexCommandRow> LatexCommands();       // 179 rows
+std::span<const LatexCommandRow> LatexCommands();       // 180 rows
 std::span<const LatexLengthRow> LatexLengths();         // 7 rows
 std::span<const LatexEnclosureRow> LatexEnclosures();   // 29 rows
 std::span<const LatexSizedDelimiterRow> LatexSizedDelimiters();  // 16 words

@@ -305,6 +305,7 @@ TEST_F(LatexConstructs, ArrowsSetsModAndFunctionNames) {
       {"$\\xlongrightarrow{f}\\xlongleftarrow[g]{f}\\xlongleftrightarrow[g]{}$", "\\B{\\T[,,,,,,,,0,](42){\\B{\\C(f)}\\V(30)}\\T[,,,,,,,,0,](40){\\B{\\C(g)}\\B{\\C(f)}\\V(29)}\\T[,,,,,,,,0,](41){\\B{\\C(g)}\\V(31)}}"},
       {"$a \\bmod b$", "\\B{\\C(a)\\SP(5)\\C[,,,0,,,,1,0,1](mod)\\SP(5)\\C(b)}"},
       {"$\\pmod{n}$", "\\B{\\C(\\()\\C[,,,0,,,,1,0,1](mod)\\SP(5)\\C(n)\\C(\\))}"},
+      {"$a \\equiv b \\mod{n}$", "\\B{\\C(a)\\S(188)\\C(b)\\SP(5)\\C[,,,0,,,,1,0,1](mod)\\SP(5)\\C(n)}"},
       {"$\\liminf x \\limsup$", "\\B{\\C(liminf)\\C(x)\\C(limsup)}"},
       {"$\\sin x$", "\\B{\\C(sin)\\C(x)}"},
       // An operator name of letters is a function name, one the editor

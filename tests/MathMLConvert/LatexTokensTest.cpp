@@ -153,7 +153,7 @@ TEST(LatexTokens, MalformedPartsFailWithTheirRoutine) {
 // own row: no earlier row shadows it.
 TEST(LatexTokens, EveryTableNameIsFoundWithItsCounts) {
   EXPECT_EQ(LatexDelimiters().size(), 8u);
-  EXPECT_EQ(LatexCommands().size(), 179u);
+  EXPECT_EQ(LatexCommands().size(), 180u);
   EXPECT_EQ(LatexLengths().size(), 7u);
   EXPECT_EQ(LatexEnclosures().size(), 29u);
   EXPECT_EQ(LatexSizedDelimiters().size(), 16u);
@@ -230,7 +230,7 @@ TEST(LatexTokens, TablesKeepTheirRowOrder) {
   EXPECT_LT(row("\\colorbox"), row("\\color"));
   EXPECT_LT(row("\\operatorname*"), row("\\operatorname"));
   EXPECT_LT(row("\\tag*"), row("\\tag"));
-  EXPECT_EQ(row("\\color"), 114u);
+  EXPECT_EQ(row("\\color"), 115u);
   EXPECT_EQ(LatexLengths()[2].name, "\\hbox to");
   EXPECT_EQ(LatexEnclosures()[5].opening, "\\verb|");
   EXPECT_EQ(LatexDelimiters()[6].opening, "\\begin{math}");
