@@ -74,10 +74,11 @@ bool AsciiMathIsFunctionWord(std::string_view word) {
 
 bool AsciiMathIsOneLetterFunction(std::string_view word) { return word == "f" || word == "g"; }
 
-const std::string_view g_AsciiMathOpenFence[13] = {"{:",     "(:",       "(",   "[",  "{",        "langle",  "lfloor",
-                                                   "lceiling", "|__",    "|~",  "|",  "ulcorner", "llcorner"};
-const std::string_view g_AsciiMathCloseFence[13] = {":}",     ":)",       ")",   "]",  "}",        "rangle",  "rfloor",
-                                                    "rceiling", "__|",    "~|",  "|",  "urcorner", "lrcorner"};
+// "<<" and ">>" are the angle brackets, as MathJax reads them.
+const std::string_view g_AsciiMathOpenFence[14] = {"{:",     "(:",       "(",   "[",  "{",        "langle",  "lfloor",
+                                                   "lceiling", "|__",    "|~",  "|",  "ulcorner", "llcorner", "<<"};
+const std::string_view g_AsciiMathCloseFence[14] = {":}",     ":)",       ")",   "]",  "}",        "rangle",  "rfloor",
+                                                    "rceiling", "__|",    "~|",  "|",  "urcorner", "lrcorner", ">>"};
 
 // The LaTeX-named forms first: "mathbb" is no "bb" after "math".
 const AsciiMathModifier kAsciiMathModifiers[12] = {
@@ -94,7 +95,7 @@ struct FenceVariable {
 };
 constexpr FenceVariable kFenceVariables[] = {
     {"(", 3},         {")", 4},         {"[", 5},          {"]", 6},          {"{", 7},       {"}", 8},
-    {"langle", 9},    {"(:", 9},        {"rangle", 10},    {":)", 10},        {"lfloor", 11}, {"|__", 11},
+    {"langle", 9},    {"(:", 9},        {"<<", 9},         {"rangle", 10},    {":)", 10},       {">>", 10},        {"lfloor", 11}, {"|__", 11},
     {"rfloor", 12},   {"__|", 12},      {"lceiling", 13},  {"|~", 13},        {"rceiling", 14}, {"~|", 14},
     {"|", 22},        {"ulcorner", 63}, {"urcorner", 64},  {"llcorner", 65},  {"lrcorner", 66},
 };

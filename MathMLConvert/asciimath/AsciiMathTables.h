@@ -38,8 +38,8 @@ bool AsciiMathIsOneLetterFunction(std::string_view word);
 // Opening and closing fence names; entry i of one pairs with entry i of
 // the other. A longer name comes before the one-character name it begins
 // with, so the first match is the longest.
-extern const std::string_view g_AsciiMathOpenFence[13];
-extern const std::string_view g_AsciiMathCloseFence[13];
+extern const std::string_view g_AsciiMathOpenFence[14];
+extern const std::string_view g_AsciiMathCloseFence[14];
 
 struct AsciiMathModifier {
   std::string_view name;

@@ -23,12 +23,29 @@ struct MatrixFenceRow {
   int templateNumber;  // -1: no fence
   int left;
   int right;
+  bool small = false;  // cells in script size
 };
 
+// "dcases" sets its cells in display style, which the editor's cases have
+// no form of: the cases it is nearest to.
 constexpr MatrixFenceRow kMatrixFences[] = {
     {"\\begin{matrix}", -1, -1, -1},  {"\\begin{pmatrix}", 0, 3, 4},   {"\\begin{bmatrix}", 0, 5, 6},
     {"\\begin{Bmatrix}", 0, 7, 8},    {"\\begin{vmatrix}", 0, 22, 22}, {"\\begin{Vmatrix}", 0, 24, 24},
-    {"\\begin{cases}", 1, 7, -1},
+    {"\\begin{cases}", 1, 7, -1},     {"\\begin{dcases}", 1, 7, -1},   {"\\begin{rcases}", 2, -1, 8},
+    {"\\begin{smallmatrix}", -1, -1, -1, true},
+};
+
+// The environments of centred lines, and whether each is a display of its
+// own. "multline" sets its first line left and its last right; the
+// editor's lines have no such form, and centred lines are the nearest.
+struct GatheredEnvironment {
+  std::string_view opening;
+  bool display;
+};
+
+constexpr GatheredEnvironment kGatheredEnvironments[] = {
+    {"\\begin{gathered}", false}, {"\\begin{gather}", true},     {"\\begin{gather*}", true},
+    {"\\begin{multline}", true},  {"\\begin{multline*}", true},
 };
 
 // The aligned environments: whether a column count opens the body
@@ -288,15 +305,23 @@ bool CMlLatex::ReadMatrix(const st_latexconvertcommand& element, LatexCommandCal
   LatexTable table;
   for (std::string_view row : rows) table.rows.push_back(RemoveBlank(row));
   table.detail = "CMlLatex::ReadArray";
-  if (fence->templateNumber < 0) return ReadTable(table, call.attribute, call.parent);
+  CMlAttribute cells = call.attribute;
+  if (fence->small) {
+    int pieceKind = m_iPieceKind;  // the cells' style, not the piece's
+    ApplyStyleCommand("\\scriptstyle", cells, pieceKind);
+  }
+  if (fence->templateNumber < 0) return ReadTable(table, cells, call.parent);
   auto* node = Make<CMlFence>("CMlKvf::ReadFence", call.parent, &call.attribute, fence->templateNumber, fence->left,
                               fence->right);
   if (!node) return false;
   node->TakeEditorAlignment();
-  return ReadTable(table, call.attribute, *node->GetContentBox());
+  return ReadTable(table, cells, *node->GetContentBox());
 }
 
 bool CMlLatex::ReadGather(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const auto environment = std::find_if(std::begin(kGatheredEnvironments), std::end(kGatheredEnvironments),
+                                        [&](const GatheredEnvironment& row) { return row.opening == element.name; });
+  if (environment == std::end(kGatheredEnvironments)) return Fail(8, "ReadGather");
   const bool alone = Alone(call);
   const std::vector<std::string_view> rows = GetArrayRow(LatexArgument(element, 0));
   if (rows.empty()) return Fail(8, "ReadArray");
@@ -313,7 +338,7 @@ bool CMlLatex::ReadGather(const st_latexconvertcommand& element, LatexCommandCal
   }
   table.stackable = alone;
   table.detail = "CMlLatex::ReadArray";
-  return ReadTable(table, call.attribute, call.parent);
+  return ReadTableIn(table, call, environment->display);
 }
 
 // Rows with alignment marks are aligned at them: alone, as the equation's
@@ -341,9 +366,13 @@ bool CMlLatex::ReadAligned(const st_latexconvertcommand& element, LatexCommandCa
   table.alignment = !table.marked && RemoveBlank(rows[0]).starts_with('&') ? kMlAlignLeft : kMlAlignRight;
   for (std::string_view row : rows)
     table.rows.push_back(table.marked ? RemoveBlank(row) : WithoutPrefix(RemoveBlank(row), "&"));
-  // A display environment of its own sets its limits as a display does.
+  return ReadTableIn(table, call, environment->display);
+}
+
+// A display environment of its own sets its limits as a display does.
+bool CMlLatex::ReadTableIn(const LatexTable& table, LatexCommandCall& call, bool display) {
   const int pieceKind = m_iPieceKind;
-  if (environment->display) m_iPieceKind = kLatexDisplay;
+  if (display) m_iPieceKind = kLatexDisplay;
   const bool read = ReadTable(table, call.attribute, call.parent);
   m_iPieceKind = pieceKind;
   return read;

@@ -124,6 +124,10 @@ bool CMlLatex::ReadMod(const st_latexconvertcommand& element, LatexCommandCall& 
   const CMlAttribute word = Upright(call.attribute);
   auto space = [&] { return Make<CMlSpace>("CMlLatex::ReadMod", call.parent, nullptr, kModSpace) != nullptr; };
   if (element.name == "\\bmod") return space() && CreateCharacter("mod", word, call.parent) && space();
+  // amsmath's "\\mod{n}": the word and its operand after a space, no parentheses.
+  if (element.name == "\\mod")
+    return space() && CreateCharacter("mod", word, call.parent) && space() &&
+           ReadNested(LatexArgument(element, 0), call.attribute, call.parent, false);
   return CreateCharacter("(", call.attribute, call.parent) && CreateCharacter("mod", word, call.parent) && space() &&
          ReadNested(LatexArgument(element, 0), call.attribute, call.parent, false) &&
          CreateCharacter(")", call.attribute, call.parent);

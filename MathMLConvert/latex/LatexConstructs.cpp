@@ -274,6 +274,25 @@ bool CMlLatex::ReadFence(const st_latexconvertcommand& element, LatexCommandCall
   return node && ReadFenceContent(inside, call.attribute, *node->GetContentBox());
 }
 
+// "\Big(" is the sign in TeX's size for the word: the character's own size
+// here, which a fence template would lose by stretching to its content.
+// "\big." is TeX's empty delimiter: nothing.
+bool CMlLatex::ReadSizedSign(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const std::string_view sign = element.options.empty() ? std::string_view() : element.options[0];
+  if (sign == ".") return true;
+  const auto& rows = LatexSizedDelimiters();
+  const auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const LatexSizedDelimiterRow& r) { return r.name == element.name; });
+  CMlAttribute sized = call.attribute;
+  if (row != rows.end() && sized.m_dSize > 0) {
+    sized.m_dSize *= row->scale;
+    sized.m_bSet = true;
+  } else {
+    Warn(kMlCommandIgnored, element.name);
+  }
+  return ReadNested(sign, sized, call.parent, false);
+}
+
 // "\left\{ x \middle| x>0 \right\}" (amsmath's and the writer's form): the
 // parts on either side of the bar are the middle fence's; a further bar
 // splits the right part again.

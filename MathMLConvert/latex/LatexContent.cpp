@@ -39,6 +39,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexSpace, &CMlLatex::ReadSpace},
     {kLatexHSpace, &CMlLatex::ReadHSpace},
     {kLatexFence, &CMlLatex::ReadFence},
+    {kLatexSizedSign, &CMlLatex::ReadSizedSign},
     {kLatexVerbatim, &CMlLatex::ReadVerbatim},
     {kLatexBuildrel, &CMlLatex::ReadStackrel},
     {kLatexSymbol, &CMlLatex::ReadSymbol},

@@ -63,12 +63,15 @@ struct FontFace {
 };
 
 // \boldsymbol is read as \boldmath is: bold italic letters, bold upright
-// Greek (a digit comes out bold italic, which TeX sets upright); \bold is
-// amsmath's old name of \mathbf.
+// Greek (a digit comes out bold italic, which TeX sets upright); \bm (the
+// bm package) and \pmb are the same bold symbols. \bold is amsmath's old
+// name of \mathbf; \mathscr's script letters are the editor's one script
+// alphabet, \mathcal's.
 constexpr FontFace kFontFaces[] = {
     {"\\mathbf", 2, 0, 0},  {"\\textbf", 2, 0, 0},  {"\\bold", 2, 0, 0},   {"\\boldsymbol", -1, 6, 0},
-    {"\\mathit", -1, 4, 0}, {"\\textit", -1, 4, 0}, {"\\mathrm", 1, 0, 0}, {"\\textrm", 1, 0, 0},
-    {"\\mathbb", 1, 0, 33}, {"\\mathcal", 1, 0, 34}, {"\\mathfrak", 1, 0, 35}, {"\\mathsf", 1, 0, 36},
+    {"\\bm", -1, 6, 0},     {"\\pmb", -1, 6, 0},    {"\\mathit", -1, 4, 0}, {"\\textit", -1, 4, 0},
+    {"\\emph", -1, 4, 0},   {"\\mathrm", 1, 0, 0},  {"\\textrm", 1, 0, 0},  {"\\mathbb", 1, 0, 33},
+    {"\\mathcal", 1, 0, 34}, {"\\mathscr", 1, 0, 34}, {"\\mathfrak", 1, 0, 35}, {"\\mathsf", 1, 0, 36},
     {"\\mathtt", 1, 0, 37},
 };
 

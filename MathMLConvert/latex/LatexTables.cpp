@@ -89,6 +89,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\operatorname", 0, 1, kLatexOperatorName},
     {"\\bmod", 0, 0, kLatexMod},
     {"\\pmod", 0, 1, kLatexMod},
+    {"\\mod", 0, 1, kLatexMod},
     {"\\!", 0, 0, kLatexNegativeSpace},
     {"\\ ", 0, 0, kLatexSpace},
     {"\\,", 0, 0, kLatexSpace},
@@ -108,6 +109,8 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\hspace*", 0, 1, kLatexHSpace},
     {"\\hspace", 0, 1, kLatexHSpace},
     {"\\boldsymbol", 0, 1, kLatexFontFace},
+    {"\\bm", 0, 1, kLatexFontFace},
+    {"\\pmb", 0, 1, kLatexFontFace},
     {"\\bold", 0, 1, kLatexFontFace},
     {"\\mbox", 0, 1, kLatexMBox},
     {"\\mathbf", 0, 1, kLatexFontFace},
@@ -118,11 +121,14 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\mathcal", 0, 1, kLatexFontFace},
     {"\\mathbb", 0, 1, kLatexFontFace},
     {"\\mathfrak", 0, 1, kLatexFontFace},
+    {"\\mathscr", 0, 1, kLatexFontFace},
     {"\\textbf", 0, 1, kLatexFontFace},
     {"\\textit", 0, 1, kLatexFontFace},
     {"\\textrm", 0, 1, kLatexFontFace},
+    {"\\emph", 0, 1, kLatexFontFace},
     {"\\colorbox", 1, 2, kLatexColorBox},
     {"\\fcolorbox", 1, 3, kLatexFColorBox},
+    {"\\textcolor", 1, 2, kLatexColor},
     {"\\color", 1, 2, kLatexColor},
     {"\\phantom", 0, 1, kLatexPhantom},
     {"\\hphantom", 0, 1, kLatexPhantom},
@@ -189,7 +195,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\mathaccent\"707D", 0, 1, kLatexAccent},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 174);
+static_assert(std::size(kLatexCommands) == 180);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},
@@ -198,10 +204,6 @@ constexpr LatexLengthRow kLengths[] = {
 
 constexpr LatexEnclosureRow kEnclosures[] = {
     {"\\left", "\\right", kLatexFence},
-    {"\\bigl", "\\bigr", kLatexFence},
-    {"\\Bigl", "\\Bigr", kLatexFence},
-    {"\\biggl", "\\biggr", kLatexFence},
-    {"\\Biggl", "\\Biggr", kLatexFence},
     {"\\begin{array}", "\\end{array}", kLatexArray},
     {"\\begin{verbatim*}", "\\end{verbatim*}", kLatexVerbatim},
     {"\\begin{verbatim}", "\\end{verbatim}", kLatexVerbatim},
@@ -209,6 +211,10 @@ constexpr LatexEnclosureRow kEnclosures[] = {
     {"\\verb|", "|", kLatexVerbatim},
     {"\\buildrel", "\\over", kLatexBuildrel},
     {"\\begin{gathered}", "\\end{gathered}", kLatexGathered},
+    {"\\begin{gather}", "\\end{gather}", kLatexGathered},
+    {"\\begin{gather*}", "\\end{gather*}", kLatexGathered},
+    {"\\begin{multline}", "\\end{multline}", kLatexGathered},
+    {"\\begin{multline*}", "\\end{multline*}", kLatexGathered},
     {"\\begin{aligned}", "\\end{aligned}", kLatexAlign},
     {"\\begin{alignedat}", "\\end{alignedat}", kLatexAlign},
     {"\\begin{align}", "\\end{align}", kLatexAlign},
@@ -217,12 +223,21 @@ constexpr LatexEnclosureRow kEnclosures[] = {
     {"\\begin{alignat*}", "\\end{alignat*}", kLatexAlign},
     {"\\begin{split}", "\\end{split}", kLatexAlign},
     {"\\begin{cases}", "\\end{cases}", kLatexMatrix},
+    {"\\begin{dcases}", "\\end{dcases}", kLatexMatrix},
+    {"\\begin{rcases}", "\\end{rcases}", kLatexMatrix},
+    {"\\begin{smallmatrix}", "\\end{smallmatrix}", kLatexMatrix},
     {"\\begin{pmatrix}", "\\end{pmatrix}", kLatexMatrix},
     {"\\begin{bmatrix}", "\\end{bmatrix}", kLatexMatrix},
     {"\\begin{Bmatrix}", "\\end{Bmatrix}", kLatexMatrix},
     {"\\begin{vmatrix}", "\\end{vmatrix}", kLatexMatrix},
     {"\\begin{Vmatrix}", "\\end{Vmatrix}", kLatexMatrix},
     {"\\begin{matrix}", "\\end{matrix}", kLatexMatrix},
+};
+
+constexpr LatexSizedDelimiterRow kSizedDelimiters[] = {
+    {"\\bigl", 1.2},  {"\\bigr", 1.2},  {"\\bigm", 1.2},  {"\\big", 1.2},  {"\\Bigl", 1.8},  {"\\Bigr", 1.8},
+    {"\\Bigm", 1.8},  {"\\Big", 1.8},   {"\\biggl", 2.4}, {"\\biggr", 2.4}, {"\\biggm", 2.4}, {"\\bigg", 2.4},
+    {"\\Biggl", 3.0}, {"\\Biggr", 3.0}, {"\\Biggm", 3.0}, {"\\Bigg", 3.0},
 };
 
 constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc"};
@@ -233,6 +248,7 @@ std::span<const LatexDelimiterRow> LatexDelimiters() { return kLatexDelimiters; 
 std::span<const LatexCommandRow> LatexCommands() { return kLatexCommands; }
 std::span<const LatexLengthRow> LatexLengths() { return kLengths; }
 std::span<const LatexEnclosureRow> LatexEnclosures() { return kEnclosures; }
+std::span<const LatexSizedDelimiterRow> LatexSizedDelimiters() { return kSizedDelimiters; }
 std::span<const std::string_view> LatexUnits() { return kUnits; }
 
 bool LatexNameAt(std::string_view text, std::size_t position, std::string_view name) {

@@ -74,6 +74,7 @@ enum LatexKind : int {
   kLatexTag = 62,
   kLatexSubstack = 63,
   kLatexGeneralFraction = 64,
+  kLatexSizedSign = 65,  // "\\Big(": a delimiter in a fixed size, paired with nothing
 };
 
 // The editor's text style, which "\\text" prose reads in.
@@ -105,6 +106,14 @@ struct LatexLengthRow {
   LatexKind kind;
 };
 
+// A word that sets the delimiter after it in one of TeX's fixed sizes: its
+// height over the sign's own (cmex10 draws them 1.2, 1.8, 2.4 and 3 times
+// the 10pt parenthesis).
+struct LatexSizedDelimiterRow {
+  std::string_view name;
+  double scale;
+};
+
 struct LatexEnclosureRow {
   std::string_view opening;
   std::string_view closing;
@@ -112,9 +121,10 @@ struct LatexEnclosureRow {
 };
 
 std::span<const LatexDelimiterRow> LatexDelimiters();   // 8 rows
-std::span<const LatexCommandRow> LatexCommands();       // 174 rows
+std::span<const LatexCommandRow> LatexCommands();       // 180 rows
 std::span<const LatexLengthRow> LatexLengths();         // 7 rows
-std::span<const LatexEnclosureRow> LatexEnclosures();   // 26 rows
+std::span<const LatexEnclosureRow> LatexEnclosures();   // 29 rows
+std::span<const LatexSizedDelimiterRow> LatexSizedDelimiters();  // 16 words
 std::span<const std::string_view> LatexUnits();         // 7 units
 
 // The bytes of the UTF-8 character at the position: 1 for ASCII and for a

@@ -350,30 +350,20 @@ CMlLatex::Cut CMlLatex::CutTableCommand(std::string_view text, std::size_t& posi
   return Cut::kEnd;
 }
 
-namespace {
-
-// The words that size a delimiter without pairing it: "\bigr)" without
-// its "\bigl", and "\Big|".
-constexpr std::string_view kSizedSigns[] = {"\\bigr", "\\Bigr", "\\biggr", "\\Biggr", "\\big",  "\\Big",
-                                            "\\bigg", "\\Bigg", "\\bigm", "\\Bigm", "\\biggm", "\\Biggm"};
-
-}  // namespace
-
-CMlLatex::Cut CMlLatex::SignAlone(std::string_view fence, st_latexconvertcommand& element) {
-  element = st_latexconvertcommand();
-  element.kind = kLatexGroup;
-  element.name = fence == "." ? std::string_view() : fence;
-  return Cut::kElement;
-}
-
+// "\Big(": the sign after the word, kept with the word that sizes it. TeX
+// pairs none of them, "\bigl" and "\bigr" included: each is the sign alone.
 CMlLatex::Cut CMlLatex::CutSizedSign(std::string_view text, std::size_t& position, st_latexconvertcommand& element) {
-  for (std::string_view word : kSizedSigns) {
-    if (!LatexNameAt(text, position, word)) continue;
-    std::size_t after = position + word.size();
+  for (const LatexSizedDelimiterRow& row : LatexSizedDelimiters()) {
+    if (!LatexNameAt(text, position, row.name)) continue;
+    std::size_t after = position + row.name.size();
     std::string_view fence;
     if (!GetFenceCharacter(text, after, fence)) return Cut::kEnd;
     position = after;
-    return SignAlone(fence, element);
+    element = st_latexconvertcommand();
+    element.kind = kLatexSizedSign;
+    element.name = row.name;
+    element.options = {fence};
+    return Cut::kElement;
   }
   return Cut::kEnd;
 }
@@ -398,11 +388,6 @@ CMlLatex::Cut CMlLatex::CutEnclosure(std::string_view text, std::size_t& positio
     if (row.kind == kLatexFence) {
       if (!GetFenceCharacter(text, position, fence)) return stray();
       element.options.push_back(fence);
-      // "\bigl(" groups nothing in LaTeX: without its "\bigr" it is the
-      // sign alone. Only "\left" must be closed.
-      if (row.opening != "\\left" &&
-          FindEnclosureClosing(text, row.opening, row.closing, position) == std::string_view::npos)
-        return SignAlone(fence, element);
     }
     if (!GetInsideEnclose(text, row.opening, row.closing, inside, position)) return Cut::kFailed;
     if (row.kind == kLatexBuildrel) {

@@ -231,6 +231,7 @@ class CMlLatex : public CMlImportReader {
   bool IsOneLeaf(std::string_view text, bool braced);
   bool IsOneLeafElement(const st_latexconvertcommand& element, bool braced);
   bool ReadFence(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadSizedSign(const st_latexconvertcommand& element, LatexCommandCall& call);
   // A fence's content, split at a "\middle" bar into the editor's middle
   // fence.
   bool ReadFenceContent(std::string_view inside, const CMlAttribute& attribute, CMlTemplate& box);
@@ -311,12 +312,12 @@ class CMlLatex : public CMlImportReader {
   // "\Big|"): the delimiter alone, as a group of its text; kEnd when none
   // stands at the position.
   Cut CutSizedSign(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
-  static Cut SignAlone(std::string_view fence, st_latexconvertcommand& element);
   Cut CutWordOrCharacter(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
   bool TakePiece(std::string piece);
   static void RewriteRows(std::vector<st_latexconvertcommand>& elements);
   std::vector<std::string_view> CutTable(std::string_view text, bool rows) const;
   bool ReadTable(const LatexTable& table, const CMlAttribute& attribute, CMlTemplate& parent);
+  bool ReadTableIn(const LatexTable& table, LatexCommandCall& call, bool display);
   bool ReadLines(const LatexTable& table, const std::vector<std::vector<std::string_view>>& cells,
                  const CMlAttribute& attribute, CMlTemplate& parent);
 

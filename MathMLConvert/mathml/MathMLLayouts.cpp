@@ -20,18 +20,6 @@ constexpr int kFractionPlain = 6, kFractionBevelled = 10, kFractionLongDivision 
 // The KVF variable of the rule over or under a box.
 constexpr int kLineVariable = 23;
 
-// A line thickness of zero in any unit (or none): "0", "0px", "0.0em".
-bool IsZeroThickness(const std::string& value) {
-  std::size_t digits = 0;
-  while (digits < value.size() && ((value[digits] >= '0' && value[digits] <= '9') || value[digits] == '.')) ++digits;
-  double number = 1;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + digits, number);
-  if (digits == 0 || error != std::errc() || end != value.data() + digits || number != 0) return false;
-  for (std::size_t i = digits; i < value.size(); ++i)
-    if (!((value[i] >= 'a' && value[i] <= 'z') || value[i] == '%')) return false;
-  return true;
-}
-
 // The node of a menclose notation, made by its table row.
 struct EncloseRow {
   const char* notation;
@@ -76,6 +64,18 @@ constexpr EncloseRow kEncloseRows[] = {
 };
 
 }  // namespace
+
+// A line thickness of zero in any unit (or none): "0", "0px", "0.0em".
+bool CMlMathML::IsZeroThickness(const std::string& value) {
+  std::size_t digits = 0;
+  while (digits < value.size() && ((value[digits] >= '0' && value[digits] <= '9') || value[digits] == '.')) ++digits;
+  double number = 1;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + digits, number);
+  if (digits == 0 || error != std::errc() || end != value.data() + digits || number != 0) return false;
+  for (std::size_t i = digits; i < value.size(); ++i)
+    if (!((value[i] >= 'a' && value[i] <= 'z') || value[i] == '%')) return false;
+  return true;
+}
 
 bool CMlMathML::ReadMFrac(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                           const MlFollowing&) {

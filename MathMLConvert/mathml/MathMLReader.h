@@ -152,6 +152,11 @@ class CMlMathML : public CMlImportReader {
   // A length of an offset as a KVF nudge (1/32 point); em and ex follow
   // `size` points. 0 for a value that is no plain length.
   static int NudgeOfLength(const std::string& text, double size);
+  // The one height an mo is given (minsize equal to maxsize: TeX's "\Big("
+  // as the engines write it); empty when it may stretch or has none.
+  static std::string FixedHeight(const CMlXMLNode& mo);
+  // A line thickness of zero in any unit: "0", "0px", "0.0em".
+  static bool IsZeroThickness(const std::string& value);
   // The colour of a MathML colour value ("#rgb", "#rrggbb" or one of the
   // sixteen names, in any case); none for any other value.
   static std::optional<unsigned> GetAttributeColor(const std::string& text);

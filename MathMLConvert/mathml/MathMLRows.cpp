@@ -50,9 +50,12 @@ struct FenceMark {
 // has a fence variable for its character, on the side its form or class
 // names, else on the side its character faces. An mo
 // said not to stretch is a typed character, not a fence: writers say so of
-// a parenthesis typed as it stands (TeX's "(" against "\left(").
-bool FenceSideOf(const CMlXMLNode& mo, const std::string& text, unsigned code, Side& side) {
+// a parenthesis typed as it stands (TeX's "(" against "\left("). One of a
+// fixed height is the sign in that size ("\Big("), unless the row asks for
+// its fences whatever their height.
+bool FenceSideOf(const CMlXMLNode& mo, const std::string& text, unsigned code, bool anyHeight, Side& side) {
   if (mo.GetAttrValue("stretchy") == "false") return false;
+  if (!anyHeight && !CMlMathML::FixedHeight(mo).empty()) return false;
   if (IsOpening(text) || IsClosing(text)) {
     side = IsOpening(text) ? Side::kOpening : Side::kClosing;
     return true;
@@ -143,6 +146,10 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
   const MlElementList elements(children, 0);
   const int count = elements.Count();
 
+  // TeX's binomial as MathJax writes it: a fraction without a bar between
+  // two parentheses of a fixed height, which stay its fences.
+  const bool binomial = count == 3 && NameOf(elements.Number(2)) == "mfrac" &&
+                        IsZeroThickness(elements.Number(2).GetAttrValue("linethickness"));
   std::vector<FenceMark> fences;
   std::vector<MiddleMark> middles;
   int separators = 0, barAt = 0, bar = -1;  // the row's separator mo elements, the last one's place and bar
@@ -155,7 +162,7 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
     GetCharacterValue(mo, text, code, found);
     Side side = Side::kEither;
     if (found > 0 && IsMiddleMark(mo)) middles.push_back({n, GetFenceVariable(text, code)});
-    else if (found > 0 && FenceSideOf(mo, text, code, side)) fences.push_back({n, text, code, side});
+    else if (found > 0 && FenceSideOf(mo, text, code, binomial, side)) fences.push_back({n, text, code, side});
     if (mo.GetAttrValue("separator") == "true") {
       ++separators;
       barAt = n;

@@ -107,6 +107,8 @@ bool CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute)
   if (const std::string size = value("mathsize"); !size.empty()) GetUnit(size, attribute);
   if (!applyColour(value("mathcolor"))) return false;
   if (const std::string size = value("fontsize"); !size.empty()) GetUnit(size, attribute);
+  // A delimiter of a fixed height is its sign drawn that much larger.
+  if (const std::string height = FixedHeight(element); !height.empty()) GetUnit(height, attribute);
   // A size the settings have a record for (our writer's sizes: subscript,
   // large symbol ...) is that record, which follows the document's sizes.
   if (attribute.m_dSize != sizeBefore && attribute.m_dSize > 0)
@@ -161,6 +163,11 @@ void CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) {
     return;
   }
   Warn(kIgnoredValue, text);
+}
+
+std::string CMlMathML::FixedHeight(const CMlXMLNode& mo) {
+  std::string height = mo.GetAttrValue("minsize");
+  return height == mo.GetAttrValue("maxsize") ? height : std::string();
 }
 
 // A signed length ("+" and "-" as the older increments from 0, which is

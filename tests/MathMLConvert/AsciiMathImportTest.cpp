@@ -173,6 +173,8 @@ TEST_F(AsciiMathImport, ReadsWhatPeopleWrite) {
       {"a cdot b", "\\B{\\C(a)\\S(129)\\C(b)}"},
       {"arccos x", "\\B{\\C[,,,,,,12,0,,1](arccos)\\C(x)}"},
       {"Sin(x)", "\\B{\\C[,,,,,,12,0,,1](Sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+      // "<<" and ">>" are the angle brackets; unmatched, the characters.
+      {"<<a,b>> + a<<b", "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(9)\\V(10)}\\S(378)\\C(a)\\C(<)\\C(<)\\C(b)}"},
       {"floorx", "\\B{\\T(0,3){\\B{\\C(x)}\\V(11)\\V(12)}}"},
       {"alphabeta", "\\B{\\S(57)\\S(81)}"},
       // Fractions of simple expressions.
@@ -265,6 +267,7 @@ TEST(AsciiMathFences, EachCloseMatchesTheLastOpenStillOpen) {
       {"(|x)", "0-3"},
       {"||x||", "0-1 3-4"},
       {"(:(:x:):)", "0-7 2-5"},
+      {"<<a,b>> a<<b", "0-5"},
       {"( (x))", "0-5 2-4"},
       {"[0,1)", "0-4"},
       {"a|->b", ""},

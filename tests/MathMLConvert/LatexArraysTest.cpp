@@ -95,6 +95,17 @@ TEST_F(LatexArrays, EnvironmentsGiveTheirTables) {
       {"$\\begin{gathered} a=b \\\\ c \\end{gathered}$", "\\M(1,0){\\B{\\C(a)\\S(187)\\C(b)}\\B{\\C(c)}}"},
       {"$\\begin{align} &x = 1 \\\\ &y = 2 \\end{align}$",
        "\\M(0,0){\\B{\\C(x)\\S(187)\\C(1)}\\B{\\C(y)\\S(187)\\C(2)}}"},
+      // gather and multline: centred lines, as gathered (multline's first
+      // line left and last right have no form among the editor's lines).
+      {"$\\begin{multline*} a+b \\\\ +c \\end{multline*}$", "\\M(1,0){\\B{\\C(a)\\S(378)\\C(b)}\\B{\\S(378)\\C(c)}}"},
+      {"$\\begin{gather} a \\\\ b \\end{gather}$", "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}"},
+      // dcases is cases; rcases has its brace on the right; smallmatrix is a
+      // matrix in script size.
+      {"$\\begin{dcases} 1 & x \\end{dcases}\\begin{rcases} 2 \\end{rcases}$",
+       "\\B{\\T[,,,,,,,,0,](1,3){\\B{\\T[,,,,,,,,0,](47,1,2,0,1){\\R(0,1){\\B{\\C(1)}}\\R(0,1){\\B{\\C(x)}}}}\\V(7)}"
+       "\\T[,,,,,,,,0,](2,3){\\B{\\T[,,,,,,,,0,](47,1,1,0,1){\\R(0,1){\\B{\\C(2)}}}}\\V(8)}}"},
+      {"$\\begin{smallmatrix} a & b \\end{smallmatrix}$",
+       "\\B{\\T[,,,,,,,,0,](47,1,2,0,1){\\R(0,1){\\B{\\C[,,,,,,8.4,,0,1](a)}}\\R(0,1){\\B{\\C[,,,,,,8.4,,0,1](b)}}}}"},
       {"$\\oalign{a\\crcr b}$", "\\B{\\T[,,,,,,,,0,](47,2,1,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}}}"},
       {"$a \\cr b \\cr$", "\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}"},
   };

@@ -104,15 +104,20 @@ TEST_F(LatexConstructs, BinomialsAreNOverKInParenthesesAndDisplaySumsTakeLimits)
 }
 
 // A style or size command sizes its group's base, never the scripts and
-// indices on it; a sized fence without its partner is the sign alone; a
-// formula with math in its text is read whole, not only its dollar piece.
+// indices on it; a sized fence is the sign alone in TeX's size for its word
+// (1.2, 1.8, 2.4, 3 times), paired or not; a formula with math in its text
+// is read whole, not only its dollar piece.
 TEST_F(LatexConstructs, StylesSizeTheBaseLoneBigFencesAndMathInText) {
   const Case cases[] = {
       {"${\\displaystyle x_1}$", "\\B{\\C[,,,,,,14.4,,0,1](x)\\T[,,,,,,,,0,](16){\\B{\\C(1)}}}"},
       {"$\\Huge\\sqrt[3]{M}$", "\\B{\\T[,,,,,,,,0,](12, 0){\\B{\\C[,,,,,,25,,0,1](M)}\\B{\\C(3)}\\V[,,,,,,25,,,1](0)}}"},
       {"$\\displaystyle\\sum_{i}^{n} i$", "\\B{\\T[,,,,,,,,0,](39,0){\\B{\\C[,,,,,,14.4,,0,1](i)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}"},
-      {"$a \\bigl( b$", "\\B{\\C(a)\\C(\\()\\C(b)}"},
-      {"$\\Bigr] a \\bigl\\langle \\Big|$", "\\B{\\C(\\])\\C(a)\\S(241)\\C(|)}"},
+      {"$a \\bigl( b$", "\\B{\\C(a)\\C[,,,,,,14.4,,0,1](\\()\\C(b)}"},
+      {"$\\Bigr] a \\bigl\\langle \\Big|$",
+       "\\B{\\C[,,,,,,21.6,,0,1](\\])\\C(a)\\S[,,,,,,14.4,,0,1](241)\\C[,,,,,,21.6,,0,1](|)}"},
+      {"$\\bigl( x \\bigr)$", "\\B{\\C[,,,,,,14.4,,0,1](\\()\\C(x)\\C[,,,,,,14.4,,0,1](\\))}"},
+      {"$\\Bigg\\| v \\biggm\\| w \\big.$", "\\B{\\S[,,,,,,36,,0,1](50)\\C(v)\\S[,,,,,,28.8,,0,1](50)\\C(w)}"},
+      {"${\\scriptstyle \\Big(}$", "\\B{\\C[,,,,,,15.12,,0,1](\\()}"},
       {"x \\text{ for $a<b$}", "\\B{\\C(x)\\C[,,,7,,,,0,,1](f)\\C[,,,7,,,,0,,1](o)\\C[,,,7,,,,0,,1](r)\\C[,,,7,,,,0,,1]( )\\C(a)\\C(<)\\C(b)}"},
   };
   Check(cases);
@@ -179,6 +184,11 @@ TEST_F(LatexConstructs, StylesFontsAndColours) {
       {"$\\mathcal{R}$", "\\B{\\C[,,,34,,,,1,0,1](R)}", "", Target(1, 585)},
       // \boldsymbol: bold italic letters, bold upright Greek; \bold is \mathbf.
       {"$\\boldsymbol{x\\alpha}\\bold{x}$", "\\B{\\C[,,,,,,,6,0,1](x)\\S[,,,,,,,2,0,1](57)\\C[,,,0,,,,2,0,1](x)}"},
+      // \bm (bm package) and \pmb are \boldsymbol; \mathscr the script
+      // letters of \mathcal; \emph italic as \textit.
+      {"$\\bm{x\\alpha}\\pmb{y}\\mathscr{F}\\emph{e}$",
+       "\\B{\\C[,,,,,,,6,0,1](x)\\S[,,,,,,,2,0,1](57)\\C[,,,,,,,6,0,1](y)\\C[,,,34,,,,1,0,1](F)\\C(e)}"},
+      {"$\\textcolor{red}{x}y$", "\\B{\\C[,,,,,,,,128,1](x)\\C(y)}"},
       {"$\\color{Red}{x}$", "\\B{\\C[,,,,,,,,128,1](x)}"},
       {"$\\color[rgb]{1,0.5,0}{x}$", "\\B{\\C[,,,,,,,,128,1](x)}"},
       {"$\\color[RGB]{255,128,0}{x}$", "\\B{\\C[,,,,,,,,128,1](x)}"},
@@ -272,7 +282,6 @@ TEST_F(LatexConstructs, ConstructReaders) {
       {"$\\left\\lbrace x \\right\\vert$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V(7)\\V(22)}}"},
       {"$\\left\\lVert x \\right\\rVert$", "\\B{\\T[,,,,,,,,0,](0,0){\\B{\\C(x)}\\V(24)\\V(24)}}"},
       {"$\\left\\backslash x \\right.$", "\\B{\\T[,,,,,,,,0,](1,3){\\B{\\C(x)}\\V(36)}}"},
-      {"$\\bigl( x \\bigr)$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
       {"$\\verb|a = b|$", "\\B{\\C[,,,0,,,,1,0,1](a)\\C[,,,0,,,,1,0,1]( )\\S(187)\\C[,,,0,,,,1,0,1]( )\\C[,,,0,,,,1,0,1](b)}"},
       {"$\\text{\\texteuro}$", "\\B{\\u[,,,,,,12,0,,1](8364)}"},
       {"$\\text{ab}$", "\\B{\\C[,,,7,,,,0,,1](ab)}"},
@@ -296,6 +305,7 @@ TEST_F(LatexConstructs, ArrowsSetsModAndFunctionNames) {
       {"$\\xlongrightarrow{f}\\xlongleftarrow[g]{f}\\xlongleftrightarrow[g]{}$", "\\B{\\T[,,,,,,,,0,](42){\\B{\\C(f)}\\V(30)}\\T[,,,,,,,,0,](40){\\B{\\C(g)}\\B{\\C(f)}\\V(29)}\\T[,,,,,,,,0,](41){\\B{\\C(g)}\\V(31)}}"},
       {"$a \\bmod b$", "\\B{\\C(a)\\SP(5)\\C[,,,0,,,,1,0,1](mod)\\SP(5)\\C(b)}"},
       {"$\\pmod{n}$", "\\B{\\C(\\()\\C[,,,0,,,,1,0,1](mod)\\SP(5)\\C(n)\\C(\\))}"},
+      {"$a \\equiv b \\mod{n}$", "\\B{\\C(a)\\S(188)\\C(b)\\SP(5)\\C[,,,0,,,,1,0,1](mod)\\SP(5)\\C(n)}"},
       {"$\\liminf x \\limsup$", "\\B{\\C(liminf)\\C(x)\\C(limsup)}"},
       {"$\\sin x$", "\\B{\\C(sin)\\C(x)}"},
       // An operator name of letters is a function name, one the editor

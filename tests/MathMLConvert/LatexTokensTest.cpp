@@ -98,7 +98,8 @@ TEST(LatexTokens, CutsTextsIntoElements) {
       {"\\left( x \\right)", "19:\\left[(,)]( x )"},
       {"\\left( a \\leftarrow b \\right)\\rightarrow", "19:\\left[(,)]( a \\leftarrow b ) 23:\\rightarrow"},
       {"\\left\\{ x \\right.", "19:\\left[\\{,.]( x )"},
-      {"\\bigl[ \\left( x \\right) \\bigr]", "19:\\bigl[[,]]( \\left( x \\right) )"},
+      {"\\bigl[ \\left( x \\right) \\bigr]", "65:\\bigl[[] 19:\\left[(,)]( x ) 65:\\bigr[]]"},
+      {"\\Big\\langle \\bigm| \\big", "65:\\Big[\\langle] 65:\\bigm[|] 23:\\big"},
       {"\\verb|abc", "21:\\verb|(abc)"},
       {"\\verb|a b| c", "21:\\verb|(a b) 24:c"},
       {"\\begin{matrix}", "50:\\begin{matrix}()"},
@@ -152,9 +153,10 @@ TEST(LatexTokens, MalformedPartsFailWithTheirRoutine) {
 // own row: no earlier row shadows it.
 TEST(LatexTokens, EveryTableNameIsFoundWithItsCounts) {
   EXPECT_EQ(LatexDelimiters().size(), 8u);
-  EXPECT_EQ(LatexCommands().size(), 174u);
+  EXPECT_EQ(LatexCommands().size(), 180u);
   EXPECT_EQ(LatexLengths().size(), 7u);
-  EXPECT_EQ(LatexEnclosures().size(), 26u);
+  EXPECT_EQ(LatexEnclosures().size(), 29u);
+  EXPECT_EQ(LatexSizedDelimiters().size(), 16u);
   EXPECT_EQ(LatexUnits().size(), 7u);
 
   for (const LatexCommandRow& row : LatexCommands()) {
@@ -196,6 +198,16 @@ TEST(LatexTokens, EveryTableNameIsFoundWithItsCounts) {
     EXPECT_EQ(elements[0].name, row.opening);
     EXPECT_EQ(elements[0].closing, row.closing);
   }
+  for (const LatexSizedDelimiterRow& row : LatexSizedDelimiters()) {
+    SCOPED_TRACE(std::string(row.name));
+    CMlLatex reader(MacParams(), "");
+    std::vector<st_latexconvertcommand> elements;
+    ASSERT_TRUE(reader.CutPiece(std::string(row.name) + "\\{", elements));
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].kind, kLatexSizedSign);
+    EXPECT_EQ(elements[0].name, row.name);
+    EXPECT_EQ(elements[0].options, std::vector<std::string_view>{"\\{"});
+  }
 }
 
 // A few rows as the table has them, first and last of each.
@@ -218,9 +230,9 @@ TEST(LatexTokens, TablesKeepTheirRowOrder) {
   EXPECT_LT(row("\\colorbox"), row("\\color"));
   EXPECT_LT(row("\\operatorname*"), row("\\operatorname"));
   EXPECT_LT(row("\\tag*"), row("\\tag"));
-  EXPECT_EQ(row("\\color"), 109u);
+  EXPECT_EQ(row("\\color"), 115u);
   EXPECT_EQ(LatexLengths()[2].name, "\\hbox to");
-  EXPECT_EQ(LatexEnclosures()[9].opening, "\\verb|");
+  EXPECT_EQ(LatexEnclosures()[5].opening, "\\verb|");
   EXPECT_EQ(LatexDelimiters()[6].opening, "\\begin{math}");
   EXPECT_EQ(LatexUnits().back(), "pc");
 }

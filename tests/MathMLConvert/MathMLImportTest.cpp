@@ -236,6 +236,17 @@ const std::vector<Case>& Cases() {
             "<mrow><mo data-mjx-texclass='OPEN' fence='true' stretchy='true'></mo><mi>f</mi><mo data-mjx-texclass='CLOSE'>|</mo></mrow>"),
        "\\B{" + T + "(0,3){\\B{" + T + "(52){\\B{\\C(k)}\\B{\\C(n)}}}" + V + "(3)" + V + "(4)}" + T + "(2,0){\\B{\\C(f)}" + V +
            "(22)}}"},
+      // KaTeX, Temml and MathJax write TeX's \Big( ... \Big) as signs of one
+      // height (minsize = maxsize): each the sign in that size, paired with
+      // nothing; only MathJax's binomial above keeps such parentheses as fences.
+      {"a sign of a fixed height is the sign in that size, no fence",
+       Math("<mrow><mo fence='true' stretchy='true' minsize='1.8em' maxsize='1.8em'>(</mo><mi>x</mi>"
+            "<mo fence='true' stretchy='true' minsize='1.8em' maxsize='1.8em'>)</mo></mrow>"
+            "<mrow><mrow data-mjx-texclass='OPEN'><mo minsize='1.2em' maxsize='1.2em'>|</mo></mrow><mi>y</mi>"
+            "<mrow data-mjx-texclass='CLOSE'><mo minsize='1.2em' maxsize='1.2em'>|</mo></mrow></mrow>"
+            "<mrow><mo minsize='1.2em' maxsize='2em'>(</mo><mi>z</mi><mo>)</mo></mrow>"),
+       "\\B{\\C[,,,,,,21.6,,0,1](\\()\\C(x)\\C[,,,,,,21.6,,0,1](\\))\\C[,,,,,,14.4,,0,1](|)\\C(y)"
+       "\\C[,,,,,,14.4,,0,1](|)" + T + "(0,3){\\B{\\C(z)}" + V + "(3)" + V + "(4)}}"},
       {"an mrow of another class round a parenthesis is no fence",
        Math("<mrow><mrow data-mjx-texclass='ORD'><mo>(</mo></mrow><mi>a</mi></mrow>"), "\\B{\\C(\\()\\C(a)}"},
       {"without fence=\"true\", or without a fence variable, an mo stays a sign",
