@@ -109,11 +109,14 @@ SInt32 make6BitWebData(const unsigned char* src, char* dst, SInt32 n) {
 
 namespace {
 
-// An equation's text is packed anew at every export and copy. Up to this
-// length it packs at level 5: over the equation fixtures (4 KB on average,
-// mostly settings) a tenth less time than level 6 for 0.2 % more bytes.
+// An equation's text is packed anew at every export and copy, and in a
+// batch export the packing was a sixth of each file's time. Up to this
+// length it packs at level 1, the compressor's single-pass matcher: over the
+// equation fixtures (4 KB on average, mostly settings) 56 % less time than
+// level 5 for 9 % more packed bytes; levels 2 to 4 save a tenth of the time
+// for 7 % more bytes.
 constexpr UInt32 kSmallText = 64 * 1024;
-constexpr int kSmallTextLevel = 5;
+constexpr int kSmallTextLevel = 1;
 
 int WebDataLevel(UInt32 length) { return length <= kSmallText ? kSmallTextLevel : kZipLevel; }
 

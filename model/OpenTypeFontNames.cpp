@@ -35,6 +35,15 @@ short style_of(std::string_view rest) {
   return face;
 }
 
+// Where word is in text from `from` on; npos when it is not. A font name is
+// short: a scan for the word's first byte costs less than the library's
+// search, which calls out for each 'V' of the program's names ("KVVariable2").
+size_t Find(std::string_view text, std::string_view word, size_t from) {
+  for (size_t at = from; at + word.size() <= text.size(); ++at)
+    if (text[at] == word[0] && text.substr(at, word.size()) == word) return at;
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool isOpenTypeFont(const unsigned char* pascalName, short face, unsigned long* format) {
@@ -128,16 +137,21 @@ void FIX_VARF_FONT_NAME(unsigned char* name, short) {
   if (name == nullptr) return;
   // Searched within the length byte: no terminator is written past the text,
   // so a name that fills its field is safe.
-  std::string_view text = view(name);
-  // Most names hold no "Variable" at all: one search tells.
-  if (text.find("Variable") == std::string_view::npos) return;
-  for (const char* old : {"VariableA", "VariableB", "VariableC", "VariableD"}) {
-    const size_t at = text.find(old);
-    if (at != std::string_view::npos) {
-      name[1 + at + 8] = 'F';
-      return;
+  const std::string_view text = view(name);
+  // The old names end "VariableA" to "VariableD": the first of the earliest
+  // letter found takes the current "F". One pass over the name, which every
+  // read of a document makes for each of its fonts.
+  constexpr std::string_view kWord = "Variable";
+  size_t renamed = std::string_view::npos;
+  char letter = 'E';
+  for (size_t at = Find(text, kWord, 0); at != std::string_view::npos; at = Find(text, kWord, at + 1)) {
+    const size_t after = at + kWord.size();
+    if (after < text.size() && text[after] >= 'A' && text[after] < letter) {
+      renamed = after;
+      letter = text[after];
     }
   }
+  if (renamed != std::string_view::npos) name[1 + renamed] = 'F';
 }
 
 OTFFullName otf_full_name(const unsigned char* pascalName) {

@@ -1,6 +1,7 @@
 #include "MathMLConvert/core/MlXMLBuilt.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <type_traits>
 
@@ -9,12 +10,27 @@
 
 namespace {
 
-bool IsPlainAscii(const std::string& text) {
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x80 || (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D)) return false;
+// What a byte of a text is to the writer: a byte past ASCII, a control XML
+// 1.0 cannot hold, markup written as an entity, the quote an attribute's
+// value writes as one; none of these for the rest. One look a byte: the
+// texts are mostly long runs of plain ones (the carried KVF block).
+enum : unsigned char { kPastAscii = 1, kRefusedControl = 2, kMarkup = 4, kQuote = 8 };
+
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (std::size_t b = 0; b < kinds.size(); ++b) {
+    if (b >= 0x80) kinds[b] = kPastAscii;
+    if (b < 0x20 && b != 0x09 && b != 0x0A && b != 0x0D) kinds[b] = kRefusedControl;
   }
-  return true;
+  kinds['&'] = kinds['<'] = kinds['>'] = kMarkup;
+  kinds['"'] = kQuote;
+  return kinds;
+}();
+
+unsigned char KindOf(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
+
+bool IsPlainAscii(const std::string& text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return KindOf(c) & (kPastAscii | kRefusedControl); });
 }
 
 bool IsNameStart(unsigned char c) {
@@ -311,25 +327,25 @@ class Writer {
   }
 
   void Escaped(std::string_view text, bool attribute) {
+    const unsigned char special = kRefusedControl | kMarkup | (attribute ? kQuote : 0);
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+      if ((KindOf(text[i]) & special) == 0) continue;
       Check(text[i]);
-      const char* entity = nullptr;
-      switch (text[i]) {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        case '"':
-          if (attribute) entity = "&quot;";
-          break;
-        default: break;
-      }
-      if (!entity) continue;
       m_out.append(text, plain, i - plain);
-      m_out += entity;
+      m_out += Entity(text[i]);
       plain = i + 1;
     }
     m_out.append(text, plain, std::string_view::npos);
+  }
+
+  static const char* Entity(char markup) {
+    switch (markup) {
+      case '&': return "&amp;";
+      case '<': return "&lt;";
+      case '>': return "&gt;";
+      default: return "&quot;";
+    }
   }
 
   bool m_pretty;

@@ -326,6 +326,23 @@ TEST_F(XmlLayer, TextsCrossAsUtf8) {
   EXPECT_EQ(xml, "<math name=\"\xE2\x88\x9E\">\xCE\xB1&lt;\xEF\xBF\xBD\xEF\xBF\xBD</math>");
 }
 
+// A text writes its markup as entities and keeps its quotes, tabs and line
+// breaks; an attribute's value writes its quotes as entities too.
+TEST_F(XmlLayer, MarkupIsWrittenAsEntities) {
+  CMlXMLDocument doc;
+  ASSERT_TRUE(doc.CreateByRoot("math", ""));
+  CMlXMLElement root = doc.GetRootElement();
+  const std::string plain(100, 'x');  // a long run with nothing to escape
+  const std::string text = "say \"a<b\"\t& c>d\n" + plain + "&";
+  root.AppendChild(doc.CreateTextNode(text));
+  root.SetAttribute("alttext", text);
+  std::string xml;
+  ASSERT_TRUE(doc.GetXML(0, xml));
+  const std::string inText = "say \"a&lt;b\"\t&amp; c&gt;d\n" + plain + "&amp;";
+  const std::string inValue = "say &quot;a&lt;b&quot;\t&amp; c&gt;d\n" + plain + "&amp;";
+  EXPECT_EQ(xml, "<math alttext=\"" + inValue + "\">" + inText + "</math>");
+}
+
 TEST_F(XmlLayer, DocumentCopiesAndInsertion) {
   CMlXMLDocument source;
   ASSERT_TRUE(source.CreateByXML("<mrow><mi>x</mi></mrow>"));

@@ -79,17 +79,29 @@ TEST(SixBit, EveryByteSurvivesTheWebForm) {
   EXPECT_EQ(Unpack(web), all);
 }
 
+// A settings-like text of about n bytes: lines alike but for their numbers,
+// as an equation's text mostly is.
+std::string SettingsText(size_t n) {
+  std::string text = "\\SETTING{";
+  for (int i = 0; text.size() < n; ++i)
+    text += "\\sz(" + std::to_string(i) + ", " + std::to_string(i * 37 % 101) + "pt)\r";
+  return text + "}";
+}
+
 TEST(SixBit, KvfWebDataIsTheWebFormOfTheCompressedText) {
-  for (const char* text : {"", "\\B{\\C(x=y)}"}) {
-    Handle web = MakeKVFWebData(HString(text));
+  // Empty, short, an equation's usual length, and one past the length packed
+  // at the faster level.
+  const std::string texts[] = {"", "\\B{\\C(x=y)}", SettingsText(4000), SettingsText(70000)};
+  for (const std::string& text : texts) {
+    Handle web = MakeKVFWebData(HString(text.c_str()));
     ASSERT_NE(web, nullptr);
     const std::string form(*web, size_t(GetHandleSize(web)));
     DisposeHandle(web);
     ASSERT_EQ(form.substr(0, 4), "KVF.");
     const std::string packed = Unpack(form);
     Handle h = unzip(packed.data(), UInt32(packed.size()));
-    ASSERT_NE(h, nullptr) << text;
-    EXPECT_STREQ(*h, text);  // the zero tail ends the text
+    ASSERT_NE(h, nullptr) << text.size();
+    EXPECT_EQ(*h, text);  // the zero tail ends the text
     DisposeHandle(h);
   }
 }

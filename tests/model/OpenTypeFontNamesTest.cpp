@@ -142,6 +142,7 @@ TEST_F(OpenTypeNames, VariableFontRenaming) {
   };
   for (const Case& c : {Case{"KVVariableB", "KVVariableF"}, Case{"KVa VariableA", "KVa VariableF"},
                         Case{"VariableC VariableA", "VariableC VariableF"},  // A is looked for first
+                        Case{"VariableB KVVariableB", "VariableF KVVariableB"},  // then the first of its letter
                         Case{"KVVariable2", "KVVariable2"}, Case{"Variable", "Variable"}}) {
     auto name = P(c.in);
     FIX_VARF_FONT_NAME(name.data(), 3);
