@@ -5,6 +5,7 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "exchange/EmbeddedEquations.h"
+#include "platform/text/TextEncoding.h"
 #include "preferences/CPref.h"
 
 namespace {
@@ -27,6 +28,16 @@ bool LooksSpoken(const std::string& text) {
                      [&](std::string_view word) { return lower.find(word) != std::string::npos; });
 }
 
+// Whether the content section holds a bare Unicode item: "\u(" or "\u[".
+bool HoldsBareUnicode(std::string_view kvf) {
+  const size_t content = kvf.find("\\CONTENT");
+  if (content == std::string_view::npos) return false;
+  for (size_t at = kvf.find("\\u", content); at != std::string_view::npos; at = kvf.find("\\u", at + 2)) {
+    if (at + 2 < kvf.size() && (kvf[at + 2] == '(' || kvf[at + 2] == '[')) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ReadPastedMathText(const std::string& text, std::string& kvf) {
@@ -35,4 +46,10 @@ bool ReadPastedMathText(const std::string& text, std::string& kvf) {
   const auto spoken = [&] { return ImportFromMathSpeech(text, kvf, params); };
   const auto ascii = [&] { return ImportFromAsciiMath(text, kvf, params); };
   return LooksSpoken(text) ? spoken() || ascii() : ascii() || spoken();
+}
+
+bool ReadTypedCharacter(UInt32 codePoint, std::string& kvf) {
+  std::string text;
+  AppendUtf8(text, codePoint);
+  return ReadPastedMathText(text, kvf) && !HoldsBareUnicode(kvf);
 }

@@ -74,6 +74,7 @@ void eq_use_text_formats() {
   EqEditorServices& s = eq_editor_services();
   s.write_text = write_text;
   s.read_linear_text = [](const std::string& text, std::string& kvf) { return ReadPastedMathText(text, kvf); };
+  s.read_typed_character = ReadTypedCharacter;
   s.read_mathml = read_mathml;
   s.read_latex = read_latex;
   s.is_latex_text = [](const std::string& text) { return IsLatexString(text); };

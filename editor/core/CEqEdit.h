@@ -135,6 +135,9 @@ class CEqEdit : public CEqn {
 
   // ---- Typing, Return, deletion and zoom (EqTypingCommands.cpp) ----
   UInt8 EChar(unsigned char c);
+  // A typed character Mac OS Roman lacks, by its code point; it joins the
+  // typing run as EChar's characters do.
+  UInt8 EUnicodeChar(UInt32 codePoint);
   UInt8 EReturn();
   UInt8 EDel();
   UInt8 EBackDelete();

@@ -82,6 +82,9 @@ struct EqEditorServices {
   bool (*is_latex_text)(const std::string& text) = nullptr;
   // AsciiMath or English spoken text, the likelier one first.
   bool (*read_linear_text)(const std::string& text, std::string& kvf) = nullptr;
+  // A typed character Mac OS Roman lacks, read as a paste of it alone is;
+  // false when the readers place it nowhere the model can hold it.
+  bool (*read_typed_character)(UInt32 codePoint, std::string& kvf) = nullptr;
   // MathType equation data found in text or bytes.
   bool (*read_mathtype)(const std::string& bytes, std::string& kvf) = nullptr;
   // Pasted TeX dialect text read into a new tree (the caller's); null, with

@@ -102,19 +102,23 @@ bool CAction_Char::CanExtend() const {
   return m_State == kDone && e.m_Selection.active == 0 && e.m_Caret.box == m_Box && e.m_Caret.node == m_Last;
 }
 
-UInt8 CAction_Char::Do(unsigned char c) {
+// The Shift extension ends with a typed key; a done action takes one only
+// while the caret stands after its run.
+bool CAction_Char::TakesKey() {
+  m_Edit->m_Selection.extending = 0;
+  return m_State != kDone || CanExtend();
+}
+
+// The node build makes becomes the run's first or its newest; a pending
+// lead byte goes with whatever the key made of it.
+template <class Build>
+UInt8 CAction_Char::insert(Build&& build) {
   CEqEdit& e = *m_Edit;
-  e.m_Selection.extending = 0;
-  if (m_State == kDone && !CanExtend()) return 0;
-  if (g_lead_byte == 0 && c >= 0x80 && IsTwoByteScript(GetScriptManagerVariable(smKeyScript))) {
-    g_lead_byte = c;
-    return 0;
-  }
   do_info_t info;
   bool made = false;
   m_Removals.m_Styles.Before(e.m_root);
   try {
-    made = build(c, info);
+    made = build(info);
   } catch (...) {
     g_lead_byte = 0;
     throw;
@@ -138,6 +142,20 @@ UInt8 CAction_Char::Do(unsigned char c) {
   m_Removals.m_Styles.After(e.m_root);
   m_State = kDone;
   return 1;
+}
+
+UInt8 CAction_Char::Do(unsigned char c) {
+  if (!TakesKey()) return 0;
+  if (g_lead_byte == 0 && c >= 0x80 && IsTwoByteScript(GetScriptManagerVariable(smKeyScript))) {
+    g_lead_byte = c;
+    return 0;
+  }
+  return insert([this, c](do_info_t& info) { return build(c, info); });
+}
+
+UInt8 CAction_Char::DoUnicode(UInt32 codePoint) {
+  if (!TakesKey()) return 0;
+  return insert([this, codePoint](do_info_t& info) { return ed_make_temp_unicode(*m_Edit, &info, codePoint); });
 }
 
 bool CAction_Char::build(unsigned char c, do_info_t& info) {

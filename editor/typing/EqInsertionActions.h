@@ -47,6 +47,10 @@ class CAction_Char : public CAction {
   // lead byte and nothing is inserted (false). A failure ends the typing
   // run. A done action grows its run by one node.
   UInt8 Do(unsigned char c);
+  // Inserts the node for a character Mac OS Roman lacks
+  // (ed_make_temp_unicode) the same way; false, with a beep, when the model
+  // cannot hold it.
+  UInt8 DoUnicode(UInt32 codePoint);
   UInt8 UnDo() override;
   UInt8 ReDo() override;
   bool HoldsColor(UInt32 uid) const override;
@@ -68,6 +72,9 @@ class CAction_Char : public CAction {
 
  private:
   bool build(unsigned char c, do_info_t& info);
+  bool TakesKey();
+  template <class Build>
+  UInt8 insert(Build&& build);
 };
 
 class CAction_Return : public CAction {

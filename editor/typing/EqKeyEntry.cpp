@@ -94,7 +94,21 @@ bool run_script_rule(CEqEdit& e, UInt8 character, bool shift) {
   return true;
 }
 
-void run_plain_key(CEqEdit& e, SInt32 code, UInt8 character, bool shift) {
+// A key's character: its Mac OS Roman byte, or the code point of one Mac
+// OS Roman lacks (the byte is then 0).
+struct TypedCharacter {
+  UInt8 roman = 0;
+  UInt32 unicode = 0;
+};
+
+void type_character(CEqEdit& e, TypedCharacter character, bool shift) {
+  if (character.unicode != 0)
+    e.EUnicodeChar(character.unicode);
+  else if (!run_script_rule(e, character.roman, shift))
+    e.EChar(character.roman);
+}
+
+void run_plain_key(CEqEdit& e, SInt32 code, TypedCharacter character, bool shift) {
   switch (code) {
     case kVK_Return:
     case kVK_ANSI_KeypadEnter:
@@ -127,9 +141,7 @@ void run_plain_key(CEqEdit& e, SInt32 code, UInt8 character, bool shift) {
     case kVK_RightArrow: e.ERight(); return;
     case kVK_DownArrow: e.EDown(); return;
     case kVK_UpArrow: e.EUp(); return;
-    default:
-      if (!run_script_rule(e, character, shift)) e.EChar(character);
-      return;
+    default: type_character(e, character, shift); return;
   }
 }
 
@@ -137,7 +149,7 @@ void run_plain_key(CEqEdit& e, SInt32 code, UInt8 character, bool shift) {
 void do_key(CEqEdit& e, const EventRecord& event) {
   // Codes of 0x80 and above take the path of any other key.
   const SInt32 code = SInt8(get_key_code(long(event.message)));
-  const UInt8 character = UInt8(get_char_code(long(event.message)));
+  const TypedCharacter character{UInt8(get_char_code(long(event.message))), event.unicode};
   const SInt16 mods = SInt16(event.modifiers);
   const bool shift = is_shift_key(mods) != 0;
   const bool command = is_command_key(mods) != 0;

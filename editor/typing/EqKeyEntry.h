@@ -18,7 +18,8 @@ extern UInt8 g_convert_TeX;
 extern UInt8 g_Paste_as_Text;
 
 // One key-down event: movement (with Shift, extending the selection from
-// its anchor over whole nodes), the editing keys, typed characters, Shift
+// its anchor over whole nodes), the editing keys, typed characters (one Mac
+// OS Roman lacks by the event's code point, EUnicodeChar), Shift
 // with Return (the typed TeX is converted) and, with the script-box
 // preference, Shift with "^" or "_". Catches every exception; Shift
 // extension and the skip bit end with the key in every case.

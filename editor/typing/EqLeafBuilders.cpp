@@ -4,13 +4,17 @@
 #include "editor/typing/EqLeafBuilders.h"
 
 #include <new>
+#include <string>
 
 #include "editor/core/CEqEdit.h"
+#include "editor/core/EqEditorServices.h"
 #include "editor/core/EqNodeRuns.h"
 #include "editor/typing/EqInsertionRecord.h"
 #include "layout/CEqnLayout.h"
 #include "model/EqBuilders.h"
 #include "model/EqTree.h"
+#include "model/kvf/KvfReader.h"
+#include "platform/alerts/Alerts.h"
 #include "preferences/CEqPref.h"
 
 namespace {
@@ -56,6 +60,37 @@ bool make_leaf(CEqEdit& e, do_info_t* info, SInt32 kind, CEq* node) {
   ed_link_at_caret(e, node);
   CEqnLayout(e).set_recalc_flag(node);
   return true;
+}
+
+// The model reads a character it cannot hold as a one-byte '?'.
+bool is_unheld_character(const CEq* node) {
+  return node->m_type == EQTYPE_CHAR && node->m_subtype == EQCHAR_ONEBYTE && node->m_value == '?';
+}
+
+// The one node the text readers make of a character, read into this
+// document at the caret's size and taken out of the tree read; null when
+// they make none, more than one, or one the model cannot hold.
+CEq* node_of_character(CEqEdit& e, UInt32 codePoint) {
+  const auto read = eq_editor_services().read_typed_character;
+  std::string kvf;
+  if (read == nullptr || !read(codePoint, kvf)) return nullptr;
+  CKvfReader reader(e, KvfBudget(), KvfReadOptions{false});
+  CEq* tree = reader.eq_load(kvf.c_str(), e.m_Style.size);
+  if (tree == nullptr) return nullptr;
+  CEq* node = tree->m_type == EQTYPE_BOX ? tree->m_child : nullptr;
+  if (node == nullptr || node->m_next != nullptr || is_unheld_character(node)) {
+    node = nullptr;
+  } else {
+    edrun::cut(node, node);
+    node->m_parent = nullptr;
+  }
+  eq_dispose_all(tree);
+  return node;
+}
+
+SInt32 record_kind(const CEq* node) {
+  if (node->m_type == EQTYPE_TEMPLATE) return do_info_t::kTemplate;
+  return node->m_type == EQTYPE_CHAR && node->m_subtype != EQCHAR_SYMBOL ? do_info_t::kText : do_info_t::kLeaf;
 }
 
 bool make_accent(CEqEdit& e, do_info_t* info, CEq* character, CEq* (*make)(CEq*, ACCENT), ACCENT kind) {
@@ -171,6 +206,19 @@ bool ed_make_temp_twobyte(CEqEdit& e, do_info_t* info, int first, int second) {
   CEq* node = stamped(e, eq_create_node_char(EQCHAR_TWOBYTE, UInt16(((first & 0xFF) << 8) | (second & 0xFF))));
   if (node != nullptr) node->m_style = EQSTYLE_TEXT;
   return make_leaf(e, info, do_info_t::kText, node);
+}
+
+bool ed_make_temp_unicode(CEqEdit& e, do_info_t* info, UInt32 codePoint) {
+  if (!ed_start_leaf(e, info)) return false;
+  CEq* node = node_of_character(e, codePoint);
+  if (node == nullptr) {
+    SysBeep(1);
+    return false;
+  }
+  // As a typed symbol takes them; the font and style are the mapping's.
+  node->m_size = e.m_Style.size;
+  node->m_color = e.m_current_color;
+  return make_leaf(e, info, record_kind(node), node);
 }
 
 // ---- Accents on a character run ----

@@ -18,6 +18,14 @@ bool ed_make_temp_space(CEqEdit& edit, do_info_t* info, char space);
 bool ed_make_temp_english(CEqEdit& edit, do_info_t* info, unsigned short code);
 bool ed_make_temp_symbol(CEqEdit& edit, do_info_t* info, unsigned short symbol);
 bool ed_make_temp_twobyte(CEqEdit& edit, do_info_t* info, int first, int second);
+// A character Mac OS Roman lacks, by its code point: the node a paste of it
+// alone makes (the text readers' mapping: a Greek letter or a math sign is
+// its symbol, a CJK character a two-byte character in a font of its script,
+// a double integral sign an integral), with the caret's size class and the
+// colour of what is typed next. False, with a beep, when the readers or
+// the model cannot hold the character (the model holds a character it
+// lacks as '?').
+bool ed_make_temp_unicode(CEqEdit& edit, do_info_t* info, UInt32 codePoint);
 // An accent on a character run; false for anything else.
 bool ed_make_left_accent(CEqEdit& edit, do_info_t* info, CEq* character, ACCENT kind);
 bool ed_make_right_accent(CEqEdit& edit, do_info_t* info, CEq* character, ACCENT kind);

@@ -26,6 +26,12 @@ UInt8 CEqEdit::EChar(unsigned char c) {
       [](const CAction_Char&) { return true; });
 }
 
+UInt8 CEqEdit::EUnicodeChar(UInt32 codePoint) {
+  return edcmd::typing<CAction_Char>(
+      *this, ACTION_CHAR, [](CAction_Char& a) { return a.CanExtend(); },
+      [codePoint](CAction_Char& a) { return a.DoUnicode(codePoint); }, [](const CAction_Char&) { return true; });
+}
+
 UInt8 CEqEdit::EReturn() {
   edcmd::typing<CAction_Return>(
       *this, ACTION_RETURN, [](CAction_Return& a) { return a.CanExtend(); }, [](CAction_Return& a) { return a.Do(); },

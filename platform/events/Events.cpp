@@ -159,6 +159,10 @@ std::string EventLogLine(const EventRecord& event) {
     std::snprintf(line, sizeof line, " char=0x%02lX key=%lu", event.message & charCodeMask,
                   (event.message & keyCodeMask) >> 8);
     out += line;
+    if (event.unicode != 0) {
+      std::snprintf(line, sizeof line, " unicode=U+%04X", unsigned(event.unicode));
+      out += line;
+    }
   } else if (event.what == osEvt && (event.message >> 24) == suspendResumeMessage) {
     out += event.message & resumeFlag ? " resume" : " suspend";
   }

@@ -73,6 +73,10 @@ struct EventRecord {
   UInt32 when = 0;     // ticks
   Point where;         // global
   EventModifiers modifiers = 0;
+  // A key event's character as a Unicode code point when Mac OS Roman lacks
+  // it (a Greek letter, most math signs): the message's character byte is
+  // then 0. 0 for every other event and character.
+  UInt32 unicode = 0;
 };
 
 // Virtual key codes of the keys the program names.

@@ -3,9 +3,8 @@
 // with the layout's character, the input method's text, wheel notches, the
 // windows the user moves or closes, and the program's switch to and from the
 // front (suspend and resume).
-#include <algorithm>
 #include <cmath>
-#include <string>
+#include <string_view>
 
 #include "platform/alerts/Alerts.h"
 #include "platform/display/Screens.h"
@@ -19,13 +18,14 @@ namespace {
 
 Point GlobalPoint(double xRoot, double yRoot) { return Point{SInt16(std::lround(yRoot)), SInt16(std::lround(xRoot))}; }
 
-void Post(EventKind what, unsigned long message, Point where, EventModifiers modifiers) {
+void Post(EventKind what, unsigned long message, Point where, EventModifiers modifiers, UInt32 unicode = 0) {
   EventRecord e;
   e.what = what;
   e.message = message;
   e.when = TickCount();
   e.where = where;
   e.modifiers = modifiers;
+  e.unicode = unicode;
   QueueEventRecord(e);
 }
 
@@ -94,20 +94,31 @@ UInt8 gLastKeyCode = 0;
 
 bool IsAltGr(guint keyval) { return keyval == GDK_KEY_ISO_Level3_Shift || keyval == GDK_KEY_Mode_switch; }
 
+// What a key event carries of its character: the Mac OS Roman byte, or,
+// for a character Mac OS Roman lacks, byte 0 and the code point beside it.
+struct KeyCharacter {
+  UInt8 roman = 0;
+  UInt32 unicode = 0;
+};
+
+KeyCharacter KeyCharacterOfCodePoint(UInt32 code) {
+  if (code == 0) return {};
+  const int roman = UnicodeToMacRoman(code);
+  return roman >= 0 ? KeyCharacter{UInt8(roman), 0} : KeyCharacter{0, code};
+}
+
 // The character of a key event: the control character of keys that type
-// none, else the keyval's (with Command, the key's unshifted one) in
-// Mac OS Roman; -1 when it has none there.
-int CharacterOf(GdkEventKey* e, UInt8 macCode, bool command) {
+// none, else the keyval's (with Command, the key's unshifted one).
+KeyCharacter CharacterOf(GdkEventKey* e, UInt8 macCode, bool command) {
   const int control = ControlCharacterOfKey(macCode);
-  if (control >= 0) return control;
+  if (control >= 0) return KeyCharacter{UInt8(control), 0};
   guint keyval = e->keyval;
   if (command) {
     const auto unshifted = GdkModifierType(e->state & ~(GDK_SHIFT_MASK | GDK_LOCK_MASK | GDK_CONTROL_MASK));
     gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_display_get_default()), e->hardware_keycode,
                                         unshifted, e->group, &keyval, nullptr, nullptr, nullptr);
   }
-  const guint32 code = gdk_keyval_to_unicode(keyval);
-  return code == 0 ? -1 : UnicodeToMacRoman(code);
+  return KeyCharacterOfCodePoint(gdk_keyval_to_unicode(keyval));
 }
 
 // Caps Lock is a lock: alphaLock follows its light, not the key.
@@ -131,25 +142,32 @@ UInt8 DesktopKeyCharacter(UInt8 macKeyCode) {
   if (x < 0 || !gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_display_get_default()), guint(x),
                                                     GdkModifierType(0), 0, &keyval, nullptr, nullptr, nullptr))
     return 0;
-  const guint32 code = gdk_keyval_to_unicode(keyval);
-  const int roman = code == 0 ? -1 : UnicodeToMacRoman(code);
-  return roman < 0 ? 0 : UInt8(roman);
+  return KeyCharacterOfCodePoint(gdk_keyval_to_unicode(keyval)).roman;
 }
 
 namespace {
 
-UInt32 KeyMessage(int character, UInt8 macCode) { return UInt32(character & 0xFF) | (UInt32(macCode) << 8); }
-
-// Text the input method settled on: one key press a byte of Mac OS Roman.
-void Commit(GtkIMContext*, const gchar* text, gpointer) {
-  std::string roman;
-  if (!Utf8ToMacRoman(text, &roman)) {
-    SysBeep(1);  // two-byte runs are not typed yet
-    return;
-  }
+void PostKey(EventKind what, KeyCharacter character, UInt8 macCode, EventModifiers modifiers) {
   Point where;
   GetGlobalMouse(&where);
-  for (const char c : roman) Post(keyDown, KeyMessage(UInt8(c), gLastKeyCode), where, ModifiersNow(Button()));
+  Post(what, UInt32(character.roman) | (UInt32(macCode) << 8), where, modifiers, character.unicode);
+}
+
+// Text the input method settled on (a composed or dead-key character, one
+// of a keyboard layout's characters, an input method's text): one key press
+// a character.
+void Commit(GtkIMContext*, const gchar* text, gpointer) {
+  const std::string_view committed(text);
+  for (size_t at = 0; at < committed.size();) {
+    UInt32 code = 0;
+    const size_t length = DecodeUtf8(committed, at, &code);
+    if (length == 0) {
+      SysBeep(1);  // the toolkit hands over UTF-8: not reached
+      return;
+    }
+    PostKey(keyDown, KeyCharacterOfCodePoint(code), gLastKeyCode, ModifiersNow(Button()));
+    at += length;
+  }
 }
 
 gboolean KeyPress(GtkWidget* widget, GdkEventKey* e, gpointer) {
@@ -173,10 +191,7 @@ gboolean KeyPress(GtkWidget* widget, GdkEventKey* e, gpointer) {
   const bool typesThroughInputMethod = !(modifiers & (cmdKey | controlKey)) && ControlCharacterOfKey(code) < 0;
   if (typesThroughInputMethod && shown && shown->im && !repeat && gtk_im_context_filter_keypress(shown->im, e))
     return TRUE;
-  const int character = CharacterOf(e, code, command);
-  Point where;
-  GetGlobalMouse(&where);
-  Post(repeat ? autoKey : keyDown, KeyMessage(std::max(character, 0), code), where, modifiers);
+  PostKey(repeat ? autoKey : keyDown, CharacterOf(e, code, command), code, modifiers);
   return TRUE;
 }
 
@@ -191,10 +206,7 @@ gboolean KeyRelease(GtkWidget* widget, GdkEventKey* e, gpointer) {
     return TRUE;
   }
   if (shown && shown->im) gtk_im_context_filter_keypress(shown->im, e);
-  const int character = CharacterOf(e, code, GetCurrentKeyModifiers() & cmdKey);
-  Point where;
-  GetGlobalMouse(&where);
-  Post(keyUp, KeyMessage(std::max(character, 0), code), where, ModifiersNow(Button()));
+  PostKey(keyUp, CharacterOf(e, code, GetCurrentKeyModifiers() & cmdKey), code, ModifiersNow(Button()));
   SetKeyDown(code, false);
   return TRUE;
 }

@@ -184,6 +184,10 @@ bool LEditText::HandleKeyPress(const EventRecord& event) {
     case kVK_DownArrow: MoveCaret(SInt16(mText.size()), extend); return true;
     default: break;
   }
+  if (event.unicode != 0) {  // a character the field's Mac OS Roman text cannot hold
+    SysBeep(1);
+    return true;
+  }
   UInt8 c = CharOf(event);
   switch (FilterKey(event, c)) {
     case EKeyStatus::PassUp: return LCommander::HandleKeyPress(event);
