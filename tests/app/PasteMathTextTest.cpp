@@ -6,6 +6,7 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "exchange/PasteMathText.h"
+#include "platform/text/TextEncoding.h"
 #include "tests/MathMLConvert/LatexImport.h"
 
 namespace {
@@ -34,4 +35,29 @@ TEST(PasteMathText, PicksTheReaderByTheWords) {
   // Text AsciiMath refuses goes to the spoken-text reader.
   std::string kvf;
   EXPECT_FALSE(ReadPastedMathText("caf\xE9", kvf));
+}
+
+// A typed character Mac OS Roman lacks reads as its paste does, unless the
+// readers place it nowhere (a bare "\u", which the model holds only as '?').
+TEST(PasteMathText, ATypedCharacterReadsAsItsPasteUnlessPlacedNowhere) {
+  struct Case {
+    UInt32 codePoint;
+    bool read;
+  };
+  constexpr Case kCases[] = {
+      {0x03B1, true},   // α, a symbol
+      {0x2266, true},   // ≦, a relation symbol
+      {0x222C, true},   // ∬, an integral
+      {0x4E2D, true},   // 中, two-byte text
+      {0x0436, false},  // ж
+      {0x211D, false},  // ℝ
+      {0x0105, false},  // ą
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.codePoint);
+    std::string utf8, kvf;
+    AppendUtf8(utf8, c.codePoint);
+    ASSERT_EQ(ReadTypedCharacter(c.codePoint, kvf), c.read);
+    if (c.read) EXPECT_EQ(latextest::ContentOf(kvf), Pasted(utf8));
+  }
 }

@@ -163,9 +163,8 @@ std::string ShowNode(const CEq* n) {
         std::snprintf(hex, sizeof hex, "<%04X>", unsigned(n->m_value));
         out = hex;
       } else {
-        out = "\\?";
-        for (const SymbolName& s : kSymbols)
-          if (s.row == n->m_value) out = s.name;
+        const bool known = n->m_value >= 0 && UInt32(n->m_value) < kEqSymbolCount;
+        out = known ? CEqnSymbolTables::m_EqSymbolTbl[n->m_value].name : "\\?";
       }
       for (const CEq* a = n->GetAccentInfo()->first; a != nullptr; a = a->m_accent_next) out += "^";
       return out;

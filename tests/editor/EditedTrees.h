@@ -7,7 +7,8 @@
 //   R(ab)     a square root over ab
 //   A(ab)     an upper accent template over ab
 //   T17(ab)   (shown only) any other template: its kind and its box slots
-//   \plus     the symbol of "+" (also \minus, \equal); _ a space
+//   \plus     the symbol of "+" (also \minus, \equal); shown: any symbol
+//             by its name; _ a space
 //   <82A0>    a two-byte character
 #pragma once
 

@@ -5,8 +5,10 @@
 #include <map>
 #include <tuple>
 
+#include "editor/core/EqEditorServices.h"
 #include "editor/typing/EqKeyEntry.h"
 #include "editor/typing/EqShortcuts.h"
+#include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "preferences/CEqPref.h"
@@ -234,6 +236,92 @@ TEST_F(Keys, ShiftReturnSelectsTheTypedTex) {
   Key(kVK_Return, '\r', shiftKey);
   EXPECT_EQ(edit->m_Selection.active, 0);
   EXPECT_EQ(Shown(), "a\\plusb");
+}
+
+// A character Mac OS Roman lacks comes with byte 0 and its code point; the
+// editor puts in the node the typed-character reader's KVF text gives. The
+// reader here is a table of the texts the conversion engine writes.
+struct TypedCharacterCase {
+  const char* name;
+  UInt32 unicode;
+  const char* after;  // typed between "a" and "b"
+  long beeps;
+};
+constexpr TypedCharacterCase kTypedCharacterCases[] = {
+    {"a Greek letter is its symbol", 0x03B1, "a\\alphab", 0},
+    {"a relation is its symbol", 0x2266, "a\\leqqb", 0},
+    {"a CJK character is two-byte text", 0x4E2D, "a<9286>b", 0},
+    {"a double integral sign is an integral", 0x222C, "aT30()b", 0},
+    {"one the readers place nowhere beeps", 0x0436, "ab", 1},
+    {"one the model reads as '?' beeps", 0x2A0C, "ab", 1},
+    {"one that makes two nodes beeps", 0x2A74, "ab", 1},
+};
+
+// The settings the engine writes before the content.
+constexpr char kEngineSettings[] =
+    "\\SETTING\r{\r\\SSNAME(Default Setting)\r\\CLR(0,Normal Text,1,1,0,0,0,0,1.0)\r\\BKCLR(0)\r\\SUM(2)\r"
+    "\\INT(1)\r\\SHOWBASE(0)\r}\r";
+
+class TypedCharacters : public Keys {
+ protected:
+  void SetUp() override {
+    Keys::SetUp();
+    eq_editor_services().read_typed_character = [](UInt32 codePoint, std::string& kvf) {
+      static const std::map<UInt32, std::string> kContents = {
+          {0x03B1, "\\S(57)"},          {0x2266, "\\S(258)"},
+          {0x4E2D, "\\W(\x92\x86)"},    {0x222C, "\\T(30){\\B{}\\I(0,2)}"},
+          {0x2A0C, "\\S(9999)"},        {0x2A74, "\\C(::)\\S(233)"},
+      };
+      const auto it = kContents.find(codePoint);
+      if (it == kContents.end()) return false;
+      kvf = std::string(kEngineSettings) + "\\CONTENT\r{\r\\B{" + it->second + "}\r}\r";
+      return true;
+    };
+  }
+  void Unicode(UInt32 codePoint) {
+    EventRecord e = KeyEvent(0x00, 0);
+    e.unicode = codePoint;
+    ed_do_key(*edit, &e);
+  }
+};
+
+TEST_F(TypedCharacters, ACharacterMacOSRomanLacksIsTheNodeItsReaderGives) {
+  for (const TypedCharacterCase& c : kTypedCharacterCases) {
+    SCOPED_TRACE(c.name);
+    Set("");
+    ResetAlerts();
+    Key(0x00, 'a');
+    Unicode(c.unicode);
+    Key(0x0B, 'b');
+    EXPECT_EQ(Shown(), c.after);
+    EXPECT_EQ(BeepCount(), c.beeps);
+    EXPECT_TRUE(AlertsShown().empty());
+  }
+}
+
+TEST_F(TypedCharacters, ATypedSymbolJoinsTheTypingRunAtTheCaretsSizeAndColour) {
+  Set("");
+  edit->m_current_color = 5;
+  Key(0x00, 'a');
+  Unicode(0x03B1);
+  Key(0x0B, 'b');
+  const CEq* alpha = NodeAt(edit->m_root, 1);
+  EXPECT_EQ(alpha->m_size, edit->m_Style.size);
+  EXPECT_EQ(alpha->m_color, 5u);
+  EXPECT_EQ(Undos(), 1u) << "one typing run";
+  edit->m_ActionMgr.Undo();
+  EXPECT_EQ(Shown(), "");
+  edit->m_ActionMgr.Redo();
+  EXPECT_EQ(Shown(), "a\\alphab");
+}
+
+TEST_F(TypedCharacters, ATypedCharacterReplacesTheSelection) {
+  Set("xyz", 0, 2);
+  Select(0, 0, 0, 1);  // "y"
+  Unicode(0x03B1);
+  EXPECT_EQ(Shown(), "x\\alphaz");
+  edit->m_ActionMgr.Undo();
+  EXPECT_EQ(Shown(), "xyz");
 }
 
 }  // namespace

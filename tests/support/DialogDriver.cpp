@@ -121,18 +121,33 @@ void DialogDriver::Key(UInt8 keyCode, UInt8 character, EventModifiers modifiers)
 }
 
 void DialogDriver::Type(PaneIDT id, std::string_view utf8) {
-  std::string macRoman;
-  EXPECT_TRUE(Utf8ToMacRoman(utf8, &macRoman)) << "not Mac OS Roman: " << utf8;
   auto* field = dynamic_cast<LCommander*>(Find(id));
   if (field && !field->IsTarget()) {
     SDimension16 size;
     Find(id)->GetFrameSize(size);
     ClickAt(id, Point{SInt16(size.height / 2), SInt16(size.width - 2)});  // at the end of the text
   }
-  for (char c : macRoman) {
-    const UInt8 code = c == '\t' ? kVK_Tab : c == '\r' ? kVK_Return : 0;
-    Key(code, UInt8(c));
+  for (size_t at = 0; at < utf8.size();) {
+    UInt32 codePoint = 0;
+    const size_t length = DecodeUtf8(utf8, at, &codePoint);
+    ASSERT_NE(length, 0u) << "not UTF-8: " << utf8;
+    at += length;
+    const int roman = UnicodeToMacRoman(codePoint);
+    if (roman < 0) {
+      KeyBeyondRoman(codePoint);
+      continue;
+    }
+    const UInt8 code = roman == '\t' ? kVK_Tab : roman == '\r' ? kVK_Return : 0;
+    Key(code, UInt8(roman));
   }
+}
+
+void DialogDriver::KeyBeyondRoman(UInt32 codePoint) {
+  EventRecord e;
+  e.what = keyDown;
+  e.when = TickCount();
+  e.unicode = codePoint;
+  QueueEventRecord(e);
 }
 
 void DialogDriver::Retype(PaneIDT id, std::string_view utf8) {

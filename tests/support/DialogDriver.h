@@ -41,12 +41,15 @@ class DialogDriver {
   // the release at its last point (points from the pane's top-left).
   void DragThrough(PaneIDT id, Point fromOffset, const std::vector<Point>& path);
   // Into a field: clicks at its end unless it takes the keys already, then
-  // one key per character. The text is UTF-8, typed as Mac OS Roman.
+  // one key per character. The text is UTF-8, typed as the desktop posts
+  // it: Mac OS Roman bytes, a character Mac OS Roman lacks by its code point.
   void Type(PaneIDT id, std::string_view utf8);
   // The field's text deleted key by key, then the text typed.
   void Retype(PaneIDT id, std::string_view utf8);
   // One key to whatever takes the keys.
   void Key(UInt8 keyCode, UInt8 character = 0, EventModifiers modifiers = 0);
+  // The key of a character Mac OS Roman lacks: byte 0, the code point beside it.
+  void KeyBeyondRoman(UInt32 codePoint);
   // Opens the pop-up and releases on the item.
   void Choose(PaneIDT popupID, SInt16 item);
   // A click on a tab (from 1) of a row of tabs.

@@ -122,6 +122,13 @@ TEST_F(EditField, TypedTextReadsBackAsMacRoman) {
   EXPECT_EQ(BeepCount(), 0);
 }
 
+TEST_F(EditField, ACharacterMacOSRomanLacksBeepsAndKeepsTheText) {
+  Field(40);
+  Run({[](DialogDriver& d) { d.Type(300, "a\u03b1b"); }});  // α
+  EXPECT_EQ(driver.Text(300), "ab");
+  EXPECT_EQ(BeepCount(), 1);
+}
+
 TEST_F(EditField, EditingKeysMoveTheCaretAndDelete) {
   Field(40);
   Run({[](DialogDriver& d) { d.Type(300, "abcd"); },
