@@ -112,6 +112,7 @@ class Program : public ::testing::Test {
     fs::copy_file(kFixture, session->Folder() + "/f.kvf");
     fs::copy_file(kFixture, session->Folder() + "/g.kvf");
     fs::copy_file(kFixture, session->Folder() + "/p.kvf");
+    fs::copy_file(kFixture, session->Folder() + "/k.kvf");
     eventLog = session->Folder() + "/events.log";
     // GTK keeps what it allocates once for the whole run.
     program = session->Start({DZ_PROGRAM, session->Folder() + "/eq.kvf"}, "first",
@@ -323,6 +324,48 @@ TEST_F(Program, TheWindowTheDesktopFocusesTakesTheKeys) {
   Tool({"xdotool", "type", "x"});
   EXPECT_NE(AwaitWindow("^\\*f.kvf$", kPatience), "") << "f.kvf took the key";
   EXPECT_NE(WindowNamed("^g.kvf$"), "") << "g.kvf is unchanged";
+}
+
+// Under a Greek keyboard layout the letters type as their symbols, as a
+// paste of them makes them; a letter Mac OS Roman has (capital omega) stays
+// one-byte text, and so do the layout's Latin punctuation keys.
+TEST_F(Program, AGreekLayoutsKeysTypeTheirLetters) {
+  ASSERT_NE(AwaitWindow("eq.kvf", kPatience), "");
+  ASSERT_EQ(session->Run({DZ_PROGRAM, "k.kvf"}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
+  const std::string window = AwaitWindow("^k.kvf$", kPatience);
+  ASSERT_NE(window, "");
+  Focus(window);
+  Tool({"xdotool", "key", "ctrl+a"});  // Select All: the keys type over the equation
+  struct Layout {
+    explicit Layout(const char* name) { Tool({"setxkbmap", name}); }
+    ~Layout() { Tool({"setxkbmap", "us"}); }
+  };
+  struct Case {
+    const char* keysym;
+    const char* logged;
+    const char* saved;  // the item of the saved content
+  };
+  const Case cases[] = {
+      {"Greek_alpha", "unicode=U+03B1", "\\S(57)"},
+      {"plus", "char=0x2B", "\\S(378)"},
+      {"Greek_beta", "unicode=U+03B2", "\\S(81)"},
+      {"Greek_OMEGA", "char=0xBD", "\\u(937)"},
+  };
+  std::string items;
+  {
+    const Layout greek("gr");
+    for (const Case& c : cases) {
+      Tool({"xdotool", "key", c.keysym});
+      EXPECT_TRUE(AwaitLog(c.logged)) << c.keysym << " should log " << c.logged;
+      items += c.saved;
+    }
+  }
+  std::this_thread::sleep_for(300ms);
+  Tool({"import", "-window", window, kOutput + "/desktop_greek_layout.png"});
+  Tool({"xdotool", "key", "ctrl+s"});
+  const std::string saved = session->Folder() + "/k.kvf";
+  EXPECT_TRUE(dztest::WaitUntil([&] { return ReadAll(saved).find("\\u(937)") != std::string::npos; }, kPatience));
+  EXPECT_NE(ReadAll(saved).find("{" + items + "}"), std::string::npos) << ReadAll(saved);
 }
 
 // A termination signal while two documents have unsaved edits: the program
