@@ -101,10 +101,12 @@ struct TypedCharacter {
   UInt32 unicode = 0;
 };
 
+// A key that types no character at all (a dead key held down) inserts
+// nothing.
 void type_character(CEqEdit& e, TypedCharacter character, bool shift) {
   if (character.unicode != 0)
     e.EUnicodeChar(character.unicode);
-  else if (!run_script_rule(e, character.roman, shift))
+  else if (character.roman != 0 && !run_script_rule(e, character.roman, shift))
     e.EChar(character.roman);
 }
 

@@ -238,6 +238,13 @@ TEST_F(Keys, ShiftReturnSelectsTheTypedTex) {
   EXPECT_EQ(Shown(), "a\\plusb");
 }
 
+TEST_F(Keys, AKeyThatTypesNoCharacterInsertsNothing) {
+  Set("ab", 0, 1);
+  Key(0x27, 0);  // a dead key held down repeats with no character
+  EXPECT_EQ(Shown(), "ab");
+  EXPECT_EQ(Undos(), 0u);
+}
+
 // A character Mac OS Roman lacks comes with byte 0 and its code point; the
 // editor puts in the node the typed-character reader's KVF text gives. The
 // reader here is a table of the texts the conversion engine writes.

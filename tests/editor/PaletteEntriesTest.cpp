@@ -206,7 +206,7 @@ TEST_F(PaletteEntries, InsertionsOverASelectionAreOneStepThatBringsTheNodesBack)
     int row, item;
     const char* shown;
   };
-  const Case cases[] = {{15, 35, "a_-_d"}, {22, 32, "a\\?^d"}, {5, 0, "aR()d"}, {1, 0, "aT6(,)d"}};
+  const Case cases[] = {{15, 35, "a_-_d"}, {22, 32, "a\\subset^d"}, {5, 0, "aR()d"}, {1, 0, "aT6(,)d"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + "/" + std::to_string(c.item));
     Set("abcd", 0, 3);
