@@ -1,8 +1,8 @@
 // The keyboard script: which writing system the keyboard types in. Typing
 // reads it to know whether a byte with its top bit set opens a two-byte
-// character. Headless, it is whatever was last set (Roman at start); the
-// desktop backend sets it from the input method in use and feeds the
-// committed text as byte pairs of that script's encoding.
+// character. It is whatever was last set (Roman at start): the desktop
+// backend leaves it Roman and posts each character Mac OS Roman lacks, an
+// East Asian one too, by its code point (EventRecord::unicode).
 #pragma once
 
 #include "platform/base/MacTypes.h"
