@@ -145,6 +145,12 @@ class Program : public ::testing::Test {
     return id;
   }
   static void Focus(const std::string& window) { Tool({"xdotool", "windowfocus", "--sync", window}); }
+  // A later launch hands its file to the first instance: the file's window,
+  // "" when none showed.
+  static std::string OpenInFirstInstance(const std::string& name) {
+    if (session->Run({DZ_PROGRAM, name}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}) != 0) return "";
+    return AwaitWindow("^" + name + "$", kPatience);
+  }
   static std::string Log() { return ReadAll(eventLog); }
   // Waits until the log holds `part` `count` times.
   static bool AwaitLog(const std::string& part, size_t count = 1) {
@@ -181,8 +187,7 @@ TEST_F(Program, ShowsTheEquationFileAndTypingChangesIt) {
 // open, and a click on one of its cells puts that item into the equation.
 TEST_F(Program, AClickOnAPaletteCellInsertsItsItem) {
   ASSERT_NE(AwaitWindow("eq.kvf", kPatience), "");
-  ASSERT_EQ(session->Run({DZ_PROGRAM, "p.kvf"}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
-  const std::string window = AwaitWindow("p.kvf", kPatience);
+  const std::string window = OpenInFirstInstance("p.kvf");
   ASSERT_NE(window, "");
   Focus(window);
   std::this_thread::sleep_for(500ms);
@@ -225,8 +230,7 @@ TEST_F(Program, ALaterLaunchHandsItsFileToTheFirstAndEnds) {
 // menu is open, closes the window.
 TEST_F(Program, TheMenuBarRunsTheChosenCommand) {
   ASSERT_NE(AwaitWindow("eq.kvf", kPatience), "");
-  ASSERT_EQ(session->Run({DZ_PROGRAM, "m.kvf"}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
-  const std::string window = AwaitWindow("m.kvf", kPatience);
+  const std::string window = OpenInFirstInstance("m.kvf");
   ASSERT_NE(window, "");
   Focus(window);
   Tool({"xdotool", "mousemove", "--window", window, "20", "10", "click", "1"});  // on the title "File"
@@ -316,8 +320,7 @@ TEST_F(Program, TheWindowTheDesktopFocusesTakesTheKeys) {
   std::string windows[2];
   const char* names[2] = {"f.kvf", "g.kvf"};  // g, opened last, is in front
   for (int i = 0; i < 2; ++i) {
-    ASSERT_EQ(session->Run({DZ_PROGRAM, names[i]}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
-    windows[i] = AwaitWindow(std::string("^") + names[i] + "$", kPatience);
+    windows[i] = OpenInFirstInstance(names[i]);
     ASSERT_NE(windows[i], "") << names[i];
   }
   Focus(windows[0]);
@@ -331,8 +334,7 @@ TEST_F(Program, TheWindowTheDesktopFocusesTakesTheKeys) {
 // one-byte text, and so do the layout's Latin punctuation keys.
 TEST_F(Program, AGreekLayoutsKeysTypeTheirLetters) {
   ASSERT_NE(AwaitWindow("eq.kvf", kPatience), "");
-  ASSERT_EQ(session->Run({DZ_PROGRAM, "k.kvf"}, nullptr, 10s, {"ASAN_OPTIONS=detect_leaks=0"}), 0);
-  const std::string window = AwaitWindow("^k.kvf$", kPatience);
+  const std::string window = OpenInFirstInstance("k.kvf");
   ASSERT_NE(window, "");
   Focus(window);
   Tool({"xdotool", "key", "ctrl+a"});  // Select All: the keys type over the equation
