@@ -52,14 +52,32 @@ char32_t NextUtf16(const char16_t* units, std::size_t length, std::size_t& i) {
 }
 
 // Keeps "--" and a final "-" out of comment text, which XML forbids there.
+// The text between hyphens is copied a run at a time.
 std::string CommentSafe(const std::string& text) {
   std::string out;
-  for (char c : text) {
-    if (c == '-' && !out.empty() && out.back() == '-') out += ' ';
-    out += c;
+  out.reserve(text.size() + 1);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t hyphen = std::min(text.find('-', at), text.size());
+    out.append(text, at, hyphen - at);
+    if (hyphen == text.size()) break;
+    if (!out.empty() && out.back() == '-') out += ' ';
+    out += '-';
+    at = hyphen + 1;
   }
   if (!out.empty() && out.back() == '-') out += ' ';
   return out;
+}
+
+// The entity each of the characters an attribute's value or a text escapes
+// is written as.
+std::string_view EntityOf(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return {};
+  }
 }
 
 }  // namespace
@@ -133,15 +151,16 @@ std::u16string MlUtf8ToUtf16(const std::string& text) {
 std::string MlXmlCommentText(const std::string& text) { return CommentSafe(MlXmlClean(text)); }
 
 std::string MlXmlEscapedText(const std::string& text) {
+  const std::string cleaned = MlXmlClean(text);
   std::string out;
-  for (char c : MlXmlClean(text)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
+  out.reserve(cleaned.size());
+  // What needs no entity is copied a run at a time.
+  for (std::size_t at = 0; at < cleaned.size();) {
+    const std::size_t special = std::min(cleaned.find_first_of("&<>\"", at), cleaned.size());
+    out.append(cleaned, at, special - at);
+    if (special == cleaned.size()) break;
+    out += EntityOf(cleaned[special]);
+    at = special + 1;
   }
   return out;
 }

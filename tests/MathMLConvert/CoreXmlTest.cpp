@@ -521,6 +521,10 @@ TEST(Transcoding, PageTextsAreCleanedThenEscaped) {
       {"\x01-", kReplaced + "-", kReplaced + "- "},
       {"\xF0\x9D\x94\xB8&", "\xF0\x9D\x94\xB8&amp;", "\xF0\x9D\x94\xB8&"},
       {"a--b", "a--b", "a- -b"},
+      // Runs between the characters replaced, empty at either end.
+      {"---", "---", "- - - "},
+      {"<&>\"", "&lt;&amp;&gt;&quot;", "<&>\""},
+      {"", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MlXmlEscapedText(c.in), c.escaped) << c.in;
