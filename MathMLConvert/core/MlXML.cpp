@@ -155,11 +155,12 @@ std::string MlXmlEscapedText(const std::string& text) {
   std::string out;
   out.reserve(cleaned.size());
   // What needs no entity is copied a run at a time.
-  for (std::size_t at = 0; at < cleaned.size();) {
-    const std::size_t special = std::min(cleaned.find_first_of("&<>\"", at), cleaned.size());
-    out.append(cleaned, at, special - at);
-    if (special == cleaned.size()) break;
-    out += EntityOf(cleaned[special]);
+  const auto needsEntity = [](char c) { return !EntityOf(c).empty(); };
+  for (auto at = cleaned.begin(); at != cleaned.end();) {
+    const auto special = std::find_if(at, cleaned.end(), needsEntity);
+    out.append(at, special);
+    if (special == cleaned.end()) break;
+    out += EntityOf(*special);
     at = special + 1;
   }
   return out;

@@ -7,6 +7,7 @@
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXML.h"
+#include "MathMLConvert/core/MlXMLBuilt.h"
 #include "tests/support/RunCost.h"
 
 namespace {
@@ -507,6 +508,21 @@ TEST(Transcoding, MalformedUtf8BecomesReplacement) {
   for (const Case& c : cases) EXPECT_EQ(MlUtf8ToUtf16(c.in), c.out);
   std::u16string lone = u"a\xD800z";
   EXPECT_EQ(MlUtf16ToUtf8(lone.data(), lone.size()), "a\xEF\xBF\xBDz");
+}
+
+// A byte XML cannot hold, or one that begins no character, is replaced
+// wherever it stands in a long text (each place in an eight-byte word, and
+// past the last whole word); tabs, line breaks, spaces and DEL are kept.
+TEST(Transcoding, CleaningFindsABadByteAnywhere) {
+  const std::string kReplaced = "\xEF\xBF\xBD";
+  for (std::size_t at = 0; at < 21; ++at)
+    for (const char bad : {'\x01', '\x1F', '\x80', '\xFF'}) {
+      std::string text(21, 'a');
+      text[at] = bad;
+      EXPECT_EQ(MlXmlClean(text), text.substr(0, at) + kReplaced + text.substr(at + 1)) << at << " " << int(bad);
+    }
+  const std::string kept = "\t\n\r \x7F~ab\t\n\r \x7F~ab\t\n";
+  EXPECT_EQ(MlXmlClean(kept), kept);
 }
 
 // Texts written straight into the page (its comment, the script's address)
