@@ -30,10 +30,14 @@ constexpr char kProgram[] = "Dezodavov Rire Edition Mac v9.77";
 const CPref& Options() { return CPref::GetDefault(); }
 
 // Written straight into the text the conversion reads: no block between.
+// Room for an equation's usual text (mostly its 4 KB of settings) is made
+// at once, not grown to.
 std::string KvfText(CEqEdit& editor, bool compact) {
+  constexpr size_t kUsualTextBytes = 8 * 1024;
   KvfWriteOptions options;
   options.compact = compact;
   std::string text;
+  text.reserve(kUsualTextBytes);
   CKvfWriter(editor, options).eq_save_all(text);
   return text;
 }

@@ -68,18 +68,6 @@ std::string CommentSafe(const std::string& text) {
   return out;
 }
 
-// The entity each of the characters an attribute's value or a text escapes
-// is written as.
-std::string_view EntityOf(char c) {
-  switch (c) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '"': return "&quot;";
-    default: return {};
-  }
-}
-
 }  // namespace
 
 void MlAppendUtf8(std::string& out, char32_t c) {
@@ -155,12 +143,12 @@ std::string MlXmlEscapedText(const std::string& text) {
   std::string out;
   out.reserve(cleaned.size());
   // What needs no entity is copied a run at a time.
-  const auto needsEntity = [](char c) { return !EntityOf(c).empty(); };
+  const auto needsEntity = [](char c) { return !MlXmlEntityOf(c).empty(); };
   for (auto at = cleaned.begin(); at != cleaned.end();) {
     const auto special = std::find_if(at, cleaned.end(), needsEntity);
     out.append(at, special);
     if (special == cleaned.end()) break;
-    out += EntityOf(*special);
+    out += MlXmlEntityOf(*special);
     at = special + 1;
   }
   return out;

@@ -349,19 +349,10 @@ class Writer {
       if ((KindOf(text[i]) & special) == 0) continue;
       Check(text[i]);
       m_out.append(text, plain, i - plain);
-      m_out += Entity(text[i]);
+      m_out += MlXmlEntityOf(text[i]);
       plain = i + 1;
     }
     m_out.append(text, plain, std::string_view::npos);
-  }
-
-  static const char* Entity(char markup) {
-    switch (markup) {
-      case '&': return "&amp;";
-      case '<': return "&lt;";
-      case '>': return "&gt;";
-      default: return "&quot;";
-    }
   }
 
   bool m_pretty;
@@ -385,6 +376,16 @@ class Writer {
 };
 
 }  // namespace
+
+std::string_view MlXmlEntityOf(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return {};
+  }
+}
 
 std::string MlXmlClean(const std::string& text) {
   if (IsPlainAscii(text)) return text;
