@@ -29,12 +29,17 @@ constexpr char kProgram[] = "Dezodavov Rire Edition Mac v9.77";
 
 const CPref& Options() { return CPref::GetDefault(); }
 
+// Written straight into the text the conversion reads: no block between.
+// Room for an equation's usual text (mostly its 4 KB of settings) is made
+// at once, not grown to.
 std::string KvfText(CEqEdit& editor, bool compact) {
-  HString text;
+  constexpr size_t kUsualTextBytes = 8 * 1024;
   KvfWriteOptions options;
   options.compact = compact;
-  eq_save_all(editor, text, options);
-  return std::string(text.view());
+  std::string text;
+  text.reserve(kUsualTextBytes);
+  CKvfWriter(editor, options).eq_save_all(text);
+  return text;
 }
 
 // The local date and time as the creator comments give them.
@@ -44,16 +49,6 @@ std::string Stamp() {
   char text[48];
   std::snprintf(text, sizeof text, "%d.%d.%d %02d:%02d ", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
                 now.tm_hour, now.tm_min);
-  return text;
-}
-
-// The KVF text compressed and packed in the web form; empty when it cannot
-// be compressed.
-std::string PackedWebText(const std::string& kvf) {
-  Handle web = MakeKVFWebData(HString(kvf.c_str()));
-  if (web == nullptr) return {};
-  std::string text(*web, size_t(GetHandleSize(web)));
-  DisposeHandle(web);
   return text;
 }
 
@@ -67,7 +62,7 @@ Carried CarriedData(CEqEdit& editor, const std::string& kvf, bool include, bool 
                     bool withCreator) {
   Carried c;
   if (!include) return c;
-  c.kvfData = PackedWebText(compact ? KvfText(editor, true) : kvf);
+  c.kvfData = KVFWebText(compact ? KvfText(editor, true) : kvf);
   if (!compact && withCreator) c.creator = converter + Stamp();
   return c;
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "foundation/zip.h"
@@ -122,23 +124,28 @@ int WebDataLevel(UInt32 length) { return length <= kSmallText ? kSmallTextLevel 
 
 }  // namespace
 
-Handle MakeKVFWebData(HString text) {
-  text.lock();
-  const UInt32 n = UInt32(text.length());
-  Handle packed = zip(text.get_ptr() ? text.get_ptr() : "", n, WebDataLevel(n));
-  text.unlock();
-  if (packed == nullptr) return nullptr;
-  const Size m = GetHandleSize(packed);
-  Handle web = NewHandleClear((4 * m + 2) / 3 + 9);
-  if (web == nullptr) {
-    DisposeHandle(packed);
-    return nullptr;
+std::string KVFWebText(std::string_view text) {
+  if (text.size() > kMaxDocumentTextBytes) return {};
+  const UInt32 n = UInt32(text.size());
+  const std::unique_ptr<char*, void (*)(Handle)> packed(zip(text.empty() ? "" : text.data(), n, WebDataLevel(n)),
+                                                        DisposeHandle);
+  if (packed == nullptr) return {};
+  const Size m = GetHandleSize(packed.get());
+  std::string web;
+  try {
+    web.resize(size_t((4 * m + 2) / 3 + 9));
+  } catch (const std::bad_alloc&) {
+    return {};
   }
-  HLock(packed);
-  HLock(web);
-  const SInt32 length = make6BitWebData(reinterpret_cast<unsigned char*>(*packed), *web, SInt32(m));
-  HUnlock(web);
-  DisposeHandle(packed);
-  SetHandleSize(web, length);
+  web.resize(size_t(make6BitWebData(reinterpret_cast<unsigned char*>(*packed), web.data(), SInt32(m))));
   return web;
+}
+
+Handle MakeKVFWebData(HString text) {
+  const std::string web = KVFWebText(text.view());
+  if (web.empty()) return nullptr;
+  Handle block = NewHandle(Size(web.size()));
+  if (block == nullptr) return nullptr;
+  std::memcpy(*block, web.data(), web.size());
+  return block;
 }

@@ -4,6 +4,9 @@
 // "KVF." and ".kvf" and has < > @ \ replaced by ( ) * |.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "foundation/HString.h"
 
 // Packs n bytes into ceil(4n/3) characters (no NUL); returns that count.
@@ -14,6 +17,9 @@ SInt32 make8BitData(const char* src, unsigned char* dst, SInt32 n);
 // Writes the web form of n bytes and a NUL; returns its length without the
 // NUL. dst must hold ceil(4n/3) + 9 bytes.
 SInt32 make6BitWebData(const unsigned char* src, char* dst, SInt32 n);
-// A new block with the web form (no NUL) of the compressed text; null when
-// compression or the allocation fails.
+// The web form of the compressed text; empty when compression or the
+// allocation fails.
+std::string KVFWebText(std::string_view text);
+// The same in a new block (no NUL); null when compression or the allocation
+// fails.
 Handle MakeKVFWebData(HString text);

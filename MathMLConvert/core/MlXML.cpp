@@ -52,11 +52,17 @@ char32_t NextUtf16(const char16_t* units, std::size_t length, std::size_t& i) {
 }
 
 // Keeps "--" and a final "-" out of comment text, which XML forbids there.
+// The text between hyphens is copied a run at a time.
 std::string CommentSafe(const std::string& text) {
   std::string out;
-  for (char c : text) {
-    if (c == '-' && !out.empty() && out.back() == '-') out += ' ';
-    out += c;
+  out.reserve(text.size() + 1);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t hyphen = std::min(text.find('-', at), text.size());
+    out.append(text, at, hyphen - at);
+    if (hyphen == text.size()) break;
+    if (!out.empty() && out.back() == '-') out += ' ';
+    out += '-';
+    at = hyphen + 1;
   }
   if (!out.empty() && out.back() == '-') out += ' ';
   return out;
@@ -133,15 +139,17 @@ std::u16string MlUtf8ToUtf16(const std::string& text) {
 std::string MlXmlCommentText(const std::string& text) { return CommentSafe(MlXmlClean(text)); }
 
 std::string MlXmlEscapedText(const std::string& text) {
+  const std::string cleaned = MlXmlClean(text);
   std::string out;
-  for (char c : MlXmlClean(text)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
+  out.reserve(cleaned.size());
+  // What needs no entity is copied a run at a time.
+  const auto needsEntity = [](char c) { return !MlXmlEntityOf(c).empty(); };
+  for (auto at = cleaned.begin(); at != cleaned.end();) {
+    const auto special = std::find_if(at, cleaned.end(), needsEntity);
+    out.append(at, special);
+    if (special == cleaned.end()) break;
+    out += MlXmlEntityOf(*special);
+    at = special + 1;
   }
   return out;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <type_traits>
 
@@ -29,8 +31,22 @@ constexpr std::array<unsigned char, 256> kByteKinds = [] {
 
 unsigned char KindOf(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
 
+bool IsPlainByte(char c) { return !(KindOf(c) & (kPastAscii | kRefusedControl)); }
+
+// Eight bytes a look: a word of bytes from a space to 0x7F is plain, and
+// only a word with another byte (past ASCII, or below a space: a tab, line
+// feed or return is plain too) is looked at byte by byte.
 bool IsPlainAscii(const std::string& text) {
-  return std::none_of(text.begin(), text.end(), [](char c) { return KindOf(c) & (kPastAscii | kRefusedControl); });
+  constexpr std::uint64_t kHighBits = 0x8080808080808080, kSpaces = 0x2020202020202020;
+  const char* const end = text.data() + text.size();
+  const char* at = text.data();
+  for (; end - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    // A byte below a space borrows in the subtraction, setting its high bit.
+    if (((word | (word - kSpaces)) & kHighBits) != 0 && !std::all_of(at, at + 8, IsPlainByte)) return false;
+  }
+  return std::all_of(at, end, IsPlainByte);
 }
 
 bool IsNameStart(unsigned char c) {
@@ -333,19 +349,10 @@ class Writer {
       if ((KindOf(text[i]) & special) == 0) continue;
       Check(text[i]);
       m_out.append(text, plain, i - plain);
-      m_out += Entity(text[i]);
+      m_out += MlXmlEntityOf(text[i]);
       plain = i + 1;
     }
     m_out.append(text, plain, std::string_view::npos);
-  }
-
-  static const char* Entity(char markup) {
-    switch (markup) {
-      case '&': return "&amp;";
-      case '<': return "&lt;";
-      case '>': return "&gt;";
-      default: return "&quot;";
-    }
   }
 
   bool m_pretty;
@@ -369,6 +376,16 @@ class Writer {
 };
 
 }  // namespace
+
+std::string_view MlXmlEntityOf(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return {};
+  }
+}
 
 std::string MlXmlClean(const std::string& text) {
   if (IsPlainAscii(text)) return text;

@@ -142,6 +142,9 @@ class MlBuiltTree {
 // Text as the transcoder leaves it: malformed UTF-8 and characters XML
 // cannot hold become U+FFFD.
 std::string MlXmlClean(const std::string& text);
+// The entity markup or a quote is written as (&, <, >, "); empty for any
+// other character.
+std::string_view MlXmlEntityOf(char c);
 // Whether the text is an XML name as the DOM checks element, attribute and
 // entity names (characters above ASCII are taken as name characters).
 bool MlIsXmlName(std::string_view name);

@@ -10,6 +10,7 @@
 
 #include "MathMLConvert/core/MlNumber.h"
 #include "MathMLConvert/core/MlXML.h"
+#include "MathMLConvert/core/MlXMLBuilt.h"
 
 namespace {
 
@@ -63,9 +64,10 @@ std::string SideAccentRule() {
          "{ math-depth: inherit; position: relative; top: 0.4em; }\n";
 }
 
-// The element's name without its prefix ("m:" in prefixed pages).
-std::string LocalName(const CMlXMLNode& node) {
-  const std::string name = node.GetNodeName();
+// The element's name without its prefix ("m:" in prefixed pages), read in
+// place: the walk looks at every element's.
+std::string_view LocalName(const CMlXMLNode& element) {
+  const std::string_view name = element.GetBuilt()->name;
   return name.substr(name.find(':') + 1);  // the whole name when there is no prefix
 }
 
@@ -132,7 +134,7 @@ std::string MlPageStyleSheet(const CMlXMLNode& math) {
   while (!pending.empty()) {
     const CMlXMLNode node = pending.back();
     pending.pop_back();
-    const std::string local = LocalName(node);
+    const std::string_view local = LocalName(node);
     if (local == "menclose") {
       const std::string notation = node.GetAttrValue("notation");
       if (notation.find("longdiv") != std::string::npos) longDivision = true;

@@ -229,6 +229,26 @@ bool CanLinkUnnamed() {
   return can;
 }
 
+// The batch open on this thread, the first of those living there.
+thread_local StBatchedFolderSyncs* gBatch = nullptr;
+
+// The folder where the batch open on this thread made an unnamed file that
+// came out in the mode it asked for. The creation mask and a folder's
+// default access list decide that mode the same way for every file made
+// there, and can only take permissions from the mode asked: the batch's
+// next files there are not looked at again (a mask or list changed meanwhile
+// leaves them narrower than asked, never wider).
+struct FolderKeepingMode {
+  const StBatchedFolderSyncs* batch = nullptr;
+  std::string folder;
+  mode_t mode = 0;
+
+  bool Holds(const fs::path& place, mode_t asked) const {
+    return batch != nullptr && batch == gBatch && mode == asked && folder == place.native();
+  }
+};
+thread_local FolderKeepingMode gFolderKeepingMode;
+
 // A new file with no name in the folder (O_TMPFILE): no reader sees it until
 // it is whole and linked, and a crash leaves nothing, so it needs no lock
 // and no clean-up. A file system that refuses unnamed files gets a locked
@@ -236,8 +256,15 @@ bool CanLinkUnnamed() {
 NewFile CreateNewFile(const fs::path& folder, const fs::path& file, mode_t mode, struct stat* made) {
   if (CanLinkUnnamed()) {
     const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd >= 0 && gFolderKeepingMode.Holds(folder, mode)) {
+      made->st_mode = mode;
+      return {fd, {}};
+    }
     if (fd >= 0) {
-      if (fstat(fd, made) == 0) return {fd, {}};
+      if (fstat(fd, made) == 0) {
+        if ((made->st_mode & 07777) == mode) gFolderKeepingMode = {gBatch, folder.native(), mode};
+        return {fd, {}};
+      }
       close(fd);
     }
   }
@@ -368,9 +395,6 @@ int SyncFileSystemsOf(const std::vector<fs::path>& folders) {
   return error;
 }
 
-// The batch open on this thread, the first of those living there.
-thread_local StBatchedFolderSyncs* gBatch = nullptr;
-
 // False when no batch is open on this thread: the caller syncs now.
 bool LeaveSyncsToBatch(const fs::path& folder) {
   if (gBatch == nullptr) return false;
@@ -494,6 +518,7 @@ void StBatchedFolderSyncs::Take(const fs::path& folder) {
 OSErr StBatchedFolderSyncs::Sync() {
   if (gBatch != this) return noErr;
   gBatch = nullptr;
+  gFolderKeepingMode = {};
   const int error = SyncFileSystemsOf(mFolders);
   if (error != 0) return FileError(error);
   return noErr;

@@ -7,6 +7,7 @@
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlXML.h"
+#include "MathMLConvert/core/MlXMLBuilt.h"
 #include "tests/support/RunCost.h"
 
 namespace {
@@ -509,6 +510,21 @@ TEST(Transcoding, MalformedUtf8BecomesReplacement) {
   EXPECT_EQ(MlUtf16ToUtf8(lone.data(), lone.size()), "a\xEF\xBF\xBDz");
 }
 
+// A byte XML cannot hold, or one that begins no character, is replaced
+// wherever it stands in a long text (each place in an eight-byte word, and
+// past the last whole word); tabs, line breaks, spaces and DEL are kept.
+TEST(Transcoding, CleaningFindsABadByteAnywhere) {
+  const std::string kReplaced = "\xEF\xBF\xBD";
+  for (std::size_t at = 0; at < 21; ++at)
+    for (const char bad : {'\x01', '\x1F', '\x80', '\xFF'}) {
+      std::string text(21, 'a');
+      text[at] = bad;
+      EXPECT_EQ(MlXmlClean(text), text.substr(0, at) + kReplaced + text.substr(at + 1)) << at << " " << int(bad);
+    }
+  const std::string kept = "\t\n\r \x7F~ab\t\n\r \x7F~ab\t\n";
+  EXPECT_EQ(MlXmlClean(kept), kept);
+}
+
 // Texts written straight into the page (its comment, the script's address)
 // are cleaned as the transcoder cleans them, then escaped for their place.
 TEST(Transcoding, PageTextsAreCleanedThenEscaped) {
@@ -521,6 +537,10 @@ TEST(Transcoding, PageTextsAreCleanedThenEscaped) {
       {"\x01-", kReplaced + "-", kReplaced + "- "},
       {"\xF0\x9D\x94\xB8&", "\xF0\x9D\x94\xB8&amp;", "\xF0\x9D\x94\xB8&"},
       {"a--b", "a--b", "a- -b"},
+      // Runs between the characters replaced, empty at either end.
+      {"---", "---", "- - - "},
+      {"<&>\"", "&lt;&amp;&gt;&quot;", "<&>\""},
+      {"", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MlXmlEscapedText(c.in), c.escaped) << c.in;

@@ -97,6 +97,7 @@ TEST(SixBit, KvfWebDataIsTheWebFormOfTheCompressedText) {
     ASSERT_NE(web, nullptr);
     const std::string form(*web, size_t(GetHandleSize(web)));
     DisposeHandle(web);
+    EXPECT_EQ(KVFWebText(text), form) << "the text and the block are one form";
     ASSERT_EQ(form.substr(0, 4), "KVF.");
     const std::string packed = Unpack(form);
     Handle h = unzip(packed.data(), UInt32(packed.size()));

@@ -341,6 +341,24 @@ TEST_F(Folders, ABatchsNewFileHasNoNameUntilItIsWhole) {
   EXPECT_EQ(batch.Sync(), noErr);
 }
 
+// Every new file of a batch is 0644, whatever the creation mask takes from
+// the mode it is made with: the first as much as those after it.
+TEST_F(Folders, ABatchsNewFilesAreAll0644WhateverTheMask) {
+  constexpr auto k0644 = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(0)}) {
+    const mode_t before = umask(mask);
+    {
+      StBatchedFolderSyncs batch;
+      for (int i = 0; i < 3; ++i) {
+        const fs::path file = root / ("m" + std::to_string(mask) + "-" + std::to_string(i));
+        ASSERT_EQ(WriteFileAtomically(file, "x"), noErr);
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, k0644) << file;
+      }
+    }
+    umask(before);
+  }
+}
+
 // A name made while the batch's new file was written is replaced as a write
 // that found it there would replace it: a file is, a folder is not.
 TEST_F(Folders, ANameTakenDuringABatchsWriteIsReplacedOnlyByAFile) {
