@@ -568,6 +568,14 @@ size_t FilesIn(const fs::path& out) {
   return size_t(std::distance(fs::directory_iterator(out), fs::directory_iterator()));
 }
 
+// The inputs to MathML into the folder `out`, the program left running.
+pid_t StartMathMLBatch(const std::vector<std::string>& inputs, const fs::path& out) {
+  fs::create_directories(out);
+  std::vector<std::string> command = {DZ_PROGRAM, "--export", "mathml", "-o", out.string()};
+  command.insert(command.end(), inputs.begin(), inputs.end());
+  return dztest::StartQuietly(command);
+}
+
 bool ExportedAll(int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }
 
 // Batches running at once share the processors: while other batches hold
@@ -578,10 +586,7 @@ TEST_F(ExportCommand, ABatchWhoseShareIsOneProcessorStartsNoWorker) {
   const auto others = BatchesOnEveryProcessor();
   ASSERT_TRUE(others.front()->Held());
   const fs::path out = folder / "out";
-  fs::create_directories(out);
-  std::vector<std::string> command = {DZ_PROGRAM, "--export", "mathml", "-o", out.string()};
-  command.insert(command.end(), inputs.begin(), inputs.end());
-  const pid_t program = dztest::StartQuietly(command);
+  const pid_t program = StartMathMLBatch(inputs, out);
   ASSERT_GT(program, 0);
   bool workerSeen = false;
   int status = -1;
@@ -600,10 +605,7 @@ TEST_F(ExportCommand, ABatchWhoseShareIsOneProcessorStartsNoWorker) {
 TEST_F(ExportCommand, WorkersBeyondTheBatchsShareLeaveTheRestToTheOthers) {
   const std::vector<std::string> inputs = ManyInputs(folder / "in");
   const fs::path out = folder / "out";
-  fs::create_directories(out);
-  std::vector<std::string> command = {DZ_PROGRAM, "--export", "mathml", "-o", out.string()};
-  command.insert(command.end(), inputs.begin(), inputs.end());
-  const pid_t program = dztest::StartQuietly(command);
+  const pid_t program = StartMathMLBatch(inputs, out);
   ASSERT_GT(program, 0);
   std::vector<std::unique_ptr<BatchSlot>> others;
   size_t filesWhenOneLeft = 0;
