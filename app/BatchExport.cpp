@@ -614,9 +614,12 @@ void TendWorkers(const Batch& batch, SharedClaims& claims, std::vector<Worker>& 
                  StBatchedFolderSyncs& syncs) {
   const fs::path target = batch.targets.Of(batch.jobs.front().in);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  bool mayGrow = true;  // until a start fails: no retry every pause
   while (claims.Left() > 0 && !AllEnded(workers, syncs)) {
-    if (WorkersWanted(batch, claims.Left()) > claims.Working())
+    if (mayGrow && WorkersWanted(batch, claims.Left()) > claims.Working()) {
       workers.push_back(StartWorker(batch, syncs, claims, int(workers.size())));
+      mayGrow = workers.back().pid > 0;
+    }
     StBatchedFolderSyncs::WriteOutSoFar(folder);
     usleep(10000);  // a pause, for an idle disk
   }
