@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,7 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
 #include "platform/folders/Folders.h"
+#include "platform/process/BatchSlots.h"
 #include "platform/text/TextEncoding.h"
 
 namespace {
@@ -308,6 +310,8 @@ struct ExportJob {
 };
 
 struct Batch {
+  const BatchSlot& slot;
+  size_t processors;  // this process may use
   CEqApp& app;
   OSType type;
   Targets targets;
@@ -352,10 +356,17 @@ bool RunsOneThread() {
   return !error && std::distance(fs::begin(tasks), fs::end(tasks)) == 1;
 }
 
+// The workers the batch may have now: its share of the processors among
+// the batches running at once, as far as the inputs `left` are worth it.
+size_t WorkersWanted(const Batch& batch, size_t left) {
+  return std::min(batch.slot.ShareOf(batch.processors), left / kInputsPerWorker);
+}
+
 // Two inputs of one name never both write (the later is refused), so the
-// workers never write one file twice.
+// workers never write one file twice. A batch whose share is one processor
+// exports in its own process.
 size_t WorkerCount(const Batch& batch) {
-  const size_t wanted = std::min(ProcessorCount(), batch.jobs.size() / kInputsPerWorker);
+  const size_t wanted = WorkersWanted(batch, batch.jobs.size());
   return wanted < 2 || !RunsOneThread() ? 1 : wanted;
 }
 
@@ -377,16 +388,22 @@ struct Claim {
   std::atomic<int> outcome;        // the worst Outcome of its inputs; -1 until they are all done
 };
 
-// The queue, in memory every worker shares: the next claim to take, then
-// every claim's account.
+// The queue's head: the next claim to take, and the workers taking claims.
+struct QueueHead {
+  std::atomic<size_t> next;
+  std::atomic<size_t> working;
+};
+
+// The queue, in memory every worker shares: its head, then every claim's
+// account.
 class SharedClaims {
  public:
   SharedClaims(size_t inputs)
       : mInputs(inputs), mCount((inputs + kInputsPerClaim - 1) / kInputsPerClaim),
-        mBytes(sizeof(std::atomic<size_t>) + mCount * sizeof(Claim)),
+        mBytes(sizeof(QueueHead) + mCount * sizeof(Claim)),
         mMemory(mmap(nullptr, mBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)) {
     if (!Mapped()) return;
-    new (mMemory) std::atomic<size_t>(0);
+    new (mMemory) QueueHead{{0}, {0}};
     for (size_t c = 0; c < mCount; ++c) new (&Claims()[c]) Claim{{0}, {0}, {-1}, {0}, {-1}};
   }
   ~SharedClaims() {
@@ -398,14 +415,22 @@ class SharedClaims {
   bool Mapped() const { return mMemory != MAP_FAILED; }
   size_t Count() const { return mCount; }
   // The next claim's number; Count() once every one is taken.
-  size_t Take() { return std::min(Next().fetch_add(1), mCount); }
+  size_t Take() { return std::min(Head().next.fetch_add(1), mCount); }
+  // The inputs of the claims nobody has taken yet.
+  size_t Left() const {
+    const size_t next = std::min(Head().next.load(), mCount);
+    return next == mCount ? 0 : mInputs - Begin(next);
+  }
+  // Counted by the first process as it starts each worker, and down by a
+  // worker that leaves the rest to the others.
+  std::atomic<size_t>& Working() { return Head().working; }
   Claim& operator[](size_t claim) { return Claims()[claim]; }
   size_t Begin(size_t claim) const { return claim * kInputsPerClaim; }
   size_t End(size_t claim) const { return std::min(mInputs, Begin(claim) + kInputsPerClaim); }
 
  private:
-  std::atomic<size_t>& Next() { return *static_cast<std::atomic<size_t>*>(mMemory); }
-  Claim* Claims() { return reinterpret_cast<Claim*>(static_cast<char*>(mMemory) + sizeof(std::atomic<size_t>)); }
+  QueueHead& Head() const { return *static_cast<QueueHead*>(mMemory); }
+  Claim* Claims() { return reinterpret_cast<Claim*>(static_cast<char*>(mMemory) + sizeof(QueueHead)); }
 
   size_t mInputs, mCount, mBytes;
   void* mMemory;
@@ -414,9 +439,25 @@ class SharedClaims {
 // Where a worker's messages have come to.
 off_t SaidSoFar() { return lseek(STDERR_FILENO, 0, SEEK_CUR); }
 
-// A worker's part: claims until none is left; its worst outcome.
+// How often a worker looks whether its batch has more workers than its
+// share of the processors: batches started since it started share them too.
+constexpr auto kShareLookEvery = std::chrono::milliseconds(20);
+
+// Whether this worker leaves the claims left to the batch's other workers:
+// one worker for each the batch has beyond its share.
+bool LeavesTheRest(const Batch& batch, SharedClaims& claims) {
+  const size_t share = batch.slot.ShareOf(batch.processors);
+  size_t working = claims.Working().load();
+  while (working > share)
+    if (claims.Working().compare_exchange_weak(working, working - 1)) return true;
+  return false;
+}
+
+// A worker's part: claims until none is left, or until the batch has more
+// workers than its share; its worst outcome.
 Outcome ExportClaims(const Batch& batch, SharedClaims& claims, int worker) {
   Outcome worst = Outcome::kWhole;
+  auto nextLook = std::chrono::steady_clock::now() + kShareLookEvery;
   for (size_t c; (c = claims.Take()) < claims.Count();) {
     Claim& claim = claims[c];
     claim.saidFrom = SaidSoFar();
@@ -428,6 +469,9 @@ Outcome ExportClaims(const Batch& batch, SharedClaims& claims, int worker) {
     claim.saidTo = SaidSoFar();
     claim.outcome = int(claimed);
     worst = std::max(worst, claimed);
+    if (std::chrono::steady_clock::now() < nextLook) continue;
+    nextLook = std::chrono::steady_clock::now() + kShareLookEvery;
+    if (LeavesTheRest(batch, claims)) break;
   }
   return worst;
 }
@@ -436,6 +480,7 @@ struct Worker {
   pid_t pid = -1;
   int messages = -1;  // what the worker said, each claim's part in turn
   int folders = -1;   // the folders whose syncs its writes left to the batch, each ended by a NUL
+  bool waited = false;  // its end taken
   bool ended = false;  // by its own _exit, with its folders said
 };
 
@@ -519,42 +564,62 @@ size_t MainStackBytes() {
 }
 
 // Starts a worker: a copy of this process, made after the application is
-// ready, whose error output goes to a file in memory. It leaves its syncs
-// to the batch of this process. A worker that cannot start leaves the
-// claims to the others, or to this process.
+// ready (and before it exported anything), whose error output goes to a
+// file in memory. It leaves its syncs to the batch of this process. A
+// worker that cannot start leaves the claims to the others, or to this
+// process.
 Worker StartWorker(const Batch& batch, const StBatchedFolderSyncs& syncs, SharedClaims& claims, int number) {
   Worker worker{-1, memfd_create("dezodavov-messages", MFD_CLOEXEC), memfd_create("dezodavov-folders", MFD_CLOEXEC)};
   if (worker.messages < 0 || worker.folders < 0) return worker;
   std::fflush(nullptr);
+  ++claims.Working();
   worker.pid = fork();
   if (worker.pid == 0) {
     dup2(worker.messages, STDERR_FILENO);
     RunWorkerPart(WorkerPart{batch, claims, worker, number}, syncs);
   }
+  if (worker.pid < 0) --claims.Working();
   return worker;
 }
 
-// Waits for a worker and takes the folders it left to the batch.
-void FinishWorker(Worker& worker, StBatchedFolderSyncs& syncs) {
+// Takes a worker's end, once it has ended (waiting for it when `wait`),
+// and the folders it left to the batch; whether it has ended.
+bool FinishWorker(Worker& worker, StBatchedFolderSyncs& syncs, bool wait) {
+  if (worker.pid <= 0 || worker.waited) return true;
   int status = -1;
-  while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+  pid_t waited;
+  while ((waited = waitpid(worker.pid, &status, wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
   }
-  worker.ended = WIFEXITED(status);
+  if (waited == 0) return false;
+  worker.waited = true;
+  worker.ended = waited == worker.pid && WIFEXITED(status);
   if (worker.ended) TakeFolders(worker.folders, syncs);
+  return true;
 }
 
-bool AWorkerHasEnded() {
-  siginfo_t ended{};
-  return waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0;
+// Whether every worker has ended (their ends taken).
+bool AllEnded(std::vector<Worker>& workers, StBatchedFolderSyncs& syncs) {
+  bool all = true;
+  for (Worker& worker : workers) all = FinishWorker(worker, syncs, false) && all;
+  return all;
 }
 
-// Until the first worker ends (the others end within a claim of it), puts
-// on the disk what they have written so far: the batch's sync then writes
-// only the last of it, where it wrote all (0.2-0.4 s for 10,000 files).
-void WriteOutWhileAllWork(const Batch& batch) {
+// While claims are left and a worker takes them: starts another worker
+// whenever the batch's share of the processors has grown (batches beside
+// it ended), and puts on the disk what the workers have written so far,
+// so that the batch's sync writes only the last of it, where it wrote all
+// (0.2-0.4 s for 10,000 files). Once every claim is taken, the workers
+// end within a claim.
+void TendWorkers(const Batch& batch, SharedClaims& claims, std::vector<Worker>& workers,
+                 StBatchedFolderSyncs& syncs) {
   const fs::path target = batch.targets.Of(batch.jobs.front().in);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  while (!AWorkerHasEnded()) {
+  bool mayGrow = true;  // until a start fails: no retry every pause
+  while (claims.Left() > 0 && !AllEnded(workers, syncs)) {
+    if (mayGrow && WorkersWanted(batch, claims.Left()) > claims.Working()) {
+      workers.push_back(StartWorker(batch, syncs, claims, int(workers.size())));
+      mayGrow = workers.back().pid > 0;
+    }
     StBatchedFolderSyncs::WriteOutSoFar(folder);
     usleep(10000);  // a pause, for an idle disk
   }
@@ -601,9 +666,8 @@ Outcome RunWorkers(const Batch& batch, size_t count, StBatchedFolderSyncs& syncs
   malloc_trim(0);
   std::vector<Worker> workers;
   for (size_t k = 0; k < count; ++k) workers.push_back(StartWorker(batch, syncs, claims, int(k)));
-  WriteOutWhileAllWork(batch);
-  for (Worker& worker : workers)
-    if (worker.pid > 0) FinishWorker(worker, syncs);
+  TendWorkers(batch, claims, workers, syncs);
+  for (Worker& worker : workers) FinishWorker(worker, syncs, true);
   std::vector<std::string> said;
   for (const Worker& worker : workers) said.push_back(worker.pid > 0 ? ReadAll(worker.messages) : std::string());
   Outcome worst = Outcome::kWhole;
@@ -659,6 +723,7 @@ const ExportTypeName* FindExportType(std::string_view name) {
 }
 
 void RunExport(const CommandLine& line) {
+  const BatchSlot slot;  // taken before the start, so that batches started together all count
   const ExportTypeName* type = FindExportType(line.exportType);
   if (type == nullptr) {
     Say(line.exportType, "no such export type (kvf, eps, eps-gray, pdf, pict, pict-gray, png, jpeg, gif, tiff, "
@@ -677,6 +742,6 @@ void RunExport(const CommandLine& line) {
   UseRunSettings();
   if (type->epsMode != 0) ExportEpsf_setEPSMode(type->epsMode);
   const Targets targets{line.output, intoFolder, type->extension};
-  const Batch batch{*app, type->type, targets, JobsOf(line.files, targets)};
+  const Batch batch{slot, ProcessorCount(), *app, type->type, targets, JobsOf(line.files, targets)};
   EndRun(StatusOf(RunBatch(batch)));
 }

@@ -10,14 +10,18 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include "platform/process/BatchSlots.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ProgramRun.h"
@@ -53,6 +57,9 @@ class ExportCommand : public ::testing::Test {
     // The settings of a fresh user.
     setenv("XDG_CONFIG_HOME", (folder / "home/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (folder / "home/data").c_str(), 1);
+    // The batches of other tests running at once leave this one's share.
+    fs::create_directories(folder / "home/runtime");
+    setenv("XDG_RUNTIME_DIR", (folder / "home/runtime").c_str(), 1);
     dztest::RunProgramsWithoutDisplay();
   }
 
@@ -538,6 +545,82 @@ TEST_F(ExportCommand, ABatchOnEveryProcessorGivesWhatOneProcessGives) {
   }
   EXPECT_EQ(files, inputs.size() - 2);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "together"), fs::directory_iterator()), long(files));
+}
+
+// The batch's slot file is the test's own (XDG_RUNTIME_DIR): slots taken
+// here are batches running beside the program's.
+std::vector<std::unique_ptr<BatchSlot>> BatchesOnEveryProcessor() {
+  std::vector<std::unique_ptr<BatchSlot>> batches;
+  for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+    batches.push_back(std::make_unique<BatchSlot>());
+  return batches;
+}
+
+// The workers the program has now.
+size_t WorkersOf(pid_t program) {
+  std::ifstream children("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) + "/children");
+  size_t count = 0;
+  for (pid_t child; children >> child;) ++count;
+  return count;
+}
+
+size_t FilesIn(const fs::path& out) {
+  return size_t(std::distance(fs::directory_iterator(out), fs::directory_iterator()));
+}
+
+// The inputs to MathML into the folder `out`, the program left running.
+pid_t StartMathMLBatch(const std::vector<std::string>& inputs, const fs::path& out) {
+  fs::create_directories(out);
+  std::vector<std::string> command = {DZ_PROGRAM, "--export", "mathml", "-o", out.string()};
+  command.insert(command.end(), inputs.begin(), inputs.end());
+  return dztest::StartQuietly(command);
+}
+
+bool ExportedAll(int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3); }
+
+// Batches running at once share the processors: while other batches hold
+// every processor's share, a batch exports in its own process, starting no
+// worker, and writes what it would have written.
+TEST_F(ExportCommand, ABatchWhoseShareIsOneProcessorStartsNoWorker) {
+  const std::vector<std::string> inputs = ManyInputs(folder / "in");
+  const auto others = BatchesOnEveryProcessor();
+  ASSERT_TRUE(others.front()->Held());
+  const fs::path out = folder / "out";
+  const pid_t program = StartMathMLBatch(inputs, out);
+  ASSERT_GT(program, 0);
+  bool workerSeen = false;
+  int status = -1;
+  while (waitpid(program, &status, WNOHANG) == 0) {
+    workerSeen = workerSeen || WorkersOf(program) > 0;
+    usleep(1000);
+  }
+  EXPECT_FALSE(workerSeen);
+  EXPECT_TRUE(ExportedAll(status)) << status;
+  EXPECT_EQ(FilesIn(out), inputs.size());
+}
+
+// Batches started beside a running one take their share: its workers beyond
+// its own share leave the claims left to the others, long before the end,
+// and every input is still exported.
+TEST_F(ExportCommand, WorkersBeyondTheBatchsShareLeaveTheRestToTheOthers) {
+  const std::vector<std::string> inputs = ManyInputs(folder / "in");
+  const fs::path out = folder / "out";
+  const pid_t program = StartMathMLBatch(inputs, out);
+  ASSERT_GT(program, 0);
+  std::vector<std::unique_ptr<BatchSlot>> others;
+  size_t filesWhenOneLeft = 0;
+  int status = -1;
+  while (waitpid(program, &status, WNOHANG) == 0) {
+    const size_t workers = WorkersOf(program);
+    if (others.empty() && workers == 2) others = BatchesOnEveryProcessor();
+    if (!others.empty() && workers == 1 && filesWhenOneLeft == 0) filesWhenOneLeft = FilesIn(out) + 1;
+    usleep(1000);
+  }
+  ASSERT_FALSE(others.empty()) << "the batch never had two workers";
+  EXPECT_GT(filesWhenOneLeft, 0u) << "no worker left";
+  EXPECT_LT(filesWhenOneLeft, inputs.size() / 2);
+  EXPECT_TRUE(ExportedAll(status)) << status;
+  EXPECT_EQ(FilesIn(out), inputs.size());
 }
 
 // A worker that ends midway (killed here) loses only the inputs of the claim
