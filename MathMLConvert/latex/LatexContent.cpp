@@ -406,7 +406,13 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& element, LatexCommandCal
     Warn(kMlCommandIgnored, element.name);
     return true;
   }
-  const std::string name(element.name);
+  std::string_view word = element.name;
+  if (const LatexDefinitionRow* defined = FindLatexDefinition(word)) {
+    if (!ReadNested(defined->definition, call.attribute, call.parent, false)) return false;
+    if (defined->operatorSign.empty()) return true;
+    word = defined->operatorSign;
+  }
+  const std::string name(word);
   // An integral or a large operator takes the item after it as its
   // integrand or operand.
   auto readOperand = [&](CMlBox* box) {
@@ -430,7 +436,7 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& element, LatexCommandCal
     node->SetAttribute(call.attribute);
     return readOperand(node->GetOperandBox());
   }
-  if (const int symbol = SymbolOfControlWord(element.name); symbol >= 0)
+  if (const int symbol = SymbolOfControlWord(word); symbol >= 0)
     return CreateSymbol(symbol, 0, call.attribute, call.parent);
   Warn(kMlCommandIgnored, element.name);
   return ReadText(element, call);

@@ -202,7 +202,13 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
     } else if (item.base) {
       first = *item.base;
     }
-    const std::string name = first.kind == kLatexSymbol ? std::string(first.name) : std::string();
+    std::string name = first.kind == kLatexSymbol ? std::string(first.name) : std::string();
+    // "\idotsint_V": the signs of its definition, then the integral that
+    // takes the limits.
+    if (const LatexDefinitionRow* defined = FindLatexDefinition(name); hasSub && defined && !defined->operatorSign.empty()) {
+      if (!ReadNested(defined->definition, attribute, call.parent, false)) return false;
+      name = defined->operatorSign;
+    }
     st_convertintegraldata integral;
     st_convertsumdata sum;
     if (hasSub && !name.empty() && CMlEntities::GetImportIntegralDataByLatex(name, Platform(), Version(), integral)) {

@@ -240,6 +240,16 @@ constexpr LatexSizedDelimiterRow kSizedDelimiters[] = {
     {"\\Biggl", 3.0}, {"\\Biggr", 3.0}, {"\\Biggm", 3.0}, {"\\Bigg", 3.0},
 };
 
+// The arrows of logic stand between thick spaces, as amsmath sets them.
+constexpr LatexDefinitionRow kDefinitions[] = {
+    {"\\implies", "\\;\\Longrightarrow\\;", ""},
+    {"\\impliedby", "\\;\\Longleftarrow\\;", ""},
+    {"\\iff", "\\;\\Longleftrightarrow\\;", ""},
+    {"\\coloneqq", ":=", ""},
+    {"\\eqqcolon", "=:", ""},
+    {"\\idotsint", "\\int\\cdots", "\\int"},
+};
+
 constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc"};
 
 }  // namespace
@@ -250,6 +260,12 @@ std::span<const LatexLengthRow> LatexLengths() { return kLengths; }
 std::span<const LatexEnclosureRow> LatexEnclosures() { return kEnclosures; }
 std::span<const LatexSizedDelimiterRow> LatexSizedDelimiters() { return kSizedDelimiters; }
 std::span<const std::string_view> LatexUnits() { return kUnits; }
+
+const LatexDefinitionRow* FindLatexDefinition(std::string_view name) {
+  for (const LatexDefinitionRow& row : kDefinitions)
+    if (row.name == name) return &row;
+  return nullptr;
+}
 
 bool LatexNameAt(std::string_view text, std::size_t position, std::string_view name) {
   if (position > text.size() || text.substr(position, name.size()) != name) return false;
