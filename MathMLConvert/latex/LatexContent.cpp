@@ -71,6 +71,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexOverlap, &CMlLatex::ReadIgnoredFirstArgument},
     {kLatexTag, &CMlLatex::ReadIgnored},
     {kLatexSubstack, &CMlLatex::ReadSubstack},
+    {kLatexSideset, &CMlLatex::ReadSideset},
     {kLatexLongArrow, &CMlLatex::ReadLongArrow},
     {kLatexUnderOverSet, &CMlLatex::ReadUnderOverSet},
     {kLatexText, &CMlLatex::ReadTextMode},
@@ -258,7 +259,7 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
       continue;
     }
     LatexCommandCall call{working, parent, wholeEquation, operatorFlag, count};
-    const bool offers = item.HasScripts() || item.base->kind == kLatexSymbol;
+    const bool offers = item.HasScripts() || item.base->kind == kLatexSymbol || item.base->kind == kLatexSideset;
     if (offers && i + 1 < items.size()) call.next = &items[i + 1];
     if (item.HasScripts()) {
       if (!ReadScript(item, call)) return false;

@@ -193,9 +193,10 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\tbinom", 0, 2, kLatexBinomial},
     {"\\genfrac", 0, 6, kLatexGeneralFraction},
     {"\\mathaccent\"707D", 0, 1, kLatexAccent},
+    {"\\sideset", 0, 2, kLatexSideset},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 180);
+static_assert(std::size(kLatexCommands) == 181);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},

@@ -75,6 +75,7 @@ enum LatexKind : int {
   kLatexSubstack = 63,
   kLatexGeneralFraction = 64,
   kLatexSizedSign = 65,  // "\\Big(": a delimiter in a fixed size, paired with nothing
+  kLatexSideset = 66,    // "\\sideset{_a^b}{_c^d}\\sum": scripts at the operator's corners
 };
 
 // The editor's text style, which "\\text" prose reads in.
@@ -130,7 +131,7 @@ struct LatexEnclosureRow {
 };
 
 std::span<const LatexDelimiterRow> LatexDelimiters();   // 8 rows
-std::span<const LatexCommandRow> LatexCommands();       // 180 rows
+std::span<const LatexCommandRow> LatexCommands();       // 181 rows
 std::span<const LatexLengthRow> LatexLengths();         // 7 rows
 std::span<const LatexEnclosureRow> LatexEnclosures();   // 29 rows
 std::span<const LatexSizedDelimiterRow> LatexSizedDelimiters();  // 16 words
