@@ -1,6 +1,7 @@
 // The style record every conversion node carries.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -102,6 +103,14 @@ class CMlAttribute {
 // KVF text counts nudges in 1/32 point: the nudges the engine reads from it
 // and the MathML reader writes into it.
 inline constexpr double kMlNudgesPerPoint = 32;
+
+// A delimiter drawn in a larger size than the text's (TeX's "\Big(") grows
+// up from the baseline; TeX centres it on the maths axis, a quarter of an
+// em up. The nudge down that brings its centre back there.
+inline int MlAxisCentringNudge(double size, double grownSize) {
+  constexpr double kAxisHeight = 0.25;
+  return static_cast<int>(std::lround((grownSize - size) * kAxisHeight * kMlNudgesPerPoint));
+}
 
 // The special alphabets of m_iStyle.
 inline constexpr int kMlDoubleStruck = 33, kMlScript = 34, kMlFraktur = 35, kMlSansSerif = 36, kMlMonospace = 37;

@@ -175,10 +175,14 @@ struct ReplaceRow {
   uint32_t unicode;
   const char* text;
 };
-// The invisible operators (function application, times, separator, plus)
-// and the zero-width space read as nothing.
+// The invisible operators (function application, times, separator, plus),
+// the zero-width space and the variation selectors (text or emoji
+// presentation, which Temml puts after a few signs) read as nothing. The
+// colon-equals signs, which the program has no sign for, read as the two
+// characters people type for them.
 const ReplaceRow astReplaceUnicode[] = {{0x2062, ""}, {0x2146, "d"}, {0x2148, "i"}, {0x2061, ""}, {0x2147, "e"},
-                                        {0x200B, ""}, {0x2145, "D"}, {0x2063, ""}, {0x2064, ""}};
+                                        {0x200B, ""}, {0x2145, "D"}, {0x2063, ""}, {0x2064, ""}, {0xFE0E, ""},
+                                        {0xFE0F, ""}, {0x2254, ":="}, {0x2255, "=:"}};
 
 struct LatexReplaceRow {
   int id;

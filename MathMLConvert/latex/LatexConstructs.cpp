@@ -285,7 +285,9 @@ bool CMlLatex::ReadSizedSign(const st_latexconvertcommand& element, LatexCommand
                                 [&](const LatexSizedDelimiterRow& r) { return r.name == element.name; });
   CMlAttribute sized = call.attribute;
   if (row != rows.end() && sized.m_dSize > 0) {
+    const double size = sized.m_dSize;
     sized.m_dSize *= row->scale;
+    if (NudgesAllowed()) sized.m_iNudgeY += MlAxisCentringNudge(size, sized.m_dSize);
     sized.m_bSet = true;
   } else {
     Warn(kMlCommandIgnored, element.name);

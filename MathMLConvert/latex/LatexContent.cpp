@@ -71,6 +71,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexOverlap, &CMlLatex::ReadIgnoredFirstArgument},
     {kLatexTag, &CMlLatex::ReadIgnored},
     {kLatexSubstack, &CMlLatex::ReadSubstack},
+    {kLatexSideset, &CMlLatex::ReadSideset},
     {kLatexLongArrow, &CMlLatex::ReadLongArrow},
     {kLatexUnderOverSet, &CMlLatex::ReadUnderOverSet},
     {kLatexText, &CMlLatex::ReadTextMode},
@@ -258,7 +259,7 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
       continue;
     }
     LatexCommandCall call{working, parent, wholeEquation, operatorFlag, count};
-    const bool offers = item.HasScripts() || item.base->kind == kLatexSymbol;
+    const bool offers = item.HasScripts() || item.base->kind == kLatexSymbol || item.base->kind == kLatexSideset;
     if (offers && i + 1 < items.size()) call.next = &items[i + 1];
     if (item.HasScripts()) {
       if (!ReadScript(item, call)) return false;
@@ -406,7 +407,13 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& element, LatexCommandCal
     Warn(kMlCommandIgnored, element.name);
     return true;
   }
-  const std::string name(element.name);
+  std::string_view word = element.name;
+  if (const LatexDefinitionRow* defined = FindLatexDefinition(word)) {
+    if (!ReadNested(defined->definition, call.attribute, call.parent, false)) return false;
+    if (defined->operatorSign.empty()) return true;
+    word = defined->operatorSign;
+  }
+  const std::string name(word);
   // An integral or a large operator takes the item after it as its
   // integrand or operand.
   auto readOperand = [&](CMlBox* box) {
@@ -430,7 +437,7 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& element, LatexCommandCal
     node->SetAttribute(call.attribute);
     return readOperand(node->GetOperandBox());
   }
-  if (const int symbol = SymbolOfControlWord(element.name); symbol >= 0)
+  if (const int symbol = SymbolOfControlWord(word); symbol >= 0)
     return CreateSymbol(symbol, 0, call.attribute, call.parent);
   Warn(kMlCommandIgnored, element.name);
   return ReadText(element, call);

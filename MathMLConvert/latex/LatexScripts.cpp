@@ -202,7 +202,13 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
     } else if (item.base) {
       first = *item.base;
     }
-    const std::string name = first.kind == kLatexSymbol ? std::string(first.name) : std::string();
+    std::string name = first.kind == kLatexSymbol ? std::string(first.name) : std::string();
+    // "\idotsint_V": the signs of its definition, then the integral that
+    // takes the limits.
+    if (const LatexDefinitionRow* defined = FindLatexDefinition(name); hasSub && defined && !defined->operatorSign.empty()) {
+      if (!ReadNested(defined->definition, attribute, call.parent, false)) return false;
+      name = defined->operatorSign;
+    }
     st_convertintegraldata integral;
     st_convertsumdata sum;
     if (hasSub && !name.empty() && CMlEntities::GetImportIntegralDataByLatex(name, Platform(), Version(), integral)) {
@@ -239,4 +245,47 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
   const int number = (limits ? kScriptLimits : kScriptScripts).Of(hasSub, hasSup);
   auto* node = Make<CMlScript>(kReadScriptDetail, call.parent, &attribute, number);
   return node && readBase(*node->GetBaseBox()) && readScripts(node->GetLowerBox(), node->GetUpperBox());
+}
+
+// "\\sideset{_a^b}{_c^d}\\sum": the operator after it with scripts at its
+// four corners, the editor's left and right scripts of one base; the
+// operator's own limits stay its own.
+bool CMlLatex::ReadSideset(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  SideScripts left, right;
+  if (element.arguments.size() < 2 || !call.next || !CutSideScripts(element.arguments[0], left) ||
+      !CutSideScripts(element.arguments[1], right)) {
+    Warn(kMlCommandIgnored, element.name);
+    return true;
+  }
+  auto* node = Make<CMlMultiScript>("CMlLatex::ReadSideset", call.parent, &call.attribute, left.Any() ? 1 : 0,
+                                    right.Any() ? 1 : 0);
+  if (!node) return false;
+  call.nextConsumed = true;
+  const CMlAttribute script = ScriptLevel(call.attribute);
+  const auto read = [&](std::string_view text, CMlTemplate* box) { return text.empty() || ReadBox(text, script, *box); };
+  if (left.Any()) {
+    node->SetLeftTemplateNumber(0, kLeftScripts.Of(!left.sub.empty(), !left.sup.empty()));
+    if (!read(left.sub, node->GetLeftDownScriptBox(0)) || !read(left.sup, node->GetLeftUpScriptBox(0))) return false;
+  }
+  if (right.Any()) {
+    node->SetRightTemplateNumber(0, kMultiScripts.Of(!right.sub.empty(), !right.sup.empty()));
+    if (!read(right.sub, node->GetRightDownScriptBox(0)) || !read(right.sup, node->GetRightUpScriptBox(0)))
+      return false;
+  }
+  return ReadItemInto(*call.next, call.attribute, *node->GetBaseBox());
+}
+
+// The argument's braces are its group; a prime is its superscript. False
+// when the argument holds anything but one subscript and one superscript.
+bool CMlLatex::CutSideScripts(std::string_view argument, SideScripts& scripts) {
+  std::vector<st_latexconvertcommand> group, elements;
+  if (!GetArrayOfCommands(argument, group)) return false;
+  const std::string_view text = group.size() == 1 && group[0].kind == kLatexGroup ? group[0].name : argument;
+  if (!GetArrayOfCommands(text, elements)) return false;
+  for (const st_latexconvertcommand& e : elements) {
+    std::string_view& slot = e.kind == kLatexSubscript ? scripts.sub : scripts.sup;
+    if ((e.kind != kLatexSubscript && e.kind != kLatexSuperscript) || !slot.empty()) return false;
+    slot = IsPrimes(e) ? std::string_view("\\prime") : ScriptArgument(&e);
+  }
+  return true;
 }

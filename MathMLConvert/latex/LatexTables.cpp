@@ -193,9 +193,10 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\tbinom", 0, 2, kLatexBinomial},
     {"\\genfrac", 0, 6, kLatexGeneralFraction},
     {"\\mathaccent\"707D", 0, 1, kLatexAccent},
+    {"\\sideset", 0, 2, kLatexSideset},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 180);
+static_assert(std::size(kLatexCommands) == 181);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},
@@ -240,6 +241,16 @@ constexpr LatexSizedDelimiterRow kSizedDelimiters[] = {
     {"\\Biggl", 3.0}, {"\\Biggr", 3.0}, {"\\Biggm", 3.0}, {"\\Bigg", 3.0},
 };
 
+// The arrows of logic stand between thick spaces, as amsmath sets them.
+constexpr LatexDefinitionRow kDefinitions[] = {
+    {"\\implies", "\\;\\Longrightarrow\\;", ""},
+    {"\\impliedby", "\\;\\Longleftarrow\\;", ""},
+    {"\\iff", "\\;\\Longleftrightarrow\\;", ""},
+    {"\\coloneqq", ":=", ""},
+    {"\\eqqcolon", "=:", ""},
+    {"\\idotsint", "\\int\\cdots", "\\int"},
+};
+
 constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc"};
 
 }  // namespace
@@ -250,6 +261,12 @@ std::span<const LatexLengthRow> LatexLengths() { return kLengths; }
 std::span<const LatexEnclosureRow> LatexEnclosures() { return kEnclosures; }
 std::span<const LatexSizedDelimiterRow> LatexSizedDelimiters() { return kSizedDelimiters; }
 std::span<const std::string_view> LatexUnits() { return kUnits; }
+
+const LatexDefinitionRow* FindLatexDefinition(std::string_view name) {
+  for (const LatexDefinitionRow& row : kDefinitions)
+    if (row.name == name) return &row;
+  return nullptr;
+}
 
 bool LatexNameAt(std::string_view text, std::size_t position, std::string_view name) {
   if (position > text.size() || text.substr(position, name.size()) != name) return false;

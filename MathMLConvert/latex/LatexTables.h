@@ -75,6 +75,7 @@ enum LatexKind : int {
   kLatexSubstack = 63,
   kLatexGeneralFraction = 64,
   kLatexSizedSign = 65,  // "\\Big(": a delimiter in a fixed size, paired with nothing
+  kLatexSideset = 66,    // "\\sideset{_a^b}{_c^d}\\sum": scripts at the operator's corners
 };
 
 // The editor's text style, which "\\text" prose reads in.
@@ -114,6 +115,15 @@ struct LatexSizedDelimiterRow {
   double scale;
 };
 
+// A word amsmath or mathtools defines from other signs: it reads as its
+// definition, and where the definition ends in a sign that takes an
+// operand (an integral), as that sign's word after it.
+struct LatexDefinitionRow {
+  std::string_view name;
+  std::string_view definition;
+  std::string_view operatorSign;  // empty for none
+};
+
 struct LatexEnclosureRow {
   std::string_view opening;
   std::string_view closing;
@@ -121,11 +131,13 @@ struct LatexEnclosureRow {
 };
 
 std::span<const LatexDelimiterRow> LatexDelimiters();   // 8 rows
-std::span<const LatexCommandRow> LatexCommands();       // 180 rows
+std::span<const LatexCommandRow> LatexCommands();       // 181 rows
 std::span<const LatexLengthRow> LatexLengths();         // 7 rows
 std::span<const LatexEnclosureRow> LatexEnclosures();   // 29 rows
 std::span<const LatexSizedDelimiterRow> LatexSizedDelimiters();  // 16 words
 std::span<const std::string_view> LatexUnits();         // 7 units
+// The row of a word defined from other signs; null for any other word.
+const LatexDefinitionRow* FindLatexDefinition(std::string_view name);
 
 // The bytes of the UTF-8 character at the position: 1 for ASCII and for a
 // byte that begins no well-formed character.

@@ -255,6 +255,13 @@ class CMlLatex : public CMlImportReader {
   bool ReadGather(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadAligned(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadSubstack(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadSideset(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // The subscript and superscript texts of a \\sideset argument ("_a^b").
+  struct SideScripts {
+    std::string_view sub, sup;
+    bool Any() const { return !sub.empty() || !sup.empty(); }
+  };
+  bool CutSideScripts(std::string_view text, SideScripts& scripts);
   bool ReadAlign(const st_latexconvertcommand& element, LatexCommandCall& call);
   // The rows of a body, cut at "\\", and the cells of a row, cut at "&";
   // a separator inside a nested environment or after an escaping backslash

@@ -119,8 +119,8 @@ bool CMlMathML::ReadMStyle(const CMlXMLNode& element, const CMlAttribute& attrib
 
 namespace {
 
-// Moves a node read from an "mpadded" by a nudge. A row's box writes no
-// attribute list: its items take the nudge, which moves the same ink.
+// A row's box writes no attribute list: its items take the nudge, which
+// moves the same ink.
 void Nudge(CMlBase& node, int x, int y) {
   if (node.m_iKind == kMlKindBox) {
     const auto& box = static_cast<const CMlTemplate&>(node);
@@ -133,6 +133,15 @@ void Nudge(CMlBase& node, int x, int y) {
 
 }  // namespace
 
+double CMlMathML::LengthSize(const CMlAttribute& attribute) {
+  return attribute.m_dSize > 0 && attribute.m_strSizeUnit != "%" ? attribute.m_dSize : 0;
+}
+
+void CMlMathML::NudgeFrom(CMlTemplate& parent, int first, int x, int y) {
+  if (x == 0 && y == 0) return;
+  for (int i = first; i < parent.GetNumOfChildren(); ++i) Nudge(*parent.GetChild(static_cast<unsigned long>(i)), x, y);
+}
+
 // "lspace" and "voffset" move the content and leave its room where it was,
 // as the program's nudge moves an item's ink: each item read from the
 // element is nudged. The room itself (width, height, depth) is not read.
@@ -140,11 +149,9 @@ bool CMlMathML::ReadMPadded(const CMlXMLNode& element, const CMlAttribute& attri
                             const MlFollowing& following) {
   const int first = parent->GetNumOfChildren();
   if (!ReadChildren(element, attribute, parent, following)) return false;
-  const double size = attribute.m_dSize > 0 && attribute.m_strSizeUnit != "%" ? attribute.m_dSize : 0;
-  const int x = NudgeOfLength(element.GetAttrValue("lspace"), size);
-  const int y = -NudgeOfLength(element.GetAttrValue("voffset"), size);
-  if (x == 0 && y == 0) return true;
-  for (int i = first; i < parent->GetNumOfChildren(); ++i) Nudge(*parent->GetChild(static_cast<unsigned long>(i)), x, y);
+  const double size = LengthSize(attribute);
+  NudgeFrom(*parent, first, NudgeOfLength(element.GetAttrValue("lspace"), size),
+            -NudgeOfLength(element.GetAttrValue("voffset"), size));
   return true;
 }
 

@@ -178,8 +178,10 @@ bool CMlMathML::ReadNodeList(const CMlXMLNodeList& list, const CMlAttribute& att
   return ReadElements(MlElementList(list, start), 1, attribute, parent, rightToLeft);
 }
 
+// A space back moves what the element after it makes, as TeX's \! does.
 bool CMlMathML::ReadElements(const MlElementList& elements, int first, const CMlAttribute& attribute,
                              CMlTemplate* parent, bool rightToLeft) {
+  int back = 0;
   for (int n = first; n <= elements.Count(); ++n) {
     bool consumed = false;
     MlFollowing following;
@@ -188,7 +190,10 @@ bool CMlMathML::ReadElements(const MlElementList& elements, int first, const CMl
       following.next = &elements.Number(n + 1);
       following.consumed = &consumed;
     }
+    const int made = parent->GetNumOfChildren();
     if (!ReadNode(elements.Number(n), attribute, parent, following)) return false;
+    NudgeFrom(*parent, made, back, 0);
+    back = BackSpaceOf(elements.Number(n), LengthSize(attribute));
     if (consumed) ++n;
   }
   return true;

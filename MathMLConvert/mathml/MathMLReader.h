@@ -45,6 +45,7 @@ class CMlMultiScript;
 
 // The warning of an element the reader skips.
 inline constexpr char kMlUnsupportedTag[] = "The Tag is not supported. Ignored.";
+inline constexpr char kMlIgnoredValue[] = "The attribute value is not supported. Ignored.";
 
 // What a row hands an element reader besides the element: the element after
 // it, a flag the reader sets when it has taken that element as part of its
@@ -128,6 +129,8 @@ class CMlMathML : public CMlImportReader {
 
   // ---- tokens and characters
 
+  // The code under which the symbol table keeps a sign that Office math or
+  // another writer writes under its own code; any other code itself.
   static unsigned ReplaceOmmlCode(unsigned code);
   // The first non-blank character of the subtree; count grows by one per
   // text node that has one.
@@ -152,6 +155,12 @@ class CMlMathML : public CMlImportReader {
   // A length of an offset as a KVF nudge (1/32 point); em and ex follow
   // `size` points. 0 for a value that is no plain length.
   static int NudgeOfLength(const std::string& text, double size);
+  // The size em and ex of a length inside the attribute follow: its points,
+  // 0 where it is a percentage or unset.
+  static double LengthSize(const CMlAttribute& attribute);
+  // Moves every node of the parent from the first on by the nudge (a row's
+  // box: its items), as the program's nudge moves an item's ink.
+  static void NudgeFrom(CMlTemplate& parent, int first, int x, int y);
   // The one height an mo is given (minsize equal to maxsize: TeX's "\Big("
   // as the engines write it); empty when it may stretch or has none.
   static std::string FixedHeight(const CMlXMLNode& mo);
@@ -230,6 +239,12 @@ class CMlMathML : public CMlImportReader {
                        const MlFollowing& following);
   bool ReadMSpace(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                   const MlFollowing& following);
+  // The space kind of an mspace width; -1 for none.
+  int SpaceKindOf(const std::string& width) const;
+  // The nudge by which a space back (a negative mspace, alone or in an
+  // mstyle or mrow, or an empty mrow with a negative left margin) moves
+  // the element after it; 0 for any other element.
+  int BackSpaceOf(const CMlXMLNode& element, double size) const;
   bool ReadMS(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
               const MlFollowing& following);
   bool ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribute, CMlTemplate* parent,

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr char kIgnoredValue[] = "The attribute value is not supported. Ignored.";
 
 struct MathColor {
   unsigned colour;
@@ -96,7 +95,7 @@ bool CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute)
   const auto applyColour = [&](const std::string& text) {
     if (text.empty()) return true;
     if (const std::optional<unsigned> colour = GetAttributeColor(text)) return SetColour(attribute, *colour);
-    Warn(kIgnoredValue, text);
+    Warn(kMlIgnoredValue, text);
     return true;
   };
 
@@ -107,8 +106,13 @@ bool CMlMathML::GetAttribute(const CMlXMLNode& element, CMlAttribute& attribute)
   if (const std::string size = value("mathsize"); !size.empty()) GetUnit(size, attribute);
   if (!applyColour(value("mathcolor"))) return false;
   if (const std::string size = value("fontsize"); !size.empty()) GetUnit(size, attribute);
-  // A delimiter of a fixed height is its sign drawn that much larger.
-  if (const std::string height = FixedHeight(element); !height.empty()) GetUnit(height, attribute);
+  // A delimiter of a fixed height is its sign drawn that much larger,
+  // centred on the axis.
+  if (const std::string height = FixedHeight(element); !height.empty()) {
+    const double size = attribute.m_dSize;
+    GetUnit(height, attribute);
+    if (size > 0 && attribute.m_dSize > size) attribute.m_iNudgeY += MlAxisCentringNudge(size, attribute.m_dSize);
+  }
   // A size the settings have a record for (our writer's sizes: subscript,
   // large symbol ...) is that record, which follows the document's sizes.
   if (attribute.m_dSize != sizeBefore && attribute.m_dSize > 0)
@@ -145,7 +149,7 @@ void CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + digits, number);
   const std::string unit = text.substr(digits);
   if (digits == 0 || error != std::errc() || end != text.data() + digits || !std::isfinite(number)) {
-    Warn(kIgnoredValue, text);
+    Warn(kMlIgnoredValue, text);
     return;
   }
   if (unit == "%") {
@@ -162,7 +166,7 @@ void CMlMathML::GetUnit(const std::string& text, CMlAttribute& attribute) {
     attribute.m_strSizeUnit = "pt";
     return;
   }
-  Warn(kIgnoredValue, text);
+  Warn(kMlIgnoredValue, text);
 }
 
 std::string CMlMathML::FixedHeight(const CMlXMLNode& mo) {
@@ -207,7 +211,7 @@ std::optional<unsigned> CMlMathML::BackgroundColour(const CMlXMLNode& element) {
   const std::string value = element.GetAttrValue("mathbackground");
   if (value.empty() || EqualNoCase(value, "transparent")) return std::nullopt;
   const std::optional<unsigned> rgb = GetAttributeColor(value);
-  if (!rgb) Warn(kIgnoredValue, value);
+  if (!rgb) Warn(kMlIgnoredValue, value);
   return rgb;
 }
 

@@ -61,6 +61,30 @@ constexpr Alphanumerics kAlphanumerics[] = {
     {0x1D7E2, 10, 1, kMlSansSerif},     {0x1D7EC, 10, 2, kMlSansSerif}, {0x1D7F6, 10, 1, kMlMonospace},
 };
 
+// The Greek alphabets among them, 58 signs each: 25 capitals, nabla, 25
+// small letters, partial and six variant forms. Each is the table's Greek
+// sign in the alphabet's face (the sans-serif ones the program has not).
+struct GreekAlphanumerics {
+  char32_t first;
+  int face;
+};
+constexpr GreekAlphanumerics kGreekAlphanumerics[] = {
+    {0x1D6A8, 2}, {0x1D6E2, 4}, {0x1D71C, 6}, {0x1D756, 2}, {0x1D790, 6},
+};
+constexpr int kGreekAlphabetLength = 58;
+
+// The sign at an index of a Greek alphabet. The capital theta symbol after
+// rho, which no table has, is the capital theta; the small letters hold the
+// final sigma in the same place.
+char32_t GreekSign(int index) {
+  constexpr char32_t kCapitalTheta = 0x0398, kNabla = 0x2207;
+  constexpr char32_t kAfterSmallLetters[] = {0x2202, 0x03F5, 0x03D1, 0x03F0, 0x03D5, 0x03F1, 0x03D6};
+  if (index < 25) return index == 17 ? kCapitalTheta : 0x0391 + static_cast<char32_t>(index);
+  if (index == 25) return kNabla;
+  if (index < 51) return 0x03B1 + static_cast<char32_t>(index - 26);
+  return kAfterSmallLetters[index - 51];
+}
+
 // Text-style text as its words: the blanks around it (the source's layout)
 // go, and its no-break spaces, which writers put for the spaces of TeX's
 // \text{ if }, are the words' spaces. None for a text with any other
@@ -165,17 +189,67 @@ constexpr TexSpaceWidth kTexSpaceWidths[] = {
     {"0.2778em", "\\;"}, {"0.278em", "\\;"}, {"2em", "\\qquad"},
 };
 
+// MathML 2's named spaces (one to seven eighteenths of an em) as the widths
+// they read as: thin, medium and thick are TeX's spaces as writers round
+// them, the others the nearest width the space table holds. "negative"
+// before a name is the same width back.
+struct NamedSpace {
+  std::string_view name;
+  const char* width;
+};
+constexpr NamedSpace kNamedSpaces[] = {
+    {"veryverythinmathspace", "0.06em"}, {"verythinmathspace", "0.125em"}, {"thinmathspace", "0.1667em"},
+    {"mediummathspace", "0.2222em"},     {"thickmathspace", "0.2778em"},   {"verythickmathspace", "0.33em"},
+    {"veryverythickmathspace", "0.33em"},
+};
+
+std::string WidthOfNamedSpace(const std::string& width) {
+  constexpr std::string_view kNegative = "negative";
+  const bool negative = width.starts_with(kNegative);
+  const std::string_view name = negative ? std::string_view(width).substr(kNegative.size()) : width;
+  for (const NamedSpace& row : kNamedSpaces)
+    if (row.name == name) return (negative ? "-" : "") + std::string(row.width);
+  return width;
+}
+
 }  // namespace
 
-// Only widths the space table holds word for word, and TeX's spaces, make
-// a space.
+// A width the space table holds word for word (its negative kinds among
+// them), one of TeX's spaces, or a named space is that space; any other
+// width is left out with a warning, but a negative one, which is no space:
+// the list it stands in moves the element after it back (BackSpaceOf). A
+// line break the program has no form for within a row.
 bool CMlMathML::ReadMSpace(const CMlXMLNode& element, const CMlAttribute&, CMlTemplate* parent, const MlFollowing&) {
-  const std::string width = element.GetAttrValue("width");
+  if (const std::string linebreak = element.GetAttrValue("linebreak"); linebreak == "newline")
+    Warn(kMlIgnoredValue, "linebreak=" + linebreak);
+  const std::string width = WidthOfNamedSpace(element.GetAttrValue("width"));
   if (width.empty()) return true;
-  int kind = CMlSpace::GetEqSpace(width, Platform(), Version());
+  const int kind = SpaceKindOf(width);
+  if (kind != -1) return CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(kind)) != nullptr;
+  if (width.front() != '-') Warn(kMlIgnoredValue, "width=" + width);
+  return true;
+}
+
+int CMlMathML::SpaceKindOf(const std::string& width) const {
+  if (const int kind = CMlSpace::GetEqSpace(width, Platform(), Version()); kind != -1) return kind;
   for (const TexSpaceWidth& tex : kTexSpaceWidths)
-    if (kind == -1 && tex.width == width) kind = CMlSpace::GetEqSpaceByLatex(tex.command, Platform(), Version());
-  return kind == -1 || CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(kind));
+    if (tex.width == width) return CMlSpace::GetEqSpaceByLatex(tex.command, Platform(), Version());
+  return -1;
+}
+
+// MathJax writes TeX's \! as a negative mspace in an mstyle, Temml as an
+// empty mrow with a negative left margin.
+int CMlMathML::BackSpaceOf(const CMlXMLNode& element, double size) const {
+  const std::string name = NameOf(element);
+  if (name == "mspace") {
+    const std::string width = WidthOfNamedSpace(element.GetAttrValue("width"));
+    return width.starts_with('-') && SpaceKindOf(width) == -1 ? NudgeOfLength(width, size) : 0;
+  }
+  if (name != "mstyle" && name != "mrow") return 0;
+  const MlElementList children(element.GetNodeList(), 0);
+  if (children.Count() == 1) return BackSpaceOf(children.Number(1), size);
+  const std::string margin(MlCssValue(element.GetAttrValue("style"), "margin-left"));
+  return children.Count() == 0 && margin.starts_with('-') ? NudgeOfLength(margin, size) : 0;
 }
 
 bool CMlMathML::ReadMS(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -378,6 +452,14 @@ bool CMlMathML::CreateAlphanumeric(unsigned code, const CMlAttribute& attribute,
     if (a.style != -1) copy.m_iStyle = a.style;
     return CreateCharacter(std::string(1, c), copy, parent);
   }
+  for (const GreekAlphanumerics& g : kGreekAlphanumerics) {
+    if (code < g.first || code >= g.first + kGreekAlphabetLength) continue;
+    const char32_t sign = GreekSign(static_cast<int>(code - g.first));
+    CMlAttribute copy = attribute;
+    copy.m_bSet = true;
+    copy.m_iFace = g.face;
+    return ReadCharacter(sign, MlUtf8Of(sign), false, copy, parent, MlFollowing(), {});
+  }
   return CreateUnknown(code, attribute, parent);
 }
 
@@ -547,7 +629,13 @@ unsigned CMlMathML::ReplaceOmmlCode(unsigned code) {
                // The older right angle bracket, which the MathML 2 DTD gives
                // &rang;, is the mathematical one: the table has no symbol
                // of its own for it (the older left one has one).
-               {0x232A, 0x27E9}};
+               {0x232A, 0x27E9},
+               // Other writers' characters for signs the table keeps under
+               // another code: the set minus (\setminus) for the reverse
+               // solidus operator; the black and white squares of
+               // \blacksquare and \square in their other sizes; the sign
+               // KaTeX and Temml write for \ncong.
+               {0x2216, 0x29F5}, {0x25A0, 0x25AA}, {0x25FC, 0x25AA}, {0x25FB, 0x25A1}, {0x2246, 0x2247}};
   // The n-ary circled and union operators (U+2A00 to U+2A06 but U+2A05) stay
   // themselves: they are the large operators, the binary signs are not.
   for (const auto& row : kRows)

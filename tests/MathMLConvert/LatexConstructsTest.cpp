@@ -49,8 +49,9 @@ class LatexConstructs : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentT
   }
 };
 
-// What LaTeX means by a prime and by \\not, and the names its kernel and
-// amsmath give symbols the tables hold under another name.
+// What LaTeX means by a prime and by \\not, the names its kernel and
+// amsmath give symbols the tables hold under another name, and the words
+// they define from other signs.
 TEST_F(LatexConstructs, PrimesNegationsAndTheKernelsSynonyms) {
   const Case cases[] = {
       // Primes alone are the editor's prime accent: on one leaf the
@@ -70,6 +71,14 @@ TEST_F(LatexConstructs, PrimesNegationsAndTheKernelsSynonyms) {
       {"$\\lvert x\\rvert$", "\\B{\\S(521)\\C(x)\\S(521)}"},
       {"$\\left\\lvert x \\right\\rvert$", "\\B{\\T[,,,,,,,,0,](0,0){\\B{\\C(x)}\\V(22)\\V(22)}}"},
       {"$\\dots$", "\\B{\\S(246)}"},
+      // Words amsmath and mathtools define from other signs read as their
+      // definitions: the logic arrows between thick spaces, the colon-equals
+      // as typed, the integrals with dots taking the limits on the last sign.
+      {"$p \\implies q \\impliedby r \\iff s$",
+       "\\B{\\C(p)\\SP(12)\\S(25)\\SP(12)\\C(q)\\SP(12)\\S(23)\\SP(12)\\C(r)\\SP(12)\\S(24)\\SP(12)\\C(s)}"},
+      {"$a \\coloneqq b \\eqqcolon c$", "\\B{\\C(a)\\C(:)\\S(187)\\C(b)\\S(187)\\C(:)\\C(c)}"},
+      {"$\\idotsint_V f$",
+       "\\B{\\T[,,,,,,,,0,](30){\\B{\\S(130)}\\I(0,1)}\\T[,,,,,,,,0,](31){\\B{\\C(f)}\\B{\\C[,,,2,,,,,0,1](V)}\\I(0,1)}}"},
       // "\\|" is \\Vert, in a row as after \\left.
       {"$\\|v\\| \\left\\| v \\right\\|$", "\\B{\\S(50)\\C(v)\\S(50)\\T[,,,,,,,,0,](0,0){\\B{\\C(v)}\\V(24)\\V(24)}}"},
       // A relation with a negated sign takes it; anything else is struck.
@@ -105,19 +114,19 @@ TEST_F(LatexConstructs, BinomialsAreNOverKInParenthesesAndDisplaySumsTakeLimits)
 
 // A style or size command sizes its group's base, never the scripts and
 // indices on it; a sized fence is the sign alone in TeX's size for its word
-// (1.2, 1.8, 2.4, 3 times), paired or not; a formula with math in its text
-// is read whole, not only its dollar piece.
+// (1.2, 1.8, 2.4, 3 times), centred on the axis, paired or not; a formula
+// with math in its text is read whole, not only its dollar piece.
 TEST_F(LatexConstructs, StylesSizeTheBaseLoneBigFencesAndMathInText) {
   const Case cases[] = {
       {"${\\displaystyle x_1}$", "\\B{\\C[,,,,,,14.4,,0,1](x)\\T[,,,,,,,,0,](16){\\B{\\C(1)}}}"},
       {"$\\Huge\\sqrt[3]{M}$", "\\B{\\T[,,,,,,,,0,](12, 0){\\B{\\C[,,,,,,25,,0,1](M)}\\B{\\C(3)}\\V[,,,,,,25,,,1](0)}}"},
       {"$\\displaystyle\\sum_{i}^{n} i$", "\\B{\\T[,,,,,,,,0,](39,0){\\B{\\C[,,,,,,14.4,,0,1](i)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}"},
-      {"$a \\bigl( b$", "\\B{\\C(a)\\C[,,,,,,14.4,,0,1](\\()\\C(b)}"},
+      {"$a \\bigl( b$", "\\B{\\C(a)\\C[,19,,,,,14.4,,0,1](\\()\\C(b)}"},
       {"$\\Bigr] a \\bigl\\langle \\Big|$",
-       "\\B{\\C[,,,,,,21.6,,0,1](\\])\\C(a)\\S[,,,,,,14.4,,0,1](241)\\C[,,,,,,21.6,,0,1](|)}"},
-      {"$\\bigl( x \\bigr)$", "\\B{\\C[,,,,,,14.4,,0,1](\\()\\C(x)\\C[,,,,,,14.4,,0,1](\\))}"},
-      {"$\\Bigg\\| v \\biggm\\| w \\big.$", "\\B{\\S[,,,,,,36,,0,1](50)\\C(v)\\S[,,,,,,28.8,,0,1](50)\\C(w)}"},
-      {"${\\scriptstyle \\Big(}$", "\\B{\\C[,,,,,,15.12,,0,1](\\()}"},
+       "\\B{\\C[,77,,,,,21.6,,0,1](\\])\\C(a)\\S[,19,,,,,14.4,,0,1](241)\\C[,77,,,,,21.6,,0,1](|)}"},
+      {"$\\bigl( x \\bigr)$", "\\B{\\C[,19,,,,,14.4,,0,1](\\()\\C(x)\\C[,19,,,,,14.4,,0,1](\\))}"},
+      {"$\\Bigg\\| v \\biggm\\| w \\big.$", "\\B{\\S[,192,,,,,36,,0,1](50)\\C(v)\\S[,134,,,,,28.8,,0,1](50)\\C(w)}"},
+      {"${\\scriptstyle \\Big(}$", "\\B{\\C[,54,,,,,15.12,,0,1](\\()}"},
       {"x \\text{ for $a<b$}", "\\B{\\C(x)\\C[,,,7,,,,0,,1](f)\\C[,,,7,,,,0,,1](o)\\C[,,,7,,,,0,,1](r)\\C[,,,7,,,,0,,1]( )\\C(a)\\C(<)\\C(b)}"},
   };
   Check(cases);
@@ -125,6 +134,15 @@ TEST_F(LatexConstructs, StylesSizeTheBaseLoneBigFencesAndMathInText) {
 
 TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
   const Case cases[] = {
+      // \\sideset: the editor's left and right scripts round the operator,
+      // which keeps its limits; an argument of more than scripts is said.
+      {"$\\sideset{_a^b}{_c^d}\\sum x$",
+       "\\B{\\T[,,,,,,,,0,](18){\\B{\\C(a)}\\B{\\C(b)}}\\T[,,,,,,,,0,](35,0){\\B{}\\L(450,1)}"
+       "\\T[,,,,,,,,0,](15){\\B{\\C(c)}\\B{\\C(d)}}\\C(x)}"},
+      {"$\\sideset{}{'}\\sum_{n<k} a_n$",
+       "\\B{\\T[,,,,,,,,0,](36,0){\\B{}\\B{\\C(n)\\C(<)\\C(k)}\\L(450,1)}\\T[,,,,,,,,0,](17){\\B{\\S(388)}}\\C(a)"
+       "\\T[,,,,,,,,0,](16){\\B{\\C(n)}}}"},
+      {"$\\sideset{q}{}\\sum x$", "\\B{\\T[,,,,,,,,0,](35,0){\\B{\\C(x)}\\L(450,1)}}", std::string(kIgnored) + "\\sideset\n"},
       {"$x_i$", "\\B{\\C(x)\\T[,,,,,,,,0,](16){\\B{\\C(i)}}}"},
       {"$x_i$", "\\B{\\T[,,,,,,,,0,](25){\\B{\\C[,,,,,,,,,1](x)}\\B{\\C[,,,,,,,,,1](i)}}}", "", Target(1, 509)},
       {"$x_i$", "\\B{\\C[,,,,,,,,,1](x)\\T[,,,,,,,,0,](16){\\B{\\C[,,,,,,,,,1](i)}}}", "", Target(1, 510)},

@@ -89,8 +89,11 @@ const std::vector<Case>& Cases() {
        "\\C[,,,37,,,,1,0,1](a)}"},
       {"plane-1 script small and bold digit", Math("<mi>&#x1D4B6;</mi><mn>&#x1D7CF;</mn>"),
        "\\B{\\C[,,,34,,,,0,,1](a)\\C[,,,,,,,2,0,1](1)}"},
-      {"a plane-1 character no table knows is a red ?", Math("<mi>&#x1D6C2;</mi>"), "\\B{\\C[,,,,,,,,128,1](?)}",
-       "The Character is not supported. Converted to '?' : U+1D6C2", "\\CLR(128,Color 128,1,1,65535,0,0,0,1.0)"},
+      {"plane-1 Greek is the table's Greek sign in the alphabet's face: bold, bold italic, italic nabla, sans-serif",
+       Math("<mi>&#x1D6C2;</mi><mi>&#x1D71E;</mi><mi>&#x1D6FB;</mi><mi>&#x1D7BD;</mi>"),
+       "\\B{\\S[,,,,,,,2,0,1](57)\\S[,,,,,,,6,0,1](14)\\S[,,,,,,,4,0,1](301)\\S[,,,,,,,6,0,1](458)}"},
+      {"a plane-1 character no table knows is a red ?", Math("<mi>&#x1D7CA;</mi>"), "\\B{\\C[,,,,,,,,128,1](?)}",
+       "The Character is not supported. Converted to '?' : U+1D7CA", "\\CLR(128,Color 128,1,1,65535,0,0,0,1.0)"},
       {"a code above the first plane is whole: no integral", Math("<mo>&#x1222B;</mo><mi>x</mi>"),
        "\\B{\\C[,,,,,,,,128,1](?)\\C(x)}", "The Character is not supported. Converted to '?' : U+1222B"},
       {"an integral sign takes the next element", Math("<mo>&#x222B;</mo><mrow><mi>x</mi><mi>d</mi><mi>x</mi></mrow>"),
@@ -110,8 +113,19 @@ const std::vector<Case>& Cases() {
        Math("<mi>x</mi><mtext>&#xA0;if&#xA0;</mtext><mtext>\n  &#xA0;a&#xA0;b </mtext>"),
        "\\B{\\C(x)\\C[,,,7,,,,0,,1]( if )\\C[,,,7,,,,0,,1]( a b)}"},
       {"blanks at the ends go, a tab stays", Math("<mtext>  ab\t </mtext>"), "\\B{\\C[,,,7,,,,0,,1](ab\t)}"},
-      {"ms and mspace", Math("<ms>abc</ms><mspace width='0.17em'/><mspace width='1em'/><mspace width='thinmathspace'/>"),
+      {"ms and mspace", Math("<ms>abc</ms><mspace width='0.17em'/><mspace width='1em'/>"),
        "\\B{\\C(\")\\C(abc)\\C(\")\\SP(2)\\SP(6)}"},
+      {"MathML 2's named spaces are TeX's or the nearest the table has; a width it lacks is left out, said",
+       Math("<mspace width='thinmathspace'/><mspace width='mediummathspace'/><mspace width='thickmathspace'/>"
+            "<mspace width='verythinmathspace'/><mspace width='veryverythickmathspace'/><mspace width='2.8453em'/>"),
+       "\\B{\\SP(9)\\SP(10)\\SP(12)\\SP(7)\\SP(3)}", "The attribute value is not supported. Ignored. : width=2.8453em"},
+      {"a space back moves the element after it (MathJax's mstyle, Temml's margin, a named one); a negative kind stays",
+       Math("<mi>a</mi><mstyle scriptlevel='0'><mspace width='-0.167em'/></mstyle><mi>b</mi>"
+            "<mrow style='margin-left:-0.1667em;'></mrow><mrow><mi>c</mi><mi>d</mi></mrow>"
+            "<mspace width='negativethickmathspace'/><mi>e</mi><mspace width='-0.5mm'/><mi>f</mi><mspace width='-1em'/>"),
+       "\\B{\\C(a)\\C[-64,,,,,,,,,1](b)\\C[-64,,,,,,,,,1](c)\\C[-64,,,,,,,,,1](d)\\C[-107,,,,,,,,,1](e)\\SP(39)\\C(f)}"},
+      {"a line break the model has no form for in a row is said", Math("<mi>a</mi><mspace linebreak='newline'/><mi>b</mi>"),
+       "\\B{\\C(a)\\C(b)}", "The attribute value is not supported. Ignored. : linebreak=newline"},
       {"TeX's spaces as writers round them; a space after the function application is the function's own",
        Math("<mspace width='0.1667em'/><mspace width='0.278em'/><mi>sin</mi><mo>&#x2061;</mo><mspace width='0.1667em'/>"
             "<mi>x</mi>"),
@@ -237,16 +251,17 @@ const std::vector<Case>& Cases() {
        "\\B{" + T + "(0,3){\\B{" + T + "(52){\\B{\\C(k)}\\B{\\C(n)}}}" + V + "(3)" + V + "(4)}" + T + "(2,0){\\B{\\C(f)}" + V +
            "(22)}}"},
       // KaTeX, Temml and MathJax write TeX's \Big( ... \Big) as signs of one
-      // height (minsize = maxsize): each the sign in that size, paired with
-      // nothing; only MathJax's binomial above keeps such parentheses as fences.
+      // height (minsize = maxsize): each the sign in that size, centred on the
+      // axis, paired with nothing; only MathJax's binomial above keeps such
+      // parentheses as fences.
       {"a sign of a fixed height is the sign in that size, no fence",
        Math("<mrow><mo fence='true' stretchy='true' minsize='1.8em' maxsize='1.8em'>(</mo><mi>x</mi>"
             "<mo fence='true' stretchy='true' minsize='1.8em' maxsize='1.8em'>)</mo></mrow>"
             "<mrow><mrow data-mjx-texclass='OPEN'><mo minsize='1.2em' maxsize='1.2em'>|</mo></mrow><mi>y</mi>"
             "<mrow data-mjx-texclass='CLOSE'><mo minsize='1.2em' maxsize='1.2em'>|</mo></mrow></mrow>"
             "<mrow><mo minsize='1.2em' maxsize='2em'>(</mo><mi>z</mi><mo>)</mo></mrow>"),
-       "\\B{\\C[,,,,,,21.6,,0,1](\\()\\C(x)\\C[,,,,,,21.6,,0,1](\\))\\C[,,,,,,14.4,,0,1](|)\\C(y)"
-       "\\C[,,,,,,14.4,,0,1](|)" + T + "(0,3){\\B{\\C(z)}" + V + "(3)" + V + "(4)}}"},
+       "\\B{\\C[,77,,,,,21.6,,0,1](\\()\\C(x)\\C[,77,,,,,21.6,,0,1](\\))\\C[,19,,,,,14.4,,0,1](|)\\C(y)"
+       "\\C[,19,,,,,14.4,,0,1](|)" + T + "(0,3){\\B{\\C(z)}" + V + "(3)" + V + "(4)}}"},
       {"an mrow of another class round a parenthesis is no fence",
        Math("<mrow><mrow data-mjx-texclass='ORD'><mo>(</mo></mrow><mi>a</mi></mrow>"), "\\B{\\C(\\()\\C(a)}"},
       {"without fence=\"true\", or without a fence variable, an mo stays a sign",
@@ -406,6 +421,22 @@ TEST_F(MathMLImport, InvisibleOperatorsSpacesAndNegationsReadAsMeant) {
       {"<mi>a</mi><mo>&#x2208;&#x338;</mo><mi>B</mi>", "\\B{\\C(a)\\A(4,0){\\S(226)}\\C[,,,2,,,,,0,1](B)}"},
       {"<mi>a</mi><mo>&#x2260;</mo><mi>b</mi>", "\\B{\\C(a)\\S(304)\\C(b)}"},
       {"<mi>a</mi><mo>&#x2209;</mo><mi>B</mi>", "\\B{\\C(a)\\S(321)\\C[,,,2,,,,,0,1](B)}"},
+  };
+  ExpectReadWithoutWarning(rows);
+}
+
+// What writers put for everyday signs under codes of their own reads as
+// the table's sign: an office suite's set minus, KaTeX's and Temml's
+// squares and \\ncong, Temml's sign with a text-presentation selector, the
+// colon-equals signs (which the table lacks) as the characters typed.
+TEST_F(MathMLImport, OtherWritersSignsReadAsTheTablesSigns) {
+  const MarkupRead rows[] = {
+      {"<mi>A</mi><mo>&#x2216;</mo><mi>B</mi>", "\\B{\\C[,,,2,,,,,0,1](A)\\S(414)\\C[,,,2,,,,,0,1](B)}"},
+      {"<mo>&#x25A0;</mo><mo>&#x25FC;</mo><mi>&#x25FB;</mi>", "\\B{\\S(98)\\S(98)\\S(105)}"},
+      {"<mi>a</mi><mo>&#x2246;</mo><mi>b</mi>", "\\B{\\C(a)\\S(303)\\C(b)}"},
+      {"<mi>p</mi><mo>&#x2295;&#xFE0E;</mo><mi>q</mi>", "\\B{\\C(p)\\S(350)\\C(q)}"},
+      {"<mi>a</mi><mo>&#x2254;</mo><mi>b</mi><mo>&#x2255;</mo><mi>c</mi>",
+       "\\B{\\C(a)\\C[,,,,,,12,0,,1](:)\\S(187)\\C(b)\\S(187)\\C[,,,,,,12,0,,1](:)\\C(c)}"},
   };
   ExpectReadWithoutWarning(rows);
 }

@@ -156,7 +156,7 @@ TEST_F(PasteReaders, TextReadInPartSaysWhatWasLeftOut) {
   } cases[] = {
       {"MathML with a character the model lacks", "<math><mi>&#x0E01;</mi><mo>+</mo><mi>x</mi></math>",
        "The Character is not supported. Converted to '?' : U+0E01\n"},
-      {"LaTeX with a command the reader lacks", "$\\sideset{}{'}\\sum+x$", "The Command was ignored : \\sideset\n"},
+      {"LaTeX with a command the reader lacks", "$\\iiiint f+x$", "The Command was ignored : \\iiiint\n"},
       {"MathML read whole", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", ""},
       {"LaTeX read whole", "$\\frac{a}{b}$", ""},
   };
