@@ -479,6 +479,12 @@ constexpr UInt32 count_bits(uint64_t word) {
   return UInt32((word * 0x0101010101010101u) >> 56);
 }
 static_assert(count_bits(0) == 0 && count_bits(~uint64_t(0)) == 64 && count_bits(0x8000000000000101u) == 3);
+
+// The note of a close distance bytes after its brace; a distance the note
+// cannot hold is not noted.
+void set_note(UInt32& note, long distance, bool leans_on_next) {
+  if (distance < long(kLeansOnNextByte)) note = UInt32(distance) | (leans_on_next ? kLeansOnNextByte : 0);
+}
 }  // namespace
 
 void KvfBraceNotes::make(const char* text, long len) {
@@ -521,17 +527,15 @@ long KvfCursor::known_close(long open_at) const {
 }
 
 void KvfCursor::remember_close(long open_at, long close_at, bool leans_on_next) {
-  if (m_text == nullptr || close_at - open_at >= long(kLeansOnNextByte)) return;
+  if (m_text == nullptr) return;
   const long at = long(m_in - m_text) + open_at;
   if (at < 0 || at >= m_text_len) return;
   if (m_closes.empty()) m_closes.make(m_text, m_text_len);
-  if (UInt32* note = m_closes.slot(at)) *note = UInt32(close_at - open_at) | (leans_on_next ? kLeansOnNextByte : 0);
+  if (UInt32* note = m_closes.slot(at)) set_note(*note, close_at - open_at, leans_on_next);
 }
 
 void KvfCursor::note_close(const OpenBrace& open, long close_at, bool leans_on_next) {
-  if (close_at - open.at >= long(kLeansOnNextByte)) return;
-  if (UInt32* note = m_closes.note(open.rank))
-    *note = UInt32(close_at - open.at) | (leans_on_next ? kLeansOnNextByte : 0);
+  if (UInt32* note = m_closes.note(open.rank)) set_note(*note, close_at - open.at, leans_on_next);
 }
 
 long KvfCursor::find_close(long open_at, char close) {

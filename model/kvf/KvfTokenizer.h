@@ -385,7 +385,7 @@ class KvfCursor {
   long m_text_len = 0;
   // A scan for a group's end passes every group nested in it: it notes where
   // each of their braces closes, so that reading a nested group does not
-  // scan its bytes again. Made on the first note of each text.
+  // scan its bytes again. Made at the first scan of each text.
   KvfBraceNotes m_closes;
   std::vector<OpenBrace> m_open_braces;
 };
