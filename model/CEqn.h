@@ -6,7 +6,9 @@
 // from the class-wide defaults, which are read only when a document is made.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <memory>
 #include <string_view>
 
@@ -89,10 +91,13 @@ void __rb_font_free(const void* entry);
 class CEqCodeArray : public HArray<UInt32> {
  public:
   SInt8 Compare(const UInt32* a, const UInt32* b) const override { return *a > *b ? 1 : *a < *b ? -1 : 0; }
+  // A sorted table (the Greek ones: a symbol's automatic style asks them) is
+  // searched by halves.
   bool Contains(UInt32 code) const {
-    for (UInt32 i = 0; i < GetCount(); ++i)
-      if (*Element(i) == code) return true;
-    return false;
+    if (GetCount() == 0) return false;
+    const UInt32* first = Element(0);
+    const UInt32* last = first + GetCount();
+    return IsSorted() ? std::binary_search(first, last, code) : std::find(first, last, code) != last;
   }
 };
 
@@ -250,7 +255,13 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   bool eq_is_function(CEq* node, long& index, long& length);
   static bool eq_is_function_str(const char* text, long& index, long& length);
   // The same over a text that holds no NUL; a run's reader knows its length.
-  static bool eq_is_function_str(std::string_view text, long& index, long& length);
+  // Inline: a run's reader asks at every letter, and most letters start no name.
+  static bool eq_is_function_str(std::string_view text, long& index, long& length) {
+    index = 0;
+    length = 0;
+    return !text.empty() && starts_function(text[0], text.size() > 1 ? text[1] : 0) &&
+           longest_function_at(text, index, length);
+  }
   static bool isFirstCharUpperForWord(CEq* node);
 
   // ---- Class-wide tables ----
@@ -259,6 +270,9 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   static HStrMgr m_EqFunctionMgr;  // sorted by text
   static SInt32 m_Max_FuncLen;
   static SInt32 m_FunctionTblHash[128];
+  // The first two bytes of every function name (all are two letters or
+  // more), as first * 128 + second.
+  static std::bitset<128 * 128> m_FunctionStarts;
   static const char* const UC_GREEK_TBL[kUpperGreekCount];  // symbol names
   static const char* const LC_GREEK_TBL[kLowerGreekCount];
   static CEqCodeArray m_UGreek_Tbl;  // sorted symbol indexes
@@ -312,6 +326,15 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   UInt32 m_current_color = 0;
 
  private:
+  // Whether a function name begins with these two bytes.
+  static bool starts_function(char first_byte, char second_byte) {
+    const auto first = static_cast<unsigned char>(first_byte), second = static_cast<unsigned char>(second_byte);
+    return first < 128 && second < 128 && m_FunctionStarts[first * 128 + second];
+  }
+  // The longest function name text begins with (its index and length);
+  // false for none.
+  static bool longest_function_at(std::string_view text, long& index, long& length);
+
   // The full name eq_font_name last gave for a styled OpenType member.
   Str255 m_full_font_name = {};
   // Construction: folds the face of one of the program's OpenType fonts into

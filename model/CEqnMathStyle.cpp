@@ -35,6 +35,7 @@ const char* const CEqn::LC_GREEK_TBL[kLowerGreekCount] = {
 HStrMgr CEqn::m_EqFunctionMgr;
 SInt32 CEqn::m_Max_FuncLen = 0;
 SInt32 CEqn::m_FunctionTblHash[128] = {};
+std::bitset<128 * 128> CEqn::m_FunctionStarts;
 CEqCodeArray CEqn::m_UGreek_Tbl;
 CEqCodeArray CEqn::m_LGreek_Tbl;
 
@@ -85,16 +86,6 @@ void fill_greek(CEqCodeArray& table, const char* const* names, SInt32 count) {
   table.Sort();
 }
 
-// The first two bytes of every function name (all are two letters or more):
-// the names are looked for at every letter of a run, and most letters start
-// none, which this tells without walking the names.
-std::bitset<128 * 128> g_function_starts;
-
-bool starts_function(char first_byte, char second_byte) {
-  const auto first = static_cast<unsigned char>(first_byte), second = static_cast<unsigned char>(second_byte);
-  return first < 128 && second < 128 && g_function_starts[first * 128 + second];
-}
-
 }  // namespace
 
 // ---- Class set-up ----
@@ -109,12 +100,12 @@ SInt16 CEqn::eq_prepare_function_table() {
   }
   m_EqFunctionMgr.Sort();
   for (SInt32& h : m_FunctionTblHash) h = 0;
-  g_function_starts.reset();
+  m_FunctionStarts.reset();
   bool seen[128] = {};
   for (UInt32 i = 0; i < m_EqFunctionMgr.GetCount(); ++i) {
     const std::string_view name = (*m_EqFunctionMgr.Element(i))->view();
     if (name.size() >= 2 && static_cast<unsigned char>(name[0]) < 128 && static_cast<unsigned char>(name[1]) < 128)
-      g_function_starts.set(static_cast<unsigned char>(name[0]) * 128 + static_cast<unsigned char>(name[1]));
+      m_FunctionStarts.set(static_cast<unsigned char>(name[0]) * 128 + static_cast<unsigned char>(name[1]));
     const unsigned char c = static_cast<unsigned char>(name[0]);
     if (c < 128 && !seen[c]) {
       seen[c] = true;
@@ -141,10 +132,7 @@ bool CEqn::eq_is_function_str(const char* text, long& index, long& length) {
   return eq_is_function_str(std::string_view(text, strnlen(text, 256)), index, length);
 }
 
-bool CEqn::eq_is_function_str(std::string_view text, long& index, long& length) {
-  index = 0;
-  length = 0;
-  if (text.empty() || !starts_function(text[0], text.size() > 1 ? text[1] : 0)) return false;
+bool CEqn::longest_function_at(std::string_view text, long& index, long& length) {
   const unsigned char first = static_cast<unsigned char>(text[0]);
   const size_t text_length = text.size();
   long best = -1;

@@ -1,6 +1,9 @@
 // The tables through which the content objects plug into the reader and the
 // writer: readers by command name or single character, writers by node type.
 #include "model/kvf/ContentObjects.h"
+
+#include <array>
+
 #include "model/kvf/ContentReader.h"
 #include "model/EqTree.h"
 #include "model/kvf/KvfReader.h"
@@ -32,6 +35,15 @@ constexpr KvfObjectReader kObjectReaders[] = {
 // The readers' names as keys, in the table's order: a command is looked up
 // for every object read.
 constexpr auto kObjectReaderKeys = ShortNameKeys(kObjectReaders);
+// The readers named by one byte, by that byte: most objects are.
+constexpr auto kOneByteReaders = [] {
+  std::array<KvfObjectReadFn, 128> readers{};
+  for (const KvfObjectReader& r : kObjectReaders) {
+    const auto c = static_cast<unsigned char>(r.name[0]);
+    if (r.name.size() == 1 && c < readers.size() && readers[c] == nullptr) readers[c] = r.read;
+  }
+  return readers;
+}();
 constexpr KvfObjectReader kCharObjectReaders[] = {
     {"#", eq_load_tab}, {"&", eq_load_align}, {"|", eq_load_mathstrut}};
 // Indexed by EQTYPE.
@@ -62,6 +74,10 @@ constexpr KvfObjectWriteFn kObjectWriters[kKvfObjectTypeCount] = {
 }  // namespace
 
 KvfObjectReadFn kvf_find_object_reader(std::string_view command) {
+  if (command.size() == 1) {
+    const auto c = static_cast<unsigned char>(command[0]);
+    return c < kOneByteReaders.size() ? kOneByteReaders[c] : nullptr;
+  }
   const std::uint64_t key = ShortNameKey(command);
   for (std::size_t i = 0; i < kObjectReaderKeys.size(); ++i)
     if (key == kObjectReaderKeys[i]) return kObjectReaders[i].read;

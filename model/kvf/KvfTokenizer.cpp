@@ -26,7 +26,16 @@ constexpr std::string_view kUnclosedGroup = "a group that does not close";
 
 bool is_high(unsigned char c) { return c >= 0x80; }
 
-bool is_command_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '&'; }
+// The bytes of a command name: the letters and "&". A table, as the name of
+// every object read is measured by it.
+constexpr auto kCommandLetters = [] {
+  std::array<bool, 256> letters{};
+  for (int c = 'A'; c <= 'Z'; ++c) letters[size_t(c)] = letters[size_t(c - 'A' + 'a')] = true;
+  letters['&'] = true;
+  return letters;
+}();
+
+bool is_command_letter(unsigned char c) { return kCommandLetters[c]; }
 
 // White space as scanf skips it.
 std::string_view skip_c_space(std::string_view s) {
@@ -460,6 +469,22 @@ bool KvfCursor::get_command(HString& name) {
 // found once, however deep the groups nest and however the reader narrows.
 namespace {
 constexpr UInt32 kLeansOnNextByte = 0x80000000u;
+
+// The bits set in word, in a few register steps: the baseline target has no
+// POPCNT, and std::popcount is then a library call on every note looked up.
+constexpr UInt32 count_bits(uint64_t word) {
+  word -= (word >> 1) & 0x5555555555555555u;
+  word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return UInt32((word * 0x0101010101010101u) >> 56);
+}
+static_assert(count_bits(0) == 0 && count_bits(~uint64_t(0)) == 64 && count_bits(0x8000000000000101u) == 3);
+
+// The note of a close distance bytes after its brace; a distance the note
+// cannot hold is not noted.
+void set_note(UInt32& note, long distance, bool leans_on_next) {
+  if (distance < long(kLeansOnNextByte)) note = UInt32(distance) | (leans_on_next ? kLeansOnNextByte : 0);
+}
 }  // namespace
 
 void KvfBraceNotes::make(const char* text, long len) {
@@ -472,16 +497,21 @@ void KvfBraceNotes::make(const char* text, long len) {
   UInt32 braces = 0;
   for (size_t w = 0; w < m_words.size(); ++w) {
     m_ranks[w] = braces;
-    braces += UInt32(std::popcount(m_words[w]));
+    braces += count_bits(m_words[w]);
   }
   m_notes.assign(braces, 0);
 }
 
+UInt32 KvfBraceNotes::rank(long at) const {
+  const size_t w = size_t(at) / 64;
+  if (w >= m_words.size()) return UInt32(m_notes.size());
+  return m_ranks[w] + count_bits(m_words[w] & ((uint64_t(1) << (at % 64)) - 1));
+}
+
 const UInt32* KvfBraceNotes::slot(long at) const {
   const size_t w = size_t(at) / 64;
-  const uint64_t bit = uint64_t(1) << (at % 64);
-  if (w >= m_words.size() || !(m_words[w] & bit)) return nullptr;
-  return &m_notes[m_ranks[w] + UInt32(std::popcount(m_words[w] & (bit - 1)))];
+  if (w >= m_words.size() || !(m_words[w] & (uint64_t(1) << (at % 64)))) return nullptr;
+  return &m_notes[rank(at)];
 }
 
 UInt32* KvfBraceNotes::slot(long at) { return const_cast<UInt32*>(std::as_const(*this).slot(at)); }
@@ -497,11 +527,15 @@ long KvfCursor::known_close(long open_at) const {
 }
 
 void KvfCursor::remember_close(long open_at, long close_at, bool leans_on_next) {
-  if (m_text == nullptr || close_at - open_at >= long(kLeansOnNextByte)) return;
+  if (m_text == nullptr) return;
   const long at = long(m_in - m_text) + open_at;
   if (at < 0 || at >= m_text_len) return;
   if (m_closes.empty()) m_closes.make(m_text, m_text_len);
-  if (UInt32* note = m_closes.slot(at)) *note = UInt32(close_at - open_at) | (leans_on_next ? kLeansOnNextByte : 0);
+  if (UInt32* note = m_closes.slot(at)) set_note(*note, close_at - open_at, leans_on_next);
+}
+
+void KvfCursor::note_close(const OpenBrace& open, long close_at, bool leans_on_next) {
+  if (UInt32* note = m_closes.note(open.rank)) set_note(*note, close_at - open.at, leans_on_next);
 }
 
 long KvfCursor::find_close(long open_at, char close) {
@@ -509,9 +543,12 @@ long KvfCursor::find_close(long open_at, char close) {
     const long known = known_close(open_at);
     if (known >= 0) return known;
   }
+  if (m_closes.empty() && m_text_len > 0) m_closes.make(m_text, m_text_len);
+  // The range's offset in the text, where the notes count braces.
+  const long base = long(m_in - m_text);
   // The open braces met on the way, innermost last, each noted when its
   // close is met.
-  std::vector<long>& open = m_open_braces;
+  std::vector<OpenBrace>& open = m_open_braces;
   open.clear();
   const bool skip_plain = kScanStops[static_cast<unsigned char>(close)];
   // Where the last step began with a byte of 0x80 and above, -1 for none.
@@ -526,19 +563,23 @@ long KvfCursor::find_close(long open_at, char close) {
       if (BlockHighBytes(block) == 0) {
         bool escapes_next = false;
         const uint64_t escaped = BlockEscapedBytes(BlockBytesEqual(block, '\\'), escapes_next);
-        uint64_t marks =
-            (BlockBytesEqual(block, '{') | BlockBytesEqual(block, '}') | BlockBytesEqual(block, close)) & ~escaped;
+        const uint64_t braces = BlockBytesEqual(block, '{');
+        // A brace's rank: the block's first rank and the braces before it
+        // in the block, escaped or not, as the notes count them.
+        const UInt32 first_rank = (braces & ~escaped) != 0 ? m_closes.rank(base + p) : 0;
+        uint64_t marks = (braces | BlockBytesEqual(block, '}') | BlockBytesEqual(block, close)) & ~escaped;
         for (; marks != 0; marks &= marks - 1) {
-          const long at = p + std::countr_zero(marks);
+          const int in_block = std::countr_zero(marks);
+          const long at = p + in_block;
           const char c = m_in[at];
           if (c == close && open.empty()) {
             if (close == '}') remember_close(open_at, at, false);
             return at;
           }
           if (c == '{') {
-            open.push_back(at);
+            open.push_back({at, first_rank + count_bits(braces & ((uint64_t(1) << in_block) - 1))});
           } else if (c == '}' && !open.empty()) {
-            remember_close(open.back(), at, false);
+            note_close(open.back(), at, false);
             open.pop_back();
           }
         }
@@ -565,9 +606,9 @@ long KvfCursor::find_close(long open_at, char close) {
       if (close == '}') remember_close(open_at, p, leans);
       return p;
     }
-    if (c == '{') open.push_back(p);
+    if (c == '{') open.push_back({p, m_closes.rank(base + p)});
     if (c == '}' && !open.empty()) {
-      remember_close(open.back(), p, leans);
+      note_close(open.back(), p, leans);
       open.pop_back();
     }
     if (is_high(c)) high_step = p;

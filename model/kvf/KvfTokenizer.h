@@ -288,6 +288,10 @@ class KvfBraceNotes {
   // The note of the brace at offset at; null where no brace stands.
   const UInt32* slot(long at) const;
   UInt32* slot(long at);
+  // The braces before offset at, which is the rank of a brace standing there.
+  UInt32 rank(long at) const;
+  // The note of the brace of that rank; null past the last brace.
+  UInt32* note(UInt32 rank) { return rank < m_notes.size() ? &m_notes[rank] : nullptr; }
 
  private:
   std::vector<uint64_t> m_words;  // a bit for each "{", 64 bytes of text a word
@@ -364,6 +368,13 @@ class KvfCursor {
   long known_close(long open_at) const;
   // leans_on_next: the scan looked at the byte after the close (see known_close).
   void remember_close(long open_at, long close_at, bool leans_on_next);
+  // A brace a scan passed, with its rank among the text's braces (found
+  // from the block it stands in, not looked up brace by brace).
+  struct OpenBrace {
+    long at;
+    UInt32 rank;
+  };
+  void note_close(const OpenBrace& open, long close_at, bool leans_on_next);
 
   const char* m_in = nullptr;
   long m_pos = 0;
@@ -374,9 +385,9 @@ class KvfCursor {
   long m_text_len = 0;
   // A scan for a group's end passes every group nested in it: it notes where
   // each of their braces closes, so that reading a nested group does not
-  // scan its bytes again. Made on the first note of each text.
+  // scan its bytes again. Made at the first scan of each text.
   KvfBraceNotes m_closes;
-  std::vector<long> m_open_braces;
+  std::vector<OpenBrace> m_open_braces;
 };
 
 // Narrows a cursor to a sub-range of its text for its lifetime.

@@ -92,6 +92,27 @@ TEST_F(EqnMathStyle, FunctionTable) {
   }
 }
 
+// The Greek tables are sorted and searched by halves; a table changed after
+// its sort, or never sorted, is still searched whole.
+TEST_F(EqnMathStyle, CodeTablesAnswerAsAWalkOverThem) {
+  const auto walk = [](const CEqCodeArray& table, UInt32 code) {
+    for (UInt32 i = 0; i < table.GetCount(); ++i)
+      if (*table.Element(i) == code) return true;
+    return false;
+  };
+  CEqCodeArray unsorted, sorted_then_grown, empty;
+  for (UInt32 code : {700u, 3u, 64u, 0u, 65u}) unsorted.Append(&code, 1);
+  for (UInt32 code : {9u, 2u, 40u}) sorted_then_grown.Append(&code, 1);
+  sorted_then_grown.Sort();
+  const UInt32 smaller = 1;
+  sorted_then_grown.Append(&smaller, 1);
+  ASSERT_TRUE(CEqn::m_LGreek_Tbl.IsSorted());
+  ASSERT_TRUE(CEqn::m_UGreek_Tbl.IsSorted());
+  for (const CEqCodeArray* table : {&CEqn::m_LGreek_Tbl, &CEqn::m_UGreek_Tbl, &unsorted, &sorted_then_grown, &empty})
+    for (UInt32 code = 0; code <= kEqSymbolCount; ++code) ASSERT_EQ(table->Contains(code), walk(*table, code)) << code;
+  EXPECT_TRUE(sorted_then_grown.Contains(1));
+}
+
 TEST_F(EqnMathStyle, FullPassOverARow) {
   Text(box_, "sinx2");
   for (CEq* n : {Char('+'), Char('<'), Char('-'), Symbol(kSymbolEqual), Symbol(63 /* \alpha */),

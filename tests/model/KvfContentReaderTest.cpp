@@ -488,7 +488,9 @@ TEST_F(KvfContentReaderTest, UntrustedInputIsRefusedObjectByObject) {
                        "\\A(2,30){\\C(x)}", "\\u(x)", "\\S(1,)", "\\T(47,1,1,0,3){\\VL(22,40,0,0)\\R(0,3){\\B{}}}",
                        // accents sit on characters only; counts of signs are bounded
                        "\\A(2,1){\\V(4)}", "\\A(2,1){\\B{}\\C(a)}", "\\L(187,256)", "\\L(187,0)", "\\V(1,256)",
-                       "\\V(43,-1)"};
+                       "\\V(43,-1)",
+                       // names of no object, of one byte or near a known one
+                       "\\Z(1)", "\\c(a)", "\\CC(a)", "\\SPX(1)", "\\MSAX"};
   for (const char* object : bad) {
     CEq* box = Read(std::string("\\B{") + object + "\\C(z)}");
     ASSERT_NE(box, nullptr) << object;

@@ -196,24 +196,29 @@ TEST(KvfTokenizer, ParameterGroupsCutAsTheirBodies) {
 
 // A cursor that has read a group knows where the groups nested in it close;
 // what it answers must be what a fresh scan finds, in every narrower range,
-// whatever escapes and two-byte characters stand near the ends.
+// whatever escapes and two-byte characters stand near the ends. The outer
+// group is a brace or a parameter group (whose scan notes the braces in it
+// too); half the texts hold no byte of 0x80 and above, so that their scans
+// take 64-byte blocks whole, counting the braces' ranks block by block.
 TEST(KvfTokenizer, NestedGroupsCloseAsAFreshScanFinds) {
-  const char alphabet[] = {'{', '}', '{', '}', '(', ')', '\\', '\x81', 'a', ' '};
+  const char alphabet[] = {'{', '}', '{', '}', '(', ')', '\\', 'a', ' ', '\x81'};
   std::mt19937 random(11);
   long compared = 0;
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 800; ++round) {
     std::string text;
     // Every fourth text is longer than the 64 bytes one word of the notes covers.
     const size_t n = 4 + random() % (round % 4 == 0 ? 300 : 60);
-    for (size_t i = 0; i < n; ++i) text += alphabet[random() % sizeof alphabet];
+    const size_t letters = round / 4 % 2 == 0 ? sizeof alphabet : sizeof alphabet - 1;
+    for (size_t i = 0; i < n; ++i) text += alphabet[random() % letters];
     const long len = long(text.size());
     KvfCursor read;
     read.set(text.data(), len);
     for (long outer = 0; outer < len; ++outer) {
-      if (text[size_t(outer)] != '{') continue;
+      const char open = text[size_t(outer)];
+      if (open != '{' && open != '(') continue;
       read.set_pos(outer);
       long start = 0, size = 0;
-      if (!read.get_body_range('{', '}', start, size)) continue;
+      if (!read.get_body_range(open, open == '{' ? '}' : ')', start, size)) continue;
       KvfNarrow body(read, start, size);
       for (long inner = 0; inner < size; ++inner) {
         if (text[size_t(start + inner)] != '{') continue;
