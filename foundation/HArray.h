@@ -246,6 +246,7 @@ class HArray {
     if (i >= m_count || j >= m_count) return false;
     Locked lock(*this);
     Swap(Element(i), Element(j));
+    if (i != j) m_sorted = 0;  // the halving searches trust the flag
     return true;
   }
 

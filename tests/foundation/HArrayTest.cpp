@@ -174,6 +174,10 @@ TEST(HArray, SortIsStableAndRemembersItIsSorted) {
   EXPECT_FALSE(a.IsSorted());
   EXPECT_TRUE(a.Sort());
   EXPECT_GT(a.compares, 0);
+  EXPECT_TRUE(a.Swap(1, 1));  // a slot with itself keeps the order
+  EXPECT_TRUE(a.IsSorted());
+  EXPECT_TRUE(a.Swap(0, 1));
+  EXPECT_FALSE(a.IsSorted());
 }
 
 TEST(HArray, LocksNest) {
