@@ -270,12 +270,15 @@ std::string_view TakeGroup(Bracket kind, std::string_view text, std::size_t& pos
 template <class Take>
 void CutItems(std::string_view body, Take take) {
   std::size_t i = 0;
+  // One record for every item, each of its parts set for each: made afresh
+  // for each item, its clearing cost more than the cut of most items.
+  Item item;
   while (i < body.size()) {
     const char c = body[i];
-    Item item;
     if (c == '&' || c == '#' || c == '|') {
       item.name = item.text = body.substr(i, 1);
       item.kind = KindOf(item.name);
+      item.attribute = item.parameter = item.body = {};
       take(item);
       ++i;
     } else if (c == '\\') {
