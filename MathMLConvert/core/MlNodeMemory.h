@@ -36,7 +36,8 @@ struct FreeSlot {
 
 // The thread's free slots by size class (steps of kSlotStep). Plain data,
 // so that it is reached without a call; the thread's end is seen to by
-// MlNodeMemory.cpp, which opens the lists on the thread's first free.
+// MlNodeMemory.cpp, which opens the lists on the thread's first slot that
+// they do not serve (an empty list, or a free before the lists are open).
 struct FreeLists {
   FreeSlot* free[kLargestSlot / kSlotStep];
   bool open;  // slots may be given back here: the thread's end hands them on
