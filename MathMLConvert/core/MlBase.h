@@ -46,6 +46,9 @@ std::string MlWrittenText(Write&& write) {
 class CMlBase {
  public:
   explicit CMlBase(int kind = kMlKindNone) : m_iKind(kind) {}
+  // A node made with its record: copied once, not made empty and then
+  // assigned (a reader makes a record for nearly every leaf).
+  CMlBase(int kind, const CMlAttribute& attribute) : m_iKind(kind), m_Attribute(attribute) {}
   virtual ~CMlBase() = default;
   CMlBase(const CMlBase&) = delete;
   CMlBase& operator=(const CMlBase&) = delete;

@@ -190,13 +190,25 @@ struct LatexReplaceRow {
 };
 const LatexReplaceRow astReplaceLatex[] = {{187, "="}, {378, "+"}, {291, "-"}};
 
-// Ascending: a symbol's class is found by a binary search.
 constexpr int kUpperGreek[] = {0,  2,  5,  7,  10, 11, 14, 16, 18, 19, 27, 28,
                                29, 30, 32, 33, 34, 36, 41, 44, 45, 48, 52, 53};
 constexpr int kLowerGreek[] = {57,  81,  133, 163, 183, 189, 197, 233, 239, 240, 294, 339,
                                347, 348, 375, 376, 391, 400, 418, 458, 460, 498, 528, 530};
-static_assert(std::is_sorted(std::begin(kUpperGreek), std::end(kUpperGreek)) &&
-              std::is_sorted(std::begin(kLowerGreek), std::end(kLowerGreek)));
+
+// A symbol's Greek class by its id, looked up for every symbol read.
+enum class GreekClass : unsigned char { kNone, kUpper, kLower };
+constexpr std::size_t kGreekIdLimit = 1 + std::max(*std::max_element(std::begin(kUpperGreek), std::end(kUpperGreek)),
+                                                    *std::max_element(std::begin(kLowerGreek), std::end(kLowerGreek)));
+constexpr auto kGreekClassOfId = [] {
+  std::array<GreekClass, kGreekIdLimit> classes{};
+  for (int id : kUpperGreek) classes[id] = GreekClass::kUpper;
+  for (int id : kLowerGreek) classes[id] = GreekClass::kLower;
+  return classes;
+}();
+
+GreekClass GreekClassOf(int id) {
+  return id >= 0 && static_cast<std::size_t>(id) < kGreekIdLimit ? kGreekClassOfId[id] : GreekClass::kNone;
+}
 
 // Compared by length first: a word is looked up for every character run.
 constexpr std::string_view kFaceNone[] = {"arccos", "arcsin", "arctan", "arg",   "bmod",   "cosh",   "cos",  "cosec",
@@ -473,13 +485,9 @@ int CMlEntities::GetImportSymbolByLatex(const std::string& source) {
   return -1;
 }
 
-bool CMlEntities::IsUpperGreek(int id) {
-  return std::binary_search(std::begin(kUpperGreek), std::end(kUpperGreek), id);
-}
+bool CMlEntities::IsUpperGreek(int id) { return GreekClassOf(id) == GreekClass::kUpper; }
 
-bool CMlEntities::IsLowerGreek(int id) {
-  return std::binary_search(std::begin(kLowerGreek), std::end(kLowerGreek), id);
-}
+bool CMlEntities::IsLowerGreek(int id) { return GreekClassOf(id) == GreekClass::kLower; }
 
 bool CMlEntities::IsFaceNoneString(const std::string& word) {
   if (word.empty() || word.size() >= kFaceNoneLengthLimit || !(kFaceNoneLengths[static_cast<unsigned char>(word.front())] >> word.size() & 1))

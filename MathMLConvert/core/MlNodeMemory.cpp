@@ -2,31 +2,27 @@
 
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
-
-#include "platform/base/Sanitizers.h"
 
 namespace mlnodes {
 
+namespace detail {
+
 namespace {
 
-constexpr std::size_t kStep = 16;
-constexpr std::size_t kClasses = kLargestSlot / kStep;
+constexpr std::size_t kClasses = kLargestSlot / kSlotStep;
 constexpr std::size_t kBlockBytes = std::size_t(64) << 10;
 
-struct FreeSlot {
-  FreeSlot* next;
-};
-
-std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kStep; }
-std::size_t SlotBytes(std::size_t c) { return (c + 1) * kStep; }
+std::size_t SlotBytes(std::size_t c) { return (c + 1) * kSlotStep; }
 
 // Free slots by class and the unused rest of a block.
 struct Slots {
-  FreeSlot* free[kClasses] = {};
+  FreeSlot** free;
   char* fresh = nullptr;
   char* fresh_end = nullptr;
 
+  explicit Slots(FreeSlot** lists) : free(lists) {}
   void* Pop(std::size_t c) {
     FreeSlot* slot = free[c];
     free[c] = slot->next;
@@ -46,7 +42,8 @@ struct Slots {
 // is good for the whole of the process).
 struct Reserve {
   std::mutex mutex;
-  Slots slots;  // free slots of ended threads; the rest of a block for threads that have ended
+  FreeSlot* lists[kClasses] = {};
+  Slots slots{lists};  // free slots of ended threads; the rest of a block for threads that have ended
   std::vector<std::pair<char*, char*>> rests;  // the unused rests of ended threads' blocks
   std::vector<void*> blocks;
 
@@ -71,8 +68,11 @@ Reserve& TheReserve() {
   return *reserve;
 }
 
-// The slots of this thread; handed to the reserve when the thread ends.
+// This thread's lists and the rest of its block, handed to the reserve
+// when the thread ends. Made on the thread's first slot taken or given back
+// outside the lists, before the lists open.
 struct ThreadSlots : Slots {
+  ThreadSlots() : Slots(t_freeLists.free) { t_freeLists.open = true; }
   ~ThreadSlots();
 };
 
@@ -88,6 +88,7 @@ ThreadSlots::~ThreadSlots() {
     while (free[c] != nullptr) reserve.slots.Push(Pop(c), c);
   }
   if (fresh != fresh_end) reserve.rests.emplace_back(fresh, fresh_end);
+  t_freeLists.open = false;
   t_ended = true;
 }
 
@@ -114,18 +115,21 @@ void* Refill(Slots& mine, std::size_t c) {
   return mine.Cut(c);
 }
 
-// What the thread's lists cannot serve: a large object, an empty list, a
-// thread whose slots are gone. Kept out of Allocate and Free, whose common
-// case then saves nothing for the calls these make.
-[[gnu::noinline]] void* AllocateElsewhere(std::size_t bytes) {
+}  // namespace
+
+void* AllocateElsewhere(std::size_t bytes) {
   if (bytes > kLargestSlot) return ::operator new(bytes);
   const std::size_t c = ClassOf(bytes);
   return t_ended ? AllocateShared(c) : Refill(t_slots, c);
 }
 
-[[gnu::noinline]] void FreeElsewhere(void* slot, std::size_t bytes) noexcept {
+void FreeElsewhere(void* slot, std::size_t bytes) noexcept {
   if (bytes > kLargestSlot) {
     ::operator delete(slot);
+    return;
+  }
+  if (!t_ended) {
+    t_slots.Push(slot, ClassOf(bytes));  // opens the lists
     return;
   }
   Reserve& reserve = TheReserve();
@@ -133,37 +137,10 @@ void* Refill(Slots& mine, std::size_t c) {
   reserve.slots.Push(slot, ClassOf(bytes));
 }
 
-}  // namespace
-
-void* Allocate(std::size_t bytes) {
-  if (bytes <= kLargestSlot && !t_ended) {
-    Slots& mine = t_slots;
-    const std::size_t c = ClassOf(bytes);
-    if (mine.free[c] != nullptr) return mine.Pop(c);
-  }
-  return AllocateElsewhere(bytes);
-}
-
-void Free(void* slot, std::size_t bytes) noexcept {
-  if (slot == nullptr) return;
-  if (bytes <= kLargestSlot && !t_ended) {
-    t_slots.Push(slot, ClassOf(bytes));
-    return;
-  }
-  FreeElsewhere(slot, bytes);
-}
-
-void* NewNode(std::size_t bytes) { return DZ_UNDER_ADDRESS_SANITIZER ? ::operator new(bytes) : Allocate(bytes); }
-
-void DeleteNode(void* node, std::size_t bytes) noexcept {
-  if (DZ_UNDER_ADDRESS_SANITIZER)
-    ::operator delete(node);
-  else
-    Free(node, bytes);
-}
+}  // namespace detail
 
 std::size_t BlockCount() {
-  Reserve& reserve = TheReserve();
+  detail::Reserve& reserve = detail::TheReserve();
   std::lock_guard lock(reserve.mutex);
   return reserve.blocks.size();
 }

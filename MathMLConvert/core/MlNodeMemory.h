@@ -10,25 +10,82 @@
 // the one that made it joins the freeing thread's lists. A thread that ends
 // hands its free slots and the rest of its block to the next thread that
 // needs slots. Larger objects come from the general heap.
+//
+// A slot taken from or given back to the thread's lists is a few
+// instructions in the caller, the size class known where it is compiled:
+// a call for each node made and freed cost more than the lists' work.
 #pragma once
 
 #include <cstddef>
+#include <new>
+
+#include "platform/base/Sanitizers.h"
 
 namespace mlnodes {
 
 // The largest object the lists serve.
 inline constexpr std::size_t kLargestSlot = 1024;
 
+namespace detail {
+
+inline constexpr std::size_t kSlotStep = 16;
+
+struct FreeSlot {
+  FreeSlot* next;
+};
+
+// The thread's free slots by size class (steps of kSlotStep). Plain data,
+// so that it is reached without a call; the thread's end is seen to by
+// MlNodeMemory.cpp, which opens the lists on the thread's first slot that
+// they do not serve (an empty list, or a free before the lists are open).
+struct FreeLists {
+  FreeSlot* free[kLargestSlot / kSlotStep];
+  bool open;  // slots may be given back here: the thread's end hands them on
+};
+inline constinit thread_local FreeLists t_freeLists{};
+
+constexpr std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kSlotStep; }
+
+// What the thread's lists cannot serve: a large object, an empty list, a
+// thread whose lists are not open.
+void* AllocateElsewhere(std::size_t bytes);
+void FreeElsewhere(void* slot, std::size_t bytes) noexcept;
+
+}  // namespace detail
+
 // A slot of at least bytes (16-byte aligned); throws std::bad_alloc when no
 // memory can be had.
-void* Allocate(std::size_t bytes);
+inline void* Allocate(std::size_t bytes) {
+  if (bytes <= kLargestSlot) {
+    detail::FreeSlot*& list = detail::t_freeLists.free[detail::ClassOf(bytes)];
+    if (detail::FreeSlot* slot = list) {
+      list = slot->next;
+      return slot;
+    }
+  }
+  return detail::AllocateElsewhere(bytes);
+}
+
 // Gives back what Allocate(bytes) returned; null is ignored.
-void Free(void* slot, std::size_t bytes) noexcept;
+inline void Free(void* slot, std::size_t bytes) noexcept {
+  if (slot == nullptr) return;
+  if (bytes <= kLargestSlot && detail::t_freeLists.open) {
+    detail::FreeSlot*& list = detail::t_freeLists.free[detail::ClassOf(bytes)];
+    list = new (slot) detail::FreeSlot{list};
+    return;
+  }
+  detail::FreeElsewhere(slot, bytes);
+}
 
 // The memory of a node object: Allocate and Free, but the general heap in a
 // build with AddressSanitizer, so that the sanitizer sees every node's life.
-void* NewNode(std::size_t bytes);
-void DeleteNode(void* node, std::size_t bytes) noexcept;
+inline void* NewNode(std::size_t bytes) { return DZ_UNDER_ADDRESS_SANITIZER ? ::operator new(bytes) : Allocate(bytes); }
+inline void DeleteNode(void* node, std::size_t bytes) noexcept {
+  if (DZ_UNDER_ADDRESS_SANITIZER)
+    ::operator delete(node);
+  else
+    Free(node, bytes);
+}
 
 // The same memory for the lists nodes hold (a container's children, a
 // script node's scripts): a reader makes one for nearly every container,

@@ -13,6 +13,8 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   // 3 "\MSD", 4 to 6 "\MSH(3)" to "\MSH(5)".
   CMlCharacter(std::string text, bool word, int strutKind)
       : CMlBase(kMlKindCharacter), m_strText(std::move(text)), m_bWord(word), m_iStrut(strutKind) {}
+  CMlCharacter(std::string text, bool word, int strutKind, const CMlAttribute& attribute)
+      : CMlBase(kMlKindCharacter, attribute), m_strText(std::move(text)), m_bWord(word), m_iStrut(strutKind) {}
 
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;

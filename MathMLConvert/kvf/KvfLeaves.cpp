@@ -37,16 +37,20 @@ int StyleFace(const CMlKvfReader& reader, int style) {
   return reader.Policy().textFaces && face == 0 && style == kLetterStyle ? 1 : face;
 }
 
-// The attribute of a character node of a class, from the item's list L,
-// set in the node's own record a.
-void SetCharacterAttribute(const CMlKvfReader& reader, const CMlAttribute& list, int style, const std::string& text,
-                           bool singleClass, CMlAttribute& a) {
+// The record a character node of a class starts from: the item's list L
+// when it is set, else the style's.
+const CMlAttribute& CharacterRecord(const CMlKvfReader& reader, const CMlAttribute& list, int style) {
+  return list.m_bSet ? list : reader.StyleAttribute(style);
+}
+
+// The face of a character node of a class whose record a started as
+// CharacterRecord.
+void SetCharacterFace(const CMlKvfReader& reader, const CMlAttribute& list, int style, const std::string& text,
+                      bool singleClass, CMlAttribute& a) {
   if (!list.m_bSet) {
-    a = reader.StyleAttribute(style);
     if (singleClass && CMlEntities::IsFaceNoneString(text)) a.m_iFace = 0;
     return;
   }
-  a = list;
   const int index = list.m_iStyle;
   if (index == -1) {
     if (a.m_iFace == 0) a.m_iFace = StyleFace(reader, style);
@@ -91,14 +95,14 @@ int OwnListLetterStyle(const CMlAttribute& list) {
   return list.m_iStyle == -1 && list.m_SizeRecord.index == kSymbolSize ? kOtherStyle : kLetterStyle;
 }
 
-CMlCharacter& AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, std::string text, int style,
+CMlCharacter& AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, std::string&& text, int style,
                               bool singleClass, int strut, CMlTemplate& container) {
   // Letters the capital rule makes upright say their style, as letters
   // given the math style do: the writers set them upright by it.
   const bool uprightLetter = !list.m_bSet && style == kOtherStyle && !text.empty() && IsLetter(text[0]);
-  CMlCharacter* node = container.AddChild(std::make_unique<CMlCharacter>(std::move(text), false, strut));
-  // Set in place: the record is the node's largest part.
-  SetCharacterAttribute(reader, list, style, node->m_strText, singleClass, node->m_Attribute);
+  CMlCharacter* node = container.AddChild(
+      std::make_unique<CMlCharacter>(std::move(text), false, strut, CharacterRecord(reader, list, style)));
+  SetCharacterFace(reader, list, style, node->m_strText, singleClass, node->m_Attribute);
   if (uprightLetter) node->m_Attribute.m_iStyle = kOtherStyle;
   return *node;
 }

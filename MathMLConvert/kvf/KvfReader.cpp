@@ -386,12 +386,8 @@ bool CMlKvfReader::SizeOfIndex(int index, double& points) const {
   return std::as_const(m_Context).Settings().PointsOfSize(drawn, points);
 }
 
-const CMlAttribute& CMlKvfReader::StyleAttribute(int n) const {
-  static const CMlAttribute kUnset;
-  return n >= 0 && n < kStyleCount ? m_aStyles[n] : kUnset;
-}
-
 const CMlKvfReader::ListReading CMlKvfReader::kNoList;
+const CMlAttribute CMlKvfReader::kUnsetStyle;
 
 const CMlKvfReader::ListReading& CMlKvfReader::ReadNewList(std::string_view list) const {
   const AttributeList fields(list);

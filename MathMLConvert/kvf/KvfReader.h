@@ -145,8 +145,9 @@ class CMlKvfReader {
   // The number of styles an item can name (0 to 32).
   static constexpr int kStyleCount = 33;
   // The attribute of style n, numbered as items name styles; an unset one
-  // outside them.
-  const CMlAttribute& StyleAttribute(int n) const;
+  // outside them. Asked for most characters read: inline, the unset record
+  // a plain static with no guard.
+  const CMlAttribute& StyleAttribute(int n) const { return n >= 0 && n < kStyleCount ? m_aStyles[n] : kUnsetStyle; }
   // An attribute list read on top of style attribute 2; unset when the
   // list is empty. Style index, size (its own or a size index), face and
   // colour number by position, and the nudges when the policy reads them.
@@ -195,6 +196,7 @@ class CMlKvfReader {
   // ReadList of a list other than the last one.
   const ListReading& ReadNewList(std::string_view list) const;
   static const ListReading kNoList;
+  static const CMlAttribute kUnsetStyle;
   CMlAttribute ReadAttribute(const AttributeList& fields) const;
   CMlTemplate::Background ReadBackground(const AttributeList& fields) const;
 

@@ -270,12 +270,15 @@ std::string_view TakeGroup(Bracket kind, std::string_view text, std::size_t& pos
 template <class Take>
 void CutItems(std::string_view body, Take take) {
   std::size_t i = 0;
+  // One record for every item, each of its parts set for each: made afresh
+  // for each item, its clearing cost more than the cut of most items.
+  Item item;
   while (i < body.size()) {
     const char c = body[i];
-    Item item;
     if (c == '&' || c == '#' || c == '|') {
       item.name = item.text = body.substr(i, 1);
       item.kind = KindOf(item.name);
+      item.attribute = item.parameter = item.body = {};
       take(item);
       ++i;
     } else if (c == '\\') {
@@ -481,13 +484,18 @@ std::size_t FindWord(std::string_view text, std::string_view word) {
 }
 
 int ReadInt(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+  // Most numbers start with their first digit.
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (at < end && !digit(*at)) {
+    while (at < end && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
+    if (at < end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+  }
   long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    if (value <= std::numeric_limits<int>::max()) value = value * 10 + (text[i] - '0');
+  for (; at < end && digit(*at); ++at)
+    if (value <= std::numeric_limits<int>::max()) value = value * 10 + (*at - '0');
   if (negative) value = -value;
   if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();

@@ -18,11 +18,9 @@ bool ReadVariable(CMlKvfReader& reader, const kvfscan::Item& sign, bool requireS
 
 void ReadNodeAttribute(CMlKvfReader& reader, const kvfscan::Item& item, const kvfscan::Item& lastItem,
                        const CMlTemplate& parent, CMlBase& node) {
-  CMlAttribute attribute;
   // An attribute list that names what the settings lack does not stop the
-  // reader.
-  reader.GetAttributeIfExist(item.attribute, lastItem, parent, attribute);
-  node.SetAttribute(std::move(attribute));
+  // reader. The record is written in place: the node is new.
+  reader.GetAttributeIfExist(item.attribute, lastItem, parent, node.m_Attribute);
 }
 
 }  // namespace kvftemplates

@@ -27,8 +27,10 @@ bool Unknown(CMlKvfReader& reader) {
 // the template. Each slot of no style of its own says that colour, so that
 // no writer spreads the sign's colour over the content.
 void KeepSlotsInColourAround(CMlBase& node) {
+  // Most signs have no style of their own: asked before the node's class.
+  if (!node.m_Attribute.m_bSet) return;
   auto* sign = dynamic_cast<CMlTemplate*>(&node);
-  if (!sign || !sign->m_Attribute.m_bSet) return;
+  if (!sign) return;
   const CMlAttribute* around = sign->GetExistAttribute();
   const unsigned outerColour = around ? around->m_uiColor : 0;
   if (sign->m_Attribute.m_uiColor == outerColour) return;

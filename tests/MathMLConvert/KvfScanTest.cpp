@@ -116,6 +116,11 @@ TEST(KvfScan, FieldsAndNumbers) {
   EXPECT_EQ(kvfscan::ReadInt("-7"), -7);
   EXPECT_EQ(kvfscan::ReadInt("abc"), 0);
   EXPECT_EQ(kvfscan::ReadInt("99999999999"), 2147483647);
+  EXPECT_EQ(kvfscan::ReadInt("-99999999999"), -2147483647 - 1);
+  EXPECT_EQ(kvfscan::ReadInt("\t +5"), 5);  // blanks, then a sign
+  EXPECT_EQ(kvfscan::ReadInt("0042,7"), 42);
+  EXPECT_EQ(kvfscan::ReadInt(""), 0);
+  EXPECT_EQ(kvfscan::ReadInt("- 3"), 0);  // no blank after the sign
   EXPECT_DOUBLE_EQ(kvfscan::ReadReal(" 12.5pt"), 12.5);
   EXPECT_DOUBLE_EQ(kvfscan::ReadReal("+1e2"), 100);
   EXPECT_DOUBLE_EQ(kvfscan::ReadReal("x"), 0);
