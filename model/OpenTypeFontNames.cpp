@@ -11,6 +11,7 @@
 namespace {
 
 std::vector<OTFFullName> g_full_names;
+unsigned g_full_names_generation = 0;
 
 std::string_view view(const unsigned char* p) { return {reinterpret_cast<const char*>(p + 1), p[0]}; }
 
@@ -165,6 +166,7 @@ OTFFullName otf_full_name(const unsigned char* pascalName) {
 
 void otf_set_installed_full_names(const std::vector<OTFFullName>& names) {
   g_full_names = names;
+  ++g_full_names_generation;
   for (OTFFullName& r : g_full_names) {
     r.name[0] = std::min<unsigned char>(r.name[0], 62);
     r.name[1 + r.name[0]] = 0;
@@ -173,3 +175,6 @@ void otf_set_installed_full_names(const std::vector<OTFFullName>& names) {
 }
 
 const std::vector<OTFFullName>& otf_installed_full_names() { return g_full_names; }
+FontNamesGeneration font_names_generation() {
+  return {unsigned(FMGetFontServiceGeneration()), g_full_names_generation};
+}

@@ -53,3 +53,13 @@ void otf_set_installed_full_names(const std::vector<OTFFullName>& names);
 const std::vector<OTFFullName>& otf_installed_full_names();
 // A record of a Pascal name (cut to 62 bytes).
 OTFFullName otf_full_name(const unsigned char* pascalName);
+
+// What a style's font name is turned into, and back, depends on the fonts
+// installed and on the list of full names: an answer holds while both
+// generations stand.
+struct FontNamesGeneration {
+  unsigned fonts = 0;
+  unsigned full_names = 0;
+  bool operator==(const FontNamesGeneration&) const = default;
+};
+FontNamesGeneration font_names_generation();

@@ -1,7 +1,9 @@
 #include "model/kvf/KvfReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -404,6 +406,45 @@ void ShowFileFormatVersionAlert(bool newer, KvfLoadTables& t) {
 
 // ---- Settings ----
 
+namespace {
+
+// The load tables a settings section reads into lie together, from the
+// style table to the right arrow's pieces: they are kept and compared as
+// those bytes (equal bytes are equal tables; padding that differs costs a
+// section read, no more).
+constexpr size_t kSettingTablesBegin = offsetof(KvfLoadTables, style_tbl);
+constexpr size_t kSettingTablesEnd =
+    offsetof(KvfLoadTables, DefaultRightArrowGlyphTbl) + sizeof(KvfLoadTables::DefaultRightArrowGlyphTbl);
+static_assert(kSettingTablesBegin == 0 && kSettingTablesEnd <= offsetof(KvfLoadTables, creatorName),
+              "the tables the settings set come first, the information after them");
+using SettingTables = std::array<unsigned char, kSettingTablesEnd - kSettingTablesBegin>;
+
+unsigned char* setting_tables(KvfLoadTables& t) { return reinterpret_cast<unsigned char*>(&t) + kSettingTablesBegin; }
+
+}  // namespace
+
+// The settings section a thread read last, with everything reading it
+// depends on besides its bytes (the text's version, whether colours are
+// read, the installed fonts' names, the tables it began from: the
+// preferences' defaults, which may change between documents), the tables
+// it left and the lines it took beyond them. One program's texts carry the
+// same section, and its 300 lines were most of a small equation's load.
+struct CKvfReader::SettingsMemo {
+  bool known = false;
+  std::string section;
+  SInt32 version = 0;
+  bool header_only = false;
+  FontNamesGeneration fonts;
+  SettingTables start{};
+  SettingTables made{};
+  std::vector<SettingsEffect> effects;
+};
+
+CKvfReader::SettingsMemo& CKvfReader::settings_memo() {
+  thread_local SettingsMemo memo;
+  return memo;
+}
+
 bool CKvfReader::eq_load_settings() {
   m_new_color_loaded = false;
   if (m_cursor.skip_control_char() < 0) return false;
@@ -416,20 +457,65 @@ bool CKvfReader::eq_load_settings() {
     note_loss("the settings are missing");
     return false;
   }
+  // The section read last is found again by its bytes, not by a scan.
+  const SettingsMemo& memo = settings_memo();
   long start = 0, size = 0;
-  if (!m_cursor.get_body_range('{', '}', start, size)) {
+  if (!(memo.known && m_cursor.get_same_body_range('{', memo.section, '}', start, size)) &&
+      !m_cursor.get_body_range('{', '}', start, size)) {
     note_loss("settings that do not close");
     return false;
   }
   KvfNarrow group(m_cursor, start, size);
   m_doc.m_colors->resetTransferedIndexCount();
+  if (!repeat_settings(std::string_view(m_cursor.in(), size_t(m_cursor.len())))) read_settings_lines();
+  if (m_doc.m_colors->getUsedCount() == 0) m_doc.m_colors->setDefaultDocumentColor();
+  return true;
+}
+
+void CKvfReader::forget_settings() { settings_memo().known = false; }
+
+bool CKvfReader::repeat_settings(std::string_view section) {
+  const SettingsMemo& memo = settings_memo();
+  unsigned char* tables = setting_tables(m_tables);
+  if (!memo.known || memo.version != version() || memo.header_only != m_header_only ||
+      !(memo.fonts == font_names_generation()) || memo.section != section ||
+      std::memcmp(tables, memo.start.data(), memo.start.size()) != 0)
+    return false;
+  std::memcpy(tables, memo.made.data(), memo.made.size());
+  m_settings_effects = memo.effects;
+  for (const SettingsEffect& effect : m_settings_effects) apply(effect);
+  return true;
+}
+
+void CKvfReader::read_settings_lines() {
+  const std::string_view section(m_cursor.in(), size_t(m_cursor.len()));
+  SettingTables start;
+  std::memcpy(start.data(), setting_tables(m_tables), start.size());
+  const long cautions = m_cursor.cautions();
+  m_settings_effects.clear();
   // Style lines are numbered in the file order; the entries they leave alone
   // must come out of the final conversion as they went in.
   if (version() > 0) ConvertToOldStyleTableOrderForSaving(m_tables.style_tbl);
+  std::string_view command;
   while (m_cursor.skip_control_char() >= 0 && m_cursor.get_command(command))
     if (!eq_load_item(command)) m_cursor.skip_unsupport_command();
   finish_settings();
-  return true;
+  // A section that needed a caution is read again next time, to show it.
+  if (m_cursor.cautions() != cautions) return;
+  SettingsMemo& memo = settings_memo();
+  memo.known = false;
+  try {
+    memo.section.assign(section);
+    memo.effects = m_settings_effects;
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  memo.version = version();
+  memo.header_only = m_header_only;
+  memo.fonts = font_names_generation();
+  memo.start = start;
+  std::memcpy(memo.made.data(), setting_tables(m_tables), memo.made.size());
+  memo.known = true;
 }
 
 // The settings hold some 300 items, each looked up by its name: the names
@@ -551,23 +637,40 @@ bool CKvfReader::eq_load_font() {
   KvfParams p;
   SInt32 index = 0;
   if (!params(p) || p.count() < 2 || !p.get_int(0, index) || p.blank(1)) return false;
+  SettingsEffect font{SettingsEffect::kFont, index, {}, {}};
+  p.get_pascal(1, font.font_name, 255);
+  take(font);
+  return true;
+}
+
+void CKvfReader::take_font(SInt32 index, const unsigned char* name) {
   __fontinfo_t key;
   key.index = index;
-  if (m_fonts.Search(key) != nullptr) return true;
+  if (m_fonts.Search(key) != nullptr) return;
   auto* entry = new __fontinfo_t;
   entry->index = index;
-  Str255 name;
-  p.get_pascal(1, name, 255);
   entry->name = name;
   if (!m_fonts.Insert(entry)) {
     delete entry;
-    return true;
+    return;
   }
   if (!is_installed(name)) {
     if (!m_missing_fonts.is_empty()) m_missing_fonts.ncat(", ", 2);
     m_missing_fonts.cat(name);
   }
-  return true;
+}
+
+void CKvfReader::take(const SettingsEffect& effect) {
+  apply(effect);
+  m_settings_effects.push_back(effect);
+}
+
+void CKvfReader::apply(const SettingsEffect& effect) {
+  switch (effect.kind) {
+    case SettingsEffect::kFont: return take_font(SInt32(effect.number), effect.font_name);
+    case SettingsEffect::kColor: return merge_color(effect.color);
+    case SettingsEffect::kBackColor: return take_back_color(effect.number);
+  }
 }
 
 bool CKvfReader::eq_load_glyph() {
@@ -620,7 +723,7 @@ bool CKvfReader::eq_load_color_new() {
   u.weight = weight;
   u.overprint = SInt16(overprint);
   derive_rgb(u);
-  merge_color(u);
+  take({SettingsEffect::kColor, 0, {}, u});
   m_new_color_loaded = true;
   return true;
 }
@@ -643,7 +746,7 @@ bool CKvfReader::eq_load_color() {
   u.overprint = kOverprintAuto;
   u.weight = weight;
   derive_rgb(u);
-  merge_color(u);
+  take({SettingsEffect::kColor, 0, {}, u});
   return true;
 }
 
@@ -677,9 +780,11 @@ bool CKvfReader::eq_load_bkcolor() {
   KvfParams p;
   long long id = 0;
   if (!params(p) || p.count() < 1 || !p.get_long(0, id)) return false;
-  m_tables.backcolor = id > 1 ? mapped_color(id) : 0;
+  take({SettingsEffect::kBackColor, id, {}, {}});
   return true;
 }
+
+void CKvfReader::take_back_color(long long id) { m_tables.backcolor = id > 1 ? mapped_color(id) : 0; }
 
 bool CKvfReader::eq_load_arrow(GLYPH& glyph, GLYPH_PIECE* pieces) {
   KvfParams p;
@@ -746,7 +851,6 @@ bool CKvfReader::eq_load_no_UC_Variable() {
 
 void CKvfReader::finish_settings() {
   KvfLoadTables& t = m_tables;
-  if (m_doc.m_colors->getUsedCount() == 0) m_doc.m_colors->setDefaultDocumentColor();
   const SInt32 v = version();
   // Texts before 3.9 had no operator styles (entries 30-32 in file order, one
   // per group of ten); each takes the first style of its group.

@@ -73,6 +73,11 @@ class CKvfReader {
   // when the settings section was read.
   bool eq_load_header_only(const char* text);
 
+  // Forgets the thread's memo of the settings section read last (see
+  // eq_load_settings): the next section is read line by line. For tests that
+  // compare the two ways.
+  static void forget_settings();
+
   // What the last load read: its tables, and the names of the fonts its text
   // named that are not installed, separated by ", ".
   const KvfLoadTables& tables() const { return m_tables; }
@@ -144,6 +149,12 @@ class CKvfReader {
 
   // True when the section was there and read.
   bool eq_load_settings();
+  // The lines of the section under the cursor, read into the tables.
+  void read_settings_lines();
+  // What reading the section did again, from a thread's memo of the last
+  // section read: false, nothing done, unless it is the same section read
+  // from the same start.
+  bool repeat_settings(std::string_view section);
   void reset_load_tables();
   bool eq_load_item(std::string_view command);
   bool eq_load_style();
@@ -166,6 +177,24 @@ class CKvfReader {
   void finish_settings();
   // Adds a colour read from a "\CLR" or "\COLOR" line to the document's table.
   void merge_color(const COLOR_UNIT& color);
+
+  // A settings line that acts on more than the load tables: a font of the
+  // text's font list, a colour merged into the document's table, or the
+  // background colour (a colour id as the table maps it).
+  struct SettingsEffect {
+    enum Kind : UInt8 { kFont, kColor, kBackColor } kind;
+    long long number;  // the font's index, the background's colour id
+    Str255 font_name;
+    COLOR_UNIT color;
+  };
+  // Does what the line says and notes it, so that the same section can be
+  // done again for another document (apply).
+  void take(const SettingsEffect& effect);
+  void apply(const SettingsEffect& effect);
+  void take_font(SInt32 index, const unsigned char* name);
+  void take_back_color(long long id);
+  struct SettingsMemo;
+  static SettingsMemo& settings_memo();
 
   CEq* eq_load_content(EQSIZE size);
 
@@ -195,6 +224,9 @@ class CKvfReader {
   // each one against the table is not free, so past a limit the rest are
   // ignored (with the caution alert).
   SInt32 m_colors_taken = 0;
+  // The lines of the settings section read last that act beyond the tables,
+  // in the text's order.
+  std::vector<SettingsEffect> m_settings_effects;
   SInt32 m_depth = 0;
   long m_nodes = 0;
   SInt16 m_auto_style = 0;

@@ -644,6 +644,25 @@ bool KvfCursor::get_line_body_range(char open, char close, long& start, long& si
   return true;
 }
 
+bool KvfCursor::get_same_body_range(char open, std::string_view body, char close, long& start, long& size) {
+  const long n = long(body.size());
+  if (peek() != static_cast<unsigned char>(open) || m_pos + n + 2 > m_len || m_in[m_pos + 1 + n] != close ||
+      std::memcmp(m_in + m_pos + 1, body.data(), body.size()) != 0)
+    return false;
+  // A body of bytes below 0x80 is scanned byte by byte or block by block
+  // alike, and the scan that found its close looked at no byte after it.
+  long at = 0;
+  for (; at + kByteBlock <= n; at += kByteBlock)
+    if (BlockHighBytes(body.data() + at) != 0) return false;
+  if (std::any_of(body.begin() + at, body.end(), [](char c) { return is_high(static_cast<unsigned char>(c)); }))
+    return false;
+  start = m_pos + 1;
+  size = n;
+  m_pos = start + n + 1;
+  skip_control_char();
+  return true;
+}
+
 long KvfCursor::get_body_size(char open, char close) {
   long start = 0, size = 0;
   return get_body_range(open, close, start, size) ? size : 0;
@@ -709,6 +728,7 @@ void KvfCursor::skip_unsupport_command() {
 }
 
 void KvfCursor::caution(std::string_view reason) {
+  ++m_cautions;
   if (m_alert_shown != nullptr) {
     if (*m_alert_shown) return;
     *m_alert_shown = true;

@@ -344,6 +344,13 @@ class KvfCursor {
   // the next line): the close the scan finds when it lies on the group's
   // line, else the last close of that line, else the line's end.
   bool get_line_body_range(char open, char close, long& start, long& size);
+  // At open: when the group's bytes are those of body (a group's bytes as
+  // get_body_range found them in some text) and close follows them, the
+  // range get_body_range gives, found by comparing instead of scanning for
+  // the close. Only a body with no byte of 0x80 and above is taken (the
+  // two-byte rule may look past a close); else, and when the bytes differ,
+  // false with nothing consumed.
+  bool get_same_body_range(char open, std::string_view body, char close, long& start, long& size);
   // Reads a parameter group into params; false (with the alert) as get_body.
   bool get_params(char open, char close, KvfParams& params);
   // At open: when the group's bytes are those of body, a plain group's, and
@@ -358,6 +365,9 @@ class KvfCursor {
   // The caution alert that not all of the text could be read, naming why
   // ("a group that does not close").
   void caution(std::string_view reason);
+  // The cautions asked for so far, shown or not: whether a stretch of text
+  // was read without one.
+  long cautions() const { return m_cautions; }
 
  private:
   friend class KvfNarrow;
@@ -380,6 +390,7 @@ class KvfCursor {
   long m_pos = 0;
   long m_len = 0;
   bool* m_alert_shown = nullptr;
+  long m_cautions = 0;
   // The whole text, of which m_in is a part.
   const char* m_text = nullptr;
   long m_text_len = 0;
