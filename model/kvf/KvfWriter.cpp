@@ -1,8 +1,11 @@
 #include "model/kvf/KvfWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <new>
+#include <type_traits>
 
 #include "model/OpenTypeFontNames.h"
 #include "model/kvf/KvfFontMemo.h"
@@ -70,6 +73,90 @@ class ScratchText {
   }
   std::string& m_text;
 };
+
+// Everything the settings' table lines are written from, in a form compared
+// as bytes: the styles' names and faces, the size and spacing tables (units
+// and the values' bits), the gaps, the fonts' names, the arrows, the keyword
+// form and the fonts' names installed (a style's font is written as its
+// family). Made from zero, so that no byte is left to chance.
+struct TableLinesSource {
+  struct Style {
+    Str63 name;
+    SInt16 face;
+  };
+  struct Length {
+    UInt32 unit;
+    UInt32 value;
+  };
+  struct Arrow {
+    SInt32 count, value, width, height;
+    GLYPH_PIECE pieces[kGlyphPieceCount];
+  };
+  Style styles[kStyleTableCount];
+  Length sizes[kSizeTableCount];
+  Length spacings[kSpacingTableCount];
+  UInt8 gaps[kGapTableSize];
+  Str63 fonts[kFontTableCount];
+  Arrow left, right;
+  FontNamesGeneration names;
+  UInt32 short_keywords;
+
+  void describe(const CEqn& doc, bool short_keys) {
+    std::memset(static_cast<void*>(this), 0, sizeof *this);
+    for (SInt32 i = 0; i < kStyleTableCount; ++i) {
+      copy_name(styles[i].name, doc.m_style[i].name, std::min<UInt8>(doc.m_style[i].name[0], 63));
+      styles[i].face = doc.m_style[i].face;
+    }
+    describe_lengths(sizes, doc.m_size);
+    describe_lengths(spacings, doc.m_spacing);
+    std::memcpy(gaps, doc.m_gap, sizeof gaps);
+    for (SInt32 i = 0; i < kFontTableCount; ++i)
+      copy_name(fonts[i], doc.m_font[i], doc.m_font[i][0] <= 63 ? doc.m_font[i][0] : 0);
+    describe_arrow(left, doc.m_left_arrow, doc.m_left_arrow_pieces);
+    describe_arrow(right, doc.m_right_arrow, doc.m_right_arrow_pieces);
+    names = font_names_generation();
+    short_keywords = short_keys ? 1 : 0;
+  }
+  bool operator==(const TableLinesSource& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
+
+ private:
+  // A Pascal name's length and the bytes of it that are written (a style's
+  // first 63, a font's none when it claims more).
+  static void copy_name(Str63 to, const Str63 from, size_t written) {
+    to[0] = from[0];
+    std::memcpy(to + 1, from + 1, written);
+  }
+  template <size_t N>
+  static void describe_lengths(Length (&to)[N], const HUnit (&from)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+      to[i].unit = UInt32(UInt8(from[i].unit()));
+      const float value = from[i].value();
+      std::memcpy(&to[i].value, &value, sizeof value);
+    }
+  }
+  static void describe_arrow(Arrow& to, const GLYPH& glyph, const GLYPH_PIECE* pieces) {
+    to.count = glyph.count;
+    to.value = glyph.value;
+    to.width = glyph.width;
+    to.height = glyph.height;
+    std::memcpy(to.pieces, pieces, sizeof to.pieces);
+  }
+};
+static_assert(std::has_unique_object_representations_v<TableLinesSource>, "no padding: compared as bytes");
+
+// The table lines a thread wrote last, with what they were written from.
+// One program's documents carry the same tables, and their some 250 lines
+// were most of writing a small equation.
+struct TableLinesMemo {
+  bool known = false;
+  TableLinesSource source;
+  std::string lines;
+};
+
+TableLinesMemo& table_lines_memo() {
+  thread_local TableLinesMemo memo;
+  return memo;
+}
 
 // What write puts together, appended to out at once.
 template <typename Write>
@@ -207,43 +294,7 @@ int CKvfWriter::eq_save_setting(std::string& out, EQCOLOR_SAVEMODE mode) {
     kvf_cat(out, "\\SSNAME(");
     kvf_escape_text(out, set_name, true, kTitleBytes);
     kvf_cat(out, ")\r");
-    save_styles(out, short_keywords);
-    const std::string_view size_keyword = short_keywords ? "\\sz(" : "\\SIZE(";
-    for (SInt32 i = 0; i < kSizeTableCount; ++i)
-      kvf_cat(out, size_keyword, long(i), ',', long(m_doc.m_size[i].unit()), ',',
-              KvfGeneral{double(m_doc.m_size[i].value())}, ")\r");
-    const std::string_view spacing_keyword = short_keywords ? "\\sp(" : "\\SPACING(";
-    for (SInt32 i = 0; i < kSpacingTableCount; ++i)
-      kvf_cat(out, spacing_keyword, long(i), ',', long(m_doc.m_spacing[i].unit()), ',',
-              KvfGeneral{double(m_doc.m_spacing[i].value())}, ")\r");
-    constexpr size_t kGapColumns = 11;
-    for (SInt32 row = 0; row < kGapTableSize / SInt32(kGapColumns); ++row) {
-      // The gaps are written as signed numbers.
-      const auto* gaps = reinterpret_cast<const SInt8*>(m_doc.m_gap) + size_t(row) * kGapColumns;
-      kvf_cat(out, "\\GAP(", long(row), KvfCommaList<SInt8>{gaps, kGapColumns}, ")\r");
-    }
-    // The radical's shape as shares: the hook's three steps, where the crook
-    // starts and the tick's rise.
-    const auto s = [this](Sp slot) { return double(m_doc.m_spacing[slot_index(slot)].value()); };
-    const double peak = s(Sp::kRadicalTickPeakX), bottom = s(Sp::kRadicalBottomVertexX);
-    const auto share = [](double v) { return KvfFixed{v / 100, 3}; };
-    kvf_cat(out, "\\ROOT(", share(peak), ',', share(peak + bottom + s(Sp::kRadicalTopVertexX)), ',',
-            share(peak + bottom), ',', share(s(Sp::kRadicalTickHeight)), ',', share(s(Sp::kRadicalTickRise)), ")\r");
-    const std::string_view font_keyword = short_keywords ? "\\mf(" : "\\KVFONTS(";
-    for (SInt32 i = 0; i < kFontTableCount; ++i) {
-      kvf_cat(out, font_keyword, long(i), ',');
-      kvf_escape_text(out, m_doc.m_font[i][0] > 63 ? nullptr : m_doc.m_font[i], false);
-      kvf_cat(out, ")\r");
-    }
-    const auto arrow = [&out](std::string_view keyword, const GLYPH& g, const GLYPH_PIECE* pieces) {
-      kvf_cat(out, keyword, long(g.count), ',', long(g.value), ',', long(g.width), ',', long(g.height));
-      // All five pieces, whatever the count: the reader takes a line of
-      // exactly fourteen numbers.
-      for (SInt32 k = 0; k < kGlyphPieceCount; ++k) kvf_cat(out, ',', long(pieces[k].x), ',', long(pieces[k].y));
-      kvf_cat(out, ")\r");
-    };
-    arrow(short_keywords ? "\\al(" : "\\ARROWLEFT(", m_doc.m_left_arrow, m_doc.m_left_arrow_pieces);
-    arrow(short_keywords ? "\\ar(" : "\\ARROWRIGHT(", m_doc.m_right_arrow, m_doc.m_right_arrow_pieces);
+    save_tables(out, short_keywords);
   }
   save_fonts(out);
   save_colors(out, mode);
@@ -254,6 +305,66 @@ int CKvfWriter::eq_save_setting(std::string& out, EQCOLOR_SAVEMODE mode) {
   kvf_cat(out, "\\NOUCVAR(", long(m_doc.m_no_uc_variable & 1), ")\r");
   kvf_cat(out, "}\r\r");
   return 1;
+}
+
+void CKvfWriter::save_tables(std::string& out, bool short_keywords) {
+  TableLinesMemo& memo = table_lines_memo();
+  TableLinesSource source;
+  source.describe(m_doc, short_keywords);
+  if (memo.known && memo.source == source) {
+    out += memo.lines;
+    return;
+  }
+  const size_t begin = out.size();
+  write_tables(out, short_keywords);
+  memo.known = false;
+  try {
+    memo.lines.assign(out, begin);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  memo.source = source;
+  memo.known = true;
+}
+
+void CKvfWriter::write_tables(std::string& out, bool short_keywords) {
+  save_styles(out, short_keywords);
+  const std::string_view size_keyword = short_keywords ? "\\sz(" : "\\SIZE(";
+  for (SInt32 i = 0; i < kSizeTableCount; ++i)
+    kvf_cat(out, size_keyword, long(i), ',', long(m_doc.m_size[i].unit()), ',',
+            KvfGeneral{double(m_doc.m_size[i].value())}, ")\r");
+  const std::string_view spacing_keyword = short_keywords ? "\\sp(" : "\\SPACING(";
+  for (SInt32 i = 0; i < kSpacingTableCount; ++i)
+    kvf_cat(out, spacing_keyword, long(i), ',', long(m_doc.m_spacing[i].unit()), ',',
+            KvfGeneral{double(m_doc.m_spacing[i].value())}, ")\r");
+  constexpr size_t kGapColumns = 11;
+  for (SInt32 row = 0; row < kGapTableSize / SInt32(kGapColumns); ++row) {
+    // The gaps are written as signed numbers.
+    const auto* gaps = reinterpret_cast<const SInt8*>(m_doc.m_gap) + size_t(row) * kGapColumns;
+    kvf_cat(out, "\\GAP(", long(row), KvfCommaList<SInt8>{gaps, kGapColumns}, ")\r");
+  }
+  // The radical's shape as shares: the hook's three steps, where the crook
+  // starts and the tick's rise.
+  const auto s = [this](Sp slot) { return double(m_doc.m_spacing[slot_index(slot)].value()); };
+  const double peak = s(Sp::kRadicalTickPeakX), bottom = s(Sp::kRadicalBottomVertexX);
+  const auto share = [](double v) { return KvfFixed{v / 100, 3}; };
+  kvf_cat(out, "\\ROOT(", share(peak), ',', share(peak + bottom + s(Sp::kRadicalTopVertexX)), ',',
+          share(peak + bottom), ',', share(s(Sp::kRadicalTickHeight)), ',', share(s(Sp::kRadicalTickRise)), ")\r");
+  const std::string_view font_keyword = short_keywords ? "\\mf(" : "\\KVFONTS(";
+  for (SInt32 i = 0; i < kFontTableCount; ++i) {
+    kvf_cat(out, font_keyword, long(i), ',');
+    kvf_escape_text(out, m_doc.m_font[i][0] > 63 ? nullptr : m_doc.m_font[i], false);
+    kvf_cat(out, ")\r");
+  }
+  const auto arrow = [&out](std::string_view keyword, const GLYPH& g, const GLYPH_PIECE* pieces) {
+    kvf_cat(out, keyword, long(g.count), ',', long(g.value), ',', long(g.width), ',', long(g.height));
+    // All five pieces, whatever the count: the reader takes a line of
+    // exactly fourteen numbers.
+    for (SInt32 k = 0; k < kGlyphPieceCount; ++k) kvf_cat(out, ',', long(pieces[k].x), ',', long(pieces[k].y));
+    kvf_cat(out, ")\r");
+  };
+  arrow(short_keywords ? "\\al(" : "\\ARROWLEFT(", m_doc.m_left_arrow, m_doc.m_left_arrow_pieces);
+  arrow(short_keywords ? "\\ar(" : "\\ARROWRIGHT(", m_doc.m_right_arrow, m_doc.m_right_arrow_pieces);
 }
 
 int CKvfWriter::eq_save_content(std::string& out) {

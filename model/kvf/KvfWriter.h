@@ -63,6 +63,10 @@ class CKvfWriter {
   void reset_font_index();
 
  private:
+  // The style, size, spacing, gap, root, font and arrow lines: as the
+  // thread wrote them last when written from the same tables.
+  void save_tables(std::string& out, bool short_keywords);
+  void write_tables(std::string& out, bool short_keywords);
   void save_styles(std::string& out, bool short_keywords);
   void save_fonts(std::string& out);
   void save_colors(std::string& out, EQCOLOR_SAVEMODE mode);
