@@ -307,21 +307,24 @@ bool ReadsCapitalWordsUpright(std::string_view group) {
 // Every document carries some 3.5 KB of settings, and one program's
 // documents mostly carry the same: reading them was most of the cost of
 // converting a small equation. Each thread keeps the last settings it read,
-// and a text with the very same settings (from the same platform) gets a
+// and a text with the very same settings, from the same platform and
+// creator version (the defaults of missing tables depend on both), gets a
 // copy of them. The group is found by comparing it with the last one, not
 // by scanning its 3.5 KB for its close.
 bool CMlKvfReader::ReadSettingsOrReuse() {
   struct LastRead {
     std::string text;  // empty unless the group closed
     int platform = -1;
+    int version = -1;
+    bool capitalWordsUpright = false;
     std::shared_ptr<const CMlPreference> settings;
   };
   thread_local LastRead last;
   const std::string_view rest = After(m_strText, "\\SETTING");
   std::size_t pos = 0;
   std::string_view group = kvfscan::GetKnownInside(kvfscan::Bracket::kCurly, rest, pos, last.text);
-  if (!group.empty() && last.platform == m_iPlatform) {
-    m_bCapitalWordsUpright = ReadsCapitalWordsUpright(group);
+  if (!group.empty() && last.platform == m_iPlatform && last.version == m_iVersion) {
+    m_bCapitalWordsUpright = last.capitalWordsUpright;
     m_Context.ShareSettings(last.settings);
     return true;
   }
@@ -331,7 +334,8 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
   if (!ReadSettings(group)) return false;
   m_Context.Settings().TakeDefaultsForMissing(static_cast<short>(m_iPlatform), m_iVersion);
   const bool closed = group.data() + group.size() < rest.data() + rest.size();
-  last = {closed ? std::string(group) : std::string(), m_iPlatform, std::as_const(m_Context).Settings().Clone()};
+  last = {closed ? std::string(group) : std::string(), m_iPlatform, m_iVersion, m_bCapitalWordsUpright,
+          std::as_const(m_Context).Settings().Clone()};
   return true;
 }
 

@@ -354,7 +354,8 @@ TEST(KvfReaderContext, ReadersDoNotShareTheirTextCopies) {
 }
 
 // A thread reuses the settings it read last when the next text carries the
-// same; a text whose settings or platform differ must get its own.
+// same; a text whose settings, platform or creator version differ must get
+// its own (older Windows texts take no default gaps for a missing table).
 TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
   const auto withSize = [](const std::string& text, const std::string& size) {
     std::string changed = text;
@@ -362,17 +363,27 @@ TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
     return changed;
   };
   const std::string mac = KvfDocument("\\B{\\C(x)}");
+  const std::string upright = KvfDocument("\\B{\\C(x)}", "Dezodavov Rire Edition Mac v9.77", "\\NOUCVAR(1)\r\n");
   const std::string windows = KvfDocument("\\B{\\C(x)}", "Dezodavov Rire Edition Win v9.77");
+  const std::string olderWindows = KvfDocument("\\B{\\C(x)}", "Dezodavov Rire Edition Win v3.51");
   const struct {
     std::string text;
     double size;
     int platform;
-  } sequence[] = {{mac, 12, 1}, {withSize(mac, "14"), 14, 1}, {mac, 12, 1}, {windows, 12, 0}, {mac, 12, 1}};
+    bool gaps;
+    bool capitalWordsUpright;
+  } sequence[] = {{mac, 12, 1, true, false},          {withSize(mac, "14"), 14, 1, true, false},
+                  {mac, 12, 1, true, false},          {upright, 12, 1, true, true},
+                  {upright, 12, 1, true, true},       {mac, 12, 1, true, false},
+                  {windows, 12, 0, true, false},      {olderWindows, 12, 0, false, false},
+                  {windows, 12, 0, true, false},      {mac, 12, 1, true, false}};
   for (const auto& step : sequence) {
     TextRead r(step.text);
     ASSERT_TRUE(r.ok) << r.Tree();
     EXPECT_EQ(r.reader.Root()->m_Attribute.m_dSize, step.size);
     EXPECT_EQ(r.context.m_iTextPlatform, step.platform);
+    EXPECT_EQ(!r.context.Settings().m_vGap.empty(), step.gaps) << r.reader.Version();
+    EXPECT_EQ(r.reader.CapitalWordsUpright(), step.capitalWordsUpright);
     ststyle style;
     ASSERT_TRUE(r.context.Settings().GetStyle(2, style));
     EXPECT_EQ(std::string(style.fontName), "Times Italic");
