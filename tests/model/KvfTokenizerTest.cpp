@@ -301,6 +301,57 @@ TEST(KvfTokenizer, GroupsCloseWhereAByteByByteScanFinds) {
   ResetAlerts();
 }
 
+// A group read before is found again by comparing its bytes: at the same
+// range a scan finds, with the cursor past it and the white space after,
+// in any text that goes on differently; a body holding a byte of 0x80 and
+// above, other bytes, or no close after them are refused, nothing consumed.
+TEST(KvfTokenizer, AGroupReadBeforeIsFoundByItsBytes) {
+  const char alphabet[] = {'a', ' ', '\\', '\\', '{', '}', '(', ')', '\r', '\x81', '\x90'};
+  std::mt19937 random(29);
+  const auto some = [&](size_t n, size_t letters) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += alphabet[random() % letters];
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const size_t letters = round % 3 == 0 ? sizeof alphabet : sizeof alphabet - 2;
+    const std::string first = "{" + some(random() % 300, letters) + "}" + some(random() % 4, letters);
+    KvfCursor cursor;
+    cursor.set(first.data(), long(first.size()));
+    long start = 0, size = 0;
+    if (!cursor.get_body_range('{', '}', start, size)) continue;
+    const std::string body = first.substr(size_t(start), size_t(size));
+    const bool plain = body.find_first_of("\x81\x90") == std::string::npos;
+    SCOPED_TRACE(testing::PrintToString(first));
+
+    const std::string second = "{" + body + "}  " + some(random() % 70, sizeof alphabet);
+    KvfCursor scanned, compared;
+    scanned.set(second.data(), long(second.size()));
+    compared.set(second.data(), long(second.size()));
+    long scan_start = 0, scan_size = 0, same_start = -1, same_size = -1;
+    ASSERT_TRUE(scanned.get_body_range('{', '}', scan_start, scan_size));
+    ASSERT_EQ(compared.get_same_body_range('{', body, '}', same_start, same_size), plain);
+    if (plain) {
+      EXPECT_EQ(same_start, scan_start);
+      EXPECT_EQ(same_size, scan_size);
+      EXPECT_EQ(compared.pos(), scanned.pos());
+    } else {
+      EXPECT_EQ(compared.pos(), 0);
+    }
+    if (!body.empty()) {
+      std::string changed = second;
+      changed[1 + random() % body.size()] ^= 1;
+      compared.set(changed.data(), long(changed.size()));
+      EXPECT_FALSE(compared.get_same_body_range('{', body, '}', same_start, same_size));
+      EXPECT_EQ(compared.pos(), 0);
+    }
+    const std::string unclosed = "{" + body;
+    compared.set(unclosed.data(), long(unclosed.size()));
+    EXPECT_FALSE(compared.get_same_body_range('{', body, '}', same_start, same_size));
+  }
+  ResetAlerts();
+}
+
 TEST(KvfTokenizer, CommandsAndSkipping) {
   struct Case {
     const char* text;
