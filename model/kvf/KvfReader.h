@@ -5,7 +5,8 @@
 // load keeps while it reads (the cursor, the font list, the depth of
 // nesting, the budget) is the reader's own, so loads on other readers may run
 // inside it or on other threads. What a load found stays with its reader
-// until the next load: the tables, the missing fonts.
+// until the next load: the tables, the missing fonts. Each thread also keeps
+// the settings section it read last, to answer the same section again.
 #pragma once
 
 #include <string>
