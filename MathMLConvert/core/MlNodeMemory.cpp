@@ -1,5 +1,6 @@
 #include "MathMLConvert/core/MlNodeMemory.h"
 
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -47,12 +48,15 @@ struct Reserve {
   std::vector<std::pair<char*, char*>> rests;  // the unused rests of ended threads' blocks
   std::vector<void*> blocks;
 
-  // Under the lock: a fresh range for slots.
-  void TakeRange(Slots& into) {
-    if (!rests.empty()) {
-      into.fresh = rests.back().first;
-      into.fresh_end = rests.back().second;
-      rests.pop_back();
+  // Under the lock: a fresh range for slots of class c, the last ended
+  // thread's rest that holds such a slot, else a new block. (A rest too
+  // short for it stays for smaller slots: taking it would leave no slot.)
+  void TakeRange(Slots& into, std::size_t c) {
+    for (auto rest = rests.rbegin(); rest != rests.rend(); ++rest) {
+      if (std::size_t(rest->second - rest->first) < SlotBytes(c)) continue;
+      into.fresh = rest->first;
+      into.fresh_end = rest->second;
+      rests.erase(std::next(rest).base());
       return;
     }
     char* block = static_cast<char*>(::operator new(kBlockBytes));
@@ -98,7 +102,7 @@ void* AllocateShared(std::size_t c) {
   std::lock_guard lock(reserve.mutex);
   if (reserve.slots.free[c] != nullptr) return reserve.slots.Pop(c);
   if (void* slot = reserve.slots.Cut(c)) return slot;
-  reserve.TakeRange(reserve.slots);
+  reserve.TakeRange(reserve.slots, c);
   return reserve.slots.Cut(c);
 }
 
@@ -111,7 +115,7 @@ void* Refill(Slots& mine, std::size_t c) {
     std::swap(mine.free[c], reserve.slots.free[c]);
     return mine.Pop(c);
   }
-  reserve.TakeRange(mine);
+  reserve.TakeRange(mine, c);
   return mine.Cut(c);
 }
 

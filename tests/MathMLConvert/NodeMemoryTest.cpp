@@ -1,6 +1,6 @@
 // The conversion nodes' memory: slots whole and apart in every size class,
 // freed slots used again before any new block, objects too large for the
-// lists from the heap, and slots that pass between threads.
+// lists from the heap, and slots and blocks' rests that pass between threads.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -73,6 +73,31 @@ TEST(NodeMemory, SlotsPassBetweenThreads) {
   taker.join();
   EXPECT_EQ(taken, std::set<void*>(made.begin(), made.end()));
   EXPECT_EQ(mlnodes::BlockCount(), blocks);
+}
+
+// A thread that ends leaves the rest of its block to the threads after it,
+// however short: a slot longer than that rest still comes whole, from a new
+// block, and the rest stays for slots it holds.
+TEST(NodeMemory, AnEndedThreadsShortRestServesOnlySlotsThatFit) {
+  constexpr std::size_t kBlockBytes = std::size_t(64) << 10, kLargest = mlnodes::kLargestSlot;
+  std::vector<std::pair<void*, std::size_t>> kept;  // never freed before the end: every slot is cut
+  std::thread([&] {
+    // Slots until one comes from a new block, then that block filled but 16 bytes.
+    const std::size_t blocks = mlnodes::BlockCount();
+    while (mlnodes::BlockCount() == blocks) kept.emplace_back(mlnodes::Allocate(kLargest), kLargest);
+    for (std::size_t used = kLargest; used + kLargest < kBlockBytes; used += kLargest)
+      kept.emplace_back(mlnodes::Allocate(kLargest), kLargest);
+    kept.emplace_back(mlnodes::Allocate(kLargest - 16), kLargest - 16);
+  }).join();
+  std::thread([&] {
+    for (const std::size_t bytes : {kLargest, std::size_t(16)}) {
+      auto* slot = static_cast<unsigned char*>(mlnodes::Allocate(bytes));
+      ASSERT_NE(slot, nullptr) << bytes << " bytes";
+      std::memset(slot, 0xCD, bytes);
+      kept.emplace_back(slot, bytes);
+    }
+  }).join();
+  for (const auto& [slot, bytes] : kept) mlnodes::Free(slot, bytes);
 }
 
 }  // namespace
