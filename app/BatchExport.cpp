@@ -163,9 +163,14 @@ std::optional<Outcome> ExportTextWithoutDocument(const KVFile& input, const std:
     converting = TakeMessages();
     return made == EngineText::kMade && madeSome;
   }};
+  // A new file needs no look at its name first; a target the write cannot
+  // take is found once the text is made, and the document then says why,
+  // as when the write looks first.
   KVFile output{FSRef{to}};
-  const bool written = CEqDocument::WriteData(output, maker, FourCC("TEXT"), kDezodavovCreator);
+  const bool written =
+      CEqDocument::WriteData(output, maker, FourCC("TEXT"), kDezodavovCreator, LookAtTarget::kWhenLinking);
   std::vector<std::string> saving = TakeMessages();
+  if (output.LastWriteMadeInVain()) return std::nullopt;
   if (made == EngineText::kNoEquation || (made == EngineText::kMade && !madeSome))
     return std::nullopt;  // a document opens it and says why
   if (made == EngineText::kFailed) {

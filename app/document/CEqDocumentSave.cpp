@@ -203,8 +203,9 @@ bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileTyp
 
 // The write itself finds what opening the fork for writing would: no check
 // of its own first.
-bool CEqDocument::WriteData(KVFile& file, const FileBytesMaker& maker, OSType fileType, OSType creator) {
-  const bool written = file.WriteDataFork(maker, FileTypeAndCreator{fileType, creator});
+bool CEqDocument::WriteData(KVFile& file, const FileBytesMaker& maker, OSType fileType, OSType creator,
+                            LookAtTarget look) {
+  const bool written = file.WriteDataFork(maker, FileTypeAndCreator{fileType, creator}, look);
   if (!written && file.LastError() != writErr) SayCannotSave(file.LastErrorText());
   return written;
 }

@@ -308,6 +308,9 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
   fs::permissions(lockedTarget, fs::perms::owner_read);
   const fs::path subfolder = folder / "a-folder";
   fs::create_directories(subfolder);
+  const fs::path taken = folder / "taken";
+  const fs::path folderInPlace = taken / (overBracket.stem().string() + ".tex");
+  fs::create_directories(folderInPlace);
   const std::string missing = (folder / "missing.kvf").string();
   const fs::path file = folder / "file.kvf";
   std::ofstream(file) << "x";
@@ -349,6 +352,9 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
       {"a read-only output file", {"mathml", "-o", lockedTarget.string(), good.string()}, 1,
        good.string() + ": not saved as " + lockedTarget.string() +
            ": The document could not be saved: Permission denied.\n"},
+      {"a folder in the text's place, found once the text is made", {"latex", "-o", taken.string(), overBracket.string()},
+       1, overBracket.string() + ": not saved as " + folderInPlace.string() +
+              ": The document could not be saved: Is a directory.\n"},
       {"two inputs of one name", {"png", "-o", out, good.string(), sameName.string(), good.string()}, 1,
        sameName.string() + ": not saved as " + png(good) + ": " + good.string() + " is exported to that name\n" +
            good.string() + ": not saved as " + png(good) + ": " + good.string() + " is exported to that name\n"},
