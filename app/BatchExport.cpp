@@ -38,6 +38,7 @@
 #include "platform/folders/Folders.h"
 #include "platform/process/BatchSlots.h"
 #include "platform/text/TextEncoding.h"
+#include "preferences/CEqPref.h"
 
 namespace {
 
@@ -745,6 +746,9 @@ void RunExport(const CommandLine& line) {
   app->KeepPreferencesUnwritten();
   if (!app->Prepare()) EndRun(kExportFailed);
   UseRunSettings();
+  // A batch's documents are opened only to be saved once, never edited:
+  // nothing to recover, so no recovery file is made and removed for each.
+  CEqPref::sAutoRecoveryON = 0;
   if (type->epsMode != 0) ExportEpsf_setEPSMode(type->epsMode);
   const Targets targets{line.output, intoFolder, type->extension};
   const Batch batch{slot, ProcessorCount(), *app, type->type, targets, JobsOf(line.files, targets)};

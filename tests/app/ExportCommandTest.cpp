@@ -487,6 +487,22 @@ TEST_F(ExportCommand, AnExistingOutputIsReplacedWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(out.parent_path()), fs::directory_iterator()), 1);
 }
 
+// A batch's documents are saved once and never edited: none of them makes a
+// recovery file (nor the folder of them) along the way.
+TEST_F(ExportCommand, ABatchsDocumentsMakeNoRecoveryFiles) {
+  const fs::path out = folder / "out";
+  fs::create_directories(out);
+  std::string err;
+  ASSERT_EQ(Export({"kvf", "-o", out.string(), (eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf").string(),
+                    (eqtest::EquationFixtureFolder() / "equation-euler-identity.kvf").string()},
+                   &err),
+            0)
+      << err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder / "home"))
+    EXPECT_NE(entry.path().filename(), "AutoRecovery") << entry.path();
+}
+
 // The comment a PDF carries records the date SOURCE_DATE_EPOCH gives, as
 // the equation text inside it does, so that a build's PDF is reproducible.
 TEST_F(ExportCommand, APdfRecordsTheSourceDate) {
