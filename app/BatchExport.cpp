@@ -38,6 +38,7 @@
 #include "platform/folders/Folders.h"
 #include "platform/process/BatchSlots.h"
 #include "platform/text/TextEncoding.h"
+#include "preferences/CEqPref.h"
 
 namespace {
 
@@ -163,9 +164,14 @@ std::optional<Outcome> ExportTextWithoutDocument(const KVFile& input, const std:
     converting = TakeMessages();
     return made == EngineText::kMade && madeSome;
   }};
+  // A new file needs no look at its name first; a target the write cannot
+  // take is found once the text is made, and the document then says why,
+  // as when the write looks first.
   KVFile output{FSRef{to}};
-  const bool written = CEqDocument::WriteData(output, maker, FourCC("TEXT"), kDezodavovCreator);
+  const bool written =
+      CEqDocument::WriteData(output, maker, FourCC("TEXT"), kDezodavovCreator, LookAtTarget::kWhenLinking);
   std::vector<std::string> saving = TakeMessages();
+  if (output.LastWriteMadeInVain()) return std::nullopt;
   if (made == EngineText::kNoEquation || (made == EngineText::kMade && !madeSome))
     return std::nullopt;  // a document opens it and says why
   if (made == EngineText::kFailed) {
@@ -740,6 +746,9 @@ void RunExport(const CommandLine& line) {
   app->KeepPreferencesUnwritten();
   if (!app->Prepare()) EndRun(kExportFailed);
   UseRunSettings();
+  // A batch's documents are opened only to be saved once, never edited:
+  // nothing to recover, so no recovery file is made and removed for each.
+  CEqPref::sAutoRecoveryON = 0;
   if (type->epsMode != 0) ExportEpsf_setEPSMode(type->epsMode);
   const Targets targets{line.output, intoFolder, type->extension};
   const Batch batch{slot, ProcessorCount(), *app, type->type, targets, JobsOf(line.files, targets)};

@@ -66,8 +66,9 @@ long KVFile::WriteDataFork(const void* bytes, long count) {
   return WriteDataFork(FileBytesMaker::Whole(whole)) ? count : 0;
 }
 
-bool KVFile::WriteDataFork(const FileBytesMaker& maker, std::optional<FileTypeAndCreator> typed) {
-  mLastError = WriteFileAtomically(mPath, maker, nullptr, typed, ReplaceWhen::kWritable);
+bool KVFile::WriteDataFork(const FileBytesMaker& maker, std::optional<FileTypeAndCreator> typed, LookAtTarget look) {
+  mLastError = WriteFileAtomically(mPath, maker, nullptr, typed, ReplaceWhen::kWritable, look);
+  mMadeInVain = ::LastWriteMadeInVain();
   if (mLastError == noErr) mContents.reset();  // read from the file again
   if (mLastError != noErr && mLastError != writErr) mLastErrno = LastFileErrno();
   return mLastError == noErr;

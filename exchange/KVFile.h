@@ -84,8 +84,13 @@ class KVFile {
   // they come: false when they were not all written (the old contents stay;
   // LastError is writErr when the maker failed). With a type and creator,
   // the new contents carry them from the moment they replace the old.
-  bool WriteDataFork(const FileBytesMaker& maker, std::optional<FileTypeAndCreator> typed = std::nullopt);
+  // See LookAtTarget for `look`.
+  bool WriteDataFork(const FileBytesMaker& maker, std::optional<FileTypeAndCreator> typed = std::nullopt,
+                     LookAtTarget look = LookAtTarget::kFirst);
   OSErr LastError() const { return mLastError; }
+  // Whether the last write failed on a target it found only once the bytes
+  // were made (LastWriteMadeInVain).
+  bool LastWriteMadeInVain() const { return mMadeInVain; }
   // The reason of the last failure to open or write the data fork, as the
   // system words it ("Permission denied"); empty when none failed.
   std::string LastErrorText() const;
@@ -96,6 +101,7 @@ class KVFile {
   SInt16 mDataForkRef = -1;
   OSErr mLastError = noErr;
   int mLastErrno = 0;
+  bool mMadeInVain = false;
 };
 
 // A file name (UTF-8) as a window title (Mac OS Roman); characters that

@@ -97,8 +97,9 @@ class CEqDocument : public LSingleDoc {
   // failure reported.
   static bool WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator);
   // The same with the bytes written as the maker makes them; a maker that
-  // fails reports its own failure.
-  static bool WriteData(KVFile& file, const FileBytesMaker& maker, OSType fileType, OSType creator);
+  // fails reports its own failure. See LookAtTarget for `look`.
+  static bool WriteData(KVFile& file, const FileBytesMaker& maker, OSType fileType, OSType creator,
+                        LookAtTarget look = LookAtTarget::kFirst);
   void DoSave() override;
   bool AskSaveAs(FSSpec& outSpec, bool recordIt) override;
   void DoAESave(FSSpec& spec, OSType type) override;

@@ -197,14 +197,17 @@ void SayCannotSave(std::string_view reason) {
 
 }  // namespace
 
+// Bytes made already cost nothing to make for a target that refuses them:
+// the write need not look at its name first.
 bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator) {
-  return WriteData(file, FileBytesMaker::Whole(bytes), fileType, creator);
+  return WriteData(file, FileBytesMaker::Whole(bytes), fileType, creator, LookAtTarget::kWhenLinking);
 }
 
 // The write itself finds what opening the fork for writing would: no check
 // of its own first.
-bool CEqDocument::WriteData(KVFile& file, const FileBytesMaker& maker, OSType fileType, OSType creator) {
-  const bool written = file.WriteDataFork(maker, FileTypeAndCreator{fileType, creator});
+bool CEqDocument::WriteData(KVFile& file, const FileBytesMaker& maker, OSType fileType, OSType creator,
+                            LookAtTarget look) {
+  const bool written = file.WriteDataFork(maker, FileTypeAndCreator{fileType, creator}, look);
   if (!written && file.LastError() != writErr) SayCannotSave(file.LastErrorText());
   return written;
 }

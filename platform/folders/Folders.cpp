@@ -251,24 +251,29 @@ thread_local FolderKeepingMode gFolderKeepingMode;
 
 // A new file with no name in the folder (O_TMPFILE): no reader sees it until
 // it is whole and linked, and a crash leaves nothing, so it needs no lock
-// and no clean-up. A file system that refuses unnamed files gets a locked
-// temporary as ever (which also says why the folder cannot be written).
-NewFile CreateNewFile(const fs::path& folder, const fs::path& file, mode_t mode, struct stat* made) {
-  if (CanLinkUnnamed()) {
-    const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    if (fd >= 0 && gFolderKeepingMode.Holds(folder, mode)) {
-      made->st_mode = mode;
+// and no clean-up. fd -1 where the file system or the folder refuses one.
+NewFile CreateUnnamedFile(const fs::path& folder, mode_t mode, struct stat* made) {
+  if (!CanLinkUnnamed()) return {};
+  const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  if (fd >= 0 && gFolderKeepingMode.Holds(folder, mode)) {
+    made->st_mode = mode;
+    return {fd, {}};
+  }
+  if (fd >= 0) {
+    if (fstat(fd, made) == 0) {
+      if ((made->st_mode & 07777) == mode) gFolderKeepingMode = {gBatch, folder.native(), mode};
       return {fd, {}};
     }
-    if (fd >= 0) {
-      if (fstat(fd, made) == 0) {
-        if ((made->st_mode & 07777) == mode) gFolderKeepingMode = {gBatch, folder.native(), mode};
-        return {fd, {}};
-      }
-      close(fd);
-    }
+    close(fd);
   }
-  return CreateLockedTemporary(folder, file, mode, made);
+  return {};
+}
+
+// An unnamed file, or where the file system refuses one, a locked temporary
+// as ever (which also says why the folder cannot be written).
+NewFile CreateNewFile(const fs::path& folder, const fs::path& file, mode_t mode, struct stat* made) {
+  const NewFile unnamed = CreateUnnamedFile(folder, mode, made);
+  return unnamed.fd >= 0 ? unnamed : CreateLockedTemporary(folder, file, mode, made);
 }
 
 // Gives the unnamed file a locked temporary name, so that a rename can put it
@@ -366,6 +371,42 @@ class GatheredWrites {
   std::string m_pending;
 };
 
+// The maker's bytes into the new file: noErr, writErr when the maker failed
+// or the file error of the write that failed, the file discarded then (and
+// on an exception, which goes on).
+OSErr WriteMade(const NewFile& file, const FileBytesMaker& maker) {
+  GatheredWrites writes(file.fd);
+  bool made = false;
+  try {
+    made = maker.make([&writes](std::string_view piece) { return writes.Take(piece); }) && writes.Flush();
+  } catch (...) {
+    file.Discard();
+    throw;
+  }
+  if (writes.Error() == 0 && made) return noErr;
+  file.Discard();
+  if (writes.Error() != 0) return FileError(writes.Error());
+  return writErr;
+}
+
+// The bytes of a file made already, read back in blocks; `asked` is set once
+// they are asked for.
+FileBytesMaker BytesOfFile(int fd, bool* asked) {
+  return {[fd, asked](const FileBytesMaker::Taker& take) {
+    *asked = true;
+    std::string block(64 * 1024, '\0');
+    for (off_t at = 0;;) {
+      const ssize_t n = pread(fd, block.data(), block.size(), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return n == 0;
+      if (!take(std::string_view(block.data(), size_t(n)))) return false;
+      at += n;
+    }
+  }};
+}
+
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
 // Makes the rename itself durable. Some file systems cannot sync a folder;
 // the file's own data is synced already, so that is not a failure.
 void SyncFolder(const fs::path& folder) {
@@ -402,9 +443,13 @@ bool LeaveSyncsToBatch(const fs::path& folder) {
   return true;
 }
 
+thread_local bool g_madeInVain = false;
+
 }  // namespace
 
 int LastFileErrno() { return g_last_errno; }
+
+bool LastWriteMadeInVain() { return g_madeInVain; }
 
 std::string DocumentsDirFromUserDirs(std::string_view text, std::string_view home) {
   return UserDirFromUserDirs(text, "XDG_DOCUMENTS_DIR", home);
@@ -530,9 +575,56 @@ OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWrit
   return WriteFileAtomically(path, FileBytesMaker::Whole(bytes), lock);
 }
 
+namespace {
+
+// A batch's new file, made without looking at the path first (see
+// LookAtTarget::kWhenLinking). When a name is there, the write that looks
+// first goes on from the bytes made; when the write fails, it says whether
+// it would have failed before making them, and so why. Nothing when the
+// folder takes no unnamed file: the write that looks first says why.
+std::optional<OSErr> WriteUnlooked(const fs::path& path, const FileBytesMaker& maker,
+                                   std::optional<FileTypeAndCreator> typed, ReplaceWhen replace) {
+  constexpr mode_t kNewFileMode = 0644;  // as a write that looks first gives a new file
+  const fs::path folder = FolderOf(path);
+  struct stat created {};
+  const NewFile file = CreateUnnamedFile(folder, kNewFileMode, &created);
+  if (file.fd < 0) return std::nullopt;
+  LeaveSyncsToBatch(folder);
+  if ((created.st_mode & 07777) != kNewFileMode) fchmod(file.fd, kNewFileMode);
+  if (typed) SetTypeAndCreatorAttributes(file.fd, *typed);
+  OSErr error = WriteMade(file, maker);
+  if (error == noErr && LinkUnnamed(file.fd, path) == 0) {
+    close(file.fd);
+    return noErr;
+  }
+  const bool nameThere = error == noErr && errno == EEXIST;
+  if (error == noErr) {
+    error = FileError(errno);
+    if (!nameThere) file.Discard();
+  }
+  const int cause = g_last_errno;
+  bool asked = false;
+  const FileBytesMaker failing{[&asked](const FileBytesMaker::Taker&) {
+    asked = true;
+    return false;
+  }};
+  const OSErr looked = WriteFileAtomically(path, nameThere ? BytesOfFile(file.fd, &asked) : failing, nullptr,
+                                           typed, replace);
+  if (nameThere) file.Discard();
+  g_madeInVain = looked != noErr && !asked;
+  if (nameThere || g_madeInVain) return looked;
+  g_last_errno = cause;
+  return error;
+}
+
+}  // namespace
+
 OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, FileWriteLock* lock,
-                          std::optional<FileTypeAndCreator> typed, ReplaceWhen replace) {
+                          std::optional<FileTypeAndCreator> typed, ReplaceWhen replace, LookAtTarget look) {
   IgnoreFileSizeSignal();
+  g_madeInVain = false;
+  if (look == LookAtTarget::kWhenLinking && lock == nullptr && gBatch != nullptr)
+    if (const std::optional<OSErr> written = WriteUnlooked(path, maker, typed, replace)) return *written;
   fs::path target;
   std::optional<struct stat> old;
   if (const int error = ThroughLinks(path, &target, &old)) return FileError(error);
@@ -540,7 +632,7 @@ OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, Fil
   // pipe or a socket (root may rename over /dev/null) and leave a file there.
   if (old && !S_ISREG(old->st_mode)) return FileError(S_ISDIR(old->st_mode) ? EISDIR : ENOTSUP);
   if (old && replace == ReplaceWhen::kWritable && access(target.c_str(), R_OK | W_OK) != 0) return FileError(errno);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const fs::path folder = FolderOf(target);
   // A replaced file keeps its mode; a new one is 0644 whatever the creation
   // mask (or a folder's default access list) takes from it.
   const bool replacing = old.has_value();
@@ -556,21 +648,9 @@ OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, Fil
   if (file.Unnamed() && lock != nullptr) flock(file.fd, LOCK_EX);  // before it has a name
   if (replacing) CopyUserAttributes(target, file.fd);
   if (typed) SetTypeAndCreatorAttributes(file.fd, *typed);
-  GatheredWrites writes(file.fd);
-  bool made = false;
-  try {
-    made = maker.make([&writes](std::string_view piece) { return writes.Take(piece); }) && writes.Flush();
-  } catch (...) {
-    file.Discard();
-    throw;
-  }
-  const int writeError = writes.Error();
-  if (!made && writeError == 0) {
-    file.Discard();
-    return writErr;
-  }
-  int error = writeError;
-  if (error == 0 && !batched && fsync(file.fd) != 0) error = errno;
+  if (const OSErr error = WriteMade(file, maker)) return error;
+  int error = 0;
+  if (!batched && fsync(file.fd) != 0) error = errno;
   if (error == 0) error = TakeTargetName(&file, folder, target);
   if (error != 0) {
     file.Discard();

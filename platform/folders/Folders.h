@@ -59,6 +59,15 @@ struct FileBytesMaker {
 // this process may read and write.
 enum class ReplaceWhen { kAlways, kWritable };
 
+// When WriteFileAtomically looks at what its path names. kFirst: before the
+// bytes are made, so that a target it cannot take (a folder, a file it may
+// not write, links that loop) never has them made. kWhenLinking, in a batch
+// and without a lock: a new file is made without that look, one call fewer;
+// its link under the path fails when a name is there, and the write then
+// goes on from the file made as one that looked first would. The maker may
+// so have run for a target the write refuses: LastWriteMadeInVain says so.
+enum class LookAtTarget { kFirst, kWhenLinking };
+
 // The type and creator a written file is given (see SetFileTypeAndCreator).
 struct FileTypeAndCreator {
   OSType type = 0;
@@ -84,7 +93,7 @@ class FileWriteLock {
 
  private:
   friend OSErr WriteFileAtomically(const std::filesystem::path&, const FileBytesMaker&, FileWriteLock*,
-                                   std::optional<FileTypeAndCreator>, ReplaceWhen);
+                                   std::optional<FileTypeAndCreator>, ReplaceWhen, LookAtTarget);
   int m_fd = -1;
 };
 
@@ -116,7 +125,11 @@ OSErr WriteFileAtomically(const std::filesystem::path& path, std::string_view by
 // write is not replaced (permErr), as a document locked against writing.
 OSErr WriteFileAtomically(const std::filesystem::path& path, const FileBytesMaker& maker,
                           FileWriteLock* lock = nullptr, std::optional<FileTypeAndCreator> typed = std::nullopt,
-                          ReplaceWhen replace = ReplaceWhen::kAlways);
+                          ReplaceWhen replace = ReplaceWhen::kAlways, LookAtTarget look = LookAtTarget::kFirst);
+// Whether the last WriteFileAtomically on this thread failed on a target it
+// found only once the bytes were made (LookAtTarget::kWhenLinking): a write
+// that looked first would have failed before making them.
+bool LastWriteMadeInVain();
 // While the first of them lives on a thread, the writes there that create a
 // file leave their syncs to it, and make the file unnamed until it is whole
 // (O_TMPFILE, then a link under its name; a temporary name on a file system

@@ -308,6 +308,9 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
   fs::permissions(lockedTarget, fs::perms::owner_read);
   const fs::path subfolder = folder / "a-folder";
   fs::create_directories(subfolder);
+  const fs::path taken = folder / "taken";
+  const fs::path folderInPlace = taken / (overBracket.stem().string() + ".tex");
+  fs::create_directories(folderInPlace);
   const std::string missing = (folder / "missing.kvf").string();
   const fs::path file = folder / "file.kvf";
   std::ofstream(file) << "x";
@@ -349,6 +352,9 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
       {"a read-only output file", {"mathml", "-o", lockedTarget.string(), good.string()}, 1,
        good.string() + ": not saved as " + lockedTarget.string() +
            ": The document could not be saved: Permission denied.\n"},
+      {"a folder in the text's place, found once the text is made", {"latex", "-o", taken.string(), overBracket.string()},
+       1, overBracket.string() + ": not saved as " + folderInPlace.string() +
+              ": The document could not be saved: Is a directory.\n"},
       {"two inputs of one name", {"png", "-o", out, good.string(), sameName.string(), good.string()}, 1,
        sameName.string() + ": not saved as " + png(good) + ": " + good.string() + " is exported to that name\n" +
            good.string() + ": not saved as " + png(good) + ": " + good.string() + " is exported to that name\n"},
@@ -479,6 +485,22 @@ TEST_F(ExportCommand, AnExistingOutputIsReplacedWhole) {
   EXPECT_EQ(written.find('o' + std::string(20, 'o')), std::string::npos);
   EXPECT_EQ(EquationPart(written), EquationPart(ReadAll(source)));
   EXPECT_EQ(std::distance(fs::directory_iterator(out.parent_path()), fs::directory_iterator()), 1);
+}
+
+// A batch's documents are saved once and never edited: none of them makes a
+// recovery file (nor the folder of them) along the way.
+TEST_F(ExportCommand, ABatchsDocumentsMakeNoRecoveryFiles) {
+  const fs::path out = folder / "out";
+  fs::create_directories(out);
+  std::string err;
+  ASSERT_EQ(Export({"kvf", "-o", out.string(), (eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf").string(),
+                    (eqtest::EquationFixtureFolder() / "equation-euler-identity.kvf").string()},
+                   &err),
+            0)
+      << err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder / "home"))
+    EXPECT_NE(entry.path().filename(), "AutoRecovery") << entry.path();
 }
 
 // The comment a PDF carries records the date SOURCE_DATE_EPOCH gives, as

@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -391,6 +392,68 @@ TEST_F(Folders, ANameTakenDuringABatchsWriteIsReplacedOnlyByAFile) {
   EXPECT_EQ(Text(root / "busy"), "other");
   EXPECT_EQ(Names(root).size(), 3u + 64u);
   EXPECT_EQ(Text(root / ".busy.dz-save-000063"), "theirs");
+}
+
+// A batch's write that looks at its path only when linking the new file ends
+// as the write that looks first: a new file is made, a file (or one a link
+// names) replaced keeping its mode and attributes, and anything else refused
+// with the same error. Where the look-first write would have refused before
+// making the bytes, it says that they were made in vain.
+TEST_F(Folders, AWriteThatLooksWhenLinkingEndsAsOneThatLooksFirst) {
+  fs::create_directories(root / "elsewhere");
+  std::ofstream(root / "elsewhere/linked") << "old";
+  fs::create_symlink("elsewhere/linked", root / "link");
+  std::ofstream(root / "file") << "old";
+  fs::permissions(root / "file", fs::perms::owner_read | fs::perms::owner_write);
+  SetFileTypeAndCreator(root / "file", FourCC("KVFF"), FourCC("MTHU"));
+  setxattr((root / "file").c_str(), "user.kept", "k", 1, 0);
+  fs::create_directories(root / "folder");
+  ASSERT_EQ(mkfifo((root / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("loop", root / "loop");
+  const auto write = [&](const char* name, bool makerFails = false) {
+    const FileBytesMaker maker{[makerFails](const FileBytesMaker::Taker& take) { return take("new") && !makerFails; }};
+    return WriteFileAtomically(root / name, maker, nullptr, FileTypeAndCreator{FourCC("TEXT"), FourCC("BWKV")},
+                               ReplaceWhen::kAlways, LookAtTarget::kWhenLinking);
+  };
+  const struct {
+    const char* name;
+    bool makerFails;
+    OSErr err;
+    int cause;  // LastFileErrno after a failure
+    bool inVain;
+  } cases[] = {
+      {"new", false, noErr, 0, false},        {"file", false, noErr, 0, false},
+      {"link", false, noErr, 0, false},       {"folder", false, ioErr, EISDIR, true},
+      {"pipe", false, ioErr, ENOTSUP, true},  {"loop", false, ioErr, ELOOP, true},
+      {"failed", true, writErr, 0, false},    {"folder", true, ioErr, EISDIR, true},
+  };
+  StBatchedFolderSyncs batch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.makerFails ? ", the maker failing" : ""));
+    EXPECT_EQ(write(c.name, c.makerFails), c.err);
+    if (c.cause != 0) {
+      EXPECT_EQ(LastFileErrno(), c.cause);
+    }
+    EXPECT_EQ(LastWriteMadeInVain(), c.inVain);
+  }
+  for (const char* name : {"new", "file", "elsewhere/linked"}) EXPECT_EQ(Text(root / name), "new") << name;
+  EXPECT_TRUE(fs::is_symlink(root / "link"));
+  EXPECT_EQ(fs::status(root / "new").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(fs::status(root / "file").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  OSType type = 0, creator = 0;
+  if (GetFileTypeAndCreator(root / "file", &type, &creator)) {
+    EXPECT_EQ(type, FourCC("TEXT"));
+    EXPECT_EQ(creator, FourCC("BWKV"));
+    char kept = 0;
+    EXPECT_EQ(getxattr((root / "file").c_str(), "user.kept", &kept, 1), 1);
+    ASSERT_TRUE(GetFileTypeAndCreator(root / "new", &type, &creator));
+    EXPECT_EQ(type, FourCC("TEXT"));
+  }
+  EXPECT_TRUE(fs::is_directory(root / "folder"));
+  EXPECT_TRUE(fs::is_fifo(root / "pipe"));
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"elsewhere", "file", "folder", "link", "loop", "new", "pipe"}));
+  EXPECT_EQ(batch.Sync(), noErr);
 }
 
 // A batch syncs each file system once, for its own folders and those that
