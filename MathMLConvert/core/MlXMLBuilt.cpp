@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 
 #include "MathMLConvert/core/MlTextSink.h"
 #include "MathMLConvert/core/MlXML.h"
+#include "platform/base/ByteBlocks.h"
 
 namespace {
 
@@ -47,6 +49,14 @@ bool IsPlainAscii(const std::string& text) {
     if (((word | (word - kSpaces)) & kHighBits) != 0 && !std::all_of(at, at + 8, IsPlainByte)) return false;
   }
   return std::all_of(at, end, IsPlainByte);
+}
+
+// A bit for each byte of the block at p that Writer::Escaped may write as
+// an entity or refuse: markup, the quote in an attribute's value, and
+// every byte below a space (tab, line feed and return among them).
+std::uint64_t MaybeEscaped(const char* p, bool attribute) {
+  const std::uint64_t markup = attribute ? BlockBytesAmong(p, '&', '<', '>', '"') : BlockBytesAmong(p, '&', '<', '>');
+  return markup | BlockBytesBelow(p, ' ');
 }
 
 bool IsNameStart(unsigned char c) {
@@ -345,13 +355,20 @@ class Writer {
   void Escaped(std::string_view text, bool attribute) {
     const unsigned char special = kRefusedControl | kMarkup | (attribute ? kQuote : 0);
     std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if ((KindOf(text[i]) & special) == 0) continue;
+    const auto escape = [&](std::size_t i) {
+      if ((KindOf(text[i]) & special) == 0) return;
       Check(text[i]);
       m_out.append(text, plain, i - plain);
       m_out += MlXmlEntityOf(text[i]);
       plain = i + 1;
-    }
+    };
+    std::size_t i = 0;
+    // A long text (the carried KVF block) is looked at a block at a time:
+    // only its few bytes that may need an entity are looked at one by one.
+    for (; text.size() - i >= std::size_t(kByteBlock); i += kByteBlock)
+      for (std::uint64_t maybe = MaybeEscaped(text.data() + i, attribute); maybe != 0; maybe &= maybe - 1)
+        escape(i + static_cast<std::size_t>(std::countr_zero(maybe)));
+    for (; i < text.size(); ++i) escape(i);
     m_out.append(text, plain, std::string_view::npos);
   }
 
