@@ -81,9 +81,12 @@ class MathText : public MlTextSink {
 
   bool Write(std::string_view piece) override {
     if (m_inAnnotations) return m_math.Write(piece);
-    m_inAnnotations = MlAnnotationsStart(piece) != std::string_view::npos;
-    // Most pieces (runs of letters) hold no reference at all.
-    if (piece.find('&') == std::string_view::npos) return m_math.Write(piece);
+    const std::size_t annotations = MlAnnotationsStart(piece);
+    m_inAnnotations = annotations != std::string_view::npos;
+    // The pass changes only an "&amp;" before the annotations, which most
+    // texts lack (their references are written whole); none ends past the
+    // annotations' "<".
+    if (piece.substr(0, annotations).find("&amp;") == std::string_view::npos) return m_math.Write(piece);
     return m_math.Write(MlReplaceAmpUnicode(std::string(piece)));
   }
   bool HoldsWhole() const override { return m_math.HoldsWhole(); }
