@@ -42,6 +42,10 @@ bool IsPlainAscii(const std::string& text) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080, kSpaces = 0x2020202020202020;
   const char* const end = text.data() + text.size();
   const char* at = text.data();
+  // A long text (the carried KVF block) is looked at a block at a time.
+  for (; end - at >= kByteBlock; at += kByteBlock)
+    for (std::uint64_t maybe = BlockHighBytes(at) | BlockBytesBelow(at, ' '); maybe != 0; maybe &= maybe - 1)
+      if (!IsPlainByte(at[std::countr_zero(maybe)])) return false;
   for (; end - at >= 8; at += 8) {
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);
@@ -57,6 +61,36 @@ bool IsPlainAscii(const std::string& text) {
 std::uint64_t MaybeEscaped(const char* p, bool attribute) {
   const std::uint64_t markup = attribute ? BlockBytesAmong(p, '&', '<', '>', '"') : BlockBytesAmong(p, '&', '<', '>');
   return markup | BlockBytesBelow(p, ' ');
+}
+
+// A control character XML 1.0 cannot hold makes the document
+// unwritable (the tree's texts are cleaned; a node changed behind the
+// tree's back can still hold one).
+void Check(char c) {
+  if (KindOf(c) & kRefusedControl) throw std::runtime_error("not an XML character");
+}
+
+// Appends the text with its markup (and, in an attribute's value, its
+// quotes) written as entities; throws for a control XML cannot hold.
+template <class Out>
+void AppendEscaped(Out& out, std::string_view text, bool attribute) {
+  const unsigned char special = kRefusedControl | kMarkup | (attribute ? kQuote : 0);
+  std::size_t plain = 0;
+  const auto escape = [&](std::size_t i) {
+    if ((KindOf(text[i]) & special) == 0) return;
+    Check(text[i]);
+    out.append(text, plain, i - plain);
+    out += MlXmlEntityOf(text[i]);
+    plain = i + 1;
+  };
+  std::size_t i = 0;
+  // A long text (the carried KVF block) is looked at a block at a time:
+  // only its few bytes that may need an entity are looked at one by one.
+  for (; text.size() - i >= std::size_t(kByteBlock); i += kByteBlock)
+    for (std::uint64_t maybe = MaybeEscaped(text.data() + i, attribute); maybe != 0; maybe &= maybe - 1)
+      escape(i + static_cast<std::size_t>(std::countr_zero(maybe)));
+  for (; i < text.size(); ++i) escape(i);
+  out.append(text, plain, std::string_view::npos);
 }
 
 bool IsNameStart(unsigned char c) {
@@ -344,33 +378,7 @@ class Writer {
     }
   }
 
-  // A control character XML 1.0 cannot hold makes the document
-  // unwritable (the tree's texts are cleaned; a node changed behind the
-  // tree's back can still hold one).
-  static void Check(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) throw std::runtime_error("not an XML character");
-  }
-
-  void Escaped(std::string_view text, bool attribute) {
-    const unsigned char special = kRefusedControl | kMarkup | (attribute ? kQuote : 0);
-    std::size_t plain = 0;
-    const auto escape = [&](std::size_t i) {
-      if ((KindOf(text[i]) & special) == 0) return;
-      Check(text[i]);
-      m_out.append(text, plain, i - plain);
-      m_out += MlXmlEntityOf(text[i]);
-      plain = i + 1;
-    };
-    std::size_t i = 0;
-    // A long text (the carried KVF block) is looked at a block at a time:
-    // only its few bytes that may need an entity are looked at one by one.
-    for (; text.size() - i >= std::size_t(kByteBlock); i += kByteBlock)
-      for (std::uint64_t maybe = MaybeEscaped(text.data() + i, attribute); maybe != 0; maybe &= maybe - 1)
-        escape(i + static_cast<std::size_t>(std::countr_zero(maybe)));
-    for (; i < text.size(); ++i) escape(i);
-    m_out.append(text, plain, std::string_view::npos);
-  }
+  void Escaped(std::string_view text, bool attribute) { AppendEscaped(m_out, text, attribute); }
 
   bool m_pretty;
   const std::string& m_namespace;
@@ -402,6 +410,15 @@ std::string_view MlXmlEntityOf(char c) {
     case '"': return "&quot;";
     default: return {};
   }
+}
+
+std::string MlXmlEscapedText(const std::string& text) {
+  const std::string cleaned = MlXmlClean(text);
+  std::string out;
+  out.reserve(cleaned.size());
+  // Cleaning leaves no control that XML refuses: nothing throws.
+  AppendEscaped(out, cleaned, true);
+  return out;
 }
 
 std::string MlXmlClean(const std::string& text) {
