@@ -546,6 +546,10 @@ bool MlBuiltTree::Insert(MlBuiltNode* parent, MlBuiltNode* child, bool first) {
     child->tree->m_pRoot = nullptr;  // the document is left without its root element
   }
   child->parent = parent;
+  // An element mostly holds a few children: room for them is made at once,
+  // not grown from one to two to four.
+  constexpr std::size_t kFirstChildren = 4;
+  if (parent->children.capacity() == 0) parent->children.reserve(kFirstChildren);
   parent->children.insert(first ? parent->children.begin() : parent->children.end(), child);
   return true;
 }
