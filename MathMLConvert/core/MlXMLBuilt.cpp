@@ -42,6 +42,7 @@ bool IsPlainAscii(const std::string& text) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080, kSpaces = 0x2020202020202020;
   const char* const end = text.data() + text.size();
   const char* at = text.data();
+  const auto plain = [](char c) { return IsPlainByte(c); };  // a lambda, inlined: no call a byte
   // A long text (the carried KVF block) is looked at a block at a time.
   for (; end - at >= kByteBlock; at += kByteBlock)
     for (std::uint64_t maybe = BlockHighBytes(at) | BlockBytesBelow(at, ' '); maybe != 0; maybe &= maybe - 1)
@@ -50,9 +51,9 @@ bool IsPlainAscii(const std::string& text) {
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);
     // A byte below a space borrows in the subtraction, setting its high bit.
-    if (((word | (word - kSpaces)) & kHighBits) != 0 && !std::all_of(at, at + 8, IsPlainByte)) return false;
+    if (((word | (word - kSpaces)) & kHighBits) != 0 && !std::all_of(at, at + 8, plain)) return false;
   }
-  return std::all_of(at, end, IsPlainByte);
+  return std::all_of(at, end, plain);
 }
 
 // A bit for each byte of the block at p that Writer::Escaped may write as
@@ -93,10 +94,23 @@ void AppendEscaped(Out& out, std::string_view text, bool attribute) {
   out.append(text, plain, std::string_view::npos);
 }
 
-bool IsNameStart(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
-}
-bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+// What a byte may be in an XML name: its first character, or any after
+// (characters above ASCII are taken as both). Every element's name is
+// checked as it is made.
+enum : unsigned char { kNameStart = 1, kNameChar = 2 };
+
+constexpr std::array<unsigned char, 256> kNameKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (std::size_t b = 0; b < kinds.size(); ++b) {
+    const bool letter = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+    if (letter || b == '_' || b == ':' || b >= 0x80) kinds[b] = kNameStart | kNameChar;
+    if ((b >= '0' && b <= '9') || b == '-' || b == '.') kinds[b] = kNameChar;
+  }
+  return kinds;
+}();
+
+bool IsNameStart(char c) { return kNameKinds[static_cast<unsigned char>(c)] & kNameStart; }
+bool IsNameChar(char c) { return kNameKinds[static_cast<unsigned char>(c)] & kNameChar; }
 
 std::string_view PrefixOf(std::string_view name) {
   const std::size_t colon = name.find(':');
@@ -436,8 +450,8 @@ std::string MlXmlClean(const std::string& text) {
 }
 
 bool MlIsXmlName(std::string_view name) {
-  if (name.empty() || !IsNameStart(static_cast<unsigned char>(name[0]))) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) { return IsNameChar(static_cast<unsigned char>(c)); });
+  const auto nameChar = [](char c) { return IsNameChar(c); };  // a lambda, inlined: no call a byte
+  return !name.empty() && IsNameStart(name[0]) && std::all_of(name.begin(), name.end(), nameChar);
 }
 
 std::string_view MlBuiltNode::Prefix() const { return PrefixOf(name); }
@@ -484,9 +498,9 @@ MlBuiltNode* MlBuiltTree::Make(int type, std::string name, std::string value) {
   return &node;
 }
 
-MlBuiltNode* MlBuiltTree::MakeElement(const std::string& qualifiedName) {
+MlBuiltNode* MlBuiltTree::MakeElement(std::string qualifiedName) {
   if (!MlIsXmlName(qualifiedName)) return nullptr;
-  MlBuiltNode* node = Make(MlBuiltNode::kElement, qualifiedName, {});
+  MlBuiltNode* node = Make(MlBuiltNode::kElement, std::move(qualifiedName), {});
   node->namespaced = !m_strNamespace.empty();
   return node;
 }
