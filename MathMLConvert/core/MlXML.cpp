@@ -480,6 +480,7 @@ void ReplaceBefore(std::string& text, std::size_t& limit, std::string_view from,
   std::string out;
   std::size_t copied = 0;
   for (std::size_t at = text.find(from); at != std::string::npos && at < limit;) {
+    if (copied == 0) out.reserve(text.size());  // the text only shrinks: room made once
     out.append(text, copied, at - copied);
     out += to;
     copied = at + from.size();
