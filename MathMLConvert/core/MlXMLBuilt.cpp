@@ -198,6 +198,9 @@ class Measure {
   std::size_t m_size = 0;
 };
 
+// The writer's markup is appended with its length known: no strlen a tag.
+using std::string_view_literals::operator""sv;
+
 // A streamed text is handed on in pieces of about this size.
 constexpr std::size_t kStreamPiece = std::size_t(64) << 10;
 
@@ -220,10 +223,10 @@ class Writer {
       case MlBuiltNode::kComment:
         PieceBreak();
         NewLine(level);
-        m_out += "<!--";
+        m_out += "<!--"sv;
         for (char c : node.value) Check(c);
         m_out += node.value;
-        m_out += "-->";
+        m_out += "-->"sv;
         break;
       case MlBuiltNode::kEntityReference:
         m_out += '&';
@@ -255,7 +258,7 @@ class Writer {
     const std::size_t scope = m_bindings.size();
     OpenTag(element.name, element.attributes, element.namespaced);
     if (element.children.empty()) {
-      m_out += "/>";
+      m_out += "/>"sv;
     } else {
       m_out += '>';
       bool lastWasMarkup = false;
@@ -317,7 +320,7 @@ class Writer {
     const std::size_t scope = m_bindings.size();
     OpenTag(opening.name, m_leafAttributes, PackedNamespaced(kind));
     m_bindings.resize(scope);
-    m_out += opening.child == kPackedEmpty ? "/>" : ">";
+    m_out += opening.child == kPackedEmpty ? "/>"sv : ">"sv;
     if constexpr (std::is_same_v<Out, std::string>)
       opening.bytes.assign(m_out, start);
     else
@@ -334,7 +337,7 @@ class Writer {
       Declared(attributeName, value);
       m_out += ' ';
       m_out += attributeName;
-      m_out += "=\"";
+      m_out += "=\""sv;
       Escaped(value, true);
       m_out += '"';
     }
@@ -342,7 +345,7 @@ class Writer {
   }
 
   void CloseTag(std::string_view name) {
-    m_out += "</";
+    m_out += "</"sv;
     m_out += name;
     m_out += '>';
   }
@@ -360,10 +363,10 @@ class Writer {
         break;
       }
     m_bindings.push_back({prefix, m_namespace});
-    m_out += prefix.empty() ? " xmlns=\"" : " xmlns:";
+    m_out += prefix.empty() ? " xmlns=\""sv : " xmlns:"sv;
     if (!prefix.empty()) {
       m_out += prefix;
-      m_out += "=\"";
+      m_out += "=\""sv;
     }
     Escaped(m_namespace, true);
     m_out += '"';
