@@ -179,6 +179,11 @@ bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_vie
 
 // The deepest level a pretty-printed line is indented for (see NewLine).
 constexpr int kDeepestIndent = 40;
+// A line break and the deepest line's indentation (two spaces a level): a
+// new line is one append of its start.
+constexpr std::string_view kIndentedLine =
+    "\n                                                                                ";
+static_assert(kIndentedLine.size() == 1 + 2 * kDeepestIndent);
 
 // Counts what a writer would write: the length of a document is measured
 // before it is written, so its text is made once at its size (a text grown
@@ -377,8 +382,7 @@ class Writer {
   // with the square of its depth (2,000 levels: 90 MB for 100 KB of KVF).
   void NewLine(int level) {
     if (!m_pretty || (m_out.empty() && !m_handed)) return;
-    m_out += '\n';
-    m_out.append(static_cast<std::size_t>(std::min(level, kDeepestIndent)) * 2, ' ');
+    m_out += kIndentedLine.substr(0, 1 + static_cast<std::size_t>(std::clamp(level, 0, kDeepestIndent)) * 2);
   }
 
   // Called where a node's markup is about to begin.
