@@ -315,13 +315,14 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
     std::string text;  // empty unless the group closed
     int platform = -1;
     std::shared_ptr<const CMlPreference> settings;
+    bool capitalWordsUpright = false;  // the group's switch: not searched for again in the same text
   };
   thread_local LastRead last;
   const std::string_view rest = After(m_strText, "\\SETTING");
   std::size_t pos = 0;
   std::string_view group = kvfscan::GetKnownInside(kvfscan::Bracket::kCurly, rest, pos, last.text);
   if (!group.empty() && last.platform == m_iPlatform) {
-    m_bCapitalWordsUpright = ReadsCapitalWordsUpright(group);
+    m_bCapitalWordsUpright = last.capitalWordsUpright;
     m_Context.ShareSettings(last.settings);
     return true;
   }
@@ -331,7 +332,8 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
   if (!ReadSettings(group)) return false;
   m_Context.Settings().TakeDefaultsForMissing(static_cast<short>(m_iPlatform), m_iVersion);
   const bool closed = group.data() + group.size() < rest.data() + rest.size();
-  last = {closed ? std::string(group) : std::string(), m_iPlatform, std::as_const(m_Context).Settings().Clone()};
+  last = {closed ? std::string(group) : std::string(), m_iPlatform, std::as_const(m_Context).Settings().Clone(),
+          m_bCapitalWordsUpright};
   return true;
 }
 
