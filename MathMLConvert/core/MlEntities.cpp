@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -15,10 +15,11 @@
 
 namespace {
 
+// "#x" and the code in lower-case hexadecimal.
 std::string Hex(unsigned long code) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, "#x%lx", code);
-  return buffer;
+  char buffer[24] = {'#', 'x'};
+  const char* const end = std::to_chars(buffer + 2, std::end(buffer), code, 16).ptr;
+  return std::string(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 // Rule E: the numeric form in mode 0, and in mode 1 for a row of level 2;

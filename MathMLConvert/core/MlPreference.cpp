@@ -155,14 +155,53 @@ bool CMlPreference::GetStyle(int index, ststyle& out) const {
 }
 
 bool CMlPreference::GetNumberedStyle(int number, ststyle& out) const {
-  constexpr int kGroup = 10, kOperatorLines = 30;
-  int line = number;
-  if (number == 10) line = kOperatorLines;
-  else if (number >= 11 && number <= 20) line = number - 1;
-  else if (number == 21) line = kOperatorLines + 1;
-  else if (number >= 22 && number <= 31) line = number - 2;
-  if (GetStyle(line, out)) return true;
-  return line >= kOperatorLines && line < kOperatorLines + 3 && GetStyle((line - kOperatorLines) * kGroup, out);
+  const ststyle* r = NumberedStyle(number);
+  if (r) out = *r;
+  return r != nullptr;
+}
+
+namespace {
+
+constexpr int kStyleGroup = 10, kOperatorLines = 30;
+
+// The settings line a style number is kept on (see GetNumberedStyle).
+int StyleLine(int number) {
+  if (number == 10) return kOperatorLines;
+  if (number >= 11 && number <= 20) return number - 1;
+  if (number == 21) return kOperatorLines + 1;
+  if (number >= 22 && number <= 31) return number - 2;
+  return number;
+}
+
+// The line a missing operator line falls back to; -1 for any other line.
+int FallbackStyleLine(int line) {
+  return line >= kOperatorLines && line < kOperatorLines + 3 ? (line - kOperatorLines) * kStyleGroup : -1;
+}
+
+}  // namespace
+
+const ststyle* CMlPreference::NumberedStyle(int number) const {
+  const int line = StyleLine(number);
+  if (const ststyle* r = FindIndex(m_vStyle, line)) return r;
+  const int fallback = FallbackStyleLine(line);
+  return fallback < 0 ? nullptr : FindIndex(m_vStyle, fallback);
+}
+
+std::array<const ststyle*, CMlPreference::kNumberedStyles> CMlPreference::NumberedStyles() const {
+  // Each line's first record, found in one pass rather than a search a
+  // style (the numbers' lines are lines 0 to 32).
+  std::array<const ststyle*, kNumberedStyles> byLine{};
+  for (const ststyle& r : m_vStyle)
+    if (r.index >= 0 && r.index < kNumberedStyles && !byLine[static_cast<std::size_t>(r.index)])
+      byLine[static_cast<std::size_t>(r.index)] = &r;
+  std::array<const ststyle*, kNumberedStyles> styles{};
+  for (int number = 0; number < kNumberedStyles; ++number) {
+    const int line = StyleLine(number), fallback = FallbackStyleLine(line);
+    const ststyle* r = byLine[static_cast<std::size_t>(line)];
+    if (!r && fallback >= 0) r = byLine[static_cast<std::size_t>(fallback)];
+    styles[static_cast<std::size_t>(number)] = r;
+  }
+  return styles;
 }
 
 bool CMlPreference::GetFontSize(int index, stsize& out) const {

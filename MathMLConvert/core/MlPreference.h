@@ -130,6 +130,12 @@ class CMlPreference {
   // have no lines 30 to 32 (the operator styles), which are then the first
   // style of their group of ten.
   bool GetNumberedStyle(int number, ststyle& out) const;
+  // The same record in place, not copied (a record holds a 256-byte font
+  // name); null when there is none.
+  const ststyle* NumberedStyle(int number) const;
+  // Every numbered style's record, by number, as NumberedStyle gives it.
+  static constexpr int kNumberedStyles = 33;
+  std::array<const ststyle*, kNumberedStyles> NumberedStyles() const;
   bool GetFontSize(int index, stsize& out) const;
   // False when there is no such record (CMlContext::FontSize records the
   // error), and with unit "pt" for an unknown unit code.

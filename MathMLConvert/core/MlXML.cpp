@@ -138,22 +138,6 @@ std::u16string MlUtf8ToUtf16(const std::string& text) {
 
 std::string MlXmlCommentText(const std::string& text) { return CommentSafe(MlXmlClean(text)); }
 
-std::string MlXmlEscapedText(const std::string& text) {
-  const std::string cleaned = MlXmlClean(text);
-  std::string out;
-  out.reserve(cleaned.size());
-  // What needs no entity is copied a run at a time.
-  const auto needsEntity = [](char c) { return !MlXmlEntityOf(c).empty(); };
-  for (auto at = cleaned.begin(); at != cleaned.end();) {
-    const auto special = std::find_if(at, cleaned.end(), needsEntity);
-    out.append(at, special);
-    if (special == cleaned.end()) break;
-    out += MlXmlEntityOf(*special);
-    at = special + 1;
-  }
-  return out;
-}
-
 namespace {
 
 // The character a reference's name ("lt", "#60", "#x3C") stands for; 0 when
@@ -496,6 +480,7 @@ void ReplaceBefore(std::string& text, std::size_t& limit, std::string_view from,
   std::string out;
   std::size_t copied = 0;
   for (std::size_t at = text.find(from); at != std::string::npos && at < limit;) {
+    if (copied == 0) out.reserve(text.size());  // the text only shrinks: room made once
     out.append(text, copied, at - copied);
     out += to;
     copied = at + from.size();

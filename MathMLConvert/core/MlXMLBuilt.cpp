@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 
 #include "MathMLConvert/core/MlTextSink.h"
 #include "MathMLConvert/core/MlXML.h"
+#include "platform/base/ByteBlocks.h"
 
 namespace {
 
@@ -40,19 +42,75 @@ bool IsPlainAscii(const std::string& text) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080, kSpaces = 0x2020202020202020;
   const char* const end = text.data() + text.size();
   const char* at = text.data();
+  const auto plain = [](char c) { return IsPlainByte(c); };  // a lambda, inlined: no call a byte
+  // A long text (the carried KVF block) is looked at a block at a time.
+  for (; end - at >= kByteBlock; at += kByteBlock)
+    for (std::uint64_t maybe = BlockHighBytes(at) | BlockBytesBelow(at, ' '); maybe != 0; maybe &= maybe - 1)
+      if (!IsPlainByte(at[std::countr_zero(maybe)])) return false;
   for (; end - at >= 8; at += 8) {
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);
     // A byte below a space borrows in the subtraction, setting its high bit.
-    if (((word | (word - kSpaces)) & kHighBits) != 0 && !std::all_of(at, at + 8, IsPlainByte)) return false;
+    if (((word | (word - kSpaces)) & kHighBits) != 0 && !std::all_of(at, at + 8, plain)) return false;
   }
-  return std::all_of(at, end, IsPlainByte);
+  return std::all_of(at, end, plain);
 }
 
-bool IsNameStart(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+// A bit for each byte of the block at p that Writer::Escaped may write as
+// an entity or refuse: markup, the quote in an attribute's value, and
+// every byte below a space (tab, line feed and return among them).
+std::uint64_t MaybeEscaped(const char* p, bool attribute) {
+  const std::uint64_t markup = attribute ? BlockBytesAmong(p, '&', '<', '>', '"') : BlockBytesAmong(p, '&', '<', '>');
+  return markup | BlockBytesBelow(p, ' ');
 }
-bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// A control character XML 1.0 cannot hold makes the document
+// unwritable (the tree's texts are cleaned; a node changed behind the
+// tree's back can still hold one).
+void Check(char c) {
+  if (KindOf(c) & kRefusedControl) throw std::runtime_error("not an XML character");
+}
+
+// Appends the text with its markup (and, in an attribute's value, its
+// quotes) written as entities; throws for a control XML cannot hold.
+template <class Out>
+void AppendEscaped(Out& out, std::string_view text, bool attribute) {
+  const unsigned char special = kRefusedControl | kMarkup | (attribute ? kQuote : 0);
+  std::size_t plain = 0;
+  const auto escape = [&](std::size_t i) {
+    if ((KindOf(text[i]) & special) == 0) return;
+    Check(text[i]);
+    out.append(text, plain, i - plain);
+    out += MlXmlEntityOf(text[i]);
+    plain = i + 1;
+  };
+  std::size_t i = 0;
+  // A long text (the carried KVF block) is looked at a block at a time:
+  // only its few bytes that may need an entity are looked at one by one.
+  for (; text.size() - i >= std::size_t(kByteBlock); i += kByteBlock)
+    for (std::uint64_t maybe = MaybeEscaped(text.data() + i, attribute); maybe != 0; maybe &= maybe - 1)
+      escape(i + static_cast<std::size_t>(std::countr_zero(maybe)));
+  for (; i < text.size(); ++i) escape(i);
+  out.append(text, plain, std::string_view::npos);
+}
+
+// What a byte may be in an XML name: its first character, or any after
+// (characters above ASCII are taken as both). Every element's name is
+// checked as it is made.
+enum : unsigned char { kNameStart = 1, kNameChar = 2 };
+
+constexpr std::array<unsigned char, 256> kNameKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (std::size_t b = 0; b < kinds.size(); ++b) {
+    const bool letter = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+    if (letter || b == '_' || b == ':' || b >= 0x80) kinds[b] = kNameStart | kNameChar;
+    if ((b >= '0' && b <= '9') || b == '-' || b == '.') kinds[b] = kNameChar;
+  }
+  return kinds;
+}();
+
+bool IsNameStart(char c) { return kNameKinds[static_cast<unsigned char>(c)] & kNameStart; }
+bool IsNameChar(char c) { return kNameKinds[static_cast<unsigned char>(c)] & kNameChar; }
 
 std::string_view PrefixOf(std::string_view name) {
   const std::size_t colon = name.find(':');
@@ -121,6 +179,11 @@ bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_vie
 
 // The deepest level a pretty-printed line is indented for (see NewLine).
 constexpr int kDeepestIndent = 40;
+// A line break and the deepest line's indentation (two spaces a level): a
+// new line is one append of its start.
+constexpr std::string_view kIndentedLine =
+    "\n                                                                                ";
+static_assert(kIndentedLine.size() == 1 + 2 * kDeepestIndent);
 
 // Counts what a writer would write: the length of a document is measured
 // before it is written, so its text is made once at its size (a text grown
@@ -139,6 +202,9 @@ class Measure {
  private:
   std::size_t m_size = 0;
 };
+
+// The writer's markup is appended with its length known: no strlen a tag.
+using std::string_view_literals::operator""sv;
 
 // A streamed text is handed on in pieces of about this size.
 constexpr std::size_t kStreamPiece = std::size_t(64) << 10;
@@ -162,10 +228,10 @@ class Writer {
       case MlBuiltNode::kComment:
         PieceBreak();
         NewLine(level);
-        m_out += "<!--";
+        m_out += "<!--"sv;
         for (char c : node.value) Check(c);
         m_out += node.value;
-        m_out += "-->";
+        m_out += "-->"sv;
         break;
       case MlBuiltNode::kEntityReference:
         m_out += '&';
@@ -197,7 +263,7 @@ class Writer {
     const std::size_t scope = m_bindings.size();
     OpenTag(element.name, element.attributes, element.namespaced);
     if (element.children.empty()) {
-      m_out += "/>";
+      m_out += "/>"sv;
     } else {
       m_out += '>';
       bool lastWasMarkup = false;
@@ -259,7 +325,7 @@ class Writer {
     const std::size_t scope = m_bindings.size();
     OpenTag(opening.name, m_leafAttributes, PackedNamespaced(kind));
     m_bindings.resize(scope);
-    m_out += opening.child == kPackedEmpty ? "/>" : ">";
+    m_out += opening.child == kPackedEmpty ? "/>"sv : ">"sv;
     if constexpr (std::is_same_v<Out, std::string>)
       opening.bytes.assign(m_out, start);
     else
@@ -276,7 +342,7 @@ class Writer {
       Declared(attributeName, value);
       m_out += ' ';
       m_out += attributeName;
-      m_out += "=\"";
+      m_out += "=\""sv;
       Escaped(value, true);
       m_out += '"';
     }
@@ -284,7 +350,7 @@ class Writer {
   }
 
   void CloseTag(std::string_view name) {
-    m_out += "</";
+    m_out += "</"sv;
     m_out += name;
     m_out += '>';
   }
@@ -302,10 +368,10 @@ class Writer {
         break;
       }
     m_bindings.push_back({prefix, m_namespace});
-    m_out += prefix.empty() ? " xmlns=\"" : " xmlns:";
+    m_out += prefix.empty() ? " xmlns=\""sv : " xmlns:"sv;
     if (!prefix.empty()) {
       m_out += prefix;
-      m_out += "=\"";
+      m_out += "=\""sv;
     }
     Escaped(m_namespace, true);
     m_out += '"';
@@ -316,8 +382,7 @@ class Writer {
   // with the square of its depth (2,000 levels: 90 MB for 100 KB of KVF).
   void NewLine(int level) {
     if (!m_pretty || (m_out.empty() && !m_handed)) return;
-    m_out += '\n';
-    m_out.append(static_cast<std::size_t>(std::min(level, kDeepestIndent)) * 2, ' ');
+    m_out += kIndentedLine.substr(0, 1 + static_cast<std::size_t>(std::clamp(level, 0, kDeepestIndent)) * 2);
   }
 
   // Called where a node's markup is about to begin.
@@ -334,26 +399,7 @@ class Writer {
     }
   }
 
-  // A control character XML 1.0 cannot hold makes the document
-  // unwritable (the tree's texts are cleaned; a node changed behind the
-  // tree's back can still hold one).
-  static void Check(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) throw std::runtime_error("not an XML character");
-  }
-
-  void Escaped(std::string_view text, bool attribute) {
-    const unsigned char special = kRefusedControl | kMarkup | (attribute ? kQuote : 0);
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if ((KindOf(text[i]) & special) == 0) continue;
-      Check(text[i]);
-      m_out.append(text, plain, i - plain);
-      m_out += MlXmlEntityOf(text[i]);
-      plain = i + 1;
-    }
-    m_out.append(text, plain, std::string_view::npos);
-  }
+  void Escaped(std::string_view text, bool attribute) { AppendEscaped(m_out, text, attribute); }
 
   bool m_pretty;
   const std::string& m_namespace;
@@ -387,6 +433,15 @@ std::string_view MlXmlEntityOf(char c) {
   }
 }
 
+std::string MlXmlEscapedText(const std::string& text) {
+  const std::string cleaned = MlXmlClean(text);
+  std::string out;
+  out.reserve(cleaned.size());
+  // Cleaning leaves no control that XML refuses: nothing throws.
+  AppendEscaped(out, cleaned, true);
+  return out;
+}
+
 std::string MlXmlClean(const std::string& text) {
   if (IsPlainAscii(text)) return text;
   const std::u16string wide = MlUtf8ToUtf16(text);
@@ -402,8 +457,8 @@ std::string MlXmlClean(const std::string& text) {
 }
 
 bool MlIsXmlName(std::string_view name) {
-  if (name.empty() || !IsNameStart(static_cast<unsigned char>(name[0]))) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) { return IsNameChar(static_cast<unsigned char>(c)); });
+  const auto nameChar = [](char c) { return IsNameChar(c); };  // a lambda, inlined: no call a byte
+  return !name.empty() && IsNameStart(name[0]) && std::all_of(name.begin(), name.end(), nameChar);
 }
 
 std::string_view MlBuiltNode::Prefix() const { return PrefixOf(name); }
@@ -450,9 +505,9 @@ MlBuiltNode* MlBuiltTree::Make(int type, std::string name, std::string value) {
   return &node;
 }
 
-MlBuiltNode* MlBuiltTree::MakeElement(const std::string& qualifiedName) {
+MlBuiltNode* MlBuiltTree::MakeElement(std::string qualifiedName) {
   if (!MlIsXmlName(qualifiedName)) return nullptr;
-  MlBuiltNode* node = Make(MlBuiltNode::kElement, qualifiedName, {});
+  MlBuiltNode* node = Make(MlBuiltNode::kElement, std::move(qualifiedName), {});
   node->namespaced = !m_strNamespace.empty();
   return node;
 }
@@ -512,6 +567,10 @@ bool MlBuiltTree::Insert(MlBuiltNode* parent, MlBuiltNode* child, bool first) {
     child->tree->m_pRoot = nullptr;  // the document is left without its root element
   }
   child->parent = parent;
+  // An element mostly holds a few children: room for them is made at once,
+  // not grown from one to two to four.
+  constexpr std::size_t kFirstChildren = 4;
+  if (parent->children.capacity() == 0) parent->children.reserve(kFirstChildren);
   parent->children.insert(first ? parent->children.begin() : parent->children.end(), child);
   return true;
 }

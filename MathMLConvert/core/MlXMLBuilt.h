@@ -72,7 +72,7 @@ class MlBuiltTree {
   MlBuiltNode* Copy(const MlBuiltNode& node, bool deep);
 
   // Null for a name that is no XML name (elements, entity references).
-  MlBuiltNode* MakeElement(const std::string& qualifiedName);
+  MlBuiltNode* MakeElement(std::string qualifiedName);
   MlBuiltNode* MakeText(const std::string& text);
   MlBuiltNode* MakeComment(const std::string& text);
   MlBuiltNode* MakeEntityReference(const std::string& entityName);

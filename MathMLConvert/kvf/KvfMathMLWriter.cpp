@@ -81,9 +81,12 @@ class MathText : public MlTextSink {
 
   bool Write(std::string_view piece) override {
     if (m_inAnnotations) return m_math.Write(piece);
-    m_inAnnotations = MlAnnotationsStart(piece) != std::string_view::npos;
-    // Most pieces (runs of letters) hold no reference at all.
-    if (piece.find('&') == std::string_view::npos) return m_math.Write(piece);
+    const std::size_t annotations = MlAnnotationsStart(piece);
+    m_inAnnotations = annotations != std::string_view::npos;
+    // The pass changes only an "&amp;" before the annotations, which most
+    // texts lack (their references are written whole); none ends past the
+    // annotations' "<".
+    if (piece.substr(0, annotations).find("&amp;") == std::string_view::npos) return m_math.Write(piece);
     return m_math.Write(MlReplaceAmpUnicode(std::string(piece)));
   }
   bool HoldsWhole() const override { return m_math.HoldsWhole(); }
@@ -164,21 +167,27 @@ std::string CMlKvf::PageHead(const std::string& styleSheet) const {
   // script's integrity check, the direction of a right-to-left root, the
   // vertical offset of a nudge, and the prefix of prefixed MathML.
   const bool prefixed = MathNamespace(m_Params) == kPrefixM;
-  std::string page =
+  const char* const mathPrefix = prefixed ? "m:" : "";
+  // Appended piece by piece into room made once: a head is about 1 KB
+  // besides its stylesheet.
+  constexpr std::size_t kHeadBytes = 1024;
+  std::string page;
+  page.reserve(kHeadBytes + styleSheet.size());
+  page +=
       "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
       "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\" [\n";
   if (prefixed) page += "<!ENTITY % MATHML.prefixed \"INCLUDE\">\n<!ENTITY % MATHML.prefix \"m\">\n";
   page += "<!ATTLIST script integrity CDATA #IMPLIED crossorigin CDATA #IMPLIED>\n";
-  page += std::string("<!ATTLIST ") + (prefixed ? "m:" : "") + "mrow dir (ltr|rtl) #IMPLIED>\n";
-  page += std::string("<!ATTLIST ") + (prefixed ? "m:" : "") + "mpadded voffset CDATA #IMPLIED>\n]>\n";
-  page += std::string("<html xmlns=\"") + kXhtmlNamespace + "\" xml:lang=\"en\">\n";
+  page.append("<!ATTLIST ").append(mathPrefix).append("mrow dir (ltr|rtl) #IMPLIED>\n");
+  page.append("<!ATTLIST ").append(mathPrefix).append("mpadded voffset CDATA #IMPLIED>\n]>\n");
+  page.append("<html xmlns=\"").append(kXhtmlNamespace).append("\" xml:lang=\"en\">\n");
   page += "<head>\n";
-  page += std::string("<title>Dezodavov Equation - ") + kProductHost + " </title>\n";
-  page += "<script type=\"text/javascript\" src=\"" + MlXmlEscapedText(m_Script.address) + "\"";
+  page.append("<title>Dezodavov Equation - ").append(kProductHost).append(" </title>\n");
+  page.append("<script type=\"text/javascript\" src=\"").append(MlXmlEscapedText(m_Script.address)).append("\"");
   if (!m_Script.integrity.empty())
-    page += " integrity=\"" + MlXmlEscapedText(m_Script.integrity) + "\" crossorigin=\"anonymous\"";
-  page += "></script>\n" + styleSheet + "</head>\n\n<body>\n\n";
-  if (!m_strComment.empty()) page += "<!-- " + MlXmlCommentText(m_strComment) + " -->\n";
+    page.append(" integrity=\"").append(MlXmlEscapedText(m_Script.integrity)).append("\" crossorigin=\"anonymous\"");
+  page.append("></script>\n").append(styleSheet).append("</head>\n\n<body>\n\n");
+  if (!m_strComment.empty()) page.append("<!-- ").append(MlXmlCommentText(m_strComment)).append(" -->\n");
   return page;
 }
 

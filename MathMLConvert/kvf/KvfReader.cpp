@@ -345,14 +345,16 @@ bool CMlKvfReader::PrepareStyles() {
   std::string unit;
   if (!m_Context.FontSize(0, size, unit)) return false;
   settings.GetColor(0, m_uiBaseColor, static_cast<short>(m_iPlatform));
+  static_assert(kStyleCount == CMlPreference::kNumberedStyles);
+  const auto styles = settings.NumberedStyles();
   for (int n = 0; n < kStyleCount; ++n) {
-    ststyle style;
-    if (!settings.GetNumberedStyle(n, style)) continue;
+    const ststyle* style = styles[static_cast<std::size_t>(n)];
+    if (!style) continue;
     CMlAttribute& a = m_aStyles[n];
     a.m_bSet = true;
     a.m_uiColor = m_uiBaseColor;
-    a.m_strFontName = style.fontName;
-    a.m_iFace = (style.face & 1 ? 2 : 0) | (style.face & 2 ? 4 : 0);
+    a.m_strFontName = style->fontName;
+    a.m_iFace = (style->face & 1 ? 2 : 0) | (style->face & 2 ? 4 : 0);
     if (a.m_strFontName.ends_with(" Bold Italic"))
       a.m_iFace = 6;
     else if (a.m_strFontName.ends_with(" Italic"))

@@ -32,6 +32,24 @@ inline std::uint64_t BlockBytesAmong(const char* p, Chars... cs) {
 
 inline std::uint64_t BlockBytesEqual(const char* p, char c) { return BlockBytesAmong(p, c); }
 
+// A bit for each byte of the block at p below c (as unsigned bytes).
+inline std::uint64_t BlockBytesBelow(const char* p, unsigned char c) {
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  // SSE2 has no unsigned byte compare: x < c where min(x, c - 1) is x.
+  const __m128i highest = _mm_set1_epi8(static_cast<char>(c - 1));
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(v, highest), v);
+    bits |= std::uint64_t(unsigned(_mm_movemask_epi8(below))) << (16 * k);
+  }
+#else
+  for (int i = 0; i < kByteBlock; ++i)
+    if (static_cast<unsigned char>(p[i]) < c) bits |= std::uint64_t(1) << i;
+#endif
+  return bits;
+}
+
 // A bit for each byte of the block at p of 0x80 and above.
 inline std::uint64_t BlockHighBytes(const char* p) {
   std::uint64_t bits = 0;

@@ -344,6 +344,31 @@ TEST_F(XmlLayer, MarkupIsWrittenAsEntities) {
   EXPECT_EQ(xml, "<math alttext=\"" + inValue + "\">" + inText + "</math>");
 }
 
+// Each character the writer may escape is found wherever it stands in a
+// long text: inside a 64-byte block, at either edge of one, and past the
+// last whole block.
+TEST_F(XmlLayer, MarkupIsFoundAnywhereInALongText) {
+  struct Case {
+    char c;
+    std::string inText, inValue;
+  } cases[] = {{'<', "&lt;", "&lt;"}, {'>', "&gt;", "&gt;"},  {'&', "&amp;", "&amp;"},
+               {'"', "\"", "&quot;"}, {'\t', "\t", "\t"},   {'\n', "\n", "\n"}};
+  for (const std::size_t at : {0, 1, 63, 64, 65, 127, 128, 140, 149})
+    for (const Case& c : cases) {
+      std::string text(150, 'x');
+      text[at] = c.c;
+      CMlXMLDocument doc;
+      ASSERT_TRUE(doc.CreateByRoot("math", ""));
+      CMlXMLElement root = doc.GetRootElement();
+      root.AppendChild(doc.CreateTextNode(text));
+      root.SetAttribute("alttext", text);
+      std::string xml;
+      ASSERT_TRUE(doc.GetXML(0, xml));
+      const auto with = [&](const std::string& e) { return text.substr(0, at) + e + text.substr(at + 1); };
+      EXPECT_EQ(xml, "<math alttext=\"" + with(c.inValue) + "\">" + with(c.inText) + "</math>") << at << " " << c.c;
+    }
+}
+
 TEST_F(XmlLayer, DocumentCopiesAndInsertion) {
   CMlXMLDocument source;
   ASSERT_TRUE(source.CreateByXML("<mrow><mi>x</mi></mrow>"));
@@ -511,18 +536,21 @@ TEST(Transcoding, MalformedUtf8BecomesReplacement) {
 }
 
 // A byte XML cannot hold, or one that begins no character, is replaced
-// wherever it stands in a long text (each place in an eight-byte word, and
-// past the last whole word); tabs, line breaks, spaces and DEL are kept.
+// wherever it stands in a text (each place in an eight-byte word, in a
+// 64-byte block, and past the last whole word or block); tabs, line
+// breaks, spaces and DEL are kept.
 TEST(Transcoding, CleaningFindsABadByteAnywhere) {
   const std::string kReplaced = "\xEF\xBF\xBD";
-  for (std::size_t at = 0; at < 21; ++at)
-    for (const char bad : {'\x01', '\x1F', '\x80', '\xFF'}) {
-      std::string text(21, 'a');
-      text[at] = bad;
-      EXPECT_EQ(MlXmlClean(text), text.substr(0, at) + kReplaced + text.substr(at + 1)) << at << " " << int(bad);
-    }
+  for (const std::size_t size : {21, 150})
+    for (std::size_t at = 0; at < size; ++at)
+      for (const char bad : {'\x01', '\x1F', '\x80', '\xFF'}) {
+        std::string text(size, 'a');
+        text[at] = bad;
+        EXPECT_EQ(MlXmlClean(text), text.substr(0, at) + kReplaced + text.substr(at + 1)) << at << " " << int(bad);
+      }
   const std::string kept = "\t\n\r \x7F~ab\t\n\r \x7F~ab\t\n";
   EXPECT_EQ(MlXmlClean(kept), kept);
+  EXPECT_EQ(MlXmlClean(Repeat(kept, 8)), Repeat(kept, 8));
 }
 
 // Texts written straight into the page (its comment, the script's address)
@@ -540,6 +568,10 @@ TEST(Transcoding, PageTextsAreCleanedThenEscaped) {
       // Runs between the characters replaced, empty at either end.
       {"---", "---", "- - - "},
       {"<&>\"", "&lt;&amp;&gt;&quot;", "<&>\""},
+      // Long enough to be looked at a block at a time: at a block's edges.
+      {"<" + std::string(62, 'x') + "&\"" + std::string(70, 'y') + ">",
+       "&lt;" + std::string(62, 'x') + "&amp;&quot;" + std::string(70, 'y') + "&gt;",
+       "<" + std::string(62, 'x') + "&\"" + std::string(70, 'y') + ">"},
       {"", "", ""},
   };
   for (const Case& c : cases) {

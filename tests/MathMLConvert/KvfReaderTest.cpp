@@ -46,6 +46,19 @@ struct TextRead : KvfRead {
 
 }  // namespace
 
+// The settings' switch for upright capital words follows each text's
+// settings, also when a text carries the very settings of the one read
+// before it on the thread (whose parsed settings are then reused).
+TEST(KvfReaderFrame, CapitalWordsSwitchFollowsEachTextsSettings) {
+  const std::string upright = KvfDocument("\\C(AB)", "Dezodavov Rire Edition Mac v9.77", "\\NOUCVAR(1)\r\n");
+  const std::string plain = KvfDocument("\\C(AB)");
+  for (const std::string* text : {&upright, &upright, &plain, &plain, &upright}) {
+    const KvfRead read(*text);
+    ASSERT_TRUE(read.ok) << read.Error().m_strDetail;
+    EXPECT_EQ(read.reader.CapitalWordsUpright(), text == &upright);
+  }
+}
+
 TEST(KvfReaderFrame, CreatorAndVersion) {
   struct Case {
     const char* creator;

@@ -90,6 +90,32 @@ TEST(Settings, LookupsTakeTheFirstRecord) {
   EXPECT_STREQ(style.fontName, "Times New Roman");  // the earlier record stays first
 }
 
+// The numbered styles read at once are the records read one by one: an
+// operator style falls back to its group's first line when its own line is
+// missing, and a line given twice keeps its first record.
+TEST(Settings, NumberedStylesAtOnceAreTheOnesLookedUpOneByOne) {
+  CMlPreference mac, oldWin, full, noOperators;
+  mac.LoadPreference(1, 977);
+  oldWin.LoadPreference(0, 371);
+  for (int line = 0; line < 33; ++line) full.SetStyle({line, "Line", 0});
+  full.SetStyle({12, "Again", 0});
+  full.SetStyle({-1, "Before", 0});
+  full.SetStyle({40, "Past", 0});
+  for (int line = 0; line < 30; ++line) noOperators.SetStyle({line, "Line", 0});
+  for (const CMlPreference* p : {&mac, &oldWin, &full, &noOperators}) {
+    const auto styles = p->NumberedStyles();
+    for (int number = 0; number < CMlPreference::kNumberedStyles; ++number)
+      EXPECT_EQ(styles[static_cast<std::size_t>(number)], p->NumberedStyle(number)) << number;
+  }
+  EXPECT_EQ(full.NumberedStyles()[13]->index, 12);  // style 13 is line 12, its first record
+  EXPECT_STREQ(full.NumberedStyles()[13]->fontName, "Line");
+  EXPECT_EQ(full.NumberedStyles()[10]->index, 30);
+  EXPECT_EQ(noOperators.NumberedStyles()[10]->index, 0);  // line 30 missing: the first of group 0
+  EXPECT_EQ(noOperators.NumberedStyles()[21]->index, 10);
+  EXPECT_EQ(noOperators.NumberedStyles()[32]->index, 20);
+  EXPECT_EQ(oldWin.NumberedStyles()[9], nullptr);
+}
+
 TEST(Settings, Colours) {
   CMlPreference mac;
   mac.LoadPreference(1, 977);
