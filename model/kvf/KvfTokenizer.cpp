@@ -468,16 +468,8 @@ bool KvfCursor::get_command(HString& name) {
 // further for a close that a lead byte leans on. Each brace's close is thus
 // found once, however deep the groups nest and however the reader narrows.
 namespace {
-constexpr UInt32 kLeansOnNextByte = 0x80000000u;
-
-// The bits set in word, in a few register steps: the baseline target has no
-// POPCNT, and std::popcount is then a library call on every note looked up.
-constexpr UInt32 count_bits(uint64_t word) {
-  word -= (word >> 1) & 0x5555555555555555u;
-  word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
-  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return UInt32((word * 0x0101010101010101u) >> 56);
-}
+constexpr UInt32 kLeansOnNextByte = KvfBraceNotes::kLeansOnNextByte;
+constexpr auto count_bits = KvfBraceNotes::count_bits;
 static_assert(count_bits(0) == 0 && count_bits(~uint64_t(0)) == 64 && count_bits(0x8000000000000101u) == 3);
 
 // The note of a close distance bytes after its brace; a distance the note
@@ -516,16 +508,6 @@ const UInt32* KvfBraceNotes::slot(long at) const {
 
 UInt32* KvfBraceNotes::slot(long at) { return const_cast<UInt32*>(std::as_const(*this).slot(at)); }
 
-long KvfCursor::known_close(long open_at) const {
-  const long at = long(m_in - m_text) + open_at;
-  if (m_closes.empty() || at < 0 || at >= m_text_len) return -1;
-  const UInt32* note = m_closes.slot(at);
-  if (note == nullptr || *note == 0) return -1;
-  const long close_at = open_at + long(*note & ~kLeansOnNextByte);
-  const long needs = (*note & kLeansOnNextByte) != 0 ? close_at + 1 : close_at;
-  return needs < m_len ? close_at : -1;
-}
-
 void KvfCursor::remember_close(long open_at, long close_at, bool leans_on_next) {
   if (m_text == nullptr) return;
   const long at = long(m_in - m_text) + open_at;
@@ -538,11 +520,7 @@ void KvfCursor::note_close(const OpenBrace& open, long close_at, bool leans_on_n
   if (UInt32* note = m_closes.note(open.rank)) set_note(*note, close_at - open.at, leans_on_next);
 }
 
-long KvfCursor::find_close(long open_at, char close) {
-  if (close == '}') {
-    const long known = known_close(open_at);
-    if (known >= 0) return known;
-  }
+long KvfCursor::scan_for_close(long open_at, char close) {
   if (m_closes.empty() && m_text_len > 0) m_closes.make(m_text, m_text_len);
   // The range's offset in the text, where the notes count braces.
   const long base = long(m_in - m_text);

@@ -292,6 +292,25 @@ class KvfBraceNotes {
   UInt32 rank(long at) const;
   // The note of the brace of that rank; null past the last brace.
   UInt32* note(UInt32 rank) { return rank < m_notes.size() ? &m_notes[rank] : nullptr; }
+  // The note of the brace at offset at as it stands (0 where no brace stands
+  // or none is noted yet). Inline, its block's word read once: every group
+  // a reader opens asks it.
+  UInt32 noted(long at) const {
+    const size_t w = size_t(at) / 64;
+    if (w >= m_words.size()) return 0;
+    const uint64_t word = m_words[w], bit = uint64_t(1) << (at % 64);
+    return (word & bit) != 0 ? m_notes[m_ranks[w] + count_bits(word & (bit - 1))] : 0;
+  }
+  // The bits set in word, in a few register steps: the baseline target has
+  // no POPCNT, and std::popcount is then a library call on every note.
+  static constexpr UInt32 count_bits(uint64_t word) {
+    word -= (word >> 1) & 0x5555555555555555u;
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return UInt32((word * 0x0101010101010101u) >> 56);
+  }
+  // A note's top bit: the close leans on the byte after it.
+  static constexpr UInt32 kLeansOnNextByte = 0x80000000u;
 
  private:
   std::vector<uint64_t> m_words;  // a bit for each "{", 64 bytes of text a word
@@ -361,11 +380,24 @@ class KvfCursor {
 
  private:
   friend class KvfNarrow;
-  // The offset of the group's closing character, or -1 when it has none.
-  long find_close(long open_at, char close);
+  // The offset of the group's closing character, or -1 when it has none: a
+  // brace's close an earlier scan noted, else found by a scan.
+  long find_close(long open_at, char close) {
+    const long known = close == '}' ? known_close(open_at) : -1;
+    return known >= 0 ? known : scan_for_close(open_at, close);
+  }
+  long scan_for_close(long open_at, char close);
   // The close of the brace at offset open_at as an earlier scan found it,
   // when that answer holds in the current range; -1 when it is not known.
-  long known_close(long open_at) const;
+  long known_close(long open_at) const {
+    const long at = long(m_in - m_text) + open_at;
+    if (at < 0 || at >= m_text_len) return -1;
+    const UInt32 note = m_closes.noted(at);
+    if (note == 0) return -1;
+    const long close_at = open_at + long(note & ~KvfBraceNotes::kLeansOnNextByte);
+    const long needs = (note & KvfBraceNotes::kLeansOnNextByte) != 0 ? close_at + 1 : close_at;
+    return needs < m_len ? close_at : -1;
+  }
   // leans_on_next: the scan looked at the byte after the close (see known_close).
   void remember_close(long open_at, long close_at, bool leans_on_next);
   // A brace a scan passed, with its rank among the text's braces (found
