@@ -220,9 +220,14 @@ bool next_command(KvfCursor& c, std::string_view& name) {
   return c.get_command(name);
 }
 
-// Out of line, like the parsers below: inlined, each comparison would take
-// stack slots of its own in the frames of the nesting readers.
-[[gnu::noinline]] bool is(std::string_view name, std::string_view text) { return name == text; }
+// A command name against a name of one or two letters, compared byte by
+// byte in registers: no call (every object of a box asks it), and nothing
+// that takes stack slots of its own in the frames of the nesting readers.
+template <size_t N>
+bool is(std::string_view name, const char (&text)[N]) {
+  static_assert(N == 2 || N == 3, "a name of one or two letters");
+  return name.size() == N - 1 && name[0] == text[0] && (N == 2 || name[N - 2] == text[N - 2]);
+}
 
 // The symbol index of a symbol number; false outside 0-715.
 bool symbol_index(SInt32 code, SInt32& index) {

@@ -239,26 +239,19 @@ bool CKvfReader::eq_load_header_only(const char* text) {
 
 void CKvfReader::refuse_text(std::string reason) { throw TextRefused{std::move(reason)}; }
 
-CEq* CKvfReader::charge(CEq* made) {
+CEq* CKvfReader::charge_refused(CEq* made) {
   if (made == nullptr) throw MemoryFullError();
-  if (++m_nodes > m_budget.nodes) {
-    eq_dispose_all(made);
-    throw BudgetSpent();
-  }
-  return made;
+  eq_dispose_all(made);
+  throw BudgetSpent();
 }
 
 void CKvfReader::charge_unkept() {
   if (++m_nodes > m_budget.nodes) throw BudgetSpent();
 }
 
-bool CKvfReader::enter_level() {
-  if (m_depth >= kKvfMaxDepth) {
-    note_loss("objects nested deeper than " + std::to_string(kKvfMaxDepth) + " levels");
-    return false;
-  }
-  ++m_depth;
-  return true;
+bool CKvfReader::refuse_level() {
+  note_loss("objects nested deeper than " + std::to_string(kKvfMaxDepth) + " levels");
+  return false;
 }
 
 const HString* CKvfReader::font_name(SInt32 index) const {
@@ -799,12 +792,13 @@ CEq* CKvfReader::eq_load_objects(EQSIZE size) {
 
 CEq* CKvfReader::eq_load_command(std::string_view command, EQSIZE size) {
   const KvfObjectReadFn read = kvf_find_object_reader(command);
-  if (read == nullptr) {
-    note_loss("an object of unknown kind \\" + std::string(command));
-    m_cursor.skip_unsupport_command();
-    return nullptr;
-  }
-  return read(*this, size);
+  return read != nullptr ? read(*this, size) : skip_unknown_object(command);
+}
+
+CEq* CKvfReader::skip_unknown_object(std::string_view command) {
+  note_loss("an object of unknown kind \\" + std::string(command));
+  m_cursor.skip_unsupport_command();
+  return nullptr;
 }
 
 // ---- Applying the tables ----

@@ -97,7 +97,12 @@ class CKvfReader {
   const HString* font_name(SInt32 index) const;
   // A node just made for this load, charged to its budget: throws
   // MemoryFullError for none; past the budget frees it and ends the load.
-  CEq* charge(CEq* made);
+  // Inline: every node asks it.
+  CEq* charge(CEq* made) {
+    if (made == nullptr || m_nodes >= m_budget.nodes) return charge_refused(made);
+    ++m_nodes;
+    return made;
+  }
   // Counts a node the text holds that the reader does not keep (an accent's
   // box, whose run is all it needs): the budget runs out where it would if
   // the node were made. Past the budget ends the load.
@@ -112,7 +117,11 @@ class CKvfReader {
   [[noreturn]] void refuse_text(std::string reason);
   // One level of nesting more; false (after the caution alert) past the
   // limit. Each successful enter is matched by a leave.
-  bool enter_level();
+  bool enter_level() {
+    if (m_depth >= kKvfMaxDepth) return refuse_level();
+    ++m_depth;
+    return true;
+  }
   void leave_level() { --m_depth; }
   // A template or matrix with a syntax error (1003); cleared when the content
   // begins. Nothing reads it but tests.
@@ -127,6 +136,10 @@ class CKvfReader {
   static constexpr SInt32 kImportSyntaxError = 1003;
 
  private:
+  // What charge and enter_level do when they refuse: never return a node,
+  // false after the caution alert.
+  [[noreturn]] CEq* charge_refused(CEq* made);
+  bool refuse_level();
   // Steps shared by both loads; false for a text that is refused whole.
   bool begin(const char* text);
   void eq_load_information();
@@ -168,6 +181,9 @@ class CKvfReader {
   void merge_color(const COLOR_UNIT& color);
 
   CEq* eq_load_content(EQSIZE size);
+  // An object whose command no reader knows: passed over after the caution
+  // alert; out of line, so that reading the known ones builds no text.
+  [[gnu::noinline]] CEq* skip_unknown_object(std::string_view command);
 
   // A parameter group "(...)" at the cursor; false (after the caution alert
   // when it cannot be read) for a malformed one.
