@@ -77,8 +77,6 @@ SInt32 CheckedLength(UInt64 n) {
 
 }  // namespace
 
-HString::HString() { initial(); }
-
 HString::HString(const HString& other) {
   initial();
   if (other.m_text != nullptr) {

@@ -23,7 +23,9 @@
 
 class HString {
  public:
-  HString();
+  // Empty, with no block; inline, as every node of a tree holds a name. The
+  // formatting buffer is set up by the first text formatted.
+  HString() = default;
   HString(const HString& other);
   // The C text unchanged: a per-cent sign is an ordinary byte.
   HString(const char* text);
