@@ -170,12 +170,9 @@ KvfAttributes read_attributes(CKvfReader& r, const KvfParams& p, UInt32 mask) {
   return a;
 }
 
-// The list at the cursor when "[" stands there into a, made fresh by the
-// caller; false for a list that cannot be read. A list of the same bytes as
-// the last plain one, read for the same mask, is taken from it.
-[[gnu::noinline]] bool eq_load_attribute(CKvfReader& r, KvfAttributes& a, UInt32 mask) {
+// The list at the cursor, which "[" begins, into a.
+[[gnu::noinline]] bool read_attribute_list(CKvfReader& r, KvfAttributes& a, UInt32 mask) {
   KvfCursor& c = r.cursor();
-  if (c.peek() != '[') return true;
   KvfLastList& last = r.last_list();
   if (last.known && last.mask == mask && c.skip_same_group('[', last.body, ']')) {
     a = last.attributes;
@@ -186,6 +183,14 @@ KvfAttributes read_attributes(CKvfReader& r, const KvfParams& p, UInt32 mask) {
   a = read_attributes(r, p, mask);
   if (p.in_place()) last = {true, p.in_place_body(), mask, a};
   return true;
+}
+
+// The list at the cursor when "[" stands there into a, made fresh by the
+// caller; false for a list that cannot be read. A list of the same bytes as
+// the last plain one, read for the same mask, is taken from it. Most objects
+// have no list: that is answered inline.
+bool eq_load_attribute(CKvfReader& r, KvfAttributes& a, UInt32 mask) {
+  return r.cursor().peek() != '[' || read_attribute_list(r, a, mask);
 }
 
 void apply_nudge_size(CEq* n, const KvfAttributes& a, EQSIZE size) {

@@ -638,15 +638,7 @@ bool KvfCursor::get_body(char open, char close, HString& body) {
   return true;
 }
 
-bool KvfCursor::get_params(char open, char close, KvfParams& params) {
-  if (peek() == static_cast<unsigned char>(open)) {
-    const long close_at = params.cut_plain(m_in + m_pos + 1, m_len - m_pos - 1, close);
-    if (close_at >= 0) {
-      m_pos += close_at + 2;
-      skip_control_char();
-      return true;
-    }
-  }
+bool KvfCursor::get_scanned_params(char open, char close, KvfParams& params) {
   long start = 0, size = 0;
   if (!get_body_range(open, close, start, size)) {
     caution(kUnclosedGroup);

@@ -364,7 +364,16 @@ class KvfCursor {
   // line, else the last close of that line, else the line's end.
   bool get_line_body_range(char open, char close, long& start, long& size);
   // Reads a parameter group into params; false (with the alert) as get_body.
-  bool get_params(char open, char close, KvfParams& params);
+  // A plain group (nearly every one) is cut inline, in the pass that finds
+  // its close; any other goes through the scan.
+  bool get_params(char open, char close, KvfParams& params) {
+    if (peek() != static_cast<unsigned char>(open)) return get_scanned_params(open, close, params);
+    const long close_at = params.cut_plain(m_in + m_pos + 1, m_len - m_pos - 1, close);
+    if (close_at < 0) return get_scanned_params(open, close, params);
+    m_pos += close_at + 2;
+    skip_control_char();
+    return true;
+  }
   // At open: when the group's bytes are those of body, a plain group's, and
   // close follows them, moves past the group and the white space after it
   // as get_params does; else false, nothing consumed.
@@ -380,6 +389,8 @@ class KvfCursor {
 
  private:
   friend class KvfNarrow;
+  // get_params for a group that is not plain (or not there).
+  bool get_scanned_params(char open, char close, KvfParams& params);
   // The offset of the group's closing character, or -1 when it has none: a
   // brace's close an earlier scan noted, else found by a scan.
   long find_close(long open_at, char close) {
