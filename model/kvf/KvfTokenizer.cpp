@@ -332,6 +332,7 @@ KvfParams& KvfParams::operator=(const KvfParams& other) {
   m_in_place_size = other.m_in_place_size;
   m_far_bytes = other.m_far_bytes;
   m_far_starts = other.m_far_starts;
+  point_at_texts();
   if (m_count > 0) {
     const size_t* from = other.starts();
     if (m_far_starts.empty()) std::memcpy(m_near_starts, from, sizeof(size_t) * size_t(m_count + 1));
@@ -359,6 +360,7 @@ void KvfParams::cut(std::string_view body) {
     m_far_starts.resize(items + 1);
     starts = m_far_starts.data();
   }
+  point_at_texts();
   size_t at = 0;
   size_t n = 0;
   starts[0] = 0;
@@ -387,8 +389,9 @@ long KvfParams::cut_plain(const char* text, long len, char close) {
       // An empty group has no parameters.
       if (i > 0) m_near_starts[++n] = size_t(i) + 1;
       m_count = SInt32(n);
-      m_in_place = text;
+      m_in_place = m_bytes = text;
       m_in_place_size = size_t(i);
+      m_starts = m_near_starts;
       return i;
     }
     if (c == ',') {

@@ -250,10 +250,15 @@ class KvfParams {
  private:
   static constexpr size_t kNearBytes = 240;
   static constexpr size_t kNearItems = 24;
-  const char* bytes() const {
-    return m_in_place != nullptr ? m_in_place : m_far_bytes.empty() ? m_near_bytes : m_far_bytes.data();
+  const char* bytes() const { return m_bytes; }
+  const size_t* starts() const { return m_starts; }
+  // Points bytes() and starts() at where the texts now lie: the text itself,
+  // the object, or the heap. Kept in two fields, as every parameter read
+  // asks them.
+  void point_at_texts() {
+    m_bytes = m_in_place != nullptr ? m_in_place : m_far_bytes.empty() ? m_near_bytes : m_far_bytes.data();
+    m_starts = m_far_starts.empty() ? m_near_starts : m_far_starts.data();
   }
-  const size_t* starts() const { return m_far_starts.empty() ? m_near_starts : m_far_starts.data(); }
 
   SInt32 m_count = 0;
   // Parameter i is bytes()[starts()[i]] up to the byte before starts()[i + 1]
@@ -264,6 +269,8 @@ class KvfParams {
   size_t m_near_starts[kNearItems + 1];
   std::vector<char> m_far_bytes;
   std::vector<size_t> m_far_starts;
+  const char* m_bytes = m_near_bytes;
+  const size_t* m_starts = m_near_starts;
 };
 
 // The stored form of get_parameter: the parameters one after the other, each
