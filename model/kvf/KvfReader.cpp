@@ -151,6 +151,7 @@ void CKvfReader::reset_load_tables() {
   std::memset(t.docName, 0, sizeof t.docName);
   std::memset(t.savedDate, 0, sizeof t.savedDate);
   t.docVersion = 0;
+  m_version = 0;
   t.isWinFormat = 0;
   t.winLocation = kvf_settings().newWinLocation;
   t.lastViewRate = 0;
@@ -313,6 +314,12 @@ bool CKvfReader::eq_load_title() {
 }
 
 bool CKvfReader::eq_load_version() {
+  const bool read = read_version();
+  m_version = m_tables.version();
+  return read;
+}
+
+bool CKvfReader::read_version() {
   KvfParams p;
   if (!params(p) || p.count() < 3) return false;
   float& version = m_tables.docVersion;

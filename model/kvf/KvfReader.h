@@ -84,7 +84,9 @@ class CKvfReader {
   // content begins: every character run asks for them.
   SInt16 auto_style() const { return m_auto_style; }
   KvfCursor& cursor() { return m_cursor; }
-  SInt32 version() const { return m_tables.version(); }
+  // The text's version as its tables give it, kept as it is read: boxes,
+  // symbols and settings items ask it.
+  SInt32 version() const { return m_version; }
   // One object at the cursor: its node, or null (the object is skipped).
   CEq* eq_load_objects(EQSIZE size);
   // The same for an object whose command was just read.
@@ -149,6 +151,7 @@ class CKvfReader {
   bool eq_load_creator();
   bool eq_load_title();
   bool eq_load_version();
+  bool read_version();
   bool eq_load_date();
   bool eq_load_winlocation();
   bool eq_load_viewrate();
@@ -211,6 +214,7 @@ class CKvfReader {
   // each one against the table is not free, so past a limit the rest are
   // ignored (with the caution alert).
   SInt32 m_colors_taken = 0;
+  SInt32 m_version = 0;
   SInt32 m_depth = 0;
   long m_nodes = 0;
   SInt16 m_auto_style = 0;
