@@ -26,17 +26,6 @@ constexpr std::string_view kUnclosedGroup = "a group that does not close";
 
 bool is_high(unsigned char c) { return c >= 0x80; }
 
-// The bytes of a command name: the letters and "&". A table, as the name of
-// every object read is measured by it.
-constexpr auto kCommandLetters = [] {
-  std::array<bool, 256> letters{};
-  for (int c = 'A'; c <= 'Z'; ++c) letters[size_t(c)] = letters[size_t(c - 'A' + 'a')] = true;
-  letters['&'] = true;
-  return letters;
-}();
-
-bool is_command_letter(unsigned char c) { return kCommandLetters[c]; }
-
 // White space as scanf skips it.
 std::string_view skip_c_space(std::string_view s) {
   size_t i = 0;
@@ -437,18 +426,6 @@ void KvfCursor::set(const char* text, long len) {
 void KvfCursor::skip_byte() {
   if (m_pos < m_len) ++m_pos;
   skip_control_char();
-}
-
-bool KvfCursor::get_command(std::string_view& name) {
-  name = std::string_view();
-  if (peek() != '\\') return false;
-  long p = m_pos + 1;
-  const long start = p;
-  while (p < m_len && is_command_letter(static_cast<unsigned char>(m_in[p]))) ++p;
-  name = std::string_view(m_in + start, size_t(p - start));
-  m_pos = p;
-  skip_control_char();
-  return true;
 }
 
 bool KvfCursor::get_command(HString& name) {

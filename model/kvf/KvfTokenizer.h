@@ -5,6 +5,7 @@
 // it has to satisfy.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -22,6 +23,16 @@ bool eq_save_is_reserved_symbol(short c);
 
 // White space of the grammar: TAB, LF, CR and space (no other byte).
 inline bool kvf_is_white(unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+// The bytes of a command name: the letters and "&". A table, as the name of
+// every object read is measured by it.
+inline constexpr auto kKvfCommandLetters = [] {
+  std::array<bool, 256> letters{};
+  for (int c = 'A'; c <= 'Z'; ++c) letters[size_t(c)] = letters[size_t(c - 'A' + 'a')] = true;
+  letters['&'] = true;
+  return letters;
+}();
+inline bool kvf_is_command_letter(unsigned char c) { return kKvfCommandLetters[c]; }
 
 // True for null, empty, or only TAB, LF, CR and space.
 bool is_null_string(const char* text);
@@ -354,7 +365,20 @@ class KvfCursor {
   // at the end or when the next byte is not "\".
   bool get_command(HString& name);
   // The same with the name as a view into the text (valid while it is).
-  bool get_command(std::string_view& name);
+  // Inline: every object and settings item begins with one.
+  bool get_command(std::string_view& name) {
+    if (peek() != '\\') {
+      name = std::string_view();
+      return false;
+    }
+    const long start = m_pos + 1;
+    long p = start;
+    while (p < m_len && kvf_is_command_letter(static_cast<unsigned char>(m_in[p]))) ++p;
+    name = std::string_view(m_in + start, size_t(p - start));
+    m_pos = p;
+    skip_control_char();
+    return true;
+  }
   // At open: the size of the group up to its matching close, the cursor past
   // it and the white space after. 0 with the cursor unchanged when open is
   // not next or close is missing; 0 with the cursor moved for an empty group.
