@@ -293,10 +293,10 @@ bool CKvfReader::eq_load_info(std::string_view c) {
 }
 
 bool CKvfReader::eq_load_creator() {
-  HString body;
+  std::string_view body;
   if (!m_cursor.get_body('(', ')', body)) return false;
   KvfLoadTables& t = m_tables;
-  const std::string creator = kvf_unescape(body.view());
+  const std::string creator = kvf_unescape(body);
   PStrSet(t.creatorName, creator, 255);
   t.creatorName[t.creatorName[0] + 1] = 0;
   t.isWinFormat = PStrView(t.creatorName).find("Win") != std::string_view::npos ? 1 : 0;
@@ -343,9 +343,11 @@ bool CKvfReader::eq_load_date() {
   while (b < time.size() && std::isspace(static_cast<unsigned char>(time[b]))) ++b;
   size_t e = b;
   while (e < time.size() && !std::isspace(static_cast<unsigned char>(time[e]))) ++e;
-  char date[128];
-  std::snprintf(date, sizeof date, "%02d/%02d/%02d  %.*s", int(m), int(d), int(y), int(e - b > 63 ? 63 : e - b),
-                time.data() + b);
+  // As "%02d/%02d/%02d  %.*s" writes it, without printf.
+  std::string date;
+  const auto two_digits = [](SInt32 v) { return KvfPadded{v, 2, '0'}; };
+  kvf_cat(date, two_digits(m), '/', two_digits(d), '/', two_digits(y), std::string_view("  "),
+          time.substr(b, std::min<size_t>(e - b, 63)));
   PStrSet(m_tables.savedDate, date, 63);
   return true;
 }

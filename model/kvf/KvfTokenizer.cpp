@@ -607,14 +607,14 @@ long KvfCursor::get_body_size(char open, char close) {
   return get_body_range(open, close, start, size) ? size : 0;
 }
 
-bool KvfCursor::get_body(char open, char close, HString& body) {
+bool KvfCursor::get_body(char open, char close, std::string_view& body) {
   long start = 0, size = 0;
-  body.empty();
+  body = std::string_view();
   if (!get_body_range(open, close, start, size)) {
     caution(kUnclosedGroup);
     return false;
   }
-  body.ncopy(m_in + start, size);
+  body = std::string_view(m_in + start, size_t(size));
   return true;
 }
 

@@ -383,10 +383,11 @@ class KvfCursor {
   // it and the white space after. 0 with the cursor unchanged when open is
   // not next or close is missing; 0 with the cursor moved for an empty group.
   long get_body_size(char open, char close);
-  // Like get_body_size, copying the bytes between (escapes kept) into body;
-  // false when the group is not there or does not close, after the caution
-  // alert (shown once per load).
-  bool get_body(char open, char close, HString& body);
+  // Like get_body_size, the bytes between (escapes kept) as a view into the
+  // text in body (valid while it is); false, body empty, when the group is
+  // not there or does not close, after the caution alert (shown once per
+  // load).
+  bool get_body(char open, char close, std::string_view& body);
   // The group's range without copying: its first byte's offset and size.
   bool get_body_range(char open, char close, long& start, long& size);
   // The same for a group that ends on its own line, as a title does (older
