@@ -77,8 +77,6 @@ SInt32 CheckedLength(UInt64 n) {
 
 }  // namespace
 
-HString::HString() { initial(); }
-
 HString::HString(const HString& other) {
   initial();
   if (other.m_text != nullptr) {
@@ -105,6 +103,7 @@ void HString::initial() {
   m_len = 0;
   m_locked = 0;
   SetUpFormatBuffer();
+  s_format_buffer_set_up = gFormatBuffer != nullptr;
 }
 
 void HString::empty() {
@@ -332,6 +331,7 @@ void HString::release_format_buffer() {
   DisposeHandle(gFormatBuffer);
   gFormatBuffer = nullptr;
   gFormatSize = 0;
+  s_format_buffer_set_up = false;
 }
 
 bool operator==(const HString& a, const char* b) { return a.compare(b) == 0; }

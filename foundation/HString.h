@@ -23,7 +23,12 @@
 
 class HString {
  public:
-  HString();
+  // Empty, with no block; sets up the shared formatting buffer when it is
+  // missing. Inline, the buffer's state asked of a flag: every node of a tree
+  // holds a name.
+  HString() {
+    if (!s_format_buffer_set_up) initial();
+  }
   HString(const HString& other);
   // The C text unchanged: a per-cent sign is an ordinary byte.
   HString(const char* text);
@@ -94,6 +99,9 @@ class HString {
   Handle m_text = nullptr;
   SInt32 m_len = 0;
   SInt16 m_locked = 0;
+  // Set when initial() finds the formatting buffer there, cleared when it is
+  // released; while clear, a new string asks initial().
+  static inline bool s_format_buffer_set_up = false;
 };
 
 bool operator==(const HString& a, const char* b);

@@ -151,6 +151,8 @@ class CEq {
   // CEqn::eq_reset_array found them (empty arrays for a node without them).
   const CEqArray& Tabs() const;
   const CEqArray& Aligns() const;
+  // Whether the node keeps a record of marks (an empty one never).
+  bool HasMarks() const { return m_marks != nullptr; }
   // Replaces both lists; with none of either, the node keeps no record.
   void SetMarks(CEq* const* tabs, UInt32 tab_count, CEq* const* aligns, UInt32 align_count);
 

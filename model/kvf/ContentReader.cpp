@@ -170,12 +170,9 @@ KvfAttributes read_attributes(CKvfReader& r, const KvfParams& p, UInt32 mask) {
   return a;
 }
 
-// The list at the cursor when "[" stands there into a, made fresh by the
-// caller; false for a list that cannot be read. A list of the same bytes as
-// the last plain one, read for the same mask, is taken from it.
-[[gnu::noinline]] bool eq_load_attribute(CKvfReader& r, KvfAttributes& a, UInt32 mask) {
+// The list at the cursor, which "[" begins, into a.
+[[gnu::noinline]] bool read_attribute_list(CKvfReader& r, KvfAttributes& a, UInt32 mask) {
   KvfCursor& c = r.cursor();
-  if (c.peek() != '[') return true;
   KvfLastList& last = r.last_list();
   if (last.known && last.mask == mask && c.skip_same_group('[', last.body, ']')) {
     a = last.attributes;
@@ -186,6 +183,14 @@ KvfAttributes read_attributes(CKvfReader& r, const KvfParams& p, UInt32 mask) {
   a = read_attributes(r, p, mask);
   if (p.in_place()) last = {true, p.in_place_body(), mask, a};
   return true;
+}
+
+// The list at the cursor when "[" stands there into a, made fresh by the
+// caller; false for a list that cannot be read. A list of the same bytes as
+// the last plain one, read for the same mask, is taken from it. Most objects
+// have no list: that is answered inline.
+bool eq_load_attribute(CKvfReader& r, KvfAttributes& a, UInt32 mask) {
+  return r.cursor().peek() != '[' || read_attribute_list(r, a, mask);
 }
 
 void apply_nudge_size(CEq* n, const KvfAttributes& a, EQSIZE size) {
@@ -220,9 +225,14 @@ bool next_command(KvfCursor& c, std::string_view& name) {
   return c.get_command(name);
 }
 
-// Out of line, like the parsers below: inlined, each comparison would take
-// stack slots of its own in the frames of the nesting readers.
-[[gnu::noinline]] bool is(std::string_view name, std::string_view text) { return name == text; }
+// A command name against a name of one or two letters, compared byte by
+// byte in registers: no call (every object of a box asks it), and nothing
+// that takes stack slots of its own in the frames of the nesting readers.
+template <size_t N>
+bool is(std::string_view name, const char (&text)[N]) {
+  static_assert(N == 2 || N == 3, "a name of one or two letters");
+  return name.size() == N - 1 && name[0] == text[0] && (N == 2 || name[N - 2] == text[N - 2]);
+}
 
 // The symbol index of a symbol number; false outside 0-715.
 bool symbol_index(SInt32 code, SInt32& index) {

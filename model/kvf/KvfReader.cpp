@@ -153,6 +153,7 @@ void CKvfReader::reset_load_tables() {
   std::memset(t.docName, 0, sizeof t.docName);
   std::memset(t.savedDate, 0, sizeof t.savedDate);
   t.docVersion = 0;
+  m_version = 0;
   t.isWinFormat = 0;
   t.winLocation = kvf_settings().newWinLocation;
   t.lastViewRate = 0;
@@ -241,26 +242,19 @@ bool CKvfReader::eq_load_header_only(const char* text) {
 
 void CKvfReader::refuse_text(std::string reason) { throw TextRefused{std::move(reason)}; }
 
-CEq* CKvfReader::charge(CEq* made) {
+CEq* CKvfReader::charge_refused(CEq* made) {
   if (made == nullptr) throw MemoryFullError();
-  if (++m_nodes > m_budget.nodes) {
-    eq_dispose_all(made);
-    throw BudgetSpent();
-  }
-  return made;
+  eq_dispose_all(made);
+  throw BudgetSpent();
 }
 
 void CKvfReader::charge_unkept() {
   if (++m_nodes > m_budget.nodes) throw BudgetSpent();
 }
 
-bool CKvfReader::enter_level() {
-  if (m_depth >= kKvfMaxDepth) {
-    note_loss("objects nested deeper than " + std::to_string(kKvfMaxDepth) + " levels");
-    return false;
-  }
-  ++m_depth;
-  return true;
+bool CKvfReader::refuse_level() {
+  note_loss("objects nested deeper than " + std::to_string(kKvfMaxDepth) + " levels");
+  return false;
 }
 
 const HString* CKvfReader::font_name(SInt32 index) const {
@@ -301,10 +295,10 @@ bool CKvfReader::eq_load_info(std::string_view c) {
 }
 
 bool CKvfReader::eq_load_creator() {
-  HString body;
+  std::string_view body;
   if (!m_cursor.get_body('(', ')', body)) return false;
   KvfLoadTables& t = m_tables;
-  const std::string creator = kvf_unescape(body.view());
+  const std::string creator = kvf_unescape(body);
   PStrSet(t.creatorName, creator, 255);
   t.creatorName[t.creatorName[0] + 1] = 0;
   t.isWinFormat = PStrView(t.creatorName).find("Win") != std::string_view::npos ? 1 : 0;
@@ -322,6 +316,12 @@ bool CKvfReader::eq_load_title() {
 }
 
 bool CKvfReader::eq_load_version() {
+  const bool read = read_version();
+  m_version = m_tables.version();
+  return read;
+}
+
+bool CKvfReader::read_version() {
   KvfParams p;
   if (!params(p) || p.count() < 3) return false;
   float& version = m_tables.docVersion;
@@ -345,9 +345,11 @@ bool CKvfReader::eq_load_date() {
   while (b < time.size() && std::isspace(static_cast<unsigned char>(time[b]))) ++b;
   size_t e = b;
   while (e < time.size() && !std::isspace(static_cast<unsigned char>(time[e]))) ++e;
-  char date[128];
-  std::snprintf(date, sizeof date, "%02d/%02d/%02d  %.*s", int(m), int(d), int(y), int(e - b > 63 ? 63 : e - b),
-                time.data() + b);
+  // As "%02d/%02d/%02d  %.*s" writes it, without printf.
+  std::string date;
+  const auto two_digits = [](SInt32 v) { return KvfPadded{v, 2, '0'}; };
+  kvf_cat(date, two_digits(m), '/', two_digits(d), '/', two_digits(y), std::string_view("  "),
+          time.substr(b, std::min<size_t>(e - b, 63)));
   PStrSet(m_tables.savedDate, date, 63);
   return true;
 }
@@ -903,12 +905,13 @@ CEq* CKvfReader::eq_load_objects(EQSIZE size) {
 
 CEq* CKvfReader::eq_load_command(std::string_view command, EQSIZE size) {
   const KvfObjectReadFn read = kvf_find_object_reader(command);
-  if (read == nullptr) {
-    note_loss("an object of unknown kind \\" + std::string(command));
-    m_cursor.skip_unsupport_command();
-    return nullptr;
-  }
-  return read(*this, size);
+  return read != nullptr ? read(*this, size) : skip_unknown_object(command);
+}
+
+CEq* CKvfReader::skip_unknown_object(std::string_view command) {
+  note_loss("an object of unknown kind \\" + std::string(command));
+  m_cursor.skip_unsupport_command();
+  return nullptr;
 }
 
 // ---- Applying the tables ----

@@ -90,7 +90,9 @@ class CKvfReader {
   // content begins: every character run asks for them.
   SInt16 auto_style() const { return m_auto_style; }
   KvfCursor& cursor() { return m_cursor; }
-  SInt32 version() const { return m_tables.version(); }
+  // The text's version as its tables give it, kept as it is read: boxes,
+  // symbols and settings items ask it.
+  SInt32 version() const { return m_version; }
   // One object at the cursor: its node, or null (the object is skipped).
   CEq* eq_load_objects(EQSIZE size);
   // The same for an object whose command was just read.
@@ -103,7 +105,12 @@ class CKvfReader {
   const HString* font_name(SInt32 index) const;
   // A node just made for this load, charged to its budget: throws
   // MemoryFullError for none; past the budget frees it and ends the load.
-  CEq* charge(CEq* made);
+  // Inline: every node asks it.
+  CEq* charge(CEq* made) {
+    if (made == nullptr || m_nodes >= m_budget.nodes) return charge_refused(made);
+    ++m_nodes;
+    return made;
+  }
   // Counts a node the text holds that the reader does not keep (an accent's
   // box, whose run is all it needs): the budget runs out where it would if
   // the node were made. Past the budget ends the load.
@@ -118,7 +125,11 @@ class CKvfReader {
   [[noreturn]] void refuse_text(std::string reason);
   // One level of nesting more; false (after the caution alert) past the
   // limit. Each successful enter is matched by a leave.
-  bool enter_level();
+  bool enter_level() {
+    if (m_depth >= kKvfMaxDepth) return refuse_level();
+    ++m_depth;
+    return true;
+  }
   void leave_level() { --m_depth; }
   // A template or matrix with a syntax error (1003); cleared when the content
   // begins. Nothing reads it but tests.
@@ -133,6 +144,10 @@ class CKvfReader {
   static constexpr SInt32 kImportSyntaxError = 1003;
 
  private:
+  // What charge and enter_level do when they refuse: never return a node,
+  // false after the caution alert.
+  [[noreturn]] CEq* charge_refused(CEq* made);
+  bool refuse_level();
   // Steps shared by both loads; false for a text that is refused whole.
   bool begin(const char* text);
   void eq_load_information();
@@ -142,6 +157,7 @@ class CKvfReader {
   bool eq_load_creator();
   bool eq_load_title();
   bool eq_load_version();
+  bool read_version();
   bool eq_load_date();
   bool eq_load_winlocation();
   bool eq_load_viewrate();
@@ -198,6 +214,9 @@ class CKvfReader {
   static SettingsMemo& settings_memo();
 
   CEq* eq_load_content(EQSIZE size);
+  // An object whose command no reader knows: passed over after the caution
+  // alert; out of line, so that reading the known ones builds no text.
+  [[gnu::noinline]] CEq* skip_unknown_object(std::string_view command);
 
   // A parameter group "(...)" at the cursor; false (after the caution alert
   // when it cannot be read) for a malformed one.
@@ -228,6 +247,7 @@ class CKvfReader {
   // The lines of the settings section read last that act beyond the tables,
   // in the text's order.
   std::vector<SettingsEffect> m_settings_effects;
+  SInt32 m_version = 0;
   SInt32 m_depth = 0;
   long m_nodes = 0;
   SInt16 m_auto_style = 0;

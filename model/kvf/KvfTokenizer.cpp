@@ -26,17 +26,6 @@ constexpr std::string_view kUnclosedGroup = "a group that does not close";
 
 bool is_high(unsigned char c) { return c >= 0x80; }
 
-// The bytes of a command name: the letters and "&". A table, as the name of
-// every object read is measured by it.
-constexpr auto kCommandLetters = [] {
-  std::array<bool, 256> letters{};
-  for (int c = 'A'; c <= 'Z'; ++c) letters[size_t(c)] = letters[size_t(c - 'A' + 'a')] = true;
-  letters['&'] = true;
-  return letters;
-}();
-
-bool is_command_letter(unsigned char c) { return kCommandLetters[c]; }
-
 // White space as scanf skips it.
 std::string_view skip_c_space(std::string_view s) {
   size_t i = 0;
@@ -332,6 +321,7 @@ KvfParams& KvfParams::operator=(const KvfParams& other) {
   m_in_place_size = other.m_in_place_size;
   m_far_bytes = other.m_far_bytes;
   m_far_starts = other.m_far_starts;
+  point_at_texts();
   if (m_count > 0) {
     const size_t* from = other.starts();
     if (m_far_starts.empty()) std::memcpy(m_near_starts, from, sizeof(size_t) * size_t(m_count + 1));
@@ -359,6 +349,7 @@ void KvfParams::cut(std::string_view body) {
     m_far_starts.resize(items + 1);
     starts = m_far_starts.data();
   }
+  point_at_texts();
   size_t at = 0;
   size_t n = 0;
   starts[0] = 0;
@@ -387,8 +378,9 @@ long KvfParams::cut_plain(const char* text, long len, char close) {
       // An empty group has no parameters.
       if (i > 0) m_near_starts[++n] = size_t(i) + 1;
       m_count = SInt32(n);
-      m_in_place = text;
+      m_in_place = m_bytes = text;
       m_in_place_size = size_t(i);
+      m_starts = m_near_starts;
       return i;
     }
     if (c == ',') {
@@ -436,18 +428,6 @@ void KvfCursor::skip_byte() {
   skip_control_char();
 }
 
-bool KvfCursor::get_command(std::string_view& name) {
-  name = std::string_view();
-  if (peek() != '\\') return false;
-  long p = m_pos + 1;
-  const long start = p;
-  while (p < m_len && is_command_letter(static_cast<unsigned char>(m_in[p]))) ++p;
-  name = std::string_view(m_in + start, size_t(p - start));
-  m_pos = p;
-  skip_control_char();
-  return true;
-}
-
 bool KvfCursor::get_command(HString& name) {
   name.empty();
   std::string_view view;
@@ -468,16 +448,8 @@ bool KvfCursor::get_command(HString& name) {
 // further for a close that a lead byte leans on. Each brace's close is thus
 // found once, however deep the groups nest and however the reader narrows.
 namespace {
-constexpr UInt32 kLeansOnNextByte = 0x80000000u;
-
-// The bits set in word, in a few register steps: the baseline target has no
-// POPCNT, and std::popcount is then a library call on every note looked up.
-constexpr UInt32 count_bits(uint64_t word) {
-  word -= (word >> 1) & 0x5555555555555555u;
-  word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
-  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return UInt32((word * 0x0101010101010101u) >> 56);
-}
+constexpr UInt32 kLeansOnNextByte = KvfBraceNotes::kLeansOnNextByte;
+constexpr auto count_bits = KvfBraceNotes::count_bits;
 static_assert(count_bits(0) == 0 && count_bits(~uint64_t(0)) == 64 && count_bits(0x8000000000000101u) == 3);
 
 // The note of a close distance bytes after its brace; a distance the note
@@ -516,16 +488,6 @@ const UInt32* KvfBraceNotes::slot(long at) const {
 
 UInt32* KvfBraceNotes::slot(long at) { return const_cast<UInt32*>(std::as_const(*this).slot(at)); }
 
-long KvfCursor::known_close(long open_at) const {
-  const long at = long(m_in - m_text) + open_at;
-  if (m_closes.empty() || at < 0 || at >= m_text_len) return -1;
-  const UInt32* note = m_closes.slot(at);
-  if (note == nullptr || *note == 0) return -1;
-  const long close_at = open_at + long(*note & ~kLeansOnNextByte);
-  const long needs = (*note & kLeansOnNextByte) != 0 ? close_at + 1 : close_at;
-  return needs < m_len ? close_at : -1;
-}
-
 void KvfCursor::remember_close(long open_at, long close_at, bool leans_on_next) {
   if (m_text == nullptr) return;
   const long at = long(m_in - m_text) + open_at;
@@ -538,11 +500,7 @@ void KvfCursor::note_close(const OpenBrace& open, long close_at, bool leans_on_n
   if (UInt32* note = m_closes.note(open.rank)) set_note(*note, close_at - open.at, leans_on_next);
 }
 
-long KvfCursor::find_close(long open_at, char close) {
-  if (close == '}') {
-    const long known = known_close(open_at);
-    if (known >= 0) return known;
-  }
+long KvfCursor::scan_for_close(long open_at, char close) {
   if (m_closes.empty() && m_text_len > 0) m_closes.make(m_text, m_text_len);
   // The range's offset in the text, where the notes count braces.
   const long base = long(m_in - m_text);
@@ -668,26 +626,18 @@ long KvfCursor::get_body_size(char open, char close) {
   return get_body_range(open, close, start, size) ? size : 0;
 }
 
-bool KvfCursor::get_body(char open, char close, HString& body) {
+bool KvfCursor::get_body(char open, char close, std::string_view& body) {
   long start = 0, size = 0;
-  body.empty();
+  body = std::string_view();
   if (!get_body_range(open, close, start, size)) {
     caution(kUnclosedGroup);
     return false;
   }
-  body.ncopy(m_in + start, size);
+  body = std::string_view(m_in + start, size_t(size));
   return true;
 }
 
-bool KvfCursor::get_params(char open, char close, KvfParams& params) {
-  if (peek() == static_cast<unsigned char>(open)) {
-    const long close_at = params.cut_plain(m_in + m_pos + 1, m_len - m_pos - 1, close);
-    if (close_at >= 0) {
-      m_pos += close_at + 2;
-      skip_control_char();
-      return true;
-    }
-  }
+bool KvfCursor::get_scanned_params(char open, char close, KvfParams& params) {
   long start = 0, size = 0;
   if (!get_body_range(open, close, start, size)) {
     caution(kUnclosedGroup);

@@ -5,6 +5,7 @@
 // it has to satisfy.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -22,6 +23,16 @@ bool eq_save_is_reserved_symbol(short c);
 
 // White space of the grammar: TAB, LF, CR and space (no other byte).
 inline bool kvf_is_white(unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+// The bytes of a command name: the letters and "&". A table, as the name of
+// every object read is measured by it.
+inline constexpr auto kKvfCommandLetters = [] {
+  std::array<bool, 256> letters{};
+  for (int c = 'A'; c <= 'Z'; ++c) letters[size_t(c)] = letters[size_t(c - 'A' + 'a')] = true;
+  letters['&'] = true;
+  return letters;
+}();
+inline bool kvf_is_command_letter(unsigned char c) { return kKvfCommandLetters[c]; }
 
 // True for null, empty, or only TAB, LF, CR and space.
 bool is_null_string(const char* text);
@@ -250,10 +261,15 @@ class KvfParams {
  private:
   static constexpr size_t kNearBytes = 240;
   static constexpr size_t kNearItems = 24;
-  const char* bytes() const {
-    return m_in_place != nullptr ? m_in_place : m_far_bytes.empty() ? m_near_bytes : m_far_bytes.data();
+  const char* bytes() const { return m_bytes; }
+  const size_t* starts() const { return m_starts; }
+  // Points bytes() and starts() at where the texts now lie: the text itself,
+  // the object, or the heap. Kept in two fields, as every parameter read
+  // asks them.
+  void point_at_texts() {
+    m_bytes = m_in_place != nullptr ? m_in_place : m_far_bytes.empty() ? m_near_bytes : m_far_bytes.data();
+    m_starts = m_far_starts.empty() ? m_near_starts : m_far_starts.data();
   }
-  const size_t* starts() const { return m_far_starts.empty() ? m_near_starts : m_far_starts.data(); }
 
   SInt32 m_count = 0;
   // Parameter i is bytes()[starts()[i]] up to the byte before starts()[i + 1]
@@ -264,6 +280,8 @@ class KvfParams {
   size_t m_near_starts[kNearItems + 1];
   std::vector<char> m_far_bytes;
   std::vector<size_t> m_far_starts;
+  const char* m_bytes = m_near_bytes;
+  const size_t* m_starts = m_near_starts;
 };
 
 // The stored form of get_parameter: the parameters one after the other, each
@@ -292,6 +310,25 @@ class KvfBraceNotes {
   UInt32 rank(long at) const;
   // The note of the brace of that rank; null past the last brace.
   UInt32* note(UInt32 rank) { return rank < m_notes.size() ? &m_notes[rank] : nullptr; }
+  // The note of the brace at offset at as it stands (0 where no brace stands
+  // or none is noted yet). Inline, its block's word read once: every group
+  // a reader opens asks it.
+  UInt32 noted(long at) const {
+    const size_t w = size_t(at) / 64;
+    if (w >= m_words.size()) return 0;
+    const uint64_t word = m_words[w], bit = uint64_t(1) << (at % 64);
+    return (word & bit) != 0 ? m_notes[m_ranks[w] + count_bits(word & (bit - 1))] : 0;
+  }
+  // The bits set in word, in a few register steps: the baseline target has
+  // no POPCNT, and std::popcount is then a library call on every note.
+  static constexpr UInt32 count_bits(uint64_t word) {
+    word -= (word >> 1) & 0x5555555555555555u;
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return UInt32((word * 0x0101010101010101u) >> 56);
+  }
+  // A note's top bit: the close leans on the byte after it.
+  static constexpr UInt32 kLeansOnNextByte = 0x80000000u;
 
  private:
   std::vector<uint64_t> m_words;  // a bit for each "{", 64 bytes of text a word
@@ -328,15 +365,29 @@ class KvfCursor {
   // at the end or when the next byte is not "\".
   bool get_command(HString& name);
   // The same with the name as a view into the text (valid while it is).
-  bool get_command(std::string_view& name);
+  // Inline: every object and settings item begins with one.
+  bool get_command(std::string_view& name) {
+    if (peek() != '\\') {
+      name = std::string_view();
+      return false;
+    }
+    const long start = m_pos + 1;
+    long p = start;
+    while (p < m_len && kvf_is_command_letter(static_cast<unsigned char>(m_in[p]))) ++p;
+    name = std::string_view(m_in + start, size_t(p - start));
+    m_pos = p;
+    skip_control_char();
+    return true;
+  }
   // At open: the size of the group up to its matching close, the cursor past
   // it and the white space after. 0 with the cursor unchanged when open is
   // not next or close is missing; 0 with the cursor moved for an empty group.
   long get_body_size(char open, char close);
-  // Like get_body_size, copying the bytes between (escapes kept) into body;
-  // false when the group is not there or does not close, after the caution
-  // alert (shown once per load).
-  bool get_body(char open, char close, HString& body);
+  // Like get_body_size, the bytes between (escapes kept) as a view into the
+  // text in body (valid while it is); false, body empty, when the group is
+  // not there or does not close, after the caution alert (shown once per
+  // load).
+  bool get_body(char open, char close, std::string_view& body);
   // The group's range without copying: its first byte's offset and size.
   bool get_body_range(char open, char close, long& start, long& size);
   // The same for a group that ends on its own line, as a title does (older
@@ -352,7 +403,16 @@ class KvfCursor {
   // false with nothing consumed.
   bool get_same_body_range(char open, std::string_view body, char close, long& start, long& size);
   // Reads a parameter group into params; false (with the alert) as get_body.
-  bool get_params(char open, char close, KvfParams& params);
+  // A plain group (nearly every one) is cut inline, in the pass that finds
+  // its close; any other goes through the scan.
+  bool get_params(char open, char close, KvfParams& params) {
+    if (peek() != static_cast<unsigned char>(open)) return get_scanned_params(open, close, params);
+    const long close_at = params.cut_plain(m_in + m_pos + 1, m_len - m_pos - 1, close);
+    if (close_at < 0) return get_scanned_params(open, close, params);
+    m_pos += close_at + 2;
+    skip_control_char();
+    return true;
+  }
   // At open: when the group's bytes are those of body, a plain group's, and
   // close follows them, moves past the group and the white space after it
   // as get_params does; else false, nothing consumed.
@@ -371,11 +431,26 @@ class KvfCursor {
 
  private:
   friend class KvfNarrow;
-  // The offset of the group's closing character, or -1 when it has none.
-  long find_close(long open_at, char close);
+  // get_params for a group that is not plain (or not there).
+  bool get_scanned_params(char open, char close, KvfParams& params);
+  // The offset of the group's closing character, or -1 when it has none: a
+  // brace's close an earlier scan noted, else found by a scan.
+  long find_close(long open_at, char close) {
+    const long known = close == '}' ? known_close(open_at) : -1;
+    return known >= 0 ? known : scan_for_close(open_at, close);
+  }
+  long scan_for_close(long open_at, char close);
   // The close of the brace at offset open_at as an earlier scan found it,
   // when that answer holds in the current range; -1 when it is not known.
-  long known_close(long open_at) const;
+  long known_close(long open_at) const {
+    const long at = long(m_in - m_text) + open_at;
+    if (at < 0 || at >= m_text_len) return -1;
+    const UInt32 note = m_closes.noted(at);
+    if (note == 0) return -1;
+    const long close_at = open_at + long(note & ~KvfBraceNotes::kLeansOnNextByte);
+    const long needs = (note & KvfBraceNotes::kLeansOnNextByte) != 0 ? close_at + 1 : close_at;
+    return needs < m_len ? close_at : -1;
+  }
   // leans_on_next: the scan looked at the byte after the close (see known_close).
   void remember_close(long open_at, long close_at, bool leans_on_next);
   // A brace a scan passed, with its rank among the text's braces (found

@@ -69,17 +69,19 @@ inline std::uint64_t BlockHighBytes(const char* p) {
 // character: each backslash not itself escaped takes the byte after it.
 // escapes_next is set when the block's last byte escapes the next block's
 // first.
+//
+// Without a loop over the backslashes (a text of commands has one every few
+// bytes): a run of backslashes escapes every second byte from its second on,
+// and the byte after it when the run is odd. Subtracting the run from its
+// bits shifted up, odd bits set, turns each run into those bytes: the borrow
+// of a run starting at an even bit runs through it to its end, where the
+// odd bits then tell which byte was reached.
 inline std::uint64_t BlockEscapedBytes(std::uint64_t backslashes, bool& escapes_next) {
-  std::uint64_t escaped = 0;
-  escapes_next = false;
-  while (backslashes != 0) {
-    const int i = std::countr_zero(backslashes);
-    if (i == kByteBlock - 1) {
-      escapes_next = true;
-      break;
-    }
-    escaped |= std::uint64_t(2) << i;
-    backslashes &= ~(std::uint64_t(3) << i);
-  }
-  return escaped;
+  constexpr std::uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAu;
+  const std::uint64_t series = ((backslashes << 1) | kOddBits) - backslashes;
+  const std::uint64_t escapes_and_ends = series ^ kOddBits;
+  // The backslashes that escape the byte after them (not themselves escaped).
+  const std::uint64_t escaping = escapes_and_ends & backslashes;
+  escapes_next = (escaping >> (kByteBlock - 1)) != 0;
+  return escapes_and_ends ^ backslashes;
 }

@@ -131,6 +131,25 @@ TEST_F(KvfInformation, ATitleEndsOnItsLine) {
   }
 }
 
+// The saved date is kept as "%02d/%02d/%02d  %.*s" writes it: the time's
+// first word, at most 63 bytes, the whole held to 63 bytes.
+TEST_F(KvfInformation, DatesKeptAsTheyAreWritten) {
+  CEqn doc;
+  const std::string word(70, 't');
+  struct Case {
+    std::string line;
+    std::string date;
+  };
+  for (const Case& c : {Case{"\\DATE(3,9,2026, 08:05:07 extra)", "03/09/2026  08:05:07"},
+                        Case{"\\DATE(-3,123,5,x)", "-3/123/05  x"},
+                        Case{"\\DATE(0,0,0)", "00/00/00  "},
+                        Case{"\\DATE(1,2,2003," + word + ")", ("01/02/2003  " + word).substr(0, 63)}}) {
+    SCOPED_TRACE(c.line);
+    Load(doc, "\\INFORMATION{" + c.line + "}");
+    EXPECT_EQ(eqtest::Str(Tables().savedDate), c.date);
+  }
+}
+
 TEST_F(KvfInformation, LinesReadOneByOne) {
   CEqn doc;
   Env().settings.newWinLocation = {60, 60, 300, 400};

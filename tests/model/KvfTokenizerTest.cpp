@@ -55,10 +55,10 @@ TEST(KvfTokenizer, GroupsNestOnlyBracesAndKeepEscapes) {
     KvfCursor cur;
     const std::string text = c.text;
     cur.set(text.data(), long(text.size()));
-    HString body;
+    std::string_view body;
     EXPECT_EQ(cur.get_body(c.open, c.close, body), c.ok);
     if (c.ok) {
-      EXPECT_EQ(std::string(body.view()), c.body);
+      EXPECT_EQ(std::string(body), c.body);
     }
     EXPECT_EQ(text.substr(size_t(cur.pos())), c.rest);
   }
@@ -83,7 +83,7 @@ TEST(KvfTokenizer, UnreadableGroupsAlertOncePerFlag) {
   KvfCursor cur;
   cur.set(text.data(), long(text.size()));
   cur.set_alert_flag(&shown);
-  HString body;
+  std::string_view body;
   KvfParams params;
   EXPECT_FALSE(cur.get_body('(', ')', body));
   EXPECT_FALSE(cur.get_params('(', ')', params));
