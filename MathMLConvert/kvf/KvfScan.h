@@ -50,7 +50,12 @@ class GroupIndex {
   // text's first byte: its close, null when it never closes (then no view of
   // the text that starts the group closes it either). False when the text
   // has no group open there.
-  bool Find(const char* open, const char*& close) const;
+  bool Find(const char* open, const char*& close) const {
+    const Pair* pair = PairAt(open);
+    if (!pair) return false;
+    close = pair->close != kUnclosed ? m_text.data() + pair->close : nullptr;
+    return true;
+  }
   bool Holds(std::string_view view) const {
     return view.data() >= m_text.data() && view.data() + view.size() <= m_text.data() + m_text.size();
   }
@@ -65,8 +70,19 @@ class GroupIndex {
   // at the first pair that opens in the bucket and walks a few pairs.
   static constexpr int kBucketBits = 4;
 
-  // The pair that opens at open; null when no group opens there.
-  const Pair* PairAt(const char* open) const;
+  static constexpr std::uint32_t kUnclosed = UINT32_MAX;
+
+  // The pair that opens at open; null when no group opens there. In line,
+  // as Find: the cut of every item looks its groups up.
+  const Pair* PairAt(const char* open) const {
+    const auto offset = static_cast<std::uint32_t>(open - m_text.data());
+    const std::vector<Pair>& pairs = m_arrays.pairs;
+    for (std::size_t pair = m_arrays.buckets[offset >> kBucketBits]; pair < pairs.size(); ++pair) {
+      if (pairs[pair].open < offset) continue;
+      return pairs[pair].open == offset ? &pairs[pair] : nullptr;
+    }
+    return nullptr;
+  }
 
   // The arrays of an index. A thread keeps those of the last index it
   // dropped for the next one: a large text's arrays allocated and freed at
@@ -286,18 +302,19 @@ template <class Visit>
 void ForEachBracket(std::string_view text, Visit visit) {
   std::size_t i = 0;  // where a character starts
   while (i < text.size()) {
-    const std::size_t block_end = i + kByteBlock;
+    const std::size_t start = i, block_end = i + kByteBlock;
+    std::uint64_t brackets = 0;  // bit k for a bracket at start + k
     if (block_end <= text.size() && BlockHighBytes(text.data() + i) == 0) {
       bool escapes_next = false;
       const std::uint64_t escaped = BlockEscapedBytes(BlockBytesEqual(text.data() + i, '\\'), escapes_next);
-      for (std::uint64_t brackets = detail::BlockBrackets(text.data() + i) & ~escaped; brackets != 0;
-           brackets &= brackets - 1)
-        visit(i + static_cast<std::size_t>(std::countr_zero(brackets)));
+      brackets = detail::BlockBrackets(text.data() + i) & ~escaped;
       i = block_end + (escapes_next ? 1 : 0);
-      continue;
+    } else {
+      for (const std::size_t stop = std::min(block_end, text.size()); i < stop; i += detail::CharLength(text, i))
+        if (detail::IsBracket(text[i])) brackets |= std::uint64_t(1) << (i - start);
     }
-    for (const std::size_t stop = std::min(block_end, text.size()); i < stop; i += detail::CharLength(text, i))
-      if (detail::IsBracket(text[i])) visit(i);
+    // Visited in one place, so that the visitor is read in line.
+    for (; brackets != 0; brackets &= brackets - 1) visit(start + static_cast<std::size_t>(std::countr_zero(brackets)));
   }
 }
 
