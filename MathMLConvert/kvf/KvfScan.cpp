@@ -417,6 +417,22 @@ void AppendUnescaped(std::string_view field, std::string& out) {
   ForEachUnescaped(field.substr(clean), [&out](std::string_view bytes) { out.append(bytes); });
 }
 
+bool AppendFieldsUnescaped(std::string_view list, std::string& out) {
+  // Most runs are one field without an escape or a high byte: their own
+  // text, appended whole.
+  if (std::none_of(list.begin(), list.end(), [](char c) { return c == ',' || c == '\\' || detail::IsHigh(c); })) {
+    out.append(list);
+    return !list.empty();
+  }
+  bool any = false;
+  ForEachField(list, [&](std::string_view field) {
+    any = true;
+    AppendUnescaped(field, out);
+    return true;
+  });
+  return any;
+}
+
 void UnescapeInto(std::string_view field, char* buffer, std::size_t size) {
   if (size == 0) return;
   std::size_t n = 0;
