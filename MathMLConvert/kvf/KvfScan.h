@@ -50,7 +50,7 @@ class GroupIndex {
   // text's first byte: its close, null when it never closes (then no view of
   // the text that starts the group closes it either). False when the text
   // has no group open there.
-  bool Find(const char* open, const char*& close) const {
+  [[gnu::always_inline]] bool Find(const char* open, const char*& close) const {
     const Pair* pair = PairAt(open);
     if (!pair) return false;
     close = pair->close != kUnclosed ? m_text.data() + pair->close : nullptr;
@@ -74,7 +74,7 @@ class GroupIndex {
 
   // The pair that opens at open; null when no group opens there. In line,
   // as Find: the cut of every item looks its groups up.
-  const Pair* PairAt(const char* open) const {
+  [[gnu::always_inline]] const Pair* PairAt(const char* open) const {
     const auto offset = static_cast<std::uint32_t>(open - m_text.data());
     const std::vector<Pair>& pairs = m_arrays.pairs;
     for (std::size_t pair = m_arrays.buckets[offset >> kBucketBits]; pair < pairs.size(); ++pair) {
