@@ -3,6 +3,7 @@
 #include "MathMLConvert/kvf/KvfReader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "MathMLConvert/core/MlDepth.h"
@@ -148,6 +149,7 @@ bool GroupAfter(std::string_view text, std::string_view name, kvfscan::Bracket k
 
 thread_local CMlKvfReader::TextCopy CMlKvfReader::t_spareTextCopy;
 thread_local kvfscan::ItemTree CMlKvfReader::t_spareItems;
+thread_local CMlKvfReader::LastSettings CMlKvfReader::t_lastSettings;
 
 namespace {
 
@@ -308,21 +310,19 @@ bool ReadsCapitalWordsUpright(std::string_view group) {
 // documents mostly carry the same: reading them was most of the cost of
 // converting a small equation. Each thread keeps the last settings it read,
 // and a text with the very same settings (from the same platform) gets a
-// copy of them. The group is found by comparing it with the last one, not
-// by scanning its 3.5 KB for its close.
+// copy of them, and what else follows from them alone. The group is found
+// by comparing it with the last one, not by scanning its 3.5 KB for its
+// close.
 bool CMlKvfReader::ReadSettingsOrReuse() {
-  struct LastRead {
-    std::string text;  // empty unless the group closed
-    int platform = -1;
-    std::shared_ptr<const CMlPreference> settings;
-  };
-  thread_local LastRead last;
+  LastSettings& last = t_lastSettings;
+  m_bLastSettings = false;
   const std::string_view rest = After(m_strText, "\\SETTING");
   std::size_t pos = 0;
   std::string_view group = kvfscan::GetKnownInside(kvfscan::Bracket::kCurly, rest, pos, last.text);
   if (!group.empty() && last.platform == m_iPlatform) {
-    m_bCapitalWordsUpright = ReadsCapitalWordsUpright(group);
+    m_bCapitalWordsUpright = last.capitalWordsUpright;
     m_Context.ShareSettings(last.settings);
+    m_bLastSettings = true;
     return true;
   }
   if (group.empty()) group = kvfscan::GetInside(kvfscan::Bracket::kCurly, rest, pos);
@@ -331,15 +331,45 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
   if (!ReadSettings(group)) return false;
   m_Context.Settings().TakeDefaultsForMissing(static_cast<short>(m_iPlatform), m_iVersion);
   const bool closed = group.data() + group.size() < rest.data() + rest.size();
-  last = {closed ? std::string(group) : std::string(), m_iPlatform, std::as_const(m_Context).Settings().Clone()};
+  last.text = closed ? std::string(group) : std::string();
+  last.platform = m_iPlatform;
+  last.settings = std::as_const(m_Context).Settings().Clone();
+  last.capitalWordsUpright = m_bCapitalWordsUpright;
+  last.stylesKnown = false;
+  m_bLastSettings = true;
   return true;
 }
 
 bool CMlKvfReader::PrepareStyles() {
-  const CMlPreference& settings = std::as_const(m_Context).Settings();
   double size = 0;
   std::string unit;
   if (!m_Context.FontSize(0, size, unit)) return false;
+  // The styles follow from the settings alone: made once for the thread's
+  // last settings, and copied for every text that shares them.
+  LastSettings& last = t_lastSettings;
+  if (m_bLastSettings && last.stylesKnown) {
+    m_uiBaseColor = last.baseColor;
+    std::copy(std::begin(last.styles), std::end(last.styles), m_aStyles);
+  } else {
+    MakeStyles();
+    if (m_bLastSettings) {
+      last.baseColor = m_uiBaseColor;
+      std::copy(std::begin(m_aStyles), std::end(m_aStyles), last.styles);
+      last.stylesKnown = true;
+    }
+  }
+  CMlAttribute root;
+  root.m_bSet = true;
+  root.m_uiColor = m_uiBaseColor;
+  root.m_dSize = size;
+  if (m_Policy.setsScriptSizes) root.m_strSizeUnit = unit;
+  root.m_iFace = 0;
+  m_pRoot->SetAttribute(root);
+  return true;
+}
+
+void CMlKvfReader::MakeStyles() {
+  const CMlPreference& settings = std::as_const(m_Context).Settings();
   settings.GetColor(0, m_uiBaseColor, static_cast<short>(m_iPlatform));
   for (int n = 0; n < kStyleCount; ++n) {
     ststyle style;
@@ -356,14 +386,6 @@ bool CMlKvfReader::PrepareStyles() {
     else if (a.m_strFontName.ends_with(" Bold"))
       a.m_iFace |= 2;
   }
-  CMlAttribute root;
-  root.m_bSet = true;
-  root.m_uiColor = m_uiBaseColor;
-  root.m_dSize = size;
-  if (m_Policy.setsScriptSizes) root.m_strSizeUnit = unit;
-  root.m_iFace = 0;
-  m_pRoot->SetAttribute(root);
-  return true;
 }
 
 bool CMlKvfReader::FinishSizes() {

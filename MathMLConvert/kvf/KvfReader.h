@@ -211,11 +211,26 @@ class CMlKvfReader {
   static thread_local TextCopy t_spareTextCopy;
   // The same for the array of the content's items.
   static thread_local kvfscan::ItemTree t_spareItems;
+  // The last settings a reader of this thread read, and what follows from
+  // them alone, for a text with the very same settings group.
+  struct LastSettings {
+    std::string text;  // the group's bytes; empty unless the group closed
+    int platform = -1;
+    std::shared_ptr<const CMlPreference> settings;
+    bool capitalWordsUpright = false;
+    // The styles PrepareStyles made of them, once it has.
+    bool stylesKnown = false;
+    unsigned baseColor = 0;
+    CMlAttribute styles[kStyleCount];
+  };
+  static thread_local LastSettings t_lastSettings;
 
   bool ReadCreator();
   bool ReadSettings(std::string_view group);
   bool ReadSettingsOrReuse();
   bool PrepareStyles();
+  // The style attributes and the base colour, from the settings.
+  void MakeStyles();
   bool FinishSizes();
 
   // ChargeNodes past the budget: the error at the first item past it.
@@ -239,6 +254,7 @@ class CMlKvfReader {
   unsigned m_uiBaseColor = 0;
   int m_iPlatform = 0;  // 0 Windows, 1 Mac
   bool m_bCapitalWordsUpright = false;
+  bool m_bLastSettings = false;  // the text's settings are the thread's last ones
   int m_iVersion = 0;
   int m_iDepth = 0;
   long m_lNodes = 0;

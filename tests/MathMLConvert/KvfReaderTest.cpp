@@ -354,7 +354,8 @@ TEST(KvfReaderContext, ReadersDoNotShareTheirTextCopies) {
 }
 
 // A thread reuses the settings it read last when the next text carries the
-// same; a text whose settings or platform differ must get its own.
+// same, with the styles and the capital-words switch they give; a text
+// whose settings or platform differ must get its own.
 TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
   const auto withSize = [](const std::string& text, const std::string& size) {
     std::string changed = text;
@@ -363,11 +364,29 @@ TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
   };
   const std::string mac = KvfDocument("\\B{\\C(x)}");
   const std::string windows = KvfDocument("\\B{\\C(x)}", "Dezodavov Rire Edition Win v9.77");
+  const std::string upright = KvfDocument("\\B{\\C(x)}", "Dezodavov Rire Edition Mac v9.77", "\\NOUCVAR(1)\r\n");
+  const std::string italic = "\\STYLE(2,Times Italic,0)";
+  std::string boldVariables = mac;
+  boldVariables.replace(boldVariables.find(italic), italic.size(), "\\STYLE(2,Times Bold Italic,0)");
   const struct {
     std::string text;
     double size;
     int platform;
-  } sequence[] = {{mac, 12, 1}, {withSize(mac, "14"), 14, 1}, {mac, 12, 1}, {windows, 12, 0}, {mac, 12, 1}};
+    const char* variableFont;
+    int variableFace;
+    bool capitalWordsUpright;
+  } sequence[] = {
+      {mac, 12, 1, "Times Italic", 4, false},
+      {withSize(mac, "14"), 14, 1, "Times Italic", 4, false},
+      {mac, 12, 1, "Times Italic", 4, false},
+      {upright, 12, 1, "Times Italic", 4, true},
+      {upright, 12, 1, "Times Italic", 4, true},
+      {mac, 12, 1, "Times Italic", 4, false},
+      {boldVariables, 12, 1, "Times Bold Italic", 6, false},
+      {boldVariables, 12, 1, "Times Bold Italic", 6, false},
+      {windows, 12, 0, "Times Italic", 4, false},
+      {mac, 12, 1, "Times Italic", 4, false},
+  };
   for (const auto& step : sequence) {
     TextRead r(step.text);
     ASSERT_TRUE(r.ok) << r.Tree();
@@ -375,7 +394,10 @@ TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
     EXPECT_EQ(r.context.m_iTextPlatform, step.platform);
     ststyle style;
     ASSERT_TRUE(r.context.Settings().GetStyle(2, style));
-    EXPECT_EQ(std::string(style.fontName), "Times Italic");
+    EXPECT_EQ(std::string(style.fontName), step.variableFont);
+    EXPECT_EQ(r.reader.StyleAttribute(2).m_strFontName, step.variableFont);
+    EXPECT_EQ(r.reader.StyleAttribute(2).m_iFace, step.variableFace);
+    EXPECT_EQ(r.reader.CapitalWordsUpright(), step.capitalWordsUpright);
     // A colour one conversion adds is not in the next one's settings.
     EXPECT_EQ(r.context.Settings().GetColorIndex(0x123456, false, 1), -1);
     r.context.Settings().GetColorIndex(0x123456, true, 1);
