@@ -231,7 +231,7 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
   if (!ReadSettingsOrReuse()) return false;
   // Only the content is read level by level: the groups are indexed from
   // there on, not in the settings before it.
-  const std::string_view rest = After(m_strText, "\\CONTENT");
+  const std::string_view rest = AfterContentKeyword();
   const kvfscan::GroupScope groups(rest);
   // Read level by level, the content needs as deep a stack as it nests.
   if (!MlShallowStack::Takes(groups.Index().Deepest())) return false;
@@ -312,10 +312,11 @@ bool ReadsCapitalWordsUpright(std::string_view group) {
 // and a text with the very same settings (from the same platform) gets a
 // copy of them, and what else follows from them alone. The group is found
 // by comparing it with the last one, not by scanning its 3.5 KB for its
-// close.
+// close, and the content keyword is not looked for in it again.
 bool CMlKvfReader::ReadSettingsOrReuse() {
   LastSettings& last = t_lastSettings;
   m_bLastSettings = false;
+  m_SharedGroup = {};
   const std::string_view rest = After(m_strText, "\\SETTING");
   std::size_t pos = 0;
   std::string_view group = kvfscan::GetKnownInside(kvfscan::Bracket::kCurly, rest, pos, last.text);
@@ -323,6 +324,7 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
     m_bCapitalWordsUpright = last.capitalWordsUpright;
     m_Context.ShareSettings(last.settings);
     m_bLastSettings = true;
+    m_SharedGroup = group;
     return true;
   }
   if (group.empty()) group = kvfscan::GetInside(kvfscan::Bracket::kCurly, rest, pos);
@@ -335,9 +337,25 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
   last.platform = m_iPlatform;
   last.settings = std::as_const(m_Context).Settings().Clone();
   last.capitalWordsUpright = m_bCapitalWordsUpright;
+  last.contentKeywordInGroup = kvfscan::FindWord(group, "\\CONTENT") != std::string_view::npos;
   last.stylesKnown = false;
   m_bLastSettings = true;
   return true;
+}
+
+std::string_view CMlKvfReader::AfterContentKeyword() const {
+  constexpr std::string_view kContent = "\\CONTENT";
+  const std::string_view group = m_SharedGroup;
+  if (group.empty() || t_lastSettings.contentKeywordInGroup) return After(m_strText, kContent);
+  // The keyword holds no brace: it lies wholly before the shared group's
+  // open, or after its close, and the group is known to hold none.
+  const auto start = static_cast<std::size_t>(group.data() - m_strText.data()), end = start + group.size();
+  std::size_t at = kvfscan::FindWord(m_strText.substr(0, start), kContent);
+  if (at == std::string_view::npos) {
+    at = kvfscan::FindWord(m_strText.substr(end), kContent);
+    if (at != std::string_view::npos) at += end;
+  }
+  return at == std::string_view::npos ? std::string_view() : m_strText.substr(at + kContent.size());
 }
 
 bool CMlKvfReader::PrepareStyles() {

@@ -218,6 +218,7 @@ class CMlKvfReader {
     int platform = -1;
     std::shared_ptr<const CMlPreference> settings;
     bool capitalWordsUpright = false;
+    bool contentKeywordInGroup = false;  // "\\CONTENT" stands in the group's text
     // The styles PrepareStyles made of them, once it has.
     bool stylesKnown = false;
     unsigned baseColor = 0;
@@ -228,6 +229,8 @@ class CMlKvfReader {
   bool ReadCreator();
   bool ReadSettings(std::string_view group);
   bool ReadSettingsOrReuse();
+  // The text after the first "\\CONTENT" (empty without one).
+  std::string_view AfterContentKeyword() const;
   bool PrepareStyles();
   // The style attributes and the base colour, from the settings.
   void MakeStyles();
@@ -255,6 +258,7 @@ class CMlKvfReader {
   int m_iPlatform = 0;  // 0 Windows, 1 Mac
   bool m_bCapitalWordsUpright = false;
   bool m_bLastSettings = false;  // the text's settings are the thread's last ones
+  std::string_view m_SharedGroup;  // the settings group, in m_strText, when shared with the last text's
   int m_iVersion = 0;
   int m_iDepth = 0;
   long m_lNodes = 0;

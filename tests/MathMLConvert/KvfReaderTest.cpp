@@ -353,6 +353,20 @@ TEST(KvfReaderContext, ReadersDoNotShareTheirTextCopies) {
   EXPECT_EQ(third.Tree(), longTree);
 }
 
+// The content is the group after the text's first "\\CONTENT", even one
+// inside the settings; a text that shares the last text's settings finds
+// the same, whether or not they hold the keyword.
+TEST(KvfReaderContext, TheFirstContentKeywordCountsWithSharedSettings) {
+  const std::string plain = KvfDocument("\\B{\\C(x)}");
+  const std::string held =
+      KvfDocument("\\B{\\C(x)}", "Dezodavov Rire Edition Mac v9.77", "\\ZZ{\\CONTENT{\\B{\\C(y)}}}\r\n");
+  for (const std::string* text : {&plain, &plain, &held, &held, &plain, &plain}) {
+    TextRead r(*text);
+    ASSERT_TRUE(r.ok) << r.Tree();
+    EXPECT_EQ(r.Tree(), text == &held ? "{B{C'y'}}" : "{B{C'x'}}");
+  }
+}
+
 // A thread reuses the settings it read last when the next text carries the
 // same, with the styles and the capital-words switch they give; a text
 // whose settings or platform differ must get its own.
