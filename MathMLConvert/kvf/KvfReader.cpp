@@ -186,10 +186,7 @@ bool CMlKvfReader::Fail(int code, std::string_view where) const {
 }
 
 std::size_t CMlKvfReader::OffsetInText(std::string_view item) const {
-  const std::size_t stripped = static_cast<std::size_t>(item.data() - m_strText.data());
-  // Every break taken out before the item's first byte stood before it.
-  return stripped + static_cast<std::size_t>(std::upper_bound(m_vBreaks.begin(), m_vBreaks.end(), stripped) -
-                                             m_vBreaks.begin());
+  return kvfscan::PlaceBeforeCopy(m_strGiven, static_cast<std::size_t>(item.data() - m_strText.data()));
 }
 
 bool CMlKvfReader::FailOverBudget(const std::string& what, std::string_view item) const {
@@ -209,7 +206,7 @@ void CMlKvfReader::Warn(const std::string& message, std::string_view where) cons
 
 bool CMlKvfReader::ReadKvf(std::string_view text) {
   m_strText = {};
-  m_vBreaks.clear();
+  m_strGiven = text;
   m_Context.ResetSettings();
   m_Information = CMlInformation();
   m_pRoot = std::make_unique<CMlTopEquation>();
@@ -222,10 +219,8 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
                               " bytes, above the limit of " + std::to_string(m_Budget.textBytes) + " bytes");
     return false;
   }
-  // The settings have a break every dozen bytes or so.
-  m_vBreaks.reserve(std::min<std::size_t>(text.size() / 8, 1024));
   ReserveTextCopy(text.size() + kvfscan::kCopySlack);
-  m_strText = {m_TextBytes.bytes.get(), kvfscan::CopyWithoutBreaks(text, m_TextBytes.bytes.get(), m_vBreaks)};
+  m_strText = {m_TextBytes.bytes.get(), kvfscan::CopyWithoutBreaks(text, m_TextBytes.bytes.get())};
 
   if (!ReadCreator()) return false;
   if (!ReadSettingsOrReuse()) return false;

@@ -249,7 +249,7 @@ class CMlKvfReader {
   KvfReadBudget m_Budget;
   TextCopy m_TextBytes;  // m_strText's bytes, with the copy's slack after them
   std::string_view m_strText;            // the text read, without CR and LF
-  std::vector<std::size_t> m_vBreaks;  // where each CR and LF was taken out, in m_strText's positions
+  std::string_view m_strGiven;  // the text of the read in progress, breaks and all, for the places errors name
   kvfscan::ItemTree m_Items;             // the content's items
   CMlInformation m_Information;
   std::unique_ptr<CMlTopEquation> m_pRoot;

@@ -443,7 +443,7 @@ void UnescapeInto(std::string_view field, char* buffer, std::size_t size) {
   buffer[n] = '\0';
 }
 
-std::size_t CopyWithoutBreaks(std::string_view text, char* to, std::vector<std::size_t>& breaks) {
+std::size_t CopyWithoutBreaks(std::string_view text, char* to) {
   std::size_t kept = 0, i = 0;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
@@ -460,7 +460,6 @@ std::size_t CopyWithoutBreaks(std::string_view text, char* to, std::vector<std::
     for (; mask != 0; mask &= mask - 1) {
       const std::size_t at = i + unsigned(__builtin_ctz(mask));
       kept += at - from;
-      breaks.push_back(kept);
       from = at + 1;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to + kept),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from)));
@@ -468,13 +467,18 @@ std::size_t CopyWithoutBreaks(std::string_view text, char* to, std::vector<std::
     kept += i + 16 - from;
   }
 #endif
-  for (; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n')
-      breaks.push_back(kept);
-    else
-      to[kept++] = text[i];
-  }
+  for (; i < text.size(); ++i)
+    if (text[i] != '\r' && text[i] != '\n') to[kept++] = text[i];
   return kept;
+}
+
+std::size_t PlaceBeforeCopy(std::string_view text, std::size_t copied) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') continue;
+    if (kept++ == copied) return i;
+  }
+  return text.size();
 }
 
 std::size_t FindWord(std::string_view text, std::string_view word) {

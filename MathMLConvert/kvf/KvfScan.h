@@ -240,11 +240,14 @@ void UnescapeInto(std::string_view field, char* buffer, std::size_t size);
 
 // The text with its CR and LF bytes taken out, copied to `to`, which has
 // room for the text and kCopySlack bytes more; returns the bytes copied.
-// For each byte taken out, breaks gets the number copied before it. Most
-// texts have a break every dozen bytes in their settings: the text is
+// Most texts have a break every dozen bytes in their settings: the text is
 // copied sixteen bytes at a time, and a break costs a few instructions.
 inline constexpr std::size_t kCopySlack = 16;
-std::size_t CopyWithoutBreaks(std::string_view text, char* to, std::vector<std::size_t>& breaks);
+std::size_t CopyWithoutBreaks(std::string_view text, char* to);
+// Where in the text the byte lies that CopyWithoutBreaks copies to place
+// `copied` (the text's size for a place past the last). The few errors that
+// name a place count the breaks again; the copy notes none.
+std::size_t PlaceBeforeCopy(std::string_view text, std::size_t copied);
 
 // Where word first occurs in text; npos when it does not. The settings
 // hold a backslash every dozen bytes, each a false start for a search by
