@@ -60,6 +60,17 @@ struct Reserve {
     into.fresh = block;
     into.fresh_end = block + kBlockBytes;
   }
+  // Under the lock: a slot of class c cut from into's range, fresh ranges
+  // taken until one holds it. The rest an ended thread left can be smaller
+  // than the slot asked for; a block never is.
+  void* CutInRange(Slots& into, std::size_t c) {
+    void* slot = into.Cut(c);
+    while (slot == nullptr) {
+      TakeRange(into);
+      slot = into.Cut(c);
+    }
+    return slot;
+  }
 };
 
 // Never destroyed: nodes may be freed while the process ends.
@@ -97,9 +108,7 @@ void* AllocateShared(std::size_t c) {
   Reserve& reserve = TheReserve();
   std::lock_guard lock(reserve.mutex);
   if (reserve.slots.free[c] != nullptr) return reserve.slots.Pop(c);
-  if (void* slot = reserve.slots.Cut(c)) return slot;
-  reserve.TakeRange(reserve.slots);
-  return reserve.slots.Cut(c);
+  return reserve.CutInRange(reserve.slots, c);
 }
 
 // This thread's lists of class c are empty.
@@ -111,8 +120,7 @@ void* Refill(Slots& mine, std::size_t c) {
     std::swap(mine.free[c], reserve.slots.free[c]);
     return mine.Pop(c);
   }
-  reserve.TakeRange(mine);
-  return mine.Cut(c);
+  return reserve.CutInRange(mine, c);
 }
 
 }  // namespace

@@ -75,4 +75,24 @@ TEST(NodeMemory, SlotsPassBetweenThreads) {
   EXPECT_EQ(mlnodes::BlockCount(), blocks);
 }
 
+// A thread that ends leaves the rest of its block, which can be less than
+// a slot of the largest class: a thread that takes such a rest still gets a
+// whole slot (from a fresh range), never none.
+TEST(NodeMemory, RestsOfEndedThreadsTooSmallForASlotAreSkipped) {
+  constexpr std::size_t kSmall = 16, kSlotsABlock = (std::size_t(64) << 10) / kSmall, kLeft = 10;
+  std::thread([] {
+    // Up to the first slot of a fresh block, then all of it but ten slots.
+    for (const std::size_t blocks = mlnodes::BlockCount(); mlnodes::BlockCount() == blocks;)
+      ASSERT_NE(mlnodes::Allocate(kSmall), nullptr);
+    for (std::size_t i = 1; i < kSlotsABlock - kLeft; ++i) ASSERT_NE(mlnodes::Allocate(kSmall), nullptr);
+  }).join();
+  std::thread([] {
+    for (int i = 0; i < 100; ++i) {
+      void* slot = mlnodes::Allocate(mlnodes::kLargestSlot);
+      ASSERT_NE(slot, nullptr) << i;
+      std::memset(slot, 0xCD, mlnodes::kLargestSlot);
+    }
+  }).join();
+}
+
 }  // namespace
