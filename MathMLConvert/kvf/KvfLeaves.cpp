@@ -113,13 +113,7 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
   // The characters of the run, escapes taken and the separating commas
   // dropped.
   std::string text;
-  bool anyPiece = false;
-  kvfscan::ForEachField(item.parameter, [&](std::string_view piece) {
-    anyPiece = true;
-    kvfscan::AppendUnescaped(piece, text);
-    return true;
-  });
-  if (!anyPiece) return reader.Fail(3, "ReadCharacter");
+  if (!kvfscan::AppendFieldsUnescaped(item.parameter, text)) return reader.Fail(3, "ReadCharacter");
   const CMlAttribute& list = reader.GetAttribute(item.attribute);
   bool singleClass = true;
   for (char c : text) singleClass = singleClass && CharacterStyle(c) == CharacterStyle(text[0]);
@@ -150,7 +144,7 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
 
 bool ReadWord(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlTemplate& container) {
   std::string bytes;
-  for (std::string_view piece : kvfscan::SplitString(item.parameter)) bytes += kvfscan::Unescape(piece);
+  kvfscan::AppendFieldsUnescaped(item.parameter, bytes);
   const std::string& language = reader.Context().m_strLanguage;
   const std::string font = TwoByteFontName(reader, item.attribute);
   const char* charset =

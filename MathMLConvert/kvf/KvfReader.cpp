@@ -3,6 +3,7 @@
 #include "MathMLConvert/kvf/KvfReader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "MathMLConvert/core/MlDepth.h"
@@ -148,6 +149,7 @@ bool GroupAfter(std::string_view text, std::string_view name, kvfscan::Bracket k
 
 thread_local CMlKvfReader::TextCopy CMlKvfReader::t_spareTextCopy;
 thread_local kvfscan::ItemTree CMlKvfReader::t_spareItems;
+thread_local CMlKvfReader::LastSettings CMlKvfReader::t_lastSettings;
 
 namespace {
 
@@ -184,10 +186,7 @@ bool CMlKvfReader::Fail(int code, std::string_view where) const {
 }
 
 std::size_t CMlKvfReader::OffsetInText(std::string_view item) const {
-  const std::size_t stripped = static_cast<std::size_t>(item.data() - m_strText.data());
-  // Every break taken out before the item's first byte stood before it.
-  return stripped + static_cast<std::size_t>(std::upper_bound(m_vBreaks.begin(), m_vBreaks.end(), stripped) -
-                                             m_vBreaks.begin());
+  return kvfscan::PlaceBeforeCopy(m_strGiven, static_cast<std::size_t>(item.data() - m_strText.data()));
 }
 
 bool CMlKvfReader::FailOverBudget(const std::string& what, std::string_view item) const {
@@ -207,7 +206,7 @@ void CMlKvfReader::Warn(const std::string& message, std::string_view where) cons
 
 bool CMlKvfReader::ReadKvf(std::string_view text) {
   m_strText = {};
-  m_vBreaks.clear();
+  m_strGiven = text;
   m_Context.ResetSettings();
   m_Information = CMlInformation();
   m_pRoot = std::make_unique<CMlTopEquation>();
@@ -220,16 +219,14 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
                               " bytes, above the limit of " + std::to_string(m_Budget.textBytes) + " bytes");
     return false;
   }
-  // The settings have a break every dozen bytes or so.
-  m_vBreaks.reserve(std::min<std::size_t>(text.size() / 8, 1024));
   ReserveTextCopy(text.size() + kvfscan::kCopySlack);
-  m_strText = {m_TextBytes.bytes.get(), kvfscan::CopyWithoutBreaks(text, m_TextBytes.bytes.get(), m_vBreaks)};
+  m_strText = {m_TextBytes.bytes.get(), kvfscan::CopyWithoutBreaks(text, m_TextBytes.bytes.get())};
 
   if (!ReadCreator()) return false;
   if (!ReadSettingsOrReuse()) return false;
   // Only the content is read level by level: the groups are indexed from
   // there on, not in the settings before it.
-  const std::string_view rest = After(m_strText, "\\CONTENT");
+  const std::string_view rest = AfterContentKeyword();
   const kvfscan::GroupScope groups(rest);
   // Read level by level, the content needs as deep a stack as it nests.
   if (!MlShallowStack::Takes(groups.Index().Deepest())) return false;
@@ -309,23 +306,21 @@ bool ReadsCapitalWordsUpright(std::string_view group) {
 // converting a small equation. Each thread keeps the last settings it read,
 // and a text with the very same settings, from the same platform and
 // creator version (the defaults of missing tables depend on both), gets a
-// copy of them. The group is found by comparing it with the last one, not
-// by scanning its 3.5 KB for its close.
+// copy of them, and what else follows from them alone. The group is found
+// by comparing it with the last one, not by scanning its 3.5 KB for its
+// close, and the content keyword is not looked for in it again.
 bool CMlKvfReader::ReadSettingsOrReuse() {
-  struct LastRead {
-    std::string text;  // empty unless the group closed
-    int platform = -1;
-    int version = -1;
-    bool capitalWordsUpright = false;
-    std::shared_ptr<const CMlPreference> settings;
-  };
-  thread_local LastRead last;
+  LastSettings& last = t_lastSettings;
+  m_bLastSettings = false;
+  m_SharedGroup = {};
   const std::string_view rest = After(m_strText, "\\SETTING");
   std::size_t pos = 0;
   std::string_view group = kvfscan::GetKnownInside(kvfscan::Bracket::kCurly, rest, pos, last.text);
   if (!group.empty() && last.platform == m_iPlatform && last.version == m_iVersion) {
     m_bCapitalWordsUpright = last.capitalWordsUpright;
     m_Context.ShareSettings(last.settings);
+    m_bLastSettings = true;
+    m_SharedGroup = group;
     return true;
   }
   if (group.empty()) group = kvfscan::GetInside(kvfscan::Bracket::kCurly, rest, pos);
@@ -334,16 +329,62 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
   if (!ReadSettings(group)) return false;
   m_Context.Settings().TakeDefaultsForMissing(static_cast<short>(m_iPlatform), m_iVersion);
   const bool closed = group.data() + group.size() < rest.data() + rest.size();
-  last = {closed ? std::string(group) : std::string(), m_iPlatform, m_iVersion, m_bCapitalWordsUpright,
-          std::as_const(m_Context).Settings().Clone()};
+  last.text = closed ? std::string(group) : std::string();
+  last.platform = m_iPlatform;
+  last.version = m_iVersion;
+  last.settings = std::as_const(m_Context).Settings().Clone();
+  last.capitalWordsUpright = m_bCapitalWordsUpright;
+  last.contentKeywordInGroup = kvfscan::FindWord(group, "\\CONTENT") != std::string_view::npos;
+  last.stylesKnown = false;
+  m_bLastSettings = true;
   return true;
 }
 
+std::string_view CMlKvfReader::AfterContentKeyword() const {
+  constexpr std::string_view kContent = "\\CONTENT";
+  const std::string_view group = m_SharedGroup;
+  if (group.empty() || t_lastSettings.contentKeywordInGroup) return After(m_strText, kContent);
+  // The keyword holds no brace: it lies wholly before the shared group's
+  // open, or after its close, and the group is known to hold none.
+  const auto start = static_cast<std::size_t>(group.data() - m_strText.data()), end = start + group.size();
+  std::size_t at = kvfscan::FindWord(m_strText.substr(0, start), kContent);
+  if (at == std::string_view::npos) {
+    at = kvfscan::FindWord(m_strText.substr(end), kContent);
+    if (at != std::string_view::npos) at += end;
+  }
+  return at == std::string_view::npos ? std::string_view() : m_strText.substr(at + kContent.size());
+}
+
 bool CMlKvfReader::PrepareStyles() {
-  const CMlPreference& settings = std::as_const(m_Context).Settings();
   double size = 0;
   std::string unit;
   if (!m_Context.FontSize(0, size, unit)) return false;
+  // The styles follow from the settings alone: made once for the thread's
+  // last settings, and copied for every text that shares them.
+  LastSettings& last = t_lastSettings;
+  if (m_bLastSettings && last.stylesKnown) {
+    m_uiBaseColor = last.baseColor;
+    std::copy(std::begin(last.styles), std::end(last.styles), m_aStyles);
+  } else {
+    MakeStyles();
+    if (m_bLastSettings) {
+      last.baseColor = m_uiBaseColor;
+      std::copy(std::begin(m_aStyles), std::end(m_aStyles), last.styles);
+      last.stylesKnown = true;
+    }
+  }
+  CMlAttribute root;
+  root.m_bSet = true;
+  root.m_uiColor = m_uiBaseColor;
+  root.m_dSize = size;
+  if (m_Policy.setsScriptSizes) root.m_strSizeUnit = unit;
+  root.m_iFace = 0;
+  m_pRoot->SetAttribute(root);
+  return true;
+}
+
+void CMlKvfReader::MakeStyles() {
+  const CMlPreference& settings = std::as_const(m_Context).Settings();
   settings.GetColor(0, m_uiBaseColor, static_cast<short>(m_iPlatform));
   static_assert(kStyleCount == CMlPreference::kNumberedStyles);
   const auto styles = settings.NumberedStyles();
@@ -362,14 +403,6 @@ bool CMlKvfReader::PrepareStyles() {
     else if (a.m_strFontName.ends_with(" Bold"))
       a.m_iFace |= 2;
   }
-  CMlAttribute root;
-  root.m_bSet = true;
-  root.m_uiColor = m_uiBaseColor;
-  root.m_dSize = size;
-  if (m_Policy.setsScriptSizes) root.m_strSizeUnit = unit;
-  root.m_iFace = 0;
-  m_pRoot->SetAttribute(root);
-  return true;
 }
 
 bool CMlKvfReader::FinishSizes() {

@@ -211,11 +211,30 @@ class CMlKvfReader {
   static thread_local TextCopy t_spareTextCopy;
   // The same for the array of the content's items.
   static thread_local kvfscan::ItemTree t_spareItems;
+  // The last settings a reader of this thread read, and what follows from
+  // them alone, for a text with the very same settings group.
+  struct LastSettings {
+    std::string text;  // the group's bytes; empty unless the group closed
+    int platform = -1;
+    int version = -1;  // the creator's: the defaults of missing tables depend on it
+    std::shared_ptr<const CMlPreference> settings;
+    bool capitalWordsUpright = false;
+    bool contentKeywordInGroup = false;  // "\\CONTENT" stands in the group's text
+    // The styles PrepareStyles made of them, once it has.
+    bool stylesKnown = false;
+    unsigned baseColor = 0;
+    CMlAttribute styles[kStyleCount];
+  };
+  static thread_local LastSettings t_lastSettings;
 
   bool ReadCreator();
   bool ReadSettings(std::string_view group);
   bool ReadSettingsOrReuse();
+  // The text after the first "\\CONTENT" (empty without one).
+  std::string_view AfterContentKeyword() const;
   bool PrepareStyles();
+  // The style attributes and the base colour, from the settings.
+  void MakeStyles();
   bool FinishSizes();
 
   // ChargeNodes past the budget: the error at the first item past it.
@@ -231,7 +250,7 @@ class CMlKvfReader {
   KvfReadBudget m_Budget;
   TextCopy m_TextBytes;  // m_strText's bytes, with the copy's slack after them
   std::string_view m_strText;            // the text read, without CR and LF
-  std::vector<std::size_t> m_vBreaks;  // where each CR and LF was taken out, in m_strText's positions
+  std::string_view m_strGiven;  // the text of the read in progress, breaks and all, for the places errors name
   kvfscan::ItemTree m_Items;             // the content's items
   CMlInformation m_Information;
   std::unique_ptr<CMlTopEquation> m_pRoot;
@@ -239,6 +258,8 @@ class CMlKvfReader {
   unsigned m_uiBaseColor = 0;
   int m_iPlatform = 0;  // 0 Windows, 1 Mac
   bool m_bCapitalWordsUpright = false;
+  bool m_bLastSettings = false;  // the text's settings are the thread's last ones
+  std::string_view m_SharedGroup;  // the settings group, in m_strText, when shared with the last text's
   int m_iVersion = 0;
   int m_iDepth = 0;
   long m_lNodes = 0;

@@ -21,8 +21,6 @@ std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
   return pos;
 }
 
-constexpr std::uint32_t kUnclosed = UINT32_MAX;
-
 thread_local const GroupIndex* t_pIndex = nullptr;
 // Counted for the whole process: a deep text is read on a thread of its own.
 std::atomic<std::size_t> g_bytesScanned{0};
@@ -55,10 +53,17 @@ std::size_t ScanForClose(Bracket kind, std::string_view text, std::size_t open_a
 // view's end it can only pass over a bracket the text's scan acts on.
 enum class Indexed { kUnknown, kCloses, kNeverCloses };
 
-Indexed IndexedClose(std::string_view text, std::size_t open_at, std::size_t& at) {
+// The thread's index when it holds the text: the text's groups may be
+// looked up there. A cut of a body asks once for all of its groups.
+const GroupIndex* IndexOf(std::string_view text) {
   const GroupIndex* index = t_pIndex;
+  return index && index->Holds(text) ? index : nullptr;
+}
+
+[[gnu::always_inline]] inline Indexed IndexedClose(const GroupIndex* index, std::string_view text, std::size_t open_at,
+                                                   std::size_t& at) {
   const char* close = nullptr;
-  if (!index || !index->Holds(text) || !index->Find(text.data() + open_at, close)) return Indexed::kUnknown;
+  if (!index || !index->Find(text.data() + open_at, close)) return Indexed::kUnknown;
   if (!close) return Indexed::kNeverCloses;
   at = static_cast<std::size_t>(close - text.data());
   if (at + 1 < text.size()) return Indexed::kCloses;
@@ -87,12 +92,15 @@ void CutGroup(std::string_view text, std::size_t at, std::size_t close, std::str
   CutGroup(text, at, close, inside, end);
 }
 
-// The group that opens at `at`: its contents, and where the scan ends.
-void GroupAt(Bracket kind, std::string_view text, std::size_t at, std::string_view& inside, std::size_t& end) {
+// The group that opens at `at`: its contents, and where the scan ends. The
+// index is IndexOf(text). In line: an item's cut takes three groups.
+[[gnu::always_inline]] inline void GroupAt(Bracket kind, const GroupIndex* index, std::string_view text,
+                                           std::size_t at, std::string_view& inside, std::size_t& end) {
   std::size_t close = 0;
-  const Indexed indexed = IndexedClose(text, at, close);
+  const Indexed indexed = IndexedClose(index, text, at, close);
   if (indexed != Indexed::kCloses) return UnindexedGroupAt(kind, text, at, indexed, inside, end);
-  CutGroup(text, at, close, inside, end);
+  inside = {text.data() + at + 1, close - at - 1};
+  end = close + 1;
 }
 
 // The group at pos: its contents, and where the scan ends. False when
@@ -100,9 +108,24 @@ void GroupAt(Bracket kind, std::string_view text, std::size_t at, std::string_vi
 bool FindGroup(Bracket kind, std::string_view text, std::size_t pos, std::string_view& inside, std::size_t& end) {
   const std::size_t at = SkipBlanks(text, pos);
   if (at >= text.size() || text[at] != kOpen[static_cast<int>(kind)]) return false;
-  GroupAt(kind, text, at, inside, end);
+  GroupAt(kind, IndexOf(text), text, at, inside, end);
   return true;
 }
+
+// What each bracket byte does in the index: which kind's stack it works
+// on, and whether it opens a group there or closes one.
+struct BracketRole {
+  std::uint8_t kind = 0;
+  bool opens = false;
+};
+constexpr std::array<BracketRole, 256> kBracketRoles = [] {
+  std::array<BracketRole, 256> roles{};
+  for (std::uint8_t kind = 0; kind < 3; ++kind) {
+    roles[static_cast<unsigned char>(kOpen[kind])] = {kind, true};
+    roles[static_cast<unsigned char>(kClose[kind])] = {kind, false};
+  }
+  return roles;
+}();
 
 }  // namespace
 
@@ -113,28 +136,22 @@ GroupIndex::GroupIndex(std::string_view text) : m_text(text), m_arrays(std::move
   std::vector<std::uint32_t>* open = m_arrays.open;
   pairs.clear();
   for (int kind = 0; kind < 3; ++kind) open[kind].clear();
-  int depth = 0;  // all kinds: a group lies inside each group still open at its open
-  auto opens = [&](int kind, std::size_t at) {
-    open[kind].push_back(static_cast<std::uint32_t>(pairs.size()));
-    pairs.push_back({static_cast<std::uint32_t>(at), kUnclosed});
-    m_deepest = std::max(m_deepest, ++depth);
-  };
-  auto closes = [&](int kind, std::size_t at) {
-    if (open[kind].empty()) return;
-    pairs[open[kind].back()].close = static_cast<std::uint32_t>(at);
-    open[kind].pop_back();
-    --depth;
-  };
+  int depth = 0, deepest = 0;  // all kinds: a group lies inside each group still open at its open
+  // One place for opens and one for closes: each is then read in line.
   ForEachBracket(text, [&](std::size_t i) {
-    switch (text[i]) {
-      case '(': opens(0, i); break;
-      case '{': opens(1, i); break;
-      case '[': opens(2, i); break;
-      case ')': closes(0, i); break;
-      case '}': closes(1, i); break;
-      default: closes(2, i); break;
+    const BracketRole role = kBracketRoles[static_cast<unsigned char>(text[i])];
+    std::vector<std::uint32_t>& stack = open[role.kind];
+    if (role.opens) {
+      stack.push_back(static_cast<std::uint32_t>(pairs.size()));
+      pairs.push_back({static_cast<std::uint32_t>(i), kUnclosed});
+      deepest = std::max(deepest, ++depth);
+    } else if (!stack.empty()) {
+      pairs[stack.back()].close = static_cast<std::uint32_t>(i);
+      stack.pop_back();
+      --depth;
     }
   });
+  m_deepest = deepest;
   // Each bucket up to a pair's own that no earlier pair set gets that pair:
   // a pass over the pairs, most of which share their bucket with another.
   std::vector<std::uint32_t>& buckets = m_arrays.buckets;
@@ -152,23 +169,6 @@ GroupIndex::~GroupIndex() {
   constexpr std::size_t kLargestSpare = std::size_t(1) << 20;  // bytes of pairs
   const std::size_t capacity = m_arrays.pairs.capacity();
   if (capacity * sizeof(Pair) <= kLargestSpare && capacity > t_spare.pairs.capacity()) t_spare = std::move(m_arrays);
-}
-
-const GroupIndex::Pair* GroupIndex::PairAt(const char* open) const {
-  const auto offset = static_cast<std::uint32_t>(open - m_text.data());
-  const std::vector<Pair>& pairs = m_arrays.pairs;
-  for (std::size_t pair = m_arrays.buckets[offset >> kBucketBits]; pair < pairs.size(); ++pair) {
-    if (pairs[pair].open < offset) continue;
-    return pairs[pair].open == offset ? &pairs[pair] : nullptr;
-  }
-  return nullptr;
-}
-
-bool GroupIndex::Find(const char* open, const char*& close) const {
-  const Pair* pair = PairAt(open);
-  if (!pair) return false;
-  close = pair->close != kUnclosed ? m_text.data() + pair->close : nullptr;
-  return true;
 }
 
 std::size_t BytesScanned() { return g_bytesScanned.load(std::memory_order_relaxed); }
@@ -251,9 +251,9 @@ Kind KindOf(std::string_view name) {
 namespace {
 
 // The group of the kind at pos, as GetInside gives it; with none there, pos
-// moves past the blanks, as SkipInside moves it.
-std::string_view TakeGroup(Bracket kind, std::string_view text, std::size_t& pos) {
-  if (pos >= text.size()) return {};
+// moves past the blanks, as SkipInside moves it. The index is IndexOf(text).
+[[gnu::always_inline]] inline std::string_view TakeGroup(Bracket kind, const GroupIndex* index, std::string_view text,
+                                                         std::size_t& pos) {
   // Most items lack a group of one kind or another: the byte after the
   // blanks tells, before any search for a close.
   const std::size_t at = SkipBlanks(text, pos);
@@ -262,13 +262,14 @@ std::string_view TakeGroup(Bracket kind, std::string_view text, std::size_t& pos
     return {};
   }
   std::string_view inside;
-  GroupAt(kind, text, at, inside, pos);
+  GroupAt(kind, index, text, at, inside, pos);
   return inside;
 }
 
 // Calls take(item) for each item of the body, in order, described.
 template <class Take>
 void CutItems(std::string_view body, Take take) {
+  const GroupIndex* const index = IndexOf(body);
   std::size_t i = 0;
   // One record for every item, each of its parts set for each: made afresh
   // for each item, its clearing cost more than the cut of most items.
@@ -283,13 +284,12 @@ void CutItems(std::string_view body, Take take) {
       ++i;
     } else if (c == '\\') {
       const std::size_t start = i;
-      ++i;
-      GetCommand(body, i);
+      for (++i; i < body.size() && MlIsAsciiLetter(body[i]);) ++i;
       item.name = {body.data() + start, i - start};
       item.kind = KindOf(item.name);
-      item.attribute = TakeGroup(Bracket::kSquare, body, i);
-      item.parameter = TakeGroup(Bracket::kParen, body, i);
-      item.body = TakeGroup(Bracket::kCurly, body, i);
+      item.attribute = TakeGroup(Bracket::kSquare, index, body, i);
+      item.parameter = TakeGroup(Bracket::kParen, index, body, i);
+      item.body = TakeGroup(Bracket::kCurly, index, body, i);
       item.text = {body.data() + start, i - start};
       take(item);
     } else {
@@ -412,8 +412,25 @@ void AppendUnescaped(std::string_view field, std::string& out) {
   // Most fields hold no escape and no high byte: they are their own text.
   const auto plain = std::find_if(field.begin(), field.end(), [](char c) { return c == '\\' || detail::IsHigh(c); });
   const auto clean = static_cast<std::size_t>(plain - field.begin());
-  out.append(field.substr(0, clean));
+  out.append(field.data(), clean);
+  if (clean == field.size()) return;
   ForEachUnescaped(field.substr(clean), [&out](std::string_view bytes) { out.append(bytes); });
+}
+
+bool AppendFieldsUnescaped(std::string_view list, std::string& out) {
+  // Most runs are one field without an escape or a high byte: their own
+  // text, appended whole.
+  if (std::none_of(list.begin(), list.end(), [](char c) { return c == ',' || c == '\\' || detail::IsHigh(c); })) {
+    out.append(list);
+    return !list.empty();
+  }
+  bool any = false;
+  ForEachField(list, [&](std::string_view field) {
+    any = true;
+    AppendUnescaped(field, out);
+    return true;
+  });
+  return any;
 }
 
 void UnescapeInto(std::string_view field, char* buffer, std::size_t size) {
@@ -426,7 +443,7 @@ void UnescapeInto(std::string_view field, char* buffer, std::size_t size) {
   buffer[n] = '\0';
 }
 
-std::size_t CopyWithoutBreaks(std::string_view text, char* to, std::vector<std::size_t>& breaks) {
+std::size_t CopyWithoutBreaks(std::string_view text, char* to) {
   std::size_t kept = 0, i = 0;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
@@ -443,7 +460,6 @@ std::size_t CopyWithoutBreaks(std::string_view text, char* to, std::vector<std::
     for (; mask != 0; mask &= mask - 1) {
       const std::size_t at = i + unsigned(__builtin_ctz(mask));
       kept += at - from;
-      breaks.push_back(kept);
       from = at + 1;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to + kept),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from)));
@@ -451,13 +467,18 @@ std::size_t CopyWithoutBreaks(std::string_view text, char* to, std::vector<std::
     kept += i + 16 - from;
   }
 #endif
-  for (; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n')
-      breaks.push_back(kept);
-    else
-      to[kept++] = text[i];
-  }
+  for (; i < text.size(); ++i)
+    if (text[i] != '\r' && text[i] != '\n') to[kept++] = text[i];
   return kept;
+}
+
+std::size_t PlaceBeforeCopy(std::string_view text, std::size_t copied) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') continue;
+    if (kept++ == copied) return i;
+  }
+  return text.size();
 }
 
 std::size_t FindWord(std::string_view text, std::string_view word) {

@@ -50,7 +50,12 @@ class GroupIndex {
   // text's first byte: its close, null when it never closes (then no view of
   // the text that starts the group closes it either). False when the text
   // has no group open there.
-  bool Find(const char* open, const char*& close) const;
+  [[gnu::always_inline]] bool Find(const char* open, const char*& close) const {
+    const Pair* pair = PairAt(open);
+    if (!pair) return false;
+    close = pair->close != kUnclosed ? m_text.data() + pair->close : nullptr;
+    return true;
+  }
   bool Holds(std::string_view view) const {
     return view.data() >= m_text.data() && view.data() + view.size() <= m_text.data() + m_text.size();
   }
@@ -65,8 +70,19 @@ class GroupIndex {
   // at the first pair that opens in the bucket and walks a few pairs.
   static constexpr int kBucketBits = 4;
 
-  // The pair that opens at open; null when no group opens there.
-  const Pair* PairAt(const char* open) const;
+  static constexpr std::uint32_t kUnclosed = UINT32_MAX;
+
+  // The pair that opens at open; null when no group opens there. In line,
+  // as Find: the cut of every item looks its groups up.
+  [[gnu::always_inline]] const Pair* PairAt(const char* open) const {
+    const auto offset = static_cast<std::uint32_t>(open - m_text.data());
+    const std::vector<Pair>& pairs = m_arrays.pairs;
+    for (std::size_t pair = m_arrays.buckets[offset >> kBucketBits]; pair < pairs.size(); ++pair) {
+      if (pairs[pair].open < offset) continue;
+      return pairs[pair].open == offset ? &pairs[pair] : nullptr;
+    }
+    return nullptr;
+  }
 
   // The arrays of an index. A thread keeps those of the last index it
   // dropped for the next one: a large text's arrays allocated and freed at
@@ -214,17 +230,24 @@ void ForEachField(std::string_view text, Take take);
 std::string Unescape(std::string_view field);
 // The same appended to out.
 void AppendUnescaped(std::string_view field, std::string& out);
+// Every field of a list, escapes taken, appended to out one after another
+// (the separating commas dropped): a run's text. False for a list of no
+// field.
+bool AppendFieldsUnescaped(std::string_view list, std::string& out);
 // The same into a buffer of size bytes, NUL-terminated and cut short to
 // fit (the settings' fixed fields).
 void UnescapeInto(std::string_view field, char* buffer, std::size_t size);
 
 // The text with its CR and LF bytes taken out, copied to `to`, which has
 // room for the text and kCopySlack bytes more; returns the bytes copied.
-// For each byte taken out, breaks gets the number copied before it. Most
-// texts have a break every dozen bytes in their settings: the text is
+// Most texts have a break every dozen bytes in their settings: the text is
 // copied sixteen bytes at a time, and a break costs a few instructions.
 inline constexpr std::size_t kCopySlack = 16;
-std::size_t CopyWithoutBreaks(std::string_view text, char* to, std::vector<std::size_t>& breaks);
+std::size_t CopyWithoutBreaks(std::string_view text, char* to);
+// Where in the text the byte lies that CopyWithoutBreaks copies to place
+// `copied` (the text's size for a place past the last). The few errors that
+// name a place count the breaks again; the copy notes none.
+std::size_t PlaceBeforeCopy(std::string_view text, std::size_t copied);
 
 // Where word first occurs in text; npos when it does not. The settings
 // hold a backslash every dozen bytes, each a false start for a search by
@@ -286,18 +309,19 @@ template <class Visit>
 void ForEachBracket(std::string_view text, Visit visit) {
   std::size_t i = 0;  // where a character starts
   while (i < text.size()) {
-    const std::size_t block_end = i + kByteBlock;
+    const std::size_t start = i, block_end = i + kByteBlock;
+    std::uint64_t brackets = 0;  // bit k for a bracket at start + k
     if (block_end <= text.size() && BlockHighBytes(text.data() + i) == 0) {
       bool escapes_next = false;
       const std::uint64_t escaped = BlockEscapedBytes(BlockBytesEqual(text.data() + i, '\\'), escapes_next);
-      for (std::uint64_t brackets = detail::BlockBrackets(text.data() + i) & ~escaped; brackets != 0;
-           brackets &= brackets - 1)
-        visit(i + static_cast<std::size_t>(std::countr_zero(brackets)));
+      brackets = detail::BlockBrackets(text.data() + i) & ~escaped;
       i = block_end + (escapes_next ? 1 : 0);
-      continue;
+    } else {
+      for (const std::size_t stop = std::min(block_end, text.size()); i < stop; i += detail::CharLength(text, i))
+        if (detail::IsBracket(text[i])) brackets |= std::uint64_t(1) << (i - start);
     }
-    for (const std::size_t stop = std::min(block_end, text.size()); i < stop; i += detail::CharLength(text, i))
-      if (detail::IsBracket(text[i])) visit(i);
+    // Visited in one place, so that the visitor is read in line.
+    for (; brackets != 0; brackets &= brackets - 1) visit(start + static_cast<std::size_t>(std::countr_zero(brackets)));
   }
 }
 

@@ -366,9 +366,24 @@ TEST(KvfReaderContext, ReadersDoNotShareTheirTextCopies) {
   EXPECT_EQ(third.Tree(), longTree);
 }
 
+// The content is the group after the text's first "\\CONTENT", even one
+// inside the settings; a text that shares the last text's settings finds
+// the same, whether or not they hold the keyword.
+TEST(KvfReaderContext, TheFirstContentKeywordCountsWithSharedSettings) {
+  const std::string plain = KvfDocument("\\B{\\C(x)}");
+  const std::string held =
+      KvfDocument("\\B{\\C(x)}", "Dezodavov Rire Edition Mac v9.77", "\\ZZ{\\CONTENT{\\B{\\C(y)}}}\r\n");
+  for (const std::string* text : {&plain, &plain, &held, &held, &plain, &plain}) {
+    TextRead r(*text);
+    ASSERT_TRUE(r.ok) << r.Tree();
+    EXPECT_EQ(r.Tree(), text == &held ? "{B{C'y'}}" : "{B{C'x'}}");
+  }
+}
+
 // A thread reuses the settings it read last when the next text carries the
-// same; a text whose settings, platform or creator version differ must get
-// its own (older Windows texts take no default gaps for a missing table).
+// same, with the styles and the capital-words switch they give; a text
+// whose settings, platform or creator version differ must get its own (older
+// Windows texts take no default gaps for a missing table).
 TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
   const auto withSize = [](const std::string& text, const std::string& size) {
     std::string changed = text;
@@ -379,17 +394,31 @@ TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
   const std::string upright = KvfDocument("\\B{\\C(x)}", "Dezodavov Rire Edition Mac v9.77", "\\NOUCVAR(1)\r\n");
   const std::string windows = KvfDocument("\\B{\\C(x)}", "Dezodavov Rire Edition Win v9.77");
   const std::string olderWindows = KvfDocument("\\B{\\C(x)}", "Dezodavov Rire Edition Win v3.51");
+  const std::string italic = "\\STYLE(2,Times Italic,0)";
+  std::string boldVariables = mac;
+  boldVariables.replace(boldVariables.find(italic), italic.size(), "\\STYLE(2,Times Bold Italic,0)");
   const struct {
     std::string text;
     double size;
     int platform;
     bool gaps;
+    const char* variableFont;
+    int variableFace;
     bool capitalWordsUpright;
-  } sequence[] = {{mac, 12, 1, true, false},          {withSize(mac, "14"), 14, 1, true, false},
-                  {mac, 12, 1, true, false},          {upright, 12, 1, true, true},
-                  {upright, 12, 1, true, true},       {mac, 12, 1, true, false},
-                  {windows, 12, 0, true, false},      {olderWindows, 12, 0, false, false},
-                  {windows, 12, 0, true, false},      {mac, 12, 1, true, false}};
+  } sequence[] = {
+      {mac, 12, 1, true, "Times Italic", 4, false},
+      {withSize(mac, "14"), 14, 1, true, "Times Italic", 4, false},
+      {mac, 12, 1, true, "Times Italic", 4, false},
+      {upright, 12, 1, true, "Times Italic", 4, true},
+      {upright, 12, 1, true, "Times Italic", 4, true},
+      {mac, 12, 1, true, "Times Italic", 4, false},
+      {boldVariables, 12, 1, true, "Times Bold Italic", 6, false},
+      {boldVariables, 12, 1, true, "Times Bold Italic", 6, false},
+      {windows, 12, 0, true, "Times Italic", 4, false},
+      {olderWindows, 12, 0, false, "Times Italic", 4, false},
+      {windows, 12, 0, true, "Times Italic", 4, false},
+      {mac, 12, 1, true, "Times Italic", 4, false},
+  };
   for (const auto& step : sequence) {
     TextRead r(step.text);
     ASSERT_TRUE(r.ok) << r.Tree();
@@ -399,7 +428,9 @@ TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
     EXPECT_EQ(r.reader.CapitalWordsUpright(), step.capitalWordsUpright);
     ststyle style;
     ASSERT_TRUE(r.context.Settings().GetStyle(2, style));
-    EXPECT_EQ(std::string(style.fontName), "Times Italic");
+    EXPECT_EQ(std::string(style.fontName), step.variableFont);
+    EXPECT_EQ(r.reader.StyleAttribute(2).m_strFontName, step.variableFont);
+    EXPECT_EQ(r.reader.StyleAttribute(2).m_iFace, step.variableFace);
     // A colour one conversion adds is not in the next one's settings.
     EXPECT_EQ(r.context.Settings().GetColorIndex(0x123456, false, 1), -1);
     r.context.Settings().GetColorIndex(0x123456, true, 1);

@@ -349,8 +349,8 @@ TEST(KvfScan, BracketsAreVisitedAsACharacterScanMeetsThem) {
   }
 }
 
-// Taking line breaks out sixteen bytes at a time gives the text and the
-// places a byte at a time gives: breaks at a block's first and last byte,
+// Taking line breaks out sixteen bytes at a time gives the text a byte at a
+// time gives, and each byte copied is found again where it stood: breaks at a block's first and last byte,
 // runs of them, CR LF pairs, texts shorter than a block; nothing is written
 // past the room given.
 TEST(KvfScan, BreaksAreTakenOutAsAByteAtATimeCopyTakesThem) {
@@ -363,17 +363,16 @@ TEST(KvfScan, BreaksAreTakenOutAsAByteAtATimeCopyTakesThem) {
     const unsigned plain_share = next() % 8;  // from a break every other byte to one in a line
     for (unsigned i = 0; i < length; ++i) text += next() % 8 < plain_share ? 'x' : alphabet[next() % std::size(alphabet)];
     std::string expected;
-    std::vector<std::size_t> expected_breaks, breaks;
-    for (char c : text)
-      if (c == '\r' || c == '\n')
-        expected_breaks.push_back(expected.size());
-      else
-        expected += c;
+    std::vector<std::size_t> expected_places;  // where each byte copied stood
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] != '\r' && text[i] != '\n') expected += text[i], expected_places.push_back(i);
+    expected_places.push_back(text.size());  // a place past the last
     // The room given, and a guard after it that must stay as it is.
     std::string buffer(text.size() + kvfscan::kCopySlack + 8, '#');
-    const std::size_t copied = kvfscan::CopyWithoutBreaks(text, buffer.data(), breaks);
+    const std::size_t copied = kvfscan::CopyWithoutBreaks(text, buffer.data());
     ASSERT_EQ(buffer.substr(0, copied), expected) << round;
-    ASSERT_EQ(breaks, expected_breaks) << round;
+    for (std::size_t place = 0; place <= copied; ++place)
+      ASSERT_EQ(kvfscan::PlaceBeforeCopy(text, place), expected_places[place]) << round << " " << place;
     ASSERT_EQ(buffer.substr(text.size() + kvfscan::kCopySlack), "########") << round;
   }
 }
