@@ -122,6 +122,9 @@ void derive_rgb(COLOR_UNIT& u) {
 // The start values of a load. Nothing of the previous load survives.
 void CKvfReader::reset_load_tables() {
   KvfLoadTables& t = m_tables;
+  // Padding too: the settings' memo compares the tables a load starts from
+  // as bytes, and garbage between fields would make every text miss it.
+  std::memset(&t, 0, sizeof t);
   std::memcpy(t.style_tbl, CEqnTables::m_DefaultEqDefineStyleTbl, sizeof t.style_tbl);
   std::copy(std::begin(CEqnTables::m_DefaultEqDefineSizeTbl), std::end(CEqnTables::m_DefaultEqDefineSizeTbl),
             t.size_tbl);
