@@ -518,11 +518,11 @@ TEST_F(ExportCommand, APdfRecordsTheSourceDate) {
 
 // Enough inputs for several workers (a few hundred each): links, each its
 // own name, to every seventh fixture in turn.
-std::vector<std::string> ManyInputs(const fs::path& folder) {
+std::vector<std::string> ManyInputs(const fs::path& folder, size_t count = 850) {
   std::vector<std::string> inputs;
   const std::vector<eqtest::EquationFixture> all = eqtest::ReadEquationIndex();
   fs::create_directories(folder);
-  for (size_t i = 0; i < 850; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const fs::path link = folder / (std::to_string(i) + ".kvf");
     fs::create_symlink(eqtest::EquationFixtureFolder() / all[(7 * i) % all.size()].file, link);
     inputs.push_back(link.string());
@@ -625,7 +625,9 @@ TEST_F(ExportCommand, ABatchWhoseShareIsOneProcessorStartsNoWorker) {
 // its own share leave the claims left to the others, long before the end,
 // and every input is still exported.
 TEST_F(ExportCommand, WorkersBeyondTheBatchsShareLeaveTheRestToTheOthers) {
-  const std::vector<std::string> inputs = ManyInputs(folder / "in");
+  // Enough inputs that a worker's leaving (a look every 20 ms, then its
+  // claim's end) comes well before half of them even on a loaded machine.
+  const std::vector<std::string> inputs = ManyInputs(folder / "in", 2550);
   const fs::path out = folder / "out";
   const pid_t program = StartMathMLBatch(inputs, out);
   ASSERT_GT(program, 0);
