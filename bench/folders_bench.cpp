@@ -4,6 +4,7 @@
 // the folder once. The time per file should not grow with the folder.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,9 @@ namespace fs = std::filesystem;
 constexpr int kFilesAFolder = 64000;
 constexpr int kWritesAnIteration = 100;
 
-// An emptied folder, or one holding that many small files.
+// An emptied folder, or one holding that many small files. The filling is
+// written out before any row is timed: a batch's one sync of its file system
+// would otherwise wait for the old files of the row before it.
 fs::path FolderHolding(int files) {
   static const fs::path top = [] {
     std::string pattern = (fs::temp_directory_path() / "dz-bench-folders-XXXXXX").string();
@@ -28,12 +31,14 @@ fs::path FolderHolding(int files) {
   if (!fs::exists(folder)) {
     fs::create_directories(folder);
     for (int i = 0; i < files; ++i) std::ofstream(folder / ("old-" + std::to_string(i) + ".mml")) << "x";
+    sync();
   }
   return folder;
 }
 
 void Writes(benchmark::State& state, bool batched) {
   const fs::path folder = FolderHolding(int(state.range(0)));
+  sync();  // nor for the files the row before wrote and removed
   const std::string text(2000, 'm');  // about one equation's MathML
   long written = 0;
   for (auto _ : state) {
