@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -50,6 +53,144 @@ Handle Fail(Handle h) {
   return nullptr;
 }
 
+// A new block holding the header for n bytes and room for a stream of up
+// to streamBound bytes and the CRC.
+Handle NewBlock(UInt32 n, size_t streamBound) {
+  Handle out = NewHandle(Size(kHeaderSize + streamBound + kTrailerSize));
+  if (out == nullptr) return nullptr;
+  (*out)[0] = char(0x1F);
+  (*out)[1] = char(0x8B);
+  PutLE32(*out + 2, n + kZeroTail);
+  return out;
+}
+
+// Writes the CRC of the n bytes after the stream's `packed` bytes and trims
+// the block to its end.
+Handle FinishBlock(Handle out, size_t packed, const void* data, UInt32 n) {
+  PutLE32(*out + kHeaderSize + packed, UInt32(libdeflate_crc32(0, data, n)));
+  if (!Resize(out, kHeaderSize + packed + kTrailerSize)) return Fail(out);
+  return out;
+}
+
+// The reused part of a stream: deflate blocks packed on their own (no
+// match reaches before their start), the last not final, and an empty
+// stored block that ends them on a byte boundary, so that they can stand
+// anywhere in a stream after other whole blocks.
+constexpr UInt8 kEmptyStoredBlock[] = {0x00, 0x00, 0xFF, 0xFF};
+
+struct ReusedPart {
+  std::string bytes, stream;
+};
+
+// The reused part is packed once for many blocks, at the usual level (over
+// the equation fixtures 4 % fewer bytes than main's level 1 for the whole
+// text, level 1 for the part gives 4 % more); what differs from block to
+// block packs at level 1, the fastest.
+constexpr int kReusedPartLevel = kZipLevel;
+constexpr int kChangingLevel = 1;
+// The bytes before the reused part are stored as they are (a deflate block
+// of its own would end on an unknown bit): worth it for a document's short
+// information section, not for longer leads, which pack as zip() does.
+constexpr UInt32 kMaxStoredLead = 512;
+
+// Each thread keeps the part it packed last: in a batch, texts of one
+// program share their settings byte for byte.
+ReusedPart& LastReusedPart() {
+  thread_local ReusedPart part;
+  return part;
+}
+
+// Bit positions in a raw deflate stream, counted from its first byte's
+// lowest bit (the order deflate writes them).
+struct BlockBounds {
+  UInt64 lastBlockStart = 0, end = 0;
+};
+
+UInt64 BitsTaken(const z_stream& z, const UInt8* start, int unusedBits) {
+  return UInt64(z.next_in - start) * 8 - UInt64(unusedBits);
+}
+
+// Where the final block of the stream starts and where the stream ends, read
+// by inflating it a block at a time into `scratch` (which must hold all it
+// yields); false when the stream does not end within its n bytes.
+bool FindBlockBounds(const UInt8* stream, size_t n, std::string& scratch, BlockBounds& bounds) {
+  if (!ResetInflate()) return false;
+  gInflate.next_in = const_cast<Bytef*>(stream);
+  gInflate.avail_in = uInt(n);
+  gInflate.next_out = reinterpret_cast<Bytef*>(scratch.data());
+  gInflate.avail_out = uInt(scratch.size());
+  UInt64 blockStart = 0;
+  for (;;) {
+    const int ret = inflate(&gInflate, Z_BLOCK);
+    if (ret != Z_OK) return false;
+    // data_type: the unused bits of the last byte read, plus 64 inside the
+    // final block, plus 128 at a block boundary.
+    const int state = gInflate.data_type;
+    const int unused = state & 63;
+    if ((state & 128) == 0 || unused > 7) return false;
+    const UInt64 at = BitsTaken(gInflate, stream, unused);
+    if (state & 64) {
+      bounds = {blockStart, at};
+      return true;
+    }
+    blockStart = at;
+    if (gInflate.avail_in == 0) return false;
+  }
+}
+
+// Makes a complete raw deflate stream a reusable part: its final block made
+// not final, and an empty stored block written after its last bit.
+bool MakeReusable(std::string& stream, size_t expanded) {
+  std::string scratch(expanded, '\0');
+  BlockBounds bounds;
+  if (!FindBlockBounds(reinterpret_cast<const UInt8*>(stream.data()), stream.size(), scratch, bounds)) return false;
+  stream[size_t(bounds.lastBlockStart / 8)] &= char(~(1u << (bounds.lastBlockStart % 8)));
+  // The stored block's three header bits are zero, then it pads to a byte.
+  const size_t endByte = size_t(bounds.end / 8);
+  const unsigned endBit = unsigned(bounds.end % 8);
+  stream.resize(endByte + (endBit != 0 ? 1 : 0));
+  if (endBit != 0) stream.back() &= char((1u << endBit) - 1);
+  // The stored block's three header bits, all zero, then padding to a byte.
+  if (endBit == 0 || endBit > 5) stream.push_back('\0');
+  stream.append(reinterpret_cast<const char*>(kEmptyStoredBlock), sizeof kEmptyStoredBlock);
+  return true;
+}
+
+// The reusable stream of `bytes`: the thread's last one when the bytes are
+// the same, else packed now and kept; null when packing fails.
+const std::string* ReusedStream(std::string_view bytes) {
+  ReusedPart& part = LastReusedPart();
+  if (!part.stream.empty() && part.bytes == bytes) return &part.stream;
+  part.stream.clear();
+  libdeflate_compressor* compressor = CompressorAt(kReusedPartLevel);
+  if (compressor == nullptr) return nullptr;
+  std::string stream(libdeflate_deflate_compress_bound(compressor, bytes.size()), '\0');
+  stream.resize(libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(), stream.data(), stream.size()));
+  if (stream.empty() || !MakeReusable(stream, bytes.size())) return nullptr;
+  part.bytes.assign(bytes);
+  part.stream = std::move(stream);
+  return &part.stream;
+}
+
+// Stored blocks (none final) of n bytes; returns the bytes written.
+constexpr size_t kMaxStoredBlock = 65535;
+constexpr size_t kStoredBlockHeader = 5;
+
+size_t StoredBlocksSize(size_t n) { return n + (n + kMaxStoredBlock - 1) / kMaxStoredBlock * kStoredBlockHeader; }
+
+size_t PutStoredBlocks(char* out, const char* data, size_t n) {
+  char* p = out;
+  for (size_t at = 0; at < n; at += kMaxStoredBlock) {
+    const size_t length = std::min(kMaxStoredBlock, n - at);
+    *p++ = 0;  // not final, stored; the rest of the byte pads
+    const UInt32 lengths = UInt32(length) | UInt32(~length & 0xFFFF) << 16;
+    PutLE32(p, lengths);
+    std::memcpy(p + 4, data + at, length);
+    p += 4 + length;
+  }
+  return size_t(p - out);
+}
+
 }  // namespace
 
 Handle zip(const void* data, UInt32 n, int level) {
@@ -60,18 +201,39 @@ Handle zip(const void* data, UInt32 n, int level) {
   // Room for the longest stream the input can give: incompressible bytes
   // take a little more than themselves.
   const size_t bound = libdeflate_deflate_compress_bound(compressor, n);
-  Handle out = NewHandle(Size(kHeaderSize + bound + kTrailerSize));
+  Handle out = NewBlock(n, bound);
   if (out == nullptr) return nullptr;
-  (*out)[0] = char(0x1F);
-  (*out)[1] = char(0x8B);
-  PutLE32(*out + 2, n + kZeroTail);
   HLock(out);
   const size_t packed = libdeflate_deflate_compress(compressor, data, n, *out + kHeaderSize, bound);
   HUnlock(out);
   if (packed == 0) return Fail(out);
-  PutLE32(*out + kHeaderSize + packed, UInt32(libdeflate_crc32(0, data, n)));
-  if (!Resize(out, kHeaderSize + packed + kTrailerSize)) return Fail(out);
-  return out;
+  return FinishBlock(out, packed, data, n);
+}
+
+Handle zipReusing(const void* data, UInt32 n, UInt32 reusedAt, UInt32 reusedSize) {
+  if (data == nullptr || reusedSize == 0 || reusedAt > n || reusedSize > n - reusedAt) return zip(data, n, kChangingLevel);
+  if (n > kMaxDocumentTextBytes || reusedAt > kMaxStoredLead) return zip(data, n, kChangingLevel);
+  const char* bytes = static_cast<const char*>(data);
+  const std::string* reused = nullptr;
+  try {
+    reused = ReusedStream(std::string_view(bytes + reusedAt, reusedSize));
+  } catch (const std::bad_alloc&) {
+  }
+  libdeflate_compressor* compressor = CompressorAt(kChangingLevel);
+  if (reused == nullptr || compressor == nullptr) return zip(data, n, kChangingLevel);
+  const UInt32 restAt = reusedAt + reusedSize;
+  const size_t restBound = libdeflate_deflate_compress_bound(compressor, n - restAt);
+  Handle out = NewBlock(n, StoredBlocksSize(reusedAt) + reused->size() + restBound);
+  if (out == nullptr) return nullptr;
+  HLock(out);
+  char* p = *out + kHeaderSize;
+  p += PutStoredBlocks(p, bytes, reusedAt);
+  p += reused->copy(p, reused->size());
+  const size_t rest = libdeflate_deflate_compress(compressor, bytes + restAt, n - restAt, p, restBound);
+  const size_t packed = size_t(p - (*out + kHeaderSize)) + rest;
+  HUnlock(out);
+  if (rest == 0) return Fail(out);
+  return FinishBlock(out, packed, data, n);
 }
 
 Handle unzip(const void* data, UInt32 n) {
