@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "foundation/zip.h"
 

@@ -145,7 +145,6 @@ bool MakeReusable(std::string& stream, size_t expanded) {
   BlockBounds bounds;
   if (!FindBlockBounds(reinterpret_cast<const UInt8*>(stream.data()), stream.size(), scratch, bounds)) return false;
   stream[size_t(bounds.lastBlockStart / 8)] &= char(~(1u << (bounds.lastBlockStart % 8)));
-  // The stored block's three header bits are zero, then it pads to a byte.
   const size_t endByte = size_t(bounds.end / 8);
   const unsigned endBit = unsigned(bounds.end % 8);
   stream.resize(endByte + (endBit != 0 ? 1 : 0));
@@ -172,23 +171,16 @@ const std::string* ReusedStream(std::string_view bytes) {
   return &part.stream;
 }
 
-// Stored blocks (none final) of n bytes; returns the bytes written.
-constexpr size_t kMaxStoredBlock = 65535;
+// A stored block (not final) of the n bytes before the reused part.
 constexpr size_t kStoredBlockHeader = 5;
+static_assert(kMaxStoredLead <= 0xFFFF, "one stored block holds the lead");
 
-size_t StoredBlocksSize(size_t n) { return n + (n + kMaxStoredBlock - 1) / kMaxStoredBlock * kStoredBlockHeader; }
-
-size_t PutStoredBlocks(char* out, const char* data, size_t n) {
-  char* p = out;
-  for (size_t at = 0; at < n; at += kMaxStoredBlock) {
-    const size_t length = std::min(kMaxStoredBlock, n - at);
-    *p++ = 0;  // not final, stored; the rest of the byte pads
-    const UInt32 lengths = UInt32(length) | UInt32(~length & 0xFFFF) << 16;
-    PutLE32(p, lengths);
-    std::memcpy(p + 4, data + at, length);
-    p += 4 + length;
-  }
-  return size_t(p - out);
+size_t PutStoredBlock(char* out, const char* data, size_t n) {
+  if (n == 0) return 0;
+  out[0] = 0;  // not final, stored; the rest of the byte pads
+  PutLE32(out + 1, UInt32(n) | UInt32(~n & 0xFFFF) << 16);
+  std::memcpy(out + kStoredBlockHeader, data, n);
+  return kStoredBlockHeader + n;
 }
 
 }  // namespace
@@ -211,8 +203,9 @@ Handle zip(const void* data, UInt32 n, int level) {
 }
 
 Handle zipReusing(const void* data, UInt32 n, UInt32 reusedAt, UInt32 reusedSize) {
-  if (data == nullptr || reusedSize == 0 || reusedAt > n || reusedSize > n - reusedAt) return zip(data, n, kChangingLevel);
-  if (n > kMaxDocumentTextBytes || reusedAt > kMaxStoredLead) return zip(data, n, kChangingLevel);
+  const bool partInside = reusedSize > 0 && reusedAt <= n && reusedSize <= n - reusedAt;
+  if (data == nullptr || !partInside || n > kMaxDocumentTextBytes || reusedAt > kMaxStoredLead)
+    return zip(data, n, kChangingLevel);
   const char* bytes = static_cast<const char*>(data);
   const std::string* reused = nullptr;
   try {
@@ -223,11 +216,11 @@ Handle zipReusing(const void* data, UInt32 n, UInt32 reusedAt, UInt32 reusedSize
   if (reused == nullptr || compressor == nullptr) return zip(data, n, kChangingLevel);
   const UInt32 restAt = reusedAt + reusedSize;
   const size_t restBound = libdeflate_deflate_compress_bound(compressor, n - restAt);
-  Handle out = NewBlock(n, StoredBlocksSize(reusedAt) + reused->size() + restBound);
+  Handle out = NewBlock(n, kStoredBlockHeader + reusedAt + reused->size() + restBound);
   if (out == nullptr) return nullptr;
   HLock(out);
   char* p = *out + kHeaderSize;
-  p += PutStoredBlocks(p, bytes, reusedAt);
+  p += PutStoredBlock(p, bytes, reusedAt);
   p += reused->copy(p, reused->size());
   const size_t rest = libdeflate_deflate_compress(compressor, bytes + restAt, n - restAt, p, restBound);
   const size_t packed = size_t(p - (*out + kHeaderSize)) + rest;
