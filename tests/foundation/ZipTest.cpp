@@ -218,6 +218,9 @@ void ExpectReadsBack(const Around& a, const std::string& what) {
 
 TEST(ZipReusing, PiecesMakeOneStreamAnyInflaterReads) {
   const std::string part = Sample(3800, 31);
+  std::mt19937 rng(8);
+  std::string noise(3000, '\0');
+  for (char& c : noise) c = char(rng());
   const std::vector<Around> cases = {
       {"\\INFORMATION{\\TITLE(a)}", part, "\\CONTENT{\\B{\\C(x)}}"},
       {"", part, "tail"},                                    // nothing before
@@ -227,6 +230,7 @@ TEST(ZipReusing, PiecesMakeOneStreamAnyInflaterReads) {
       {std::string(513, 'L'), part, "r"},                    // one more: zip()'s block
       {Sample(200, 1), Sample(300000, 2), Sample(70000, 3)}, // a part of several blocks
       {"lead", std::string(5000, 'a'), Sample(40000, 4)},   // the rest reaches back far
+      {"lead", noise, "rest"},                              // a part packed as stored blocks
   };
   for (size_t i = 0; i < cases.size(); ++i) ExpectReadsBack(cases[i], "case " + std::to_string(i));
   // The part's last block ends on every bit of a byte across these lengths.
