@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <string>
@@ -93,11 +94,19 @@ constexpr int kChangingLevel = 1;
 // information section, not for longer leads, which pack as zip() does.
 constexpr UInt32 kMaxStoredLead = 512;
 
-// Each thread keeps the part it packed last: in a batch, texts of one
-// program share their settings byte for byte.
-ReusedPart& LastReusedPart() {
-  thread_local ReusedPart part;
-  return part;
+// Each thread keeps the last few parts it packed: in a batch, texts of one
+// program share their settings byte for byte, and a folder gathered from a
+// few programs interleaves a few settings. The oldest part gives way.
+constexpr size_t kKeptParts = 4;
+
+struct KeptParts {
+  std::array<ReusedPart, kKeptParts> parts;
+  size_t next = 0;  // the slot to fill next
+};
+
+KeptParts& ThreadsKeptParts() {
+  thread_local KeptParts kept;
+  return kept;
 }
 
 // Bit positions in a raw deflate stream, counted from its first byte's
@@ -155,11 +164,14 @@ bool MakeReusable(std::string& stream, size_t expanded) {
   return true;
 }
 
-// The reusable stream of `bytes`: the thread's last one when the bytes are
+// The reusable stream of `bytes`: one the thread kept when the bytes are
 // the same, else packed now and kept; null when packing fails.
 const std::string* ReusedStream(std::string_view bytes) {
-  ReusedPart& part = LastReusedPart();
-  if (!part.stream.empty() && part.bytes == bytes) return &part.stream;
+  KeptParts& kept = ThreadsKeptParts();
+  for (const ReusedPart& part : kept.parts)
+    if (!part.stream.empty() && part.bytes == bytes) return &part.stream;
+  ReusedPart& part = kept.parts[kept.next];
+  kept.next = (kept.next + 1) % kKeptParts;
   part.stream.clear();
   libdeflate_compressor* compressor = CompressorAt(kReusedPartLevel);
   if (compressor == nullptr) return nullptr;
