@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "foundation/zip.h"
 
@@ -122,13 +123,40 @@ constexpr int kSmallTextLevel = 1;
 
 int WebDataLevel(UInt32 length) { return length <= kSmallText ? kSmallTextLevel : kZipLevel; }
 
+// Where the settings section ("\SETTING", then its braces) lies in a text;
+// empty when there is none. The settings hold no nested braces, and a part
+// found wrongly only packs less well, never differently when read back.
+struct Section {
+  size_t at = 0, size = 0;
+};
+
+Section SettingsSection(std::string_view text) {
+  constexpr std::string_view kCommand = "\\SETTING";
+  const size_t at = text.find(kCommand);
+  if (at == std::string_view::npos) return {};
+  const size_t open = text.find_first_not_of(" \t\r\n", at + kCommand.size());
+  if (open == std::string_view::npos || text[open] != '{') return {};
+  const size_t close = text.find('}', open);
+  if (close == std::string_view::npos) return {};
+  return {at, close + 1 - at};
+}
+
+// A small text's settings, byte-equal from text to text of one program, are
+// packed once per thread and reused; the packing was a third of a batch
+// export's time per file.
+Handle PackText(std::string_view text) {
+  const UInt32 n = UInt32(text.size());
+  const char* data = text.empty() ? "" : text.data();
+  const Section settings = n <= kSmallText ? SettingsSection(text) : Section{};
+  if (settings.size == 0) return zip(data, n, WebDataLevel(n));
+  return zipReusing(data, n, UInt32(settings.at), UInt32(settings.size));
+}
+
 }  // namespace
 
 std::string KVFWebText(std::string_view text) {
   if (text.size() > kMaxDocumentTextBytes) return {};
-  const UInt32 n = UInt32(text.size());
-  const std::unique_ptr<char*, void (*)(Handle)> packed(zip(text.empty() ? "" : text.data(), n, WebDataLevel(n)),
-                                                        DisposeHandle);
+  const std::unique_ptr<char*, void (*)(Handle)> packed(PackText(text), DisposeHandle);
   if (packed == nullptr) return {};
   const Size m = GetHandleSize(packed.get());
   std::string web;

@@ -23,6 +23,16 @@ inline constexpr int kZipLevel = 6;
 // kMaxDocumentTextBytes, when memory runs out or the compressor fails.
 Handle zip(const void* data, UInt32 n, int level = kZipLevel);
 
+// The same block for n bytes whose reusedSize bytes at reusedAt come back
+// from call to call (an equation's settings in a batch): the stream packs
+// them (at level 6) as blocks of their own, kept per thread and copied while
+// the same bytes return, so that such a call packs only the bytes after them
+// (at level 1); those before are stored as they are. Still one raw deflate
+// stream any inflater reads. A part outside the n bytes, an empty one, or
+// more than a few hundred bytes before it make zip()'s block at level 1.
+// Null as for zip().
+Handle zipReusing(const void* data, UInt32 n, UInt32 reusedAt, UInt32 reusedSize);
+
 // A new block of L bytes: the inflated data followed by 10 zero bytes (a NUL
 // for readers of text). Null for a wrong signature, an L below 10 or beyond
 // what n bytes can inflate to or a document may be, a damaged or cut stream,

@@ -107,4 +107,38 @@ TEST(SixBit, KvfWebDataIsTheWebFormOfTheCompressedText) {
   }
 }
 
+std::string UnzippedWebText(const std::string& text) {
+  const std::string packed = Unpack(KVFWebText(text));
+  Handle h = unzip(packed.data(), UInt32(packed.size()));
+  if (h == nullptr) return "<null>";
+  std::string back(*h);
+  DisposeHandle(h);
+  return back;
+}
+
+// Texts of one program share their settings section byte for byte, which
+// is packed once and reused: every form of the section, and texts whose
+// settings change between others, read back as they were.
+TEST(SixBit, KvfWebTextOfTextsSharingSettingsReadsBack) {
+  const std::string settings = "\\SETTING\r{\r" + SettingsText(4000).substr(9) + "\r";
+  auto document = [&](const std::string& date, const std::string& section) {
+    return "\\INFORMATION\r{\r\\DATE(" + date + ")\r}\r\r" + section + "\r\r\\CONTENT\r{\r\\B{\\C(" + date +
+           ")}\r}\r";
+  };
+  const std::string texts[] = {
+      document("1", settings),
+      document("2", settings),                          // the same settings again
+      document("3", "\\SETTING{\\sz(0,1,12)}"),       // others, then the first again
+      document("4", settings),
+      document("5", settings.substr(0, settings.size() - 2)),  // settings that never close
+      document("6", "\\SETTING\\sz(0,1,12)}"),        // no opening brace
+      document("7", ""),                                // none
+      settings,                                         // the settings alone
+      "\\SETTING{}",
+  };
+  for (const std::string& text : texts) EXPECT_EQ(UnzippedWebText(text), text) << text.substr(0, 40);
+  const std::string big = document("8", "\\SETTING{" + SettingsText(70000) + "}");
+  EXPECT_EQ(UnzippedWebText(big), big) << "past the small-text length";
+}
+
 }  // namespace

@@ -191,6 +191,78 @@ TEST(Zip, NoMemoryGivesNull) {
   MemTestFailAllocation(0);
 }
 
+Bytes ZipReusing(const std::string& s, size_t at, size_t size) {
+  return Take(zipReusing(s.data(), UInt32(s.size()), UInt32(at), UInt32(size)));
+}
+
+// A text around a part that recurs: lead, part, rest.
+struct Around {
+  std::string lead, part, rest;
+  std::string Text() const { return lead + part + rest; }
+  Bytes Zipped() const { return ZipReusing(Text(), lead.size(), part.size()); }
+};
+
+// The block reads back through unzip and plain zlib, with zip()'s header and
+// CRC, whatever the thread packed before.
+void ExpectReadsBack(const Around& a, const std::string& what) {
+  const std::string text = a.Text();
+  const Bytes b = a.Zipped();
+  size_t stream = 0;
+  EXPECT_EQ(ZlibInflate(b, &stream), text) << what;
+  EXPECT_EQ(b.size(), 6 + stream + 4) << what;
+  EXPECT_EQ(Unzipped(b), text) << what;
+  const Bytes plain = Zip(text);
+  EXPECT_EQ(Bytes(b.begin(), b.begin() + 6), Bytes(plain.begin(), plain.begin() + 6)) << what;
+  EXPECT_EQ(Bytes(b.end() - 4, b.end()), Bytes(plain.end() - 4, plain.end())) << what;
+}
+
+TEST(ZipReusing, PiecesMakeOneStreamAnyInflaterReads) {
+  const std::string part = Sample(3800, 31);
+  std::mt19937 rng(8);
+  std::string noise(3000, '\0');
+  for (char& c : noise) c = char(rng());
+  const std::vector<Around> cases = {
+      {"\\INFORMATION{\\TITLE(a)}", part, "\\CONTENT{\\B{\\C(x)}}"},
+      {"", part, "tail"},                                    // nothing before
+      {"lead", part, ""},                                    // nothing after
+      {"", "x", ""},                                         // a part of one byte
+      {std::string(512, 'L'), part, "r"},                    // the longest lead stored
+      {std::string(513, 'L'), part, "r"},                    // one more: zip()'s block
+      {Sample(200, 1), Sample(300000, 2), Sample(70000, 3)}, // a part of several blocks
+      {"lead", std::string(5000, 'a'), Sample(40000, 4)},   // the rest reaches back far
+      {"lead", noise, "rest"},                              // a part packed as stored blocks
+  };
+  for (size_t i = 0; i < cases.size(); ++i) ExpectReadsBack(cases[i], "case " + std::to_string(i));
+  // The part's last block ends on every bit of a byte across these lengths.
+  for (size_t n = 1; n < 120; ++n) ExpectReadsBack({"ab", Sample(n, unsigned(n)), "cd"}, std::to_string(n));
+}
+
+TEST(ZipReusing, TheBlockDependsOnTheTextAloneAsThePartsChange) {
+  const Around first{"\\DATE(1)", Sample(3800, 5), "\\CONTENT{1}"};
+  const Around again{"\\DATE(22)", first.part, "\\CONTENT{22}"};
+  const Around other{"\\DATE(3)", Sample(3700, 6), "\\CONTENT{3}"};
+  const Bytes fresh = first.Zipped();
+  for (const Around* a : {&again, &other, &first, &first, &other, &again}) ExpectReadsBack(*a, a->lead);
+  EXPECT_EQ(first.Zipped(), fresh) << "the kept part packs as a new one";
+  EXPECT_LT(fresh.size(), first.Text().size() / 2);
+}
+
+TEST(ZipReusing, PartsOutsideTheTextOrNoMemory) {
+  const std::string text = Sample(5000, 9);
+  for (const auto& [at, size] : std::vector<std::pair<size_t, size_t>>{{0, 0}, {4000, 1001}, {5001, 0}, {10, 5000}})
+    EXPECT_EQ(Unzipped(ZipReusing(text, at, size)), text) << at << "+" << size;
+  for (long nth = 1; nth <= 3; ++nth) {
+    const long live = MemLiveBlockCount();
+    MemTestFailAllocation(nth);
+    Handle h = zipReusing(text.data(), UInt32(text.size()), 100, 4000);
+    MemTestFailAllocation(0);
+    if (h != nullptr) {
+      EXPECT_EQ(Unzipped(Take(h)), text);
+    }
+    EXPECT_EQ(MemLiveBlockCount(), live);
+  }
+}
+
 // The block re-wrapped as a gzip member (method, flags, time, OS, then the
 // same stream and CRC, and the size) is a valid gzip file.
 TEST(Zip, RewrappedAsGzipMemberPassesGzipT) {
