@@ -636,11 +636,13 @@ TEST_F(ExportCommand, WorkersBeyondTheBatchsShareLeaveTheRestToTheOthers) {
   int status = -1;
   while (waitpid(program, &status, WNOHANG) == 0) {
     const size_t workers = WorkersOf(program);
-    if (others.empty() && workers == 2) others = BatchesOnEveryProcessor();
+    // At two workers or more: on a loaded machine a poll can miss the moment
+    // there were exactly two.
+    if (others.empty() && workers >= 2) others = BatchesOnEveryProcessor();
     if (!others.empty() && workers == 1 && filesWhenOneLeft == 0) filesWhenOneLeft = FilesIn(out) + 1;
     usleep(1000);
   }
-  ASSERT_FALSE(others.empty()) << "the batch never had two workers";
+  ASSERT_FALSE(others.empty()) << "the batch never had two workers at once";
   EXPECT_GT(filesWhenOneLeft, 0u) << "no worker left";
   EXPECT_LT(filesWhenOneLeft, inputs.size() / 2);
   EXPECT_TRUE(ExportedAll(status)) << status;
