@@ -227,14 +227,16 @@ TEST_F(KvfContentReaderTest, ALoadWithoutNudgesLeavesTheNudgeListAsTheSearchMake
       {"\\B{\\MS\\T[2,,,,,,,,5,](51){\\B{}}}", CEqn::Nudges::kToFind},
       {"\\B{\\C[1,2](x)\\C(+)\\C[1,2](y)}", CEqn::Nudges::kToFind},
   };
+  const auto text_of = [](const std::string& object) {
+    return Info("7, 3, 0") + Settings("") + "\\CONTENT\r{\r" + object + "\r}\r";
+  };
   CEqn loaded;
   CKvfReader reader(loaded);
   for (const bool after_nudged_load : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.object) + (after_nudged_load ? " after a nudged load" : ""));
-      if (after_nudged_load) eq_dispose_all(reader.eq_load((Info("7, 3, 0") + Settings("") + "\\CONTENT\r{\r\\B[1,1]{}\r}\r").c_str(), EQSIZE_FULL));
-      const std::string text = Info("7, 3, 0") + Settings("") + "\\CONTENT\r{\r" + c.object + "\r}\r";
-      CEq* root = reader.eq_load(text.c_str(), EQSIZE_FULL);
+      if (after_nudged_load) eq_dispose_all(reader.eq_load(text_of("\\B[1,1]{}").c_str(), EQSIZE_FULL));
+      CEq* root = reader.eq_load(text_of(c.object).c_str(), EQSIZE_FULL);
       ASSERT_NE(root, nullptr);
       EXPECT_EQ(reader.nudges(), c.nudges);
       loaded.SetContent(root, 0, CEqn::ChildArrays::kListed, reader.nudges());
