@@ -21,6 +21,7 @@
 #include "model/EqBuilders.h"
 #include "model/EqKinds.h"
 #include "model/EqTree.h"
+#include "model/kvf/KvfWriter.h"
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/LayoutEdits.h"
@@ -46,13 +47,15 @@ CEq* Rows(CEqn&, long nodes) {
 
 CEq* Mixed(CEqn& doc, long nodes) { return eqtest::MakeMixedEquation(doc, nodes); }
 
-// Each cell two letters.
+// Each cell two letters. Each matrix counted by itself: counting the whole
+// row after each one made the making of the largest size take seconds.
 CEq* Matrices(CEqn&, long nodes) {
   CEq* root = eq_create_node(EQBOX_FULL);
-  while (eqtest::CountNodes(root) < nodes) {
+  for (long made = eqtest::CountNodes(root); made < nodes;) {
     CEq* matrix = eq_make_matrix(10, 10, EQALIGN_H_CENTER, EQALIGN_V_BASELINE);
     for (CEq* node : eqtest::Nodes(matrix))
       if (node->m_type == EQTYPE_BOX && node->m_child == nullptr) eqtest::Text(node, "ab");
+    made += eqtest::CountNodes(matrix);
     eqtest::Append(root, matrix);
   }
   return root;
@@ -165,11 +168,15 @@ void Scaling(benchmark::State& state, const Shape& shape, long size, Step step,
   std::size_t written = 0;
   for (auto _ : state) {
     CEqn read;
+    // The writer's own product, as the program saves it: a copy into a
+    // std::string would add a pass over the text (and at the largest size
+    // its fresh pages) that no save makes.
+    HString saved;
     std::string out;
     const double cpu_start = ProcessSeconds();
     const auto start = std::chrono::steady_clock::now();
     switch (step) {
-      case Step::kWriteKvf: out = eqtest::SaveEquation(m.doc); break;
+      case Step::kWriteKvf: eq_save_all(m.doc, saved); break;
       case Step::kReadKvf: eqtest::LoadEquation(read, m.kvf); break;
       case Step::kLayout:
         m.doc.eq_set_all_flag(m.doc.m_root, 0xA00, 0);
@@ -182,7 +189,8 @@ void Scaling(benchmark::State& state, const Shape& shape, long size, Step step,
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu_seconds += ProcessSeconds() - cpu_start;
     benchmark::DoNotOptimize(out);
-    written = out.size();
+    benchmark::DoNotOptimize(saved);
+    written = step == Step::kWriteKvf ? std::size_t(saved.length()) : out.size();
   }
   state.counters["nodes"] = double(m.nodes);
   state.counters["bytes_out"] = double(written);
@@ -196,7 +204,12 @@ const bool kRegistered = [] {
       benchmark::RegisterBenchmark(
           ("BM_Scaling/" + step + "/" + shape.name + "/" + std::to_string(size)).c_str(), Scaling, shape, size, what,
           format)
-          ->Unit(benchmark::kMillisecond);
+          ->Unit(benchmark::kMillisecond)
+          // A deep document converts on a thread of its own: the calling
+          // thread's processor time, by which the library would choose the
+          // number of iterations, leaves that work out (a thousand
+          // iterations of 30 ms instead of a dozen).
+          ->UseRealTime();
   };
   const struct {
     const char* name;

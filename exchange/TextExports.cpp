@@ -192,7 +192,7 @@ EngineText MakeTextExportOfKVF(OSType type, const std::string& kvfText, MlTextSi
   CEq* root = reader.eq_load(kvfText.c_str(), EQSIZE_FULL);
   if (root == nullptr) return EngineText::kNoEquation;
   eq_load_style_copy(editor, reader.tables());
-  editor.SetContent(root, 0, CEqn::ChildArrays::kListed);
+  editor.SetContent(root, 0, CEqn::ChildArrays::kListed, reader.nudges());
   if (type == kTeXDialectType) {
     const std::string text = MakeTeXDialectText(editor);
     return text.empty() || out.Write(text) ? EngineText::kMade : EngineText::kFailed;

@@ -186,12 +186,15 @@ const char* const g_AlternateKVFontTbl[kAlternateKVFontCount] = {
 
 // ---- Replacing the tree ----
 
-UInt8 CEqn::SetContent(CEq* root, UInt8 calc, ChildArrays arrays) {
+UInt8 CEqn::SetContent(CEq* root, UInt8 calc, ChildArrays arrays, Nudges nudges) {
   if (root == nullptr) return 0;
   if (root != m_root) eq_dispose_all(m_root);
   m_root = root;
   if (arrays == ChildArrays::kToMake) eq_initial_array(root);
-  eq_register_all_nudge(root);
+  if (nudges == Nudges::kToFind)
+    eq_register_all_nudge(root);
+  else
+    m_nudge_list.Delete_All();
   if (calc != 0) eq_calc_all(root);
   return 1;
 }

@@ -131,10 +131,15 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   // node's children as it links them, and making them again cost a fifth as
   // much as the reading).
   enum class ChildArrays { kToMake, kListed };
+  // Whether any node of a new tree may carry a nudge: the search for them is
+  // a pass over the whole tree, which a reader that saw none spares (on a
+  // large tree it cost a third as much as the reading).
+  enum class Nudges { kToFind, kNone };
   // Replaces the tree by root (null: 0, nothing changes), makes its child
   // arrays unless they are listed, and its nudge list, lays it out when calc
-  // is not 0; 1. An override takes the same default.
-  virtual UInt8 SetContent(CEq* root, UInt8 calc, ChildArrays arrays = ChildArrays::kToMake);
+  // is not 0; 1. An override takes the same defaults.
+  virtual UInt8 SetContent(CEq* root, UInt8 calc, ChildArrays arrays = ChildArrays::kToMake,
+                           Nudges nudges = Nudges::kToFind);
 
   // ---- Class set-up ----
   // One-time initialisation of the class: function names, Greek tables, the

@@ -60,6 +60,10 @@ inline void* Allocate(std::size_t bytes) {
     detail::FreeSlot*& list = detail::t_freeLists.free[detail::ClassOf(bytes)];
     if (detail::FreeSlot* slot = list) {
       list = slot->next;
+      // The next slot's link is read by the next node of this size, and the
+      // slots of a large tree freed last lie far apart: fetched now, that
+      // miss overlaps the making of this node instead of stalling the next.
+      __builtin_prefetch(list, 1);
       return slot;
     }
   }

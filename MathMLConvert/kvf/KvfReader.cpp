@@ -153,8 +153,14 @@ thread_local CMlKvfReader::LastSettings CMlKvfReader::t_lastSettings;
 
 namespace {
 
-// The largest text copy, and the largest item array, kept for the next reader.
+// The largest text copy kept for the next reader.
 constexpr std::size_t kLargestSpare = std::size_t(1) << 20;
+// The largest item array kept: an item takes about 100 bytes, so a text of
+// 100,000 nodes needs some 12 MB, fresh from the system at every reading
+// when not kept (a page fault each 4 KB, and the array copied as it grows):
+// that doubled the cost a node of such a text. Kept up to a text some
+// twice that size; larger ones are rare enough to pay.
+constexpr std::size_t kLargestSpareItems = std::size_t(32) << 20;
 
 }  // namespace
 
@@ -167,7 +173,7 @@ CMlKvfReader::CMlKvfReader(const KvfReaderPolicy& policy, CMlContext& context, b
 CMlKvfReader::~CMlKvfReader() {
   if (m_TextBytes.capacity <= kLargestSpare && m_TextBytes.capacity > t_spareTextCopy.capacity)
     std::swap(m_TextBytes, t_spareTextCopy);
-  if (m_Items.CapacityBytes() <= kLargestSpare && m_Items.CapacityBytes() > t_spareItems.CapacityBytes())
+  if (m_Items.CapacityBytes() <= kLargestSpareItems && m_Items.CapacityBytes() > t_spareItems.CapacityBytes())
     std::swap(m_Items, t_spareItems);
 }
 

@@ -312,7 +312,7 @@ bool CEqDocument::LoadKVFText(const char* text) {
   const KvfLoadTables& read = reader.tables();
   mLoadedTitle.assign(reinterpret_cast<const char*>(read.docName + 1), read.docName[0]);
   mLoadedSavedDate.assign(reinterpret_cast<const char*>(read.savedDate + 1), read.savedDate[0]);
-  editor->SetContent(root, 1, CEqn::ChildArrays::kListed);
+  editor->SetContent(root, 1, CEqn::ChildArrays::kListed, reader.nudges());
   ShowContent();
   return true;
 }

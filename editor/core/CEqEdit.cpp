@@ -58,13 +58,13 @@ void CEqEdit::ed_initial_editor() {
   ed_set_ref_caret_pos();
 }
 
-UInt8 CEqEdit::SetContent(CEq* root, UInt8 calc, ChildArrays arrays) {
+UInt8 CEqEdit::SetContent(CEq* root, UInt8 calc, ChildArrays arrays, Nudges nudges) {
   if (root == nullptr) return 0;
   ed_hide_caret();
   ed_initial_editor();
   // The kept actions point into the tree that goes: they go first.
   m_ActionMgr.Clear(false);
-  CEqn::SetContent(root, calc, arrays);
+  CEqn::SetContent(root, calc, arrays, nudges);
   m_Caret.box = m_root;
   if (m_root->m_type == EQTYPE_MULTIBOX && m_root->m_child != nullptr) m_Caret.box = m_root->m_child;
   m_Caret.node = nullptr;

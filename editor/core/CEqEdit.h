@@ -61,7 +61,8 @@ class CEqEdit : public CEqn {
   // Replaces the equation by a new tree; the caret goes to the start of its
   // first line, the selection goes, and so does the undo history (its
   // actions refer to the old tree). False, nothing changed, for a null node.
-  UInt8 SetContent(CEq* root, UInt8 calc, ChildArrays arrays = ChildArrays::kToMake) override;
+  UInt8 SetContent(CEq* root, UInt8 calc, ChildArrays arrays = ChildArrays::kToMake,
+                   Nudges nudges = Nudges::kToFind) override;
 
   // ---- State ----
   // The caret at the start of the root box, no selection, fresh attributes

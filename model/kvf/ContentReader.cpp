@@ -141,6 +141,7 @@ KvfAttributes read_attributes(CKvfReader& r, const KvfParams& p, UInt32 mask) {
   SInt32 v = 0;
   if (p.get_long(0, l)) a.nudge_x = clamp_nudge(l);
   if (p.get_long(1, l)) a.nudge_y = clamp_nudge(l);
+  if (a.nudge_x != 0 || a.nudge_y != 0) r.note_nudge();
   if ((mask & EQFLAG_SIZE) && p.get_int(2, v) && v >= 0 && v < kSizeClassCount) a.size = v, a.flags |= EQFLAG_SIZE;
   if ((mask & EQFLAG_STYLE) && p.get_int(3, v) && v >= 0 && v <= EQSTYLE_MONOSPACE)
     a.style = v, a.flags |= EQFLAG_STYLE;

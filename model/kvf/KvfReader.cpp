@@ -202,6 +202,7 @@ bool CKvfReader::begin(const char* text) {
   m_depth = 0;
   m_nodes = 0;
   m_last_list = {};
+  m_nudge_read = false;
   m_cursor.set(text, m_text_len);
   m_fonts.Clear();
   m_style_fonts.clear();

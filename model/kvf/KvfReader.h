@@ -83,6 +83,9 @@ class CKvfReader {
   // named that are not installed, separated by ", ".
   const KvfLoadTables& tables() const { return m_tables; }
   const HString& missing_fonts() const { return m_missing_fonts; }
+  // Whether the last load's tree may hold a nudged node: kNone when no
+  // attribute list of its text named a nudge.
+  CEqn::Nudges nudges() const { return m_nudge_read ? CEqn::Nudges::kToFind : CEqn::Nudges::kNone; }
 
   // ---- For the object readers ----
   CEqn& doc() { return m_doc; }
@@ -141,6 +144,8 @@ class CKvfReader {
   std::vector<CEq*>& child_stack() { return m_child_stack; }
   // The attribute list the object readers read last in this load.
   KvfLastList& last_list() { return m_last_list; }
+  // An attribute list of this load named a nudge.
+  void note_nudge() { m_nudge_read = true; }
   static constexpr SInt32 kImportSyntaxError = 1003;
 
  private:
@@ -254,6 +259,7 @@ class CKvfReader {
   SInt32 m_import_error = 0;
   std::vector<CEq*> m_child_stack;
   KvfLastList m_last_list;
+  bool m_nudge_read = false;
 };
 
 // The version alert of a text with these tables: dialog 1006 through the

@@ -211,6 +211,45 @@ TEST_F(KvfContentReaderTest, RepeatedAttributeListsReadAsTheirObjectTakesThem) {
   EXPECT_EQ(kept[0]->m_nudge, (HPoint{1, 2}));
 }
 
+// A load that read no nudge spares the document the search for nudged
+// nodes: its list must come out as the search would make it, wherever a
+// nudge stands (a run, a box, a template, an attribute list read again)
+// and after a reader's earlier load that had one.
+TEST_F(KvfContentReaderTest, ALoadWithoutNudgesLeavesTheNudgeListAsTheSearchMakesIt) {
+  const struct {
+    const char* object;
+    CEqn::Nudges nudges;
+  } cases[] = {
+      {"\\B{\\C(x=y)}", CEqn::Nudges::kNone},
+      {"\\B{\\C[0,0,1](x)\\C[,,2](y)}", CEqn::Nudges::kNone},
+      {"\\B{\\MS\\C[3,-4](x)}", CEqn::Nudges::kToFind},
+      {"\\B{\\B[0,7]{\\C(x)}}", CEqn::Nudges::kToFind},
+      {"\\B{\\MS\\T[2,,,,,,,,5,](51){\\B{}}}", CEqn::Nudges::kToFind},
+      {"\\B{\\C[1,2](x)\\C(+)\\C[1,2](y)}", CEqn::Nudges::kToFind},
+  };
+  const auto text_of = [](const std::string& object) {
+    return Info("7, 3, 0") + Settings("") + "\\CONTENT\r{\r" + object + "\r}\r";
+  };
+  CEqn loaded;
+  CKvfReader reader(loaded);
+  for (const bool after_nudged_load : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.object) + (after_nudged_load ? " after a nudged load" : ""));
+      if (after_nudged_load) eq_dispose_all(reader.eq_load(text_of("\\B[1,1]{}").c_str(), EQSIZE_FULL));
+      CEq* root = reader.eq_load(text_of(c.object).c_str(), EQSIZE_FULL);
+      ASSERT_NE(root, nullptr);
+      EXPECT_EQ(reader.nudges(), c.nudges);
+      loaded.SetContent(root, 0, CEqn::ChildArrays::kListed, reader.nudges());
+      std::vector<CEq*> listed, searched;
+      loaded.m_nudge_list.ForEach([&](CEq* n) { listed.push_back(n); });
+      loaded.eq_register_all_nudge(loaded.m_root);
+      loaded.m_nudge_list.ForEach([&](CEq* n) { searched.push_back(n); });
+      EXPECT_EQ(listed, searched);
+      EXPECT_EQ(searched.empty(), c.nudges == CEqn::Nudges::kNone);
+    }
+  }
+}
+
 TEST_F(KvfContentReaderTest, BoxesMultiboxesAndEmptyContent) {
   CEq* lines = Read("\\M(,){\\B{\\C(a)}\\B{\\C(b)}}");
   ASSERT_NE(lines, nullptr);

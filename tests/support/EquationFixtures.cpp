@@ -90,7 +90,7 @@ bool LoadEquation(CEqn& doc, const std::string& text, bool layout) {
   CEq* root = reader.eq_load(text.c_str(), EQSIZE_FULL);
   if (root == nullptr) return false;
   eq_load_style_copy(doc, reader.tables());
-  doc.SetContent(root, layout ? 1 : 0, CEqn::ChildArrays::kListed);
+  doc.SetContent(root, layout ? 1 : 0, CEqn::ChildArrays::kListed, reader.nudges());
   return true;
 }
 
