@@ -71,18 +71,7 @@ CEqn::CEqn(Layout layout) {
 
   m_root = make_root_box();
   try {
-    for (SInt32 i = 0; i < kFontTableCount; ++i) {
-      std::memcpy(m_font[i], m_DefaultEqFontTbl[i], sizeof(Str63));
-      if (m_font[i][0] > 63) m_font[i][0] = 63;
-      FIX_VARF_FONT_NAME(m_font[i], 0);
-    }
-    std::memcpy(m_style, m_DefaultEqDefineStyleTbl, sizeof m_style);
-    for (SInt32 i = 33; i < kStyleTableCount; ++i) {
-      m_style[i].face = 0;
-      if (m_style[i].name[0] > 63) m_style[i].name[0] = 63;
-    }
-    for (SInt32 i = 0; i <= 32; ++i) eq_fix_style_font(m_style[i]);
-
+    take_default_fonts();
     std::copy(std::begin(m_DefaultEqDefineSizeTbl), std::end(m_DefaultEqDefineSizeTbl), m_size);
     std::copy(std::begin(m_DefaultEqDefineSpaceTbl), std::end(m_DefaultEqDefineSpaceTbl), m_spacing);
     m_sum_index = m_DefaultSumSymbolIdx;
@@ -121,6 +110,61 @@ CEqn::CEqn(Layout layout) {
 CEqn::~CEqn() {
   eq_dispose_all(m_root);
   m_root = nullptr;
+}
+
+namespace {
+
+// The default font and style tables as a new document takes them, their
+// names fixed against the fonts installed: 33 styles' fonts looked up by
+// name. Kept for the thread while the defaults' bytes and the font names'
+// generation stand, so that a batch's documents look them up once.
+struct DefaultFontsMemo {
+  bool known = false;
+  FontNamesGeneration fonts;
+  Str63 fontsGiven[kFontTableCount];
+  STYLE_TABLE stylesGiven[kStyleTableCount];
+  Str63 fontsMade[kFontTableCount];
+  STYLE_TABLE stylesMade[kStyleTableCount];
+};
+
+DefaultFontsMemo& default_fonts_memo() {
+  static thread_local DefaultFontsMemo memo;
+  return memo;
+}
+
+}  // namespace
+
+void CEqn::take_default_fonts() {
+  DefaultFontsMemo& memo = default_fonts_memo();
+  if (memo.known && memo.fonts == font_names_generation() &&
+      std::memcmp(memo.fontsGiven, m_DefaultEqFontTbl, sizeof memo.fontsGiven) == 0 &&
+      std::memcmp(memo.stylesGiven, m_DefaultEqDefineStyleTbl, sizeof memo.stylesGiven) == 0) {
+    std::memcpy(m_font, memo.fontsMade, sizeof m_font);
+    std::memcpy(m_style, memo.stylesMade, sizeof m_style);
+    return;
+  }
+  fix_default_fonts();
+  memo.known = true;
+  // Taken after the fixing, whose first look-up may build the font list.
+  memo.fonts = font_names_generation();
+  std::memcpy(memo.fontsGiven, m_DefaultEqFontTbl, sizeof memo.fontsGiven);
+  std::memcpy(memo.stylesGiven, m_DefaultEqDefineStyleTbl, sizeof memo.stylesGiven);
+  std::memcpy(memo.fontsMade, m_font, sizeof m_font);
+  std::memcpy(memo.stylesMade, m_style, sizeof m_style);
+}
+
+void CEqn::fix_default_fonts() {
+  for (SInt32 i = 0; i < kFontTableCount; ++i) {
+    std::memcpy(m_font[i], m_DefaultEqFontTbl[i], sizeof(Str63));
+    if (m_font[i][0] > 63) m_font[i][0] = 63;
+    FIX_VARF_FONT_NAME(m_font[i], 0);
+  }
+  std::memcpy(m_style, m_DefaultEqDefineStyleTbl, sizeof m_style);
+  for (SInt32 i = 33; i < kStyleTableCount; ++i) {
+    m_style[i].face = 0;
+    if (m_style[i].name[0] > 63) m_style[i].name[0] = 63;
+  }
+  for (SInt32 i = 0; i <= 32; ++i) eq_fix_style_font(m_style[i]);
 }
 
 namespace {

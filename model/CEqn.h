@@ -340,6 +340,10 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   // Construction: folds the face of one of the program's OpenType fonts into
   // the name, and replaces a missing font by an installed equivalent.
   static void eq_fix_style_font(STYLE_TABLE& style);
+  // Construction: the font and style tables from the defaults, fixed as
+  // above (the thread's last fixing when nothing it depends on changed).
+  void take_default_fonts();
+  void fix_default_fonts();
   // The symbol record of a value; null past the table.
   static const SYMBOL_TABLE* symbol_record(SInt32 value);
   // The style of a one-byte letter or digit by the letter, vector and digit rules.
