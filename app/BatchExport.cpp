@@ -303,8 +303,13 @@ struct Targets {
   std::string_view KeyOf(std::string_view in) const {
     return intoFolder ? StemOf(in.substr(in.rfind('/') + 1)) : std::string_view();
   }
+  // As out / name gives it (a separator only after a file name), without
+  // splitting either into components for every input.
   std::string Of(std::string_view in) const {
-    return intoFolder ? (out / std::string(KeyOf(in)).append(extension)).native() : out.native();
+    if (!intoFolder) return out.native();
+    std::string target = out.native();
+    if (!target.empty() && target.back() != '/') target += '/';
+    return target.append(KeyOf(in)).append(extension);
   }
 };
 
