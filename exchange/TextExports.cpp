@@ -1,6 +1,7 @@
 #include "exchange/TextExports.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -42,13 +43,29 @@ std::string KvfText(CEqEdit& editor, bool compact) {
   return text;
 }
 
-// The local date and time as the creator comments give them.
+// A number as "%d" writes it, or "%02d" when padded.
+void AppendNumber(std::string& to, int number, bool padded = false) {
+  char digits[16];
+  if (padded && number >= 0 && number < 10) to += '0';
+  to.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// The local date and time as the creator comments give them ("%d.%d.%d
+// %02d:%02d "), put together by hand: every exported text makes one.
 std::string Stamp() {
   std::tm now{};
   kvf_local_time(now);
-  char text[48];
-  std::snprintf(text, sizeof text, "%d.%d.%d %02d:%02d ", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
-                now.tm_hour, now.tm_min);
+  std::string text;
+  AppendNumber(text, now.tm_year + 1900);
+  text += '.';
+  AppendNumber(text, now.tm_mon + 1);
+  text += '.';
+  AppendNumber(text, now.tm_mday);
+  text += ' ';
+  AppendNumber(text, now.tm_hour, true);
+  text += ':';
+  AppendNumber(text, now.tm_min, true);
+  text += ' ';
   return text;
 }
 
