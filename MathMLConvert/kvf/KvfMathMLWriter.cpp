@@ -85,9 +85,12 @@ class MathText : public MlTextSink {
     m_inAnnotations = annotations != std::string_view::npos;
     // The pass changes only an "&amp;" before the annotations, which most
     // texts lack (their references are written whole); none ends past the
-    // annotations' "<".
-    if (piece.substr(0, annotations).find("&amp;") == std::string_view::npos) return m_math.Write(piece);
-    return m_math.Write(MlReplaceAmpUnicode(std::string(piece)));
+    // annotations' "<". Only that part is copied and rewritten: the
+    // annotations (the carried KVF block among them) go on as they are.
+    const std::string_view presentation = piece.substr(0, annotations);
+    if (presentation.find("&amp;") == std::string_view::npos) return m_math.Write(piece);
+    return m_math.Write(MlReplaceAmpUnicodeOfPresentation(std::string(presentation))) &&
+           (!m_inAnnotations || m_math.Write(piece.substr(annotations)));
   }
   bool HoldsWhole() const override { return m_math.HoldsWhole(); }
   void Reserve(std::size_t bytes) override { m_math.Reserve(bytes + m_pageFoot); }
