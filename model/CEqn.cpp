@@ -114,51 +114,57 @@ CEqn::~CEqn() {
 
 namespace {
 
-// The default font and style tables as a new document takes them, their
-// names fixed against the fonts installed: 33 styles' fonts looked up by
-// name. Kept for the thread while the defaults' bytes and the font names'
-// generation stand, so that a batch's documents look them up once.
-struct DefaultFontsMemo {
+// The default font table as documents and loads take it (see
+// default_font_names), with the bytes it was made from.
+struct DefaultFontNamesMemo {
   bool known = false;
-  FontNamesGeneration fonts;
-  Str63 fontsGiven[kFontTableCount];
-  STYLE_TABLE stylesGiven[kStyleTableCount];
-  Str63 fontsMade[kFontTableCount];
-  STYLE_TABLE stylesMade[kStyleTableCount];
+  Str63 given[kFontTableCount];
+  Str63 made[kFontTableCount];
 };
 
-DefaultFontsMemo& default_fonts_memo() {
-  static thread_local DefaultFontsMemo memo;
-  return memo;
-}
+// The default style table as a new document takes it, its names fixed
+// against the fonts installed: 33 styles' fonts looked up by name. Kept
+// for the thread while the defaults' bytes and the font names' generation
+// stand, so that a batch's documents look them up once.
+struct DefaultStylesMemo {
+  bool known = false;
+  FontNamesGeneration fonts;
+  STYLE_TABLE given[kStyleTableCount];
+  STYLE_TABLE made[kStyleTableCount];
+};
 
 }  // namespace
 
+const Str63* CEqn::default_font_names() {
+  static thread_local DefaultFontNamesMemo memo;
+  if (memo.known && std::memcmp(memo.given, m_DefaultEqFontTbl, sizeof memo.given) == 0) return memo.made;
+  std::memcpy(memo.given, m_DefaultEqFontTbl, sizeof memo.given);
+  std::memcpy(memo.made, m_DefaultEqFontTbl, sizeof memo.made);
+  for (Str63& name : memo.made) {
+    if (name[0] > 63) name[0] = 63;
+    FIX_VARF_FONT_NAME(name, 0);
+  }
+  memo.known = true;
+  return memo.made;
+}
+
 void CEqn::take_default_fonts() {
-  DefaultFontsMemo& memo = default_fonts_memo();
+  std::memcpy(m_font, default_font_names(), sizeof m_font);
+  static thread_local DefaultStylesMemo memo;
   if (memo.known && memo.fonts == font_names_generation() &&
-      std::memcmp(memo.fontsGiven, m_DefaultEqFontTbl, sizeof memo.fontsGiven) == 0 &&
-      std::memcmp(memo.stylesGiven, m_DefaultEqDefineStyleTbl, sizeof memo.stylesGiven) == 0) {
-    std::memcpy(m_font, memo.fontsMade, sizeof m_font);
-    std::memcpy(m_style, memo.stylesMade, sizeof m_style);
+      std::memcmp(memo.given, m_DefaultEqDefineStyleTbl, sizeof memo.given) == 0) {
+    std::memcpy(m_style, memo.made, sizeof m_style);
     return;
   }
-  fix_default_fonts();
+  fix_default_styles();
   memo.known = true;
   // Taken after the fixing, whose first look-up may build the font list.
   memo.fonts = font_names_generation();
-  std::memcpy(memo.fontsGiven, m_DefaultEqFontTbl, sizeof memo.fontsGiven);
-  std::memcpy(memo.stylesGiven, m_DefaultEqDefineStyleTbl, sizeof memo.stylesGiven);
-  std::memcpy(memo.fontsMade, m_font, sizeof m_font);
-  std::memcpy(memo.stylesMade, m_style, sizeof m_style);
+  std::memcpy(memo.given, m_DefaultEqDefineStyleTbl, sizeof memo.given);
+  std::memcpy(memo.made, m_style, sizeof m_style);
 }
 
-void CEqn::fix_default_fonts() {
-  for (SInt32 i = 0; i < kFontTableCount; ++i) {
-    std::memcpy(m_font[i], m_DefaultEqFontTbl[i], sizeof(Str63));
-    if (m_font[i][0] > 63) m_font[i][0] = 63;
-    FIX_VARF_FONT_NAME(m_font[i], 0);
-  }
+void CEqn::fix_default_styles() {
   std::memcpy(m_style, m_DefaultEqDefineStyleTbl, sizeof m_style);
   for (SInt32 i = 33; i < kStyleTableCount; ++i) {
     m_style[i].face = 0;
