@@ -11,10 +11,10 @@
 #include "MathMLConvert/core/MlError.h"
 #include "exchange/ExportOptions.h"
 #include "exchange/KVFile.h"
-#include "editor/core/CEqEdit.h"
 #include "foundation/HString.h"
 #include "foundation/alerts.h"
 #include "foundation/sixbit.h"
+#include "model/CEqn.h"
 #include "model/ColorTable.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
@@ -33,13 +33,13 @@ const CPref& Options() { return CPref::GetDefault(); }
 // Written straight into the text the conversion reads: no block between.
 // Room for an equation's usual text (mostly its 4 KB of settings) is made
 // at once, not grown to.
-std::string KvfText(CEqEdit& editor, bool compact) {
+std::string KvfText(CEqn& document, bool compact) {
   constexpr size_t kUsualTextBytes = 8 * 1024;
   KvfWriteOptions options;
   options.compact = compact;
   std::string text;
   text.reserve(kUsualTextBytes);
-  CKvfWriter(editor, options).eq_save_all(text);
+  CKvfWriter(document, options).eq_save_all(text);
   return text;
 }
 
@@ -75,11 +75,11 @@ struct Carried {
   std::string creator, kvfData;
 };
 // The full text the conversion read is carried as it is, not written again.
-Carried CarriedData(CEqEdit& editor, const std::string& kvf, bool include, bool compact, const std::string& converter,
+Carried CarriedData(CEqn& document, const std::string& kvf, bool include, bool compact, const std::string& converter,
                     bool withCreator) {
   Carried c;
   if (!include) return c;
-  c.kvfData = KVFWebText(compact ? KvfText(editor, true) : kvf);
+  c.kvfData = KVFWebText(compact ? KvfText(document, true) : kvf);
   if (!compact && withCreator) c.creator = converter + Stamp();
   return c;
 }
@@ -88,27 +88,27 @@ std::string CreatorText(bool leadingSpace, const char* converter) {
   return std::string(leadingSpace ? " " : "") + kProgram + converter;
 }
 
-bool ToMathML(CEqEdit& editor, const std::string& kvf, MlTextSink& out) {
+bool ToMathML(CEqn& document, const std::string& kvf, MlTextSink& out) {
   const CPref& o = Options();
   const bool word = o.mathMLOptimizeForWord != 0;
   const st_export_param p = MathMLExportOptions(o);
   const std::string converter = CreatorText(true, ", MathML 2.0 converter, ");
-  Carried c = CarriedData(editor, kvf, o.mathMLIncludeKVF != 0, o.mathMLIncludeCompactKVF != 0, converter, !word);
+  Carried c = CarriedData(document, kvf, o.mathMLIncludeKVF != 0, o.mathMLIncludeCompactKVF != 0, converter, !word);
   std::string tex;
   if (o.mathMLIncludeTeX && !word) {
     HString text;
-    if (text.attach(ExportTex(&editor, editor.m_root, 1))) tex = std::string(text.view());
+    if (text.attach(ExportTex(&document, document.m_root, 1))) tex = std::string(text.view());
   }
   return ExportToMathML(kvf, out, p, c.creator, c.kvfData, tex);
 }
 
-bool ToLatex(OSType type, CEqEdit& editor, const std::string& kvf, std::string& out) {
+bool ToLatex(OSType type, CEqn& document, const std::string& kvf, std::string& out) {
   const CPref& o = Options();
   const st_export_param_ltx p = LatexExportOptions(o, int16_t(type == kLatex ? 0 : type == kAmsLatex ? 1 : 2));
   static const char* const kConverters[] = {", LaTeX converter, ", ", AMS LaTeX converter, ",
                                             ", MediaWIKI(TeXvc) converter, "};
   const std::string converter = CreatorText(false, kConverters[p.nMode]);
-  Carried c = CarriedData(editor, kvf, o.texIncludeKVF != 0, o.texIncludeCompactKVF != 0, converter, true);
+  Carried c = CarriedData(document, kvf, o.texIncludeKVF != 0, o.texIncludeCompactKVF != 0, converter, true);
   return ExportToLatex(kvf, out, p, c.creator, c.kvfData, "");
 }
 
@@ -136,8 +136,8 @@ class WatchedSink : public MlTextSink {
 };
 
 // MathML goes out as it is made; the other texts are made whole first.
-bool MakeText(OSType type, CEqEdit& editor, const std::string& kvf, MlTextSink& out) {
-  if (type == kMathML) return ToMathML(editor, kvf, out);
+bool MakeText(OSType type, CEqn& document, const std::string& kvf, MlTextSink& out) {
+  if (type == kMathML) return ToMathML(document, kvf, out);
   std::string text;
   bool done = false;
   if (type == kAsciiMath)
@@ -145,7 +145,7 @@ bool MakeText(OSType type, CEqEdit& editor, const std::string& kvf, MlTextSink& 
   else if (type == kSpeech)
     done = ToSpeech(kvf, text);
   else
-    done = ToLatex(type, editor, kvf, text);
+    done = ToLatex(type, document, kvf, text);
   return done && out.Write(text);
 }
 
@@ -165,11 +165,11 @@ bool IsEngineExportType(OSType type) {
   return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 
-bool MakeEngineExport(OSType type, CEqEdit& editor, MlTextSink& out) {
-  const std::string kvf = KvfText(editor, false);
+bool MakeEngineExport(OSType type, CEqn& document, MlTextSink& out) {
+  const std::string kvf = KvfText(document, false);
   if (kvf.empty()) return false;
   WatchedSink watched(out);
-  if (!MakeText(type, editor, kvf, watched)) {
+  if (!MakeText(type, document, kvf, watched)) {
     // A taker that stopped says why itself.
     if (watched.Stopped()) return false;
     const CMlError& error = MlLastReport().error;
@@ -182,13 +182,13 @@ bool MakeEngineExport(OSType type, CEqEdit& editor, MlTextSink& out) {
   return true;
 }
 
-bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out) {
-  return MadeWhole(out, [&](MlTextSink& text) { return MakeEngineExport(type, editor, text); });
+bool MakeEngineExport(OSType type, CEqn& document, std::string& out) {
+  return MadeWhole(out, [&](MlTextSink& text) { return MakeEngineExport(type, document, text); });
 }
 
-std::string MakeTeXDialectText(CEqEdit& editor) {
+std::string MakeTeXDialectText(CEqn& document) {
   std::vector<TexLoss> losses;
-  const std::unique_ptr<char*, void (*)(Handle)> block(ExportTex(&editor, editor.m_root, 0, &losses), DisposeHandle);
+  const std::unique_ptr<char*, void (*)(Handle)> block(ExportTex(&document, document.m_root, 0, &losses), DisposeHandle);
   if (block == nullptr) return {};
   // The text ends at its NUL.
   std::string text(*block, strnlen(*block, size_t(GetHandleSize(block.get()))));
@@ -203,18 +203,18 @@ bool IsTextOfKVFType(OSType type) { return type == kTeXDialectType || IsEngineEx
 
 EngineText MakeTextExportOfKVF(OSType type, const std::string& kvfText, MlTextSink& out) {
   // The texts are made from the tree and its tables alone: nothing is laid out.
-  CEqEdit editor(CEqEdit::Layout::kNone);
-  editor.m_colors = std::make_unique<CColorTable>();
-  CKvfReader reader(editor);
+  CEqn document(CEqn::Layout::kNone);
+  document.m_colors = std::make_unique<CColorTable>();
+  CKvfReader reader(document);
   CEq* root = reader.eq_load(kvfText.c_str(), EQSIZE_FULL);
   if (root == nullptr) return EngineText::kNoEquation;
-  eq_load_style_copy(editor, reader.tables());
-  editor.SetContent(root, 0, CEqn::ChildArrays::kListed);
+  eq_load_style_copy(document, reader.tables());
+  document.SetContent(root, 0, CEqn::ChildArrays::kListed);
   if (type == kTeXDialectType) {
-    const std::string text = MakeTeXDialectText(editor);
+    const std::string text = MakeTeXDialectText(document);
     return text.empty() || out.Write(text) ? EngineText::kMade : EngineText::kFailed;
   }
-  return MakeEngineExport(type, editor, out) ? EngineText::kMade : EngineText::kFailed;
+  return MakeEngineExport(type, document, out) ? EngineText::kMade : EngineText::kFailed;
 }
 
 EngineText MakeTextExportOfKVF(OSType type, const std::string& kvfText, std::string& out) {
