@@ -84,6 +84,7 @@ Carried CarriedData(CEqn& document, const std::string& kvf, bool include, bool c
   return c;
 }
 
+// The same for a whole run: each export type makes its own once.
 std::string CreatorText(bool leadingSpace, const char* converter) {
   return std::string(leadingSpace ? " " : "") + kProgram + converter;
 }
@@ -92,7 +93,7 @@ bool ToMathML(CEqn& document, const std::string& kvf, MlTextSink& out) {
   const CPref& o = Options();
   const bool word = o.mathMLOptimizeForWord != 0;
   const st_export_param p = MathMLExportOptions(o);
-  const std::string converter = CreatorText(true, ", MathML 2.0 converter, ");
+  static const std::string converter = CreatorText(true, ", MathML 2.0 converter, ");
   Carried c = CarriedData(document, kvf, o.mathMLIncludeKVF != 0, o.mathMLIncludeCompactKVF != 0, converter, !word);
   std::string tex;
   if (o.mathMLIncludeTeX && !word) {
@@ -105,10 +106,11 @@ bool ToMathML(CEqn& document, const std::string& kvf, MlTextSink& out) {
 bool ToLatex(OSType type, CEqn& document, const std::string& kvf, std::string& out) {
   const CPref& o = Options();
   const st_export_param_ltx p = LatexExportOptions(o, int16_t(type == kLatex ? 0 : type == kAmsLatex ? 1 : 2));
-  static const char* const kConverters[] = {", LaTeX converter, ", ", AMS LaTeX converter, ",
-                                            ", MediaWIKI(TeXvc) converter, "};
-  const std::string converter = CreatorText(false, kConverters[p.nMode]);
-  Carried c = CarriedData(document, kvf, o.texIncludeKVF != 0, o.texIncludeCompactKVF != 0, converter, true);
+  static const std::string kConverters[] = {CreatorText(false, ", LaTeX converter, "),
+                                            CreatorText(false, ", AMS LaTeX converter, "),
+                                            CreatorText(false, ", MediaWIKI(TeXvc) converter, ")};
+  Carried c =
+      CarriedData(document, kvf, o.texIncludeKVF != 0, o.texIncludeCompactKVF != 0, kConverters[p.nMode], true);
   return ExportToLatex(kvf, out, p, c.creator, c.kvfData, "");
 }
 
