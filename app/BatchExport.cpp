@@ -147,9 +147,9 @@ void SayNotSaved(const std::string& in, const fs::path& to, const std::vector<st
 // editor of its own, with no window made, nothing laid out and nothing
 // drawn. Nothing when the route gives no equation as KVF text: a document
 // opens the input and says why.
-std::optional<Outcome> ExportTextWithoutDocument(const KVFile& input, const std::string& in, const fs::path& to,
+std::optional<Outcome> ExportTextWithoutDocument(KVFile&& input, const std::string& in, const fs::path& to,
                                                  OSType type) {
-  const std::optional<std::string> text = CEqDocument::EquationKVFText(input);
+  const std::optional<std::string> text = CEqDocument::EquationKVFText(std::move(input));
   std::vector<std::string> losses = TakeMessages();
   if (!text) return std::nullopt;
   // The text goes to the file as the engine makes it (a long equation's
@@ -193,8 +193,8 @@ std::optional<Outcome> ExportTextWithoutWindow(std::optional<std::string> bytes,
                                                const fs::path& to, OSType type) {
   if (!IsTextOfKVFType(type)) return std::nullopt;
   try {
-    const KVFile input = bytes ? KVFile(FSSpec{in}, std::move(*bytes)) : KVFile(FSSpec{in});
-    return ExportTextWithoutDocument(input, in, to, type);
+    KVFile input = bytes ? KVFile(FSSpec{in}, std::move(*bytes)) : KVFile(FSSpec{in});
+    return ExportTextWithoutDocument(std::move(input), in, to, type);
   } catch (...) {
     TakeMessages();
     return std::nullopt;  // the document tries again and says why
@@ -303,8 +303,13 @@ struct Targets {
   std::string_view KeyOf(std::string_view in) const {
     return intoFolder ? StemOf(in.substr(in.rfind('/') + 1)) : std::string_view();
   }
+  // As out / name gives it (a separator only after a file name), without
+  // splitting either into components for every input.
   std::string Of(std::string_view in) const {
-    return intoFolder ? (out / std::string(KeyOf(in)).append(extension)).native() : out.native();
+    if (!intoFolder) return out.native();
+    std::string target = out.native();
+    if (!target.empty() && target.back() != '/') target += '/';
+    return target.append(KeyOf(in)).append(extension);
   }
 };
 

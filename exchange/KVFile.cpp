@@ -57,6 +57,13 @@ std::string KVFile::ReadDataFork() const {
   return bytes;
 }
 
+std::string KVFile::TakeDataFork() {
+  if (!mContents) return ReadDataFork();
+  std::string bytes = std::move(*mContents);
+  mContents.reset();
+  return bytes;
+}
+
 long KVFile::WriteDataFork(const void* bytes, long count) {
   if (count < 0) {
     mLastError = paramErr;

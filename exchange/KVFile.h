@@ -74,6 +74,9 @@ class KVFile {
   // The whole contents, at most kMaxDocumentFileBytes; throws LException
   // with the file system's error (DocumentFileTooLarge for a bigger file).
   std::string ReadDataFork() const;
+  // The same, the contents read already handed over rather than copied: a
+  // later read goes to the file.
+  std::string TakeDataFork();
   // Replaces the whole contents by count bytes: the number written, which is
   // count, or 0 when nothing was (the old contents stay, LastError says why).
   // Either write checks what opening the fork for writing checks: a file

@@ -1,6 +1,7 @@
 #include "exchange/TextExports.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -10,10 +11,10 @@
 #include "MathMLConvert/core/MlError.h"
 #include "exchange/ExportOptions.h"
 #include "exchange/KVFile.h"
-#include "editor/core/CEqEdit.h"
 #include "foundation/HString.h"
 #include "foundation/alerts.h"
 #include "foundation/sixbit.h"
+#include "model/CEqn.h"
 #include "model/ColorTable.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
@@ -32,23 +33,39 @@ const CPref& Options() { return CPref::GetDefault(); }
 // Written straight into the text the conversion reads: no block between.
 // Room for an equation's usual text (mostly its 4 KB of settings) is made
 // at once, not grown to.
-std::string KvfText(CEqEdit& editor, bool compact) {
+std::string KvfText(CEqn& document, bool compact) {
   constexpr size_t kUsualTextBytes = 8 * 1024;
   KvfWriteOptions options;
   options.compact = compact;
   std::string text;
   text.reserve(kUsualTextBytes);
-  CKvfWriter(editor, options).eq_save_all(text);
+  CKvfWriter(document, options).eq_save_all(text);
   return text;
 }
 
-// The local date and time as the creator comments give them.
+// A number as "%d" writes it, or "%02d" when padded.
+void AppendNumber(std::string& to, int number, bool padded = false) {
+  char digits[16];
+  if (padded && number >= 0 && number < 10) to += '0';
+  to.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// The local date and time as the creator comments give them ("%d.%d.%d
+// %02d:%02d "), put together by hand: every exported text makes one.
 std::string Stamp() {
   std::tm now{};
   kvf_local_time(now);
-  char text[48];
-  std::snprintf(text, sizeof text, "%d.%d.%d %02d:%02d ", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
-                now.tm_hour, now.tm_min);
+  std::string text;
+  AppendNumber(text, now.tm_year + 1900);
+  text += '.';
+  AppendNumber(text, now.tm_mon + 1);
+  text += '.';
+  AppendNumber(text, now.tm_mday);
+  text += ' ';
+  AppendNumber(text, now.tm_hour, true);
+  text += ':';
+  AppendNumber(text, now.tm_min, true);
+  text += ' ';
   return text;
 }
 
@@ -58,40 +75,42 @@ struct Carried {
   std::string creator, kvfData;
 };
 // The full text the conversion read is carried as it is, not written again.
-Carried CarriedData(CEqEdit& editor, const std::string& kvf, bool include, bool compact, const std::string& converter,
+Carried CarriedData(CEqn& document, const std::string& kvf, bool include, bool compact, const std::string& converter,
                     bool withCreator) {
   Carried c;
   if (!include) return c;
-  c.kvfData = KVFWebText(compact ? KvfText(editor, true) : kvf);
+  c.kvfData = KVFWebText(compact ? KvfText(document, true) : kvf);
   if (!compact && withCreator) c.creator = converter + Stamp();
   return c;
 }
 
+// The same for a whole run: each export type makes its own once.
 std::string CreatorText(bool leadingSpace, const char* converter) {
   return std::string(leadingSpace ? " " : "") + kProgram + converter;
 }
 
-bool ToMathML(CEqEdit& editor, const std::string& kvf, MlTextSink& out) {
+bool ToMathML(CEqn& document, const std::string& kvf, MlTextSink& out) {
   const CPref& o = Options();
   const bool word = o.mathMLOptimizeForWord != 0;
   const st_export_param p = MathMLExportOptions(o);
-  const std::string converter = CreatorText(true, ", MathML 2.0 converter, ");
-  Carried c = CarriedData(editor, kvf, o.mathMLIncludeKVF != 0, o.mathMLIncludeCompactKVF != 0, converter, !word);
+  static const std::string converter = CreatorText(true, ", MathML 2.0 converter, ");
+  Carried c = CarriedData(document, kvf, o.mathMLIncludeKVF != 0, o.mathMLIncludeCompactKVF != 0, converter, !word);
   std::string tex;
   if (o.mathMLIncludeTeX && !word) {
     HString text;
-    if (text.attach(ExportTex(&editor, editor.m_root, 1))) tex = std::string(text.view());
+    if (text.attach(ExportTex(&document, document.m_root, 1))) tex = std::string(text.view());
   }
   return ExportToMathML(kvf, out, p, c.creator, c.kvfData, tex);
 }
 
-bool ToLatex(OSType type, CEqEdit& editor, const std::string& kvf, std::string& out) {
+bool ToLatex(OSType type, CEqn& document, const std::string& kvf, std::string& out) {
   const CPref& o = Options();
   const st_export_param_ltx p = LatexExportOptions(o, int16_t(type == kLatex ? 0 : type == kAmsLatex ? 1 : 2));
-  static const char* const kConverters[] = {", LaTeX converter, ", ", AMS LaTeX converter, ",
-                                            ", MediaWIKI(TeXvc) converter, "};
-  const std::string converter = CreatorText(false, kConverters[p.nMode]);
-  Carried c = CarriedData(editor, kvf, o.texIncludeKVF != 0, o.texIncludeCompactKVF != 0, converter, true);
+  static const std::string kConverters[] = {CreatorText(false, ", LaTeX converter, "),
+                                            CreatorText(false, ", AMS LaTeX converter, "),
+                                            CreatorText(false, ", MediaWIKI(TeXvc) converter, ")};
+  Carried c =
+      CarriedData(document, kvf, o.texIncludeKVF != 0, o.texIncludeCompactKVF != 0, kConverters[p.nMode], true);
   return ExportToLatex(kvf, out, p, c.creator, c.kvfData, "");
 }
 
@@ -119,8 +138,8 @@ class WatchedSink : public MlTextSink {
 };
 
 // MathML goes out as it is made; the other texts are made whole first.
-bool MakeText(OSType type, CEqEdit& editor, const std::string& kvf, MlTextSink& out) {
-  if (type == kMathML) return ToMathML(editor, kvf, out);
+bool MakeText(OSType type, CEqn& document, const std::string& kvf, MlTextSink& out) {
+  if (type == kMathML) return ToMathML(document, kvf, out);
   std::string text;
   bool done = false;
   if (type == kAsciiMath)
@@ -128,7 +147,7 @@ bool MakeText(OSType type, CEqEdit& editor, const std::string& kvf, MlTextSink& 
   else if (type == kSpeech)
     done = ToSpeech(kvf, text);
   else
-    done = ToLatex(type, editor, kvf, text);
+    done = ToLatex(type, document, kvf, text);
   return done && out.Write(text);
 }
 
@@ -148,11 +167,11 @@ bool IsEngineExportType(OSType type) {
   return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 
-bool MakeEngineExport(OSType type, CEqEdit& editor, MlTextSink& out) {
-  const std::string kvf = KvfText(editor, false);
+bool MakeEngineExport(OSType type, CEqn& document, MlTextSink& out) {
+  const std::string kvf = KvfText(document, false);
   if (kvf.empty()) return false;
   WatchedSink watched(out);
-  if (!MakeText(type, editor, kvf, watched)) {
+  if (!MakeText(type, document, kvf, watched)) {
     // A taker that stopped says why itself.
     if (watched.Stopped()) return false;
     const CMlError& error = MlLastReport().error;
@@ -165,13 +184,13 @@ bool MakeEngineExport(OSType type, CEqEdit& editor, MlTextSink& out) {
   return true;
 }
 
-bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out) {
-  return MadeWhole(out, [&](MlTextSink& text) { return MakeEngineExport(type, editor, text); });
+bool MakeEngineExport(OSType type, CEqn& document, std::string& out) {
+  return MadeWhole(out, [&](MlTextSink& text) { return MakeEngineExport(type, document, text); });
 }
 
-std::string MakeTeXDialectText(CEqEdit& editor) {
+std::string MakeTeXDialectText(CEqn& document) {
   std::vector<TexLoss> losses;
-  const std::unique_ptr<char*, void (*)(Handle)> block(ExportTex(&editor, editor.m_root, 0, &losses), DisposeHandle);
+  const std::unique_ptr<char*, void (*)(Handle)> block(ExportTex(&document, document.m_root, 0, &losses), DisposeHandle);
   if (block == nullptr) return {};
   // The text ends at its NUL.
   std::string text(*block, strnlen(*block, size_t(GetHandleSize(block.get()))));
@@ -186,18 +205,18 @@ bool IsTextOfKVFType(OSType type) { return type == kTeXDialectType || IsEngineEx
 
 EngineText MakeTextExportOfKVF(OSType type, const std::string& kvfText, MlTextSink& out) {
   // The texts are made from the tree and its tables alone: nothing is laid out.
-  CEqEdit editor(CEqEdit::Layout::kNone);
-  editor.m_colors = std::make_unique<CColorTable>();
-  CKvfReader reader(editor);
+  CEqn document(CEqn::Layout::kNone);
+  document.m_colors = std::make_unique<CColorTable>();
+  CKvfReader reader(document);
   CEq* root = reader.eq_load(kvfText.c_str(), EQSIZE_FULL);
   if (root == nullptr) return EngineText::kNoEquation;
-  eq_load_style_copy(editor, reader.tables());
-  editor.SetContent(root, 0, CEqn::ChildArrays::kListed, reader.nudges());
+  eq_load_style_copy(document, reader.tables());
+  document.SetContent(root, 0, CEqn::ChildArrays::kListed, reader.nudges());
   if (type == kTeXDialectType) {
-    const std::string text = MakeTeXDialectText(editor);
+    const std::string text = MakeTeXDialectText(document);
     return text.empty() || out.Write(text) ? EngineText::kMade : EngineText::kFailed;
   }
-  return MakeEngineExport(type, editor, out) ? EngineText::kMade : EngineText::kFailed;
+  return MakeEngineExport(type, document, out) ? EngineText::kMade : EngineText::kFailed;
 }
 
 EngineText MakeTextExportOfKVF(OSType type, const std::string& kvfText, std::string& out) {

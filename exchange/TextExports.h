@@ -10,7 +10,7 @@
 #include "platform/base/MacTypes.h"
 #include "platform/folders/Folders.h"
 
-class CEqEdit;
+class CEqn;
 
 // Whether the type is one of the engine's: 'MML ', 'LTeX', 'AMTX', 'WIKI',
 // 'AMAT', 'SPCH'.
@@ -19,11 +19,11 @@ bool IsEngineExportType(OSType type);
 // The text of the equation as the type; false when the engine failed (its
 // error shown as "Error while exporting!! %s %s") or the equation is empty.
 // The warnings of a conversion that worked are shown in a notice.
-bool MakeEngineExport(OSType type, CEqEdit& editor, std::string& out);
+bool MakeEngineExport(OSType type, CEqn& document, std::string& out);
 // The same text handed to the sink as it is made: MathML is never held
 // whole, the other types are made whole and handed on. False also when the
 // sink stopped the text (the sink says why: no alert is shown).
-bool MakeEngineExport(OSType type, CEqEdit& editor, MlTextSink& out);
+bool MakeEngineExport(OSType type, CEqn& document, MlTextSink& out);
 
 // The engine's text handed to a file being written (FileBytesMaker's taker),
 // noting whether any of it came.
@@ -41,17 +41,17 @@ class FileTextSink : public MlTextSink {
   bool m_took = false;
 };
 
-// The TeX dialect's text of the editor's equation; empty when there is
+// The TeX dialect's text of the document's equation; empty when there is
 // none. What the dialect cannot carry is shown as the engine's warnings are,
 // once there is a text.
-std::string MakeTeXDialectText(CEqEdit& editor);
+std::string MakeTeXDialectText(CEqn& document);
 
 // Whether MakeTextExportOfKVF makes the type: the engine's and the TeX dialect.
 bool IsTextOfKVFType(OSType type);
 
 // The text of the equation a KVF document text holds, as the type, made as
-// the document saves it, but with no window: the text is read into an editor
-// of its own, nothing laid out and nothing drawn. kNoEquation when the text
+// the document saves it, but with no window: the text is read into a document
+// of its own (no editor: no caret, no undo), nothing laid out and nothing drawn. kNoEquation when the text
 // gives none (what the reader said stays shown); kMade with nothing written
 // when the type has no text for the equation.
 enum class EngineText { kNoEquation, kFailed, kMade };

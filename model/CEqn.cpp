@@ -71,18 +71,7 @@ CEqn::CEqn(Layout layout) {
 
   m_root = make_root_box();
   try {
-    for (SInt32 i = 0; i < kFontTableCount; ++i) {
-      std::memcpy(m_font[i], m_DefaultEqFontTbl[i], sizeof(Str63));
-      if (m_font[i][0] > 63) m_font[i][0] = 63;
-      FIX_VARF_FONT_NAME(m_font[i], 0);
-    }
-    std::memcpy(m_style, m_DefaultEqDefineStyleTbl, sizeof m_style);
-    for (SInt32 i = 33; i < kStyleTableCount; ++i) {
-      m_style[i].face = 0;
-      if (m_style[i].name[0] > 63) m_style[i].name[0] = 63;
-    }
-    for (SInt32 i = 0; i <= 32; ++i) eq_fix_style_font(m_style[i]);
-
+    take_default_fonts();
     std::copy(std::begin(m_DefaultEqDefineSizeTbl), std::end(m_DefaultEqDefineSizeTbl), m_size);
     std::copy(std::begin(m_DefaultEqDefineSpaceTbl), std::end(m_DefaultEqDefineSpaceTbl), m_spacing);
     m_sum_index = m_DefaultSumSymbolIdx;
@@ -121,6 +110,67 @@ CEqn::CEqn(Layout layout) {
 CEqn::~CEqn() {
   eq_dispose_all(m_root);
   m_root = nullptr;
+}
+
+namespace {
+
+// The default font table as documents and loads take it (see
+// default_font_names), with the bytes it was made from.
+struct DefaultFontNamesMemo {
+  bool known = false;
+  Str63 given[kFontTableCount];
+  Str63 made[kFontTableCount];
+};
+
+// The default style table as a new document takes it, its names fixed
+// against the fonts installed: 33 styles' fonts looked up by name. Kept
+// for the thread while the defaults' bytes and the font names' generation
+// stand, so that a batch's documents look them up once.
+struct DefaultStylesMemo {
+  bool known = false;
+  FontNamesGeneration fonts;
+  STYLE_TABLE given[kStyleTableCount];
+  STYLE_TABLE made[kStyleTableCount];
+};
+
+}  // namespace
+
+const Str63* CEqn::default_font_names() {
+  static thread_local DefaultFontNamesMemo memo;
+  if (memo.known && std::memcmp(memo.given, m_DefaultEqFontTbl, sizeof memo.given) == 0) return memo.made;
+  std::memcpy(memo.given, m_DefaultEqFontTbl, sizeof memo.given);
+  std::memcpy(memo.made, m_DefaultEqFontTbl, sizeof memo.made);
+  for (Str63& name : memo.made) {
+    if (name[0] > 63) name[0] = 63;
+    FIX_VARF_FONT_NAME(name, 0);
+  }
+  memo.known = true;
+  return memo.made;
+}
+
+void CEqn::take_default_fonts() {
+  std::memcpy(m_font, default_font_names(), sizeof m_font);
+  static thread_local DefaultStylesMemo memo;
+  if (memo.known && memo.fonts == font_names_generation() &&
+      std::memcmp(memo.given, m_DefaultEqDefineStyleTbl, sizeof memo.given) == 0) {
+    std::memcpy(m_style, memo.made, sizeof m_style);
+    return;
+  }
+  fix_default_styles();
+  memo.known = true;
+  // Taken after the fixing, whose first look-up may build the font list.
+  memo.fonts = font_names_generation();
+  std::memcpy(memo.given, m_DefaultEqDefineStyleTbl, sizeof memo.given);
+  std::memcpy(memo.made, m_style, sizeof m_style);
+}
+
+void CEqn::fix_default_styles() {
+  std::memcpy(m_style, m_DefaultEqDefineStyleTbl, sizeof m_style);
+  for (SInt32 i = 33; i < kStyleTableCount; ++i) {
+    m_style[i].face = 0;
+    if (m_style[i].name[0] > 63) m_style[i].name[0] = 63;
+  }
+  for (SInt32 i = 0; i <= 32; ++i) eq_fix_style_font(m_style[i]);
 }
 
 namespace {

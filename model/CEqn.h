@@ -147,6 +147,10 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   static SInt16 Only_One_Initilize();
   static SInt16 eq_prepare_function_table();
   static SInt16 eq_prepare_greek_table();
+  // The default font table as a new document and a load start from it: each
+  // name cut to 63 bytes and an old variable font's letter renamed. Made
+  // again only when the defaults' bytes change (kFontTableCount names).
+  static const Str63* default_font_names();
   // Forgets the one-time set-up (for tests).
   static void ResetClassState();
 
@@ -345,6 +349,10 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   // Construction: folds the face of one of the program's OpenType fonts into
   // the name, and replaces a missing font by an installed equivalent.
   static void eq_fix_style_font(STYLE_TABLE& style);
+  // Construction: the font and style tables from the defaults, fixed as
+  // above (the thread's last fixing when nothing it depends on changed).
+  void take_default_fonts();
+  void fix_default_styles();
   // The symbol record of a value; null past the table.
   static const SYMBOL_TABLE* symbol_record(SInt32 value);
   // The style of a one-byte letter or digit by the letter, vector and digit rules.

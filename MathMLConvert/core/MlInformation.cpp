@@ -65,15 +65,14 @@ bool CMlInformation::SetVersionNumber(int platform, int version) {
 }
 
 bool CMlInformation::CheckVersion() {
-  m_sMaxSymbolId = -1;
-  m_strTriple.clear();
   const stversion* rows = m_sPlatform == 0 ? astWinVersion : astMacVersion;
   int count = m_sPlatform == 0 ? 8 : 24;
-  for (int i = 0; i < count; ++i) {
-    if (rows[i].version > m_sVersion) continue;
-    m_sMaxSymbolId = rows[i].maxSymbolId;
-    m_strTriple = rows[i].triple;
-  }
+  // The last row the version reaches; its triple is copied once.
+  const stversion* reached = nullptr;
+  for (int i = 0; i < count; ++i)
+    if (rows[i].version <= m_sVersion) reached = &rows[i];
+  m_sMaxSymbolId = reached != nullptr ? reached->maxSymbolId : short(-1);
+  m_strTriple = reached != nullptr ? reached->triple : "";
   return m_sMaxSymbolId != -1;
 }
 

@@ -511,12 +511,18 @@ std::size_t MlAnnotationsStart(std::string_view xml) {
 
 std::string MlReplaceAmpUnicode(std::string xml) {
   // The presentation part ends where the first annotation element begins;
-  // the annotations keep their text as it is, references included.
-  std::size_t limit = MlAnnotationsStart(xml);
-  if (limit == std::string::npos) limit = xml.size();
-  ReplaceBefore(xml, limit, "&amp;#x", "&#x", 3);
+  // the annotations keep their text as it is, references included (no
+  // "&amp;" reaches past that "<").
+  const std::size_t limit = MlAnnotationsStart(xml);
+  if (limit == std::string::npos) return MlReplaceAmpUnicodeOfPresentation(std::move(xml));
+  return MlReplaceAmpUnicodeOfPresentation(xml.substr(0, limit)).append(xml, limit, std::string::npos);
+}
+
+std::string MlReplaceAmpUnicodeOfPresentation(std::string presentation) {
+  std::size_t limit = presentation.size();
+  ReplaceBefore(presentation, limit, "&amp;#x", "&#x", 3);
   // Resuming two characters on passes over an "&amp;" that begins right
   // after the kept "&".
-  ReplaceBefore(xml, limit, "&amp;", "&", 2);
-  return xml;
+  ReplaceBefore(presentation, limit, "&amp;", "&", 2);
+  return presentation;
 }

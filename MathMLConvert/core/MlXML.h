@@ -245,3 +245,5 @@ std::string MlXmlUnescapedText(std::string_view text);
 std::string MlReplaceAmpUnicode(std::string xml);
 // Where that pass stops: the first annotation element's "<"; npos for none.
 std::size_t MlAnnotationsStart(std::string_view xml);
+// The same pass over the part before the annotations alone, cut off already.
+std::string MlReplaceAmpUnicodeOfPresentation(std::string presentation);

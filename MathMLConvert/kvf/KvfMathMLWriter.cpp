@@ -85,9 +85,12 @@ class MathText : public MlTextSink {
     m_inAnnotations = annotations != std::string_view::npos;
     // The pass changes only an "&amp;" before the annotations, which most
     // texts lack (their references are written whole); none ends past the
-    // annotations' "<".
-    if (piece.substr(0, annotations).find("&amp;") == std::string_view::npos) return m_math.Write(piece);
-    return m_math.Write(MlReplaceAmpUnicode(std::string(piece)));
+    // annotations' "<". Only that part is copied and rewritten: the
+    // annotations (the carried KVF block among them) go on as they are.
+    const std::string_view presentation = piece.substr(0, annotations);
+    if (presentation.find("&amp;") == std::string_view::npos) return m_math.Write(piece);
+    return m_math.Write(MlReplaceAmpUnicodeOfPresentation(std::string(presentation))) &&
+           (!m_inAnnotations || m_math.Write(piece.substr(annotations)));
   }
   bool HoldsWhole() const override { return m_math.HoldsWhole(); }
   void Reserve(std::size_t bytes) override { m_math.Reserve(bytes + m_pageFoot); }
@@ -161,18 +164,29 @@ bool CMlKvf::OutputMathML(MlTextSink& out) {
   return !page || out.Write(kPageFoot);
 }
 
-std::string CMlKvf::PageHead(const std::string& styleSheet) const {
+namespace {
+
+// An XHTML page's text up to its stylesheet: the same for every page of one
+// namespace form and script, so made once a thread for a batch's pages.
+const std::string& HeadBeforeStyles(bool prefixed, const CMlPageScript& script) {
+  struct Made {
+    bool known = false;
+    bool prefixed = false;
+    CMlPageScript script;
+    std::string text;
+  };
+  static thread_local Made made;
+  if (made.known && made.prefixed == prefixed && made.script.address == script.address &&
+      made.script.integrity == script.integrity)
+    return made.text;
+  made.known = false;
   // The internal subset declares what the page uses beyond XHTML 1.1 and
   // MathML 2, so that the page is valid against its own DOCTYPE: the
   // script's integrity check, the direction of a right-to-left root, the
   // vertical offset of a nudge, and the prefix of prefixed MathML.
-  const bool prefixed = MathNamespace(m_Params) == kPrefixM;
   const char* const mathPrefix = prefixed ? "m:" : "";
-  // Appended piece by piece into room made once: a head is about 1 KB
-  // besides its stylesheet.
-  constexpr std::size_t kHeadBytes = 1024;
-  std::string page;
-  page.reserve(kHeadBytes + styleSheet.size());
+  std::string& page = made.text;
+  page.clear();
   page +=
       "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
       "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\" [\n";
@@ -183,10 +197,26 @@ std::string CMlKvf::PageHead(const std::string& styleSheet) const {
   page.append("<html xmlns=\"").append(kXhtmlNamespace).append("\" xml:lang=\"en\">\n");
   page += "<head>\n";
   page.append("<title>Dezodavov Equation - ").append(kProductHost).append(" </title>\n");
-  page.append("<script type=\"text/javascript\" src=\"").append(MlXmlEscapedText(m_Script.address)).append("\"");
-  if (!m_Script.integrity.empty())
-    page.append(" integrity=\"").append(MlXmlEscapedText(m_Script.integrity)).append("\" crossorigin=\"anonymous\"");
-  page.append("></script>\n").append(styleSheet).append("</head>\n\n<body>\n\n");
+  page.append("<script type=\"text/javascript\" src=\"").append(MlXmlEscapedText(script.address)).append("\"");
+  if (!script.integrity.empty())
+    page.append(" integrity=\"").append(MlXmlEscapedText(script.integrity)).append("\" crossorigin=\"anonymous\"");
+  page.append("></script>\n");
+  made.prefixed = prefixed;
+  made.script = script;
+  made.known = true;
+  return page;
+}
+
+}  // namespace
+
+std::string CMlKvf::PageHead(const std::string& styleSheet) const {
+  const std::string& head = HeadBeforeStyles(MathNamespace(m_Params) == kPrefixM, m_Script);
+  constexpr std::string_view kBodyStart = "</head>\n\n<body>\n\n";
+  // The comment, when there is one, is short beside the rest.
+  constexpr std::size_t kCommentBytes = 128;
+  std::string page;
+  page.reserve(head.size() + styleSheet.size() + kBodyStart.size() + kCommentBytes);
+  page.append(head).append(styleSheet).append(kBodyStart);
   if (!m_strComment.empty()) page.append("<!-- ").append(MlXmlCommentText(m_strComment)).append(" -->\n");
   return page;
 }

@@ -444,29 +444,29 @@ void UnescapeInto(std::string_view field, char* buffer, std::size_t size) {
 }
 
 std::size_t CopyWithoutBreaks(std::string_view text, char* to) {
-  std::size_t kept = 0, i = 0;
+  std::size_t i = 0;
+  // The breaks left out so far: byte i of the text goes to to + i - dropped.
+  std::size_t dropped = 0;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
   // Each block is stored where its first byte goes; each break in it stores
   // the sixteen bytes after the break one place further down, over the
   // break and what follows it. Those loads reach sixteen bytes past the
   // block: the last two blocks are left to the byte loop. No store reaches
-  // past kept + 16.
+  // past the kept bytes and sixteen more.
   for (; i + 32 <= text.size(); i += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + kept), block);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i - dropped), block);
     unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
-    std::size_t from = i;  // the first byte of the text not yet counted in kept
     for (; mask != 0; mask &= mask - 1) {
-      const std::size_t at = i + unsigned(__builtin_ctz(mask));
-      kept += at - from;
-      from = at + 1;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + kept),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from)));
+      const std::size_t after = i + unsigned(__builtin_ctz(mask)) + 1;
+      ++dropped;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + after - dropped),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + after)));
     }
-    kept += i + 16 - from;
   }
 #endif
+  std::size_t kept = i - dropped;
   for (; i < text.size(); ++i)
     if (text[i] != '\r' && text[i] != '\n') to[kept++] = text[i];
   return kept;

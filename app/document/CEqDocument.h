@@ -61,8 +61,9 @@ class CEqDocument : public LSingleDoc {
   // gives no KVF text (a TeX dialect piece is read into a document) or
   // nothing: opening the file in a document then reads it and says why.
   static std::optional<std::string> EquationKVFText(const FSSpec& spec);
-  // The same of a file whose contents were read already (KVFile).
-  static std::optional<std::string> EquationKVFText(const KVFile& file);
+  // The same of a file whose contents were read already (KVFile): they
+  // are handed over, not copied.
+  static std::optional<std::string> EquationKVFText(KVFile&& file);
   // Why the file cannot be read at all, in the system's words; empty when
   // it can.
   static std::string UnreadableReason(const FSSpec& spec);

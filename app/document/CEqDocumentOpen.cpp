@@ -75,9 +75,10 @@ constexpr KindRoute kRoutes[] = {
 
 // The whole data fork as it stands; nothing on any file error. The read
 // itself finds what the file system refuses: no check of its own first.
-std::optional<std::string> DataForkText(const KVFile& file) {
+// Contents read already are handed over, not copied.
+std::optional<std::string> DataForkText(KVFile& file) {
   try {
-    return file.ReadDataFork();
+    return file.TakeDataFork();
   } catch (const LException&) {
     return std::nullopt;
   }
@@ -85,7 +86,7 @@ std::optional<std::string> DataForkText(const KVFile& file) {
 
 // The whole data fork as text, without a UTF-8 byte-order mark; false on
 // any file error.
-bool ReadText(const KVFile& file, std::string& text) {
+bool ReadText(KVFile& file, std::string& text) {
   std::optional<std::string> read = DataForkText(file);
   if (!read) return false;
   text = std::move(*read);
@@ -114,7 +115,7 @@ Route RouteOf(const FSSpec& spec) {
 
 std::optional<std::string> CEqDocument::EquationKVFText(const FSSpec& spec) { return EquationKVFText(KVFile(spec)); }
 
-std::optional<std::string> CEqDocument::EquationKVFText(const KVFile& file) {
+std::optional<std::string> CEqDocument::EquationKVFText(KVFile&& file) {
   FSSpec spec;
   file.GetSpecifier(spec);
   std::string text, kvf;

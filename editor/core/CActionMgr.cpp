@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorServices.h"
@@ -10,13 +11,12 @@
 
 namespace {
 
-// Adds count null slots to each stack, alternately, the undo stack first.
+// Adds count null slots to each stack, the undo stack first: each in one
+// step, as every editor (a batch's windowless ones too) makes them.
 void AddNullSlots(CActionArray& undo, CActionArray& redo, UInt32 count) {
-  CAction* const none = nullptr;
-  for (UInt32 i = 0; i < count; ++i) {
-    undo.Append(&none, 1);
-    redo.Append(&none, 1);
-  }
+  const std::vector<CAction*> none(count, nullptr);
+  undo.Append(none.data(), count);
+  redo.Append(none.data(), count);
 }
 
 }  // namespace
@@ -56,12 +56,10 @@ UInt8 CActionMgr::SetLimits(UInt32 depth) {
 }
 
 void CActionMgr::DeleteAll(CActionArray& stack) {
-  CAction* const none = nullptr;
+  // Deleting an action leaves the array's block where it is.
   for (UInt32 i = 0; i < stack.GetCount(); ++i) {
-    CAction* action = nullptr;
-    if (!stack.Get(SInt32(i), &action)) break;
-    delete action;
-    stack.Set(i, &none, 1);
+    CAction*& slot = *stack.Element(i);
+    delete std::exchange(slot, nullptr);
   }
 }
 

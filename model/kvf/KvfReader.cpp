@@ -134,11 +134,7 @@ void CKvfReader::reset_load_tables() {
   t.space_tbl[slot_index(Sp::kFenceSuperscriptSpace)] = t.space_tbl[slot_index(Sp::kTemplateSuperscriptSpace)];
   t.space_tbl[slot_index(Sp::kFenceSubscriptSpace)] = t.space_tbl[slot_index(Sp::kTemplateSubscriptSpace)];
   std::memcpy(t.gap_tbl, CEqnTables::m_DefaultEqRelationTbl, sizeof t.gap_tbl);
-  for (SInt32 i = 0; i < kFontTableCount; ++i) {
-    std::memcpy(t.kvfont_tbl[i], CEqnTables::m_DefaultEqFontTbl[i], sizeof(Str63));
-    if (t.kvfont_tbl[i][0] > 63) t.kvfont_tbl[i][0] = 63;
-    FIX_VARF_FONT_NAME(t.kvfont_tbl[i], SInt16(i));
-  }
+  std::memcpy(t.kvfont_tbl, CEqn::default_font_names(), sizeof t.kvfont_tbl);
   std::memset(t.root_tbl, 0, sizeof t.root_tbl);
   t.sumidx = CEqnTables::m_DefaultSumSymbolIdx;
   t.intidx = CEqnTables::m_DefaultIntSymbolIdx;

@@ -309,6 +309,8 @@ void unescape(std::string_view body, Escapes which, bool cut_commas, Put put, En
 }  // namespace
 
 std::string kvf_unescape(std::string_view text) {
+  // Without a backslash every byte is data, a two-byte character's too.
+  if (text.find('\\') == std::string_view::npos) return std::string(text);
   std::string out;
   unescape(text, Escapes::kWritten, false, [&out](char c) { out += c; }, [] {});
   return out;

@@ -147,10 +147,58 @@ static_assert(std::has_unique_object_representations_v<TableLinesSource>, "no pa
 // The table lines a thread wrote last, with what they were written from.
 // One program's documents carry the same tables, and their some 250 lines
 // were most of writing a small equation.
+// The document's tables as they lie in it, the bytes the description is
+// made from: when they are the same as at the last description, so is the
+// description (with the same fonts' names and keyword form), and it is not
+// made again. Padding and a name's unused bytes count here where the
+// description leaves them out: a document that differs only there takes
+// the longer way.
+struct TableBytes {
+  STYLE_TABLE styles[kStyleTableCount];
+  HUnit sizes[kSizeTableCount];
+  HUnit spacings[kSpacingTableCount];
+  UInt8 gaps[kGapTableSize];
+  Str63 fonts[kFontTableCount];
+  GLYPH_PIECE left[kGlyphPieceCount], right[kGlyphPieceCount];
+  SInt32 glyphs[2][4];  // count, value, width and height of the two arrows
+
+  static void glyph_fields(const GLYPH& glyph, SInt32 (&to)[4]) {
+    to[0] = glyph.count;
+    to[1] = glyph.value;
+    to[2] = glyph.width;
+    to[3] = glyph.height;
+  }
+  bool same_as(const CEqn& doc) const {
+    SInt32 left_glyph[4], right_glyph[4];
+    glyph_fields(doc.m_left_arrow, left_glyph);
+    glyph_fields(doc.m_right_arrow, right_glyph);
+    return std::memcmp(styles, doc.m_style, sizeof styles) == 0 && std::memcmp(sizes, doc.m_size, sizeof sizes) == 0 &&
+           std::memcmp(spacings, doc.m_spacing, sizeof spacings) == 0 &&
+           std::memcmp(gaps, doc.m_gap, sizeof gaps) == 0 && std::memcmp(fonts, doc.m_font, sizeof fonts) == 0 &&
+           std::memcmp(left, doc.m_left_arrow_pieces, sizeof left) == 0 &&
+           std::memcmp(right, doc.m_right_arrow_pieces, sizeof right) == 0 &&
+           std::memcmp(glyphs[0], left_glyph, sizeof left_glyph) == 0 &&
+           std::memcmp(glyphs[1], right_glyph, sizeof right_glyph) == 0;
+  }
+  void take(const CEqn& doc) {
+    std::memcpy(styles, doc.m_style, sizeof styles);
+    std::memcpy(sizes, doc.m_size, sizeof sizes);
+    std::memcpy(spacings, doc.m_spacing, sizeof spacings);
+    std::memcpy(gaps, doc.m_gap, sizeof gaps);
+    std::memcpy(fonts, doc.m_font, sizeof fonts);
+    std::memcpy(left, doc.m_left_arrow_pieces, sizeof left);
+    std::memcpy(right, doc.m_right_arrow_pieces, sizeof right);
+    glyph_fields(doc.m_left_arrow, glyphs[0]);
+    glyph_fields(doc.m_right_arrow, glyphs[1]);
+  }
+};
+
 struct TableLinesMemo {
   bool known = false;
   TableLinesSource source;
   std::string lines;
+  // The bytes of the document whose description `source` is.
+  TableBytes bytes;
 };
 
 TableLinesMemo& table_lines_memo() {
@@ -309,10 +357,16 @@ int CKvfWriter::eq_save_setting(std::string& out, EQCOLOR_SAVEMODE mode) {
 
 void CKvfWriter::save_tables(std::string& out, bool short_keywords) {
   TableLinesMemo& memo = table_lines_memo();
+  if (memo.known && memo.source.short_keywords == (short_keywords ? 1u : 0u) &&
+      memo.source.names == font_names_generation() && memo.bytes.same_as(m_doc)) {
+    out += memo.lines;
+    return;
+  }
   TableLinesSource source;
   source.describe(m_doc, short_keywords);
   if (memo.known && memo.source == source) {
     out += memo.lines;
+    memo.bytes.take(m_doc);
     return;
   }
   const size_t begin = out.size();
@@ -324,6 +378,7 @@ void CKvfWriter::save_tables(std::string& out, bool short_keywords) {
     return;
   }
   memo.source = source;
+  memo.bytes.take(m_doc);
   memo.known = true;
 }
 

@@ -344,7 +344,15 @@ bool WriteAll(int fd, std::string_view bytes) {
 // errno) and stops the rest.
 class GatheredWrites {
  public:
-  explicit GatheredWrites(int fd) : m_fd(fd) {}
+  // The thread's spare block is taken, so that a batch's files are gathered
+  // in one block grown once, not in a new one grown step by step for each.
+  explicit GatheredWrites(int fd) : m_fd(fd) { m_pending.swap(Spare()); }
+  ~GatheredWrites() {
+    m_pending.clear();
+    if (m_pending.capacity() > Spare().capacity()) m_pending.swap(Spare());
+  }
+  GatheredWrites(const GatheredWrites&) = delete;
+  GatheredWrites& operator=(const GatheredWrites&) = delete;
   bool Take(std::string_view piece) {
     if (m_pending.size() + piece.size() > kBlock) {
       Flush();
@@ -362,6 +370,11 @@ class GatheredWrites {
 
  private:
   static constexpr size_t kBlock = 64 * 1024;
+  // Empty while a gathering holds it (one inside another gets a new block).
+  static std::string& Spare() {
+    static thread_local std::string spare;
+    return spare;
+  }
   bool Write(std::string_view bytes) {
     if (m_error == 0 && !WriteAll(m_fd, bytes)) m_error = errno != 0 ? errno : EIO;
     return m_error == 0;

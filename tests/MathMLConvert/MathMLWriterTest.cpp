@@ -135,14 +135,23 @@ TEST(MathMLWriter, PageIsXhtmlWithTheMathInMathML) {
   }
 }
 
+// Pages made one after another each name their own script (the head
+// before the stylesheet is kept from one page to the next).
 TEST(MathMLWriter, PageScriptIsASetting) {
-  std::string out;
+  const std::string pinned = "<script type=\"text/javascript\" src=\"" + kMlMathJaxScript.address + "\" integrity=\"" +
+                             kMlMathJaxScript.integrity + "\" crossorigin=\"anonymous\"></script>";
+  std::string before, out, after;
+  ASSERT_TRUE(ExportToMathML(EmptyEquation(), before, MathMLParams(2, 1), "", "", ""));
   ASSERT_TRUE(ExportToMathML(EmptyEquation(), out, MathMLParams(2, 1), "", "", "",
                              {"https://local.test/mj.js?a=1&b=\"2\"", ""}));
+  ASSERT_TRUE(ExportToMathML(EmptyEquation(), after, MathMLParams(2, 1), "", "", ""));
   EXPECT_NE(out.find("<script type=\"text/javascript\" src=\"https://local.test/mj.js?a=1&amp;b=&quot;2&quot;\">"
                      "</script>"),
             std::string::npos);
+  EXPECT_EQ(out.find(kMlMathJaxScript.address), std::string::npos);
   EXPECT_TRUE(WellFormed(out));
+  EXPECT_NE(before.find(pinned), std::string::npos);
+  EXPECT_EQ(after, before);
 }
 
 TEST(MathMLWriter, ReplaceAmpUnicodeUnescapesThePresentationPartOnly) {

@@ -358,6 +358,8 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
       {"two inputs of one name", {"png", "-o", out, good.string(), sameName.string(), good.string()}, 1,
        sameName.string() + ": not saved as " + png(good) + ": " + good.string() + " is exported to that name\n" +
            good.string() + ": not saved as " + png(good) + ": " + good.string() + " is exported to that name\n"},
+      {"two inputs of one name, the folder named with its slash", {"png", "-o", out + "/", good.string(), sameName.string()},
+       1, sameName.string() + ": not saved as " + png(good) + ": " + good.string() + " is exported to that name\n"},
       {"a pipe as the output", {"png", "-o", pipe.string(), good.string()}, 1,
        good.string() + ": not saved as " + pipe.string() +
            ": The document could not be saved: Operation not supported.\n"},

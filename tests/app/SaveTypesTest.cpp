@@ -11,6 +11,7 @@
 #include "exchange/TextExports.h"
 #include "export/eps/EpsWriter.h"
 #include "model/EqServices.h"
+#include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/folders/Folders.h"
 #include "preferences/CPref.h"
@@ -107,6 +108,47 @@ TEST_F(SaveTypes, TextsWithoutAWindowAreTheDocumentsOwn) {
   }
   options.mathMLIncludeKVF = keptMathML;
   options.texIncludeKVF = keptTeX;
+}
+
+// The creator comment of a MathML or LaTeX text ends with the date and time
+// of the export: month and day as they are, hour and minute in two digits.
+TEST_F(SaveTypes, TheCreatorCommentGivesTheExportsDateAndTime) {
+  static std::tm when;
+  const KvfEnvironment kept = kvf_environment();
+  KvfEnvironment fixed = kept;
+  fixed.local_time = [](std::tm& now) { now = when; };
+  kvf_set_environment(&fixed);
+  CPref& options = CPref::GetDefault();
+  const CPref keptOptions = options;
+  options.mathMLIncludeKVF = options.texIncludeKVF = 1;
+  options.mathMLIncludeCompactKVF = options.texIncludeCompactKVF = 0;
+  options.mathMLOptimizeForWord = 0;
+  const std::string text = ReadFile(eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf");
+  const struct {
+    int year, month, day, hour, minute;
+    const char* stamp;
+  } cases[] = {
+      {2026, 3, 9, 8, 5, "2026.3.9 08:05 "},
+      {1999, 12, 31, 23, 59, "1999.12.31 23:59 "},
+      {2001, 1, 1, 0, 0, "2001.1.1 00:00 "},
+      {2010, 10, 10, 10, 10, "2010.10.10 10:10 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stamp);
+    when = std::tm{};
+    when.tm_year = c.year - 1900;
+    when.tm_mon = c.month - 1;
+    when.tm_mday = c.day;
+    when.tm_hour = c.hour;
+    when.tm_min = c.minute;
+    for (const OSType type : {FourCC("MML "), FourCC("LTeX")}) {
+      std::string made;
+      ASSERT_EQ(MakeTextExportOfKVF(type, text, made), EngineText::kMade);
+      EXPECT_NE(made.find(std::string(" converter, ") + c.stamp), std::string::npos) << made.substr(0, 400);
+    }
+  }
+  options = keptOptions;
+  kvf_set_environment(&kept);
 }
 
 // Made from a KVF text, no text lays the equation out: the tree and its

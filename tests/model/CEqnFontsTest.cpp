@@ -2,6 +2,7 @@
 // style, OpenType full names, glyph metrics, the missing-fonts check and the
 // font index of KVF text.
 #include <cmath>
+#include <cstring>
 
 #include "foundation/HFontInfo.h"
 #include "tests/support/EqnTestSupport.h"
@@ -274,6 +275,39 @@ TEST_F(EqnFonts, OpenTypeFullNames) {
   EXPECT_EQ(Str(doc_->eq_get_font_name(bold)), "KVTest");
   EXPECT_EQ(bold->m_flags & EQFLAG_FACE_SUPPRESSED, 0u);
   EXPECT_EQ(doc_->eq_get_font_num(Own(Keep(Char('a')), "Nowhere Sans")), kInvalidFontFamily);
+}
+
+// A new document's tables are the defaults fixed against the fonts: the
+// last fixing is reused, so each document must still see a default or a
+// font list changed since the one before it.
+TEST_F(EqnFonts, NewDocumentsFollowTheDefaultsAndTheFontNames) {
+  const auto made = [] { return std::make_unique<CEqn>(CEqn::Layout::kNone); };
+  SetPascal(CEqnTables::m_DefaultEqDefineStyleTbl[EQSTYLE_USER1].name, "NoSuchFamily");
+  CEqnTables::m_DefaultEqDefineStyleTbl[EQSTYLE_USER1].face = 1;
+  const std::unique_ptr<CEqn> plain = made();
+  EXPECT_EQ(Str(plain->m_style[EQSTYLE_USER1].name), "NoSuchFamily");
+  EXPECT_EQ(plain->m_style[EQSTYLE_USER1].face, 1);
+
+  Str255 full;
+  SetPascal(full, "NoSuchFamily Bold");
+  otf_set_installed_full_names({otf_full_name(full)});
+  const std::unique_ptr<CEqn> renamed = made();
+  EXPECT_EQ(Str(renamed->m_style[EQSTYLE_USER1].name), "NoSuchFamily Bold");
+  EXPECT_EQ(renamed->m_style[EQSTYLE_USER1].face, 0);
+
+  SetPascal(CEqnTables::m_DefaultEqFontTbl[3], "KVVariableB");
+  SetPascal(CEqnTables::m_DefaultEqDefineStyleTbl[EQSTYLE_USER2].name, "NoSuchOther");
+  CEqnTables::m_DefaultEqDefineStyleTbl[EQSTYLE_USER2].face = 2;
+  const std::unique_ptr<CEqn> changed = made();
+  EXPECT_EQ(Str(changed->m_font[3]), "KVVariableF");
+  EXPECT_EQ(Str(changed->m_style[EQSTYLE_USER2].name), "NoSuchOther");
+  EXPECT_EQ(changed->m_style[EQSTYLE_USER2].face, 2);
+  EXPECT_EQ(Str(changed->m_style[EQSTYLE_USER1].name), "NoSuchFamily Bold");
+
+  // Nothing changed: the same tables again, byte for byte.
+  const std::unique_ptr<CEqn> again = made();
+  EXPECT_EQ(std::memcmp(again->m_font, changed->m_font, sizeof again->m_font), 0);
+  EXPECT_EQ(std::memcmp(again->m_style, changed->m_style, sizeof again->m_style), 0);
 }
 
 // ---- Missing fonts ----

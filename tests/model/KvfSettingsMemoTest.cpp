@@ -248,6 +248,12 @@ TEST_F(KvfSettingsMemo, EachDocumentWritesItsOwnTables) {
     EXPECT_EQ(base_text.find(c.line), std::string::npos);
     EXPECT_EQ(written(base), base_text);
   }
+  // Bytes that are written nowhere (past a name's length) change nothing.
+  CEqn stray;
+  stray.m_style[1].name[60] = 'x';
+  stray.m_font[2][50] = 'y';
+  EXPECT_EQ(written(stray), base_text);
+  EXPECT_EQ(written(base), base_text);
   Env().settings.useCompactKVF = 0;
   EXPECT_NE(written(base).find("\\STYLE(0,"), std::string::npos);
   Env().settings.useCompactKVF = 1;

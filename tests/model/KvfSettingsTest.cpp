@@ -335,6 +335,23 @@ TEST_F(KvfSettings, SpacingAndGapFollowTheVersion) {
   EXPECT_EQ(Tables().space_tbl[87], CEqnTables::m_FactoryEqDefineSpaceTbl[87]);
 }
 
+// A load starts from the default font table as it stands, cut and renamed
+// as a new document takes it, after the defaults changed as before.
+TEST_F(KvfSettings, ALoadStartsFromTheDefaultFontsAsTheyStand) {
+  CEqn doc;
+  const struct {
+    const char* given;
+    const char* taken;
+  } cases[] = {{"KVVariableC", "KVVariableF"}, {"Plain Sans", "Plain Sans"}, {"KVVariableC", "KVVariableF"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    SetPascal(CEqnTables::m_DefaultEqFontTbl[6], c.given);
+    LoadSettings(doc, "7, 3, 0", "\\NOUCVAR(0)");
+    EXPECT_EQ(Str(Tables().kvfont_tbl[6]), c.taken);
+    EXPECT_EQ(Str(CEqn().m_font[6]), c.taken);
+  }
+}
+
 TEST_F(KvfSettings, FontsSwitchesAndIndexes) {
   CEqn doc;
   LoadSettings(doc, "7, 3, 0",

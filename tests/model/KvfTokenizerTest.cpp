@@ -551,6 +551,26 @@ TEST(KvfTokenizer, TitleEscapingDropsControlsAndNeverSplitsAPair) {
 
 // Only the high bytes of a run that a reserved character follows are escaped,
 // every one of them; the rest of the text is copied as it stands.
+// A text without a backslash is all data, whatever its bytes; escapes are
+// taken out of the others.
+TEST(KvfTokenizer, UnescapingKeepsEveryDataByte) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"", ""},
+      {"Dezodavov Rire Edition Mac v9.77", "Dezodavov Rire Edition Mac v9.77"},
+      {"a,b (c) {d}", "a,b (c) {d}"},
+      {"\x82\xa0\x82\xa2 \xff", "\x82\xa0\x82\xa2 \xff"},
+      {std::string("nul\0in", 6), std::string("nul\0in", 6)},
+      {"My \\(eq\\)\\,1", "My (eq),1"},
+      {"ends\\", "ends\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(kvf_unescape(c.in), c.out);
+  }
+}
+
 TEST(KvfTokenizer, EscapingMarksWholeHighRunsBeforeReservedCharacters) {
   struct Case {
     std::string in, out;

@@ -133,6 +133,18 @@ TEST_F(Folders, AFileWrittenAsItsBytesAreMadeIsAllOrNothing) {
   std::string text;
   ASSERT_EQ(ReadWholeFile(file, 100, &text), noErr);
   EXPECT_EQ(text, "one two three");
+  // A maker may write another file as it makes its own: each gets its own
+  // bytes (the gathering of one is not the other's).
+  const fs::path inner = root / "inner";
+  const FileBytesMaker nested{[&inner](const FileBytesMaker::Taker& take) {
+    return take("outer ") && WriteFileAtomically(inner, "inner bytes") == noErr && take("end");
+  }};
+  ASSERT_EQ(WriteFileAtomically(file, nested), noErr);
+  ASSERT_EQ(ReadWholeFile(file, 100, &text), noErr);
+  EXPECT_EQ(text, "outer end");
+  ASSERT_EQ(ReadWholeFile(inner, 100, &text), noErr);
+  EXPECT_EQ(text, "inner bytes");
+  fs::remove(inner);
   // Pieces are gathered into blocks: small ones around one larger than a
   // block come out in their order.
   std::string expected;
