@@ -144,9 +144,6 @@ struct TableLinesSource {
 };
 static_assert(std::has_unique_object_representations_v<TableLinesSource>, "no padding: compared as bytes");
 
-// The table lines a thread wrote last, with what they were written from.
-// One program's documents carry the same tables, and their some 250 lines
-// were most of writing a small equation.
 // The document's tables as they lie in it, the bytes the description is
 // made from: when they are the same as at the last description, so is the
 // description (with the same fonts' names and keyword form), and it is not
@@ -193,6 +190,9 @@ struct TableBytes {
   }
 };
 
+// The table lines a thread wrote last, with what they were written from.
+// One program's documents carry the same tables, and their some 250 lines
+// were most of writing a small equation.
 struct TableLinesMemo {
   bool known = false;
   TableLinesSource source;
