@@ -1,7 +1,6 @@
 #include "exchange/TextExports.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -17,6 +16,7 @@
 #include "model/CEqn.h"
 #include "model/ColorTable.h"
 #include "model/kvf/KvfReader.h"
+#include "model/kvf/KvfTokenizer.h"
 #include "model/kvf/KvfWriter.h"
 #include "preferences/CPref.h"
 #include "texdialect/TexDialect.h"
@@ -43,29 +43,16 @@ std::string KvfText(CEqn& document, bool compact) {
   return text;
 }
 
-// A number as "%d" writes it, or "%02d" when padded.
-void AppendNumber(std::string& to, int number, bool padded = false) {
-  char digits[16];
-  if (padded && number >= 0 && number < 10) to += '0';
-  to.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
-
 // The local date and time as the creator comments give them ("%d.%d.%d
-// %02d:%02d "), put together by hand: every exported text makes one.
+// %02d:%02d "), with the settings' number writer: every exported text
+// makes one.
 std::string Stamp() {
   std::tm now{};
   kvf_local_time(now);
+  const auto two = [](int v) { return KvfPadded{v, 2, '0'}; };
   std::string text;
-  AppendNumber(text, now.tm_year + 1900);
-  text += '.';
-  AppendNumber(text, now.tm_mon + 1);
-  text += '.';
-  AppendNumber(text, now.tm_mday);
-  text += ' ';
-  AppendNumber(text, now.tm_hour, true);
-  text += ':';
-  AppendNumber(text, now.tm_min, true);
-  text += ' ';
+  kvf_cat(text, long(now.tm_year + 1900), '.', long(now.tm_mon + 1), '.', long(now.tm_mday), ' ', two(now.tm_hour),
+          ':', two(now.tm_min), ' ');
   return text;
 }
 
