@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/HString.h"
@@ -124,7 +125,10 @@ void CKvfReader::reset_load_tables() {
   KvfLoadTables& t = m_tables;
   // Padding too: the settings' memo compares the tables a load starts from
   // as bytes, and garbage between fields would make every text miss it.
-  std::memset(&t, 0, sizeof t);
+  // The tables are trivially copyable; only their defaults make them
+  // non-trivial to construct.
+  static_assert(std::is_trivially_copyable_v<KvfLoadTables>);
+  std::memset(static_cast<void*>(&t), 0, sizeof t);
   std::memcpy(t.style_tbl, CEqnTables::m_DefaultEqDefineStyleTbl, sizeof t.style_tbl);
   std::copy(std::begin(CEqnTables::m_DefaultEqDefineSizeTbl), std::end(CEqnTables::m_DefaultEqDefineSizeTbl),
             t.size_tbl);
