@@ -23,6 +23,7 @@
 // formulas (the fixtures' bare LaTeX, one a line), when node and KaTeX are there.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -312,6 +313,9 @@ void ProgramBatch(benchmark::State& state, bool ownFolders, const std::vector<st
       commands[p].insert(commands[p].end(), {Program(), "--export", "mathml", "-o", folder.string()});
     }
     for (std::size_t i = 0; i < copies.size(); ++i) commands[i % processes].push_back(copies[i]);
+    // The batch's own sync would otherwise wait for the removal of the run
+    // before's files (and whatever else is on the disk's way out).
+    sync();
     const auto start = std::chrono::steady_clock::now();
     std::vector<pid_t> pids;
     for (std::vector<std::string>& command : commands) pids.push_back(dztest::StartQuietly(command, true));
