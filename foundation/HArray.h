@@ -352,14 +352,19 @@ class HArray {
   // the elements copied and only the slots after them cleared.
   bool CreateFilled(UInt32 slots, const T* src, UInt32 n) {
     Destroy();
-    const UInt32 capacity = SlotsAbove(slots);
+    MakeFilledBlock(SlotsAbove(slots), src, n);
+    return true;
+  }
+
+  // A new block of capacity slots for an array that has none, holding the n
+  // elements of src.
+  void MakeFilledBlock(UInt32 capacity, const T* src, UInt32 n) {
     m_data = new_handle(BlockSize(capacity));
     const size_t bytes = size_t(n) * kElementSize;
     if (n > 0) std::memcpy(*m_data, src, bytes);
     std::memset(*m_data + bytes, 0, size_t(capacity) * kElementSize - bytes);
     m_capacity = capacity;
     m_count = n;
-    return true;
   }
 
   UInt32 m_capacity = 0;

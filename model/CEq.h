@@ -25,6 +25,21 @@ inline constexpr SInt32 kMaxSignCount = 255;
 class CEqArray : public HArray<CEq*> {
  public:
   SInt8 Compare(CEq* const* a, CEq* const* b) const override;
+  // The n nodes at nodes as the first elements of an array that never had a
+  // block, which is then as Append leaves it (the same capacity and grow
+  // step), made in fewer steps: a reading lists every parent's children
+  // so. False, nothing done, for an array that has a block.
+  bool AppendFirst(CEq* const* nodes, UInt32 n) {
+    if (m_data != nullptr || n == 0) return false;
+    const UInt32 wanted = SlotsAbove(n);
+    // What Destroy leaves in an array without a block, which Append's first
+    // block starts from.
+    m_grow_step = kDefaultGrowStep;
+    m_sorted = 0;
+    m_lock_count = 0;
+    MakeFilledBlock(SlotsAbove(wanted), nodes, n);
+    return true;
+  }
 };
 
 // The accent lists of a character run: the head of each position's list

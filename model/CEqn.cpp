@@ -281,7 +281,7 @@ void CEqn::eq_set_array(CEq* node, CEq* const* children, UInt32 count) {
   // A node a reader has just made lists nothing yet, and has no marks: the
   // calls that would clear them are skipped.
   if (node->m_array.GetCount() != 0) node->m_array.Delete(0, node->m_array.GetCount());
-  if (count != 0) node->m_array.Append(children, count);
+  if (count != 0 && !node->m_array.AppendFirst(children, count)) node->m_array.Append(children, count);
   // Most rows hold no mark: they are listed only when one is there.
   const auto is_mark = [](const CEq* n) { return n->m_type == EQTYPE_TAB || n->m_type == EQTYPE_ALIGN; };
   if (std::none_of(children, children + count, is_mark)) {

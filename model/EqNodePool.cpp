@@ -91,15 +91,18 @@ size_t EqNodePool::Take(size_t n, FreeSlot*& list) {
       }
       continue;
     }
+    // The word's bits and the count in registers while its slots are linked.
     char* const word_start = block.start + m_first_free_word * 64 * m_slot_bytes;
-    for (uint64_t& bits = *word; bits != 0 && taken < n;) {
+    uint64_t bits = *word;
+    const size_t before = taken;
+    for (; bits != 0 && taken < n; ++taken) {
       auto* slot = reinterpret_cast<FreeSlot*>(word_start + size_t(__builtin_ctzll(bits)) * m_slot_bytes);
       bits &= bits - 1;
       *tail = slot;
       tail = &slot->next;
-      --block.free_count;
-      ++taken;
     }
+    *word = bits;
+    block.free_count -= taken - before;
   }
   *tail = nullptr;
   list = head;

@@ -180,9 +180,8 @@ CEq* eq_create_node(EQTEMP kind, bool vline) {
   if (temp == nullptr) return nullptr;
   temp->m_type = EQTYPE_TEMPLATE;
   temp->m_subtype = kind;
-  temp->m_color = 0;
-  temp->ClearParam();
-  temp->SetTemplateOption(0);
+  // A new node's colour and parameters are 0 already, the template's option
+  // among them.
   if (kind == EQTEMP_MATRIX) {
     try {
       temp->GetMatrixInfo();

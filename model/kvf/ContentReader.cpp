@@ -53,14 +53,14 @@ class Chain {
   // Appends a node or a chain at the end.
   void add(CEq* list) {
     if (list == nullptr) return;
-    if (m_head == nullptr) {
-      m_head = list;
-    } else {
-      CEq* tail = last();
-      tail->m_next = list;
-      list->m_prev = tail;
-    }
+    link(list);
     m_last = list;
+  }
+  // Appends a chain whose last node the caller knows (a single node is its
+  // own): the chain is not walked again to find the end.
+  void add(CEq* list, CEq* list_last) {
+    link(list);
+    m_last = list_last;
   }
   CEq* last() {
     if (m_last == nullptr) m_last = m_head;
@@ -79,6 +79,16 @@ class Chain {
   }
 
  private:
+  void link(CEq* list) {
+    if (m_head == nullptr) {
+      m_head = list;
+    } else {
+      CEq* tail = last();
+      tail->m_next = list;
+      list->m_prev = tail;
+    }
+  }
+
   CEq* m_head = nullptr;
   CEq* m_last = nullptr;
 };
@@ -94,13 +104,16 @@ class Children {
   Children(const Children&) = delete;
   Children& operator=(const Children&) = delete;
   bool empty() const { return m_nodes.get() == nullptr; }
-  // Appends a node or a chain at the end.
+  // Appends a node or a chain at the end, walking it once.
   void add(CEq* list) {
-    m_nodes.add(list);
-    for (CEq* n = list; n != nullptr; n = n->m_next) {
+    if (list == nullptr) return;
+    CEq* n = list;
+    for (;; n = n->m_next) {
       n->m_parent = m_parent;
       m_stack.push_back(n);
+      if (n->m_next == nullptr) break;
     }
+    m_nodes.add(list, n);
   }
   // Makes the children the parent's own, listed in its array.
   void hand_over() {
@@ -588,9 +601,14 @@ CEq* load_run(CKvfReader& r, EQSIZE size) {
   const auto character = [&r](EQCHAR kind, UInt16 code) {
     return r.charge(eq_create_node_char(kind, code, EQSTYLE_MATH));
   };
+  // Most runs carry no list: their characters take the size alone.
+  const bool listed = a.flags != 0 || a.nudge_x != 0 || a.nudge_y != 0;
   const auto add = [&](CEq* n, SInt32 byte, long function) {
-    run.add(n);
-    apply_run(n, a, size, type);
+    run.add(n, n);
+    if (listed)
+      apply_run(n, a, size, type);
+    else
+      n->m_size = size;
     if (type == RunType::kBytes && !(a.flags & EQFLAG_STYLE)) {
       n->m_size = z;
       // A font of its own keeps the plain style apply_run gave it.

@@ -688,21 +688,6 @@ void KvfCursor::caution(std::string_view reason) {
   CautionAlertToUser(kMessageStrings, kNotAllReadMessage, reason, kCautionAlert);
 }
 
-KvfNarrow::KvfNarrow(KvfCursor& cursor, long start, long size)
-    : m_cursor(cursor), m_in(cursor.m_in), m_pos(cursor.m_pos), m_len(cursor.m_len) {
-  if (start < 0 || start > m_len) start = m_len;
-  if (size < 0 || size > m_len - start) size = m_len - start;
-  cursor.m_in = m_in + start;
-  cursor.m_len = size;
-  cursor.m_pos = 0;
-}
-
-KvfNarrow::~KvfNarrow() {
-  m_cursor.m_in = m_in;
-  m_cursor.m_pos = m_pos;
-  m_cursor.m_len = m_len;
-}
-
 // The decimal m / 10^k that reads back to the float (both exact in a float,
 // one rounding: as from_chars reads it) lies within half a float step of it,
 // far nearer than half a step of six digits: it is the float rounded to six

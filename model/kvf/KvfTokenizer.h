@@ -476,11 +476,23 @@ class KvfCursor {
   std::vector<OpenBrace> m_open_braces;
 };
 
-// Narrows a cursor to a sub-range of its text for its lifetime.
+// Narrows a cursor to a sub-range of its text for its lifetime. Inline:
+// every group a reader opens narrows.
 class KvfNarrow {
  public:
-  KvfNarrow(KvfCursor& cursor, long start, long size);
-  ~KvfNarrow();
+  KvfNarrow(KvfCursor& cursor, long start, long size)
+      : m_cursor(cursor), m_in(cursor.m_in), m_pos(cursor.m_pos), m_len(cursor.m_len) {
+    if (start < 0 || start > m_len) start = m_len;
+    if (size < 0 || size > m_len - start) size = m_len - start;
+    cursor.m_in = m_in + start;
+    cursor.m_len = size;
+    cursor.m_pos = 0;
+  }
+  ~KvfNarrow() {
+    m_cursor.m_in = m_in;
+    m_cursor.m_pos = m_pos;
+    m_cursor.m_len = m_len;
+  }
   KvfNarrow(const KvfNarrow&) = delete;
   KvfNarrow& operator=(const KvfNarrow&) = delete;
 

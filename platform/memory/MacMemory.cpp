@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/base/Sanitizers.h"
 
@@ -17,7 +18,8 @@ namespace {
 struct HandleRecord {
   char* bytes;
   Size size;
-  int lockCount;
+  SInt16 lockCount;
+  bool small;  // made of a small record (SmallRecords), which a disposal keeps
   UInt32 magic;
   Size room;  // the size the block can take without moving
 };
@@ -32,6 +34,51 @@ constexpr bool kBlockBesideRecord = !DZ_UNDER_ADDRESS_SANITIZER;
 
 char* BesideRecord(HandleRecord* rec) { return reinterpret_cast<char*>(rec + 1); }
 bool IsBesideRecord(HandleRecord* rec) { return rec->bytes == BesideRecord(rec); }
+
+// A thread keeps the records of the small blocks it disposed of (a block
+// beside its record, all of one size, so any of them takes any small block)
+// and makes the next small blocks of them instead of asking the general heap:
+// a tree read makes one for each parent's child list, and the tree of the
+// document read before gives them back. The general heap keeps only a few of
+// a size at hand and pays several times as much for the rest. At most a few
+// megabytes are kept; the rest go back to the heap, and all of them when the
+// thread ends.
+constexpr size_t kSmallRecordBytes = 128;
+constexpr size_t kMostSmallRecordsKept = 16384;
+
+class SmallRecords {
+ public:
+  constexpr SmallRecords() = default;
+  ~SmallRecords() {
+    while (m_first != nullptr) std::free(std::exchange(m_first, m_first->next));
+    m_closed = true;  // records disposed of after the thread's end go to the heap
+  }
+  SmallRecords(const SmallRecords&) = delete;
+  SmallRecords& operator=(const SmallRecords&) = delete;
+
+  // A kept record, or a new one; null when there is no memory.
+  void* Take() {
+    if (m_first == nullptr) return std::malloc(kSmallRecordBytes);
+    --m_count;
+    return std::exchange(m_first, m_first->next);
+  }
+  // False when the record is not kept (the caller frees it).
+  bool Keep(void* record) {
+    if (m_closed || m_count >= kMostSmallRecordsKept) return false;
+    m_first = new (record) FreeRecord{m_first};
+    ++m_count;
+    return true;
+  }
+
+ private:
+  struct FreeRecord {
+    FreeRecord* next;
+  };
+  FreeRecord* m_first = nullptr;
+  size_t m_count = 0;
+  bool m_closed = false;
+};
+thread_local SmallRecords t_small_records;
 
 // The bytes the block can hold where it is, the trailing byte included.
 size_t UsableBytes(HandleRecord* rec) {
@@ -97,8 +144,15 @@ Handle MakeHandle(Size size, bool clear) {
   if (!SizeOk(size)) return nullptr;
   HandleRecord* rec = nullptr;
   char* bytes = nullptr;
+  bool small = false;
   if constexpr (kBlockBesideRecord) {
-    rec = reinterpret_cast<HandleRecord*>(AllocateBytes(Size(sizeof(HandleRecord)) + size, clear));
+    small = sizeof(HandleRecord) + size_t(size) + 1 <= kSmallRecordBytes;
+    if (small) {
+      rec = static_cast<HandleRecord*>(t_small_records.Take());
+      if (rec != nullptr && clear) std::memset(BesideRecord(rec), 0, size_t(size) + 1);
+    } else {
+      rec = reinterpret_cast<HandleRecord*>(AllocateBytes(Size(sizeof(HandleRecord)) + size, clear));
+    }
     if (rec != nullptr) bytes = BesideRecord(rec);
   } else {
     rec = static_cast<HandleRecord*>(std::malloc(sizeof(HandleRecord)));
@@ -109,7 +163,7 @@ Handle MakeHandle(Size size, bool clear) {
     gMemError = memFullErr;
     return nullptr;
   }
-  *rec = HandleRecord{bytes, size, 0, kLiveHandle, size};
+  new (rec) HandleRecord{bytes, size, 0, small, kLiveHandle, size};
   ++gLiveBlocks;
   gMemError = noErr;
   return &rec->bytes;
@@ -152,7 +206,7 @@ void DisposeHandle(Handle h) {
   }
   FreeBytes(rec);
   rec->magic = 0;
-  std::free(rec);
+  if (!(rec->small && t_small_records.Keep(rec))) std::free(rec);
   --gLiveBlocks;
   gMemError = noErr;
 }

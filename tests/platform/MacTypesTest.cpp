@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/base/MacTypes.h"
 #include "platform/memory/MacMemory.h"
@@ -109,6 +111,31 @@ TEST(MacMemory, NewBlocksResizeKeepingTheirBytes) {
   EXPECT_EQ(std::string(*copy, 3), "abc");
   DisposeHandle(copy);
   DisposeHandle(h);
+  EXPECT_EQ(MemLiveBlockCount(), live);
+}
+
+// Small blocks are made of the records a thread kept from those it disposed
+// of: a block made cleared reads as zeros whatever the record held, and a
+// block disposed of on another thread (which keeps it until it ends) is no
+// longer counted.
+TEST(MacMemory, SmallBlocksMadeAgainStartNew) {
+  const long live = MemLiveBlockCount();
+  for (int round = 0; round < 3; ++round) {
+    Handle used = NewHandle(40);
+    ASSERT_NE(used, nullptr);
+    std::memset(*used, 0x5A, 40);
+    DisposeHandle(used);
+    Handle h = NewHandleClear(40);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetHandleSize(h), 40);
+    EXPECT_EQ(std::string(*h, 40), std::string(40, '\0'));
+    SetHandleSize(h, 400);
+    ASSERT_EQ(MemError(), noErr);
+    EXPECT_EQ(std::string(*h, 40), std::string(40, '\0'));
+    DisposeHandle(h);
+  }
+  Handle elsewhere = NewHandleClear(8);
+  std::thread([elsewhere] { DisposeHandle(elsewhere); }).join();
   EXPECT_EQ(MemLiveBlockCount(), live);
 }
 
