@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/MappedPages.h"
+
 namespace mlnodes {
 
 namespace detail {
@@ -153,21 +155,11 @@ constexpr std::size_t kArenaBytes = std::size_t(1) << 30;
 // What an arena keeps of its memory between conversions: above it, the
 // pages a large conversion wrote go back to the system.
 constexpr std::size_t kArenaKeptBytes = std::size_t(64) << 20;
-// Aligned on huge pages and advised to be backed by them: the pages of a
-// large tree take far fewer address translations.
+// The arena's alignment: a huge page's.
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 char* ReserveArena() {
-  void* raw = mmap(nullptr, kArenaBytes + kHugePage, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  munmap(reinterpret_cast<void*>(aligned + kArenaBytes), start + kHugePage - aligned);
-  char* base = reinterpret_cast<char*>(aligned);
-  madvise(base, kArenaBytes, MADV_HUGEPAGE);  // only advice
-  return base;
+  return static_cast<char*>(MapAlignedPages(kArenaBytes, kHugePage, /*reserveOnly=*/true));
 }
 
 // Gives the thread's range back when the thread ends, unless a slot of it
@@ -177,7 +169,11 @@ struct ArenaRange {
   ~ArenaRange() {
     if (held && t_arena.base != nullptr && t_arena.live == 0) munmap(t_arena.base, t_arena.reserved);
     t_arena = {};
+    t_arenaEnded = true;
   }
+  // Set once the range is gone: a conversion in the thread's last moments
+  // takes its nodes from the lists.
+  static inline thread_local bool t_arenaEnded = false;
 };
 thread_local ArenaRange t_arenaRange;
 
@@ -189,6 +185,7 @@ ConversionArena::ConversionArena() : m_bOpened(false) {
   detail::Arena& arena = detail::t_arena;
   if (arena.next != nullptr) return;  // an outer scope's arena
   if (arena.base == nullptr) {
+    if (detail::ArenaRange::t_arenaEnded) return;
     char* base = detail::ReserveArena();
     if (base == nullptr) return;
     arena.base = base;
