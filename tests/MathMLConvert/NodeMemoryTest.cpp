@@ -2,7 +2,8 @@
 // freed slots used again before any new block, objects too large for the
 // lists from the heap, and slots and blocks' rests that pass between threads;
 // a conversion's arena: slots in the order they are made, taken back whole,
-// and never while one is in use; every export frees its nodes in it.
+// and never while one is in use; every export and import frees its nodes
+// in it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "MathMLConvert/core/MlNodeMemory.h"
 #include "tests/MathMLConvert/ExportFormats.h"
+#include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EquationFixtures.h"
 
 namespace {
@@ -188,6 +190,36 @@ TEST(NodeMemory, EveryExportFreesItsNodesInItsArena) {
       EXPECT_EQ(mlnodes::ArenaBytesCut() > 0, !DZ_UNDER_ADDRESS_SANITIZER) << entry.file << " " << format.name;
       EXPECT_EQ(mlnodes::ArenaSlotsInUse(), 0u) << entry.file << " " << format.name;
     }
+  }
+}
+
+// The same for each import, of a text that makes a template, a script and
+// a fence.
+TEST(NodeMemory, EveryImportFreesItsNodesInItsArena) {
+  const st_import_param params = latextest::MacParams();
+  const struct {
+    const char* name;
+    bool (*import)(const std::string& text, std::string& out, const st_import_param& params);
+    const char* text;
+  } kImports[] = {
+      {"MathML", [](const std::string& t, std::string& o, const st_import_param& p) { return ImportFromMathML(t, o, p); },
+       "<math><mfrac><msup><mi>x</mi><mn>2</mn></msup><mrow><mo>(</mo><mi>y</mi><mo>)</mo></mrow></mfrac></math>"},
+      {"LaTeX",
+       [](const std::string& t, std::string& o, const st_import_param& p) {
+         bool more = false;
+         std::string rest;
+         return ImportFromLatex(t, o, p, more, rest);
+       },
+       "$\\frac{x^2}{\\left(y\\right)}$"},
+      {"AsciiMath", ImportFromAsciiMath, "(x^2)/((y))"},
+      {"speech", ImportFromMathSpeech, "x squared over y"},
+  };
+  for (const auto& import : kImports) {
+    const mlnodes::ConversionArena arena;
+    std::string kvf;
+    ASSERT_TRUE(import.import(import.text, kvf, params)) << import.name;
+    EXPECT_EQ(mlnodes::ArenaBytesCut() > 0, !DZ_UNDER_ADDRESS_SANITIZER) << import.name;
+    EXPECT_EQ(mlnodes::ArenaSlotsInUse(), 0u) << import.name;
   }
 }
 
