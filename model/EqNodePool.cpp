@@ -7,6 +7,8 @@
 #include <iterator>
 #include <new>
 
+#include "platform/base/MappedPages.h"
+
 namespace {
 
 constexpr size_t kAlign = alignof(std::max_align_t);
@@ -15,25 +17,11 @@ constexpr size_t kPage = 4096;
 size_t round_up(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 // A block of whole pages; a huge one aligned on its own size (so that it can
-// be one huge page) and advised to be backed by huge pages. Null when the
-// system has no memory for it.
+// be one huge page). Null when the system has no memory for it.
 void* map_block(size_t bytes, bool huge) {
-  if (!huge) {
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
-  }
-  // Map twice the size and keep the aligned half: mmap aligns to pages only.
-  void* raw = mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t aligned = round_up(start, bytes);
-  if (aligned > start) munmap(raw, aligned - start);
-  const uintptr_t end = start + 2 * bytes;
-  if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
-  void* block = reinterpret_cast<void*>(aligned);
-  // Only advice: without transparent huge pages the block stays in 4 KB pages.
-  madvise(block, bytes, MADV_HUGEPAGE);
-  return block;
+  if (huge) return MapAlignedPages(bytes, bytes);
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return block == MAP_FAILED ? nullptr : block;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlDepth.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlNodeMemory.h"
 #include "MathMLConvert/core/MlUtf8.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
 #include "MathMLConvert/asciimath/MlAsciiMath.h"
@@ -44,6 +45,14 @@ bool Finish(CMlReport report, bool converted) {
 
 // One conversion, reporting into the report given.
 using Conversion = std::function<bool(CMlReport&)>;
+
+// Runs a conversion with its nodes in an arena of the thread that runs it
+// (MlNodeMemory.h): the tree lies in the order it was read, which is the
+// order it is written and freed in.
+bool RunInArena(const Conversion& conversion, CMlReport& report) {
+  const mlnodes::ConversionArena arena;
+  return conversion(report);
+}
 
 // The reader and the writers recurse once or more for every level of a
 // document. A text that nests no deeper than this converts on the calling
@@ -123,7 +132,7 @@ class DeepStackWorker {
       Job& job = worker.m_job;
       lock.unlock();
       try {
-        job.result = (*job.conversion)(*job.report);
+        job.result = RunInArena(*job.conversion, *job.report);
       } catch (...) {
         job.failure = std::current_exception();
       }
@@ -147,7 +156,7 @@ bool Convert(const Conversion& conversion) {
   {
     CMlReport report;
     const MlShallowStack shallow(kShallowNesting);
-    const bool converted = conversion(report);
+    const bool converted = RunInArena(conversion, report);
     if (!shallow.DeepStackWanted()) return Finish(std::move(report), converted);
   }
   DeepStackWorker* worker = DeepStackWorker::OfThisThread();
@@ -249,6 +258,7 @@ namespace {
 // so that a failure always says why.
 template <class Reader, class Read, class... Arguments>
 bool ImportWith(const char* entry, int noReasonError, std::string& out, Read read, const Arguments&... arguments) {
+  const mlnodes::ConversionArena arena;  // outlives the reader and its tree
   std::optional<Reader> reader;
   CMlReport report;
   bool converted = false;

@@ -1,10 +1,14 @@
 #include "MathMLConvert/core/MlNodeMemory.h"
 
+#include <sys/mman.h>
+
 #include <iterator>
 #include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/base/MappedPages.h"
 
 namespace mlnodes {
 
@@ -141,7 +145,73 @@ void FreeElsewhere(void* slot, std::size_t bytes) noexcept {
   reserve.slots.Push(slot, ClassOf(bytes));
 }
 
+// ---- Arenas
+
+namespace {
+
+// The address space of a thread's arena: only what a conversion writes
+// takes memory, and a text within the reader's budget writes far less.
+constexpr std::size_t kArenaBytes = std::size_t(1) << 30;
+// What an arena keeps of its memory between conversions: above it, the
+// pages a large conversion wrote go back to the system.
+constexpr std::size_t kArenaKeptBytes = std::size_t(64) << 20;
+// The arena's alignment: a huge page's.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+char* ReserveArena() {
+  return static_cast<char*>(MapAlignedPages(kArenaBytes, kHugePage, /*reserveOnly=*/true));
+}
+
+// Gives the thread's range back when the thread ends, unless a slot of it
+// may still be in use.
+struct ArenaRange {
+  bool held = false;
+  ~ArenaRange() {
+    if (held && t_arena.base != nullptr && t_arena.live == 0) munmap(t_arena.base, t_arena.reserved);
+    t_arena = {};
+    t_arenaEnded = true;
+  }
+  // Set once the range is gone: a conversion in the thread's last moments
+  // takes its nodes from the lists.
+  static inline thread_local bool t_arenaEnded = false;
+};
+thread_local ArenaRange t_arenaRange;
+
+}  // namespace
+
 }  // namespace detail
+
+ConversionArena::ConversionArena() : m_bOpened(false) {
+  detail::Arena& arena = detail::t_arena;
+  if (arena.next != nullptr) return;  // an outer scope's arena
+  if (arena.base == nullptr) {
+    if (detail::ArenaRange::t_arenaEnded) return;
+    char* base = detail::ReserveArena();
+    if (base == nullptr) return;
+    arena.base = base;
+    arena.reserved = detail::kArenaBytes;
+    detail::t_arenaRange.held = true;
+  }
+  arena.next = arena.base;
+  arena.end = arena.base + arena.reserved;
+  arena.live = 0;
+  m_bOpened = true;
+}
+
+ConversionArena::~ConversionArena() {
+  if (!m_bOpened) return;
+  detail::Arena& arena = detail::t_arena;
+  const auto cut = static_cast<std::size_t>(arena.next - arena.base);
+  arena.next = arena.end = nullptr;
+  if (arena.live != 0) {
+    // Left to its slots: the next scope reserves another range.
+    arena.base = nullptr;
+    arena.reserved = 0;
+    return;
+  }
+  if (cut > detail::kArenaKeptBytes)
+    madvise(arena.base + detail::kArenaKeptBytes, cut - detail::kArenaKeptBytes, MADV_DONTNEED);
+}
 
 std::size_t BlockCount() {
   detail::Reserve& reserve = detail::TheReserve();

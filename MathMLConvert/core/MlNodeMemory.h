@@ -14,9 +14,17 @@
 // A slot taken from or given back to the thread's lists is a few
 // instructions in the caller, the size class known where it is compiled:
 // a call for each node made and freed cost more than the lists' work.
+//
+// A conversion takes its nodes from an arena instead (ConversionArena):
+// cut one after the other in the order they are made, which is the order
+// the writers and the freeing visit them, so that a pass over a large tree
+// reads memory forward, where the processor fetches ahead. From the lists,
+// a tree lay in the order the tree before it was freed, and every node of
+// a pass waited on memory once a tree outgrew the caches.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "platform/base/Sanitizers.h"
@@ -46,6 +54,21 @@ inline constinit thread_local FreeLists t_freeLists{};
 
 constexpr std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kSlotStep; }
 
+// The thread's arena: a range of address space kept for the thread, cut
+// from its start while a ConversionArena is open. Plain data, like the lists.
+struct Arena {
+  char* base;            // null until the thread's first arena
+  std::size_t reserved;  // the range's bytes
+  char* next;            // the next byte to cut; null while no arena is open
+  char* end;             // null while no arena is open
+  std::size_t live;      // slots cut and not yet freed
+};
+inline constinit thread_local Arena t_arena{};
+
+inline bool InArena(const void* slot) {
+  return reinterpret_cast<std::uintptr_t>(slot) - reinterpret_cast<std::uintptr_t>(t_arena.base) < t_arena.reserved;
+}
+
 // What the thread's lists cannot serve: a large object, an empty list, a
 // thread whose lists are not open.
 void* AllocateElsewhere(std::size_t bytes);
@@ -56,6 +79,14 @@ void FreeElsewhere(void* slot, std::size_t bytes) noexcept;
 // A slot of at least bytes (16-byte aligned); throws std::bad_alloc when no
 // memory can be had.
 inline void* Allocate(std::size_t bytes) {
+  detail::Arena& arena = detail::t_arena;
+  const std::size_t cut = (bytes + detail::kSlotStep - 1) & ~(detail::kSlotStep - 1);
+  if (cut != 0 && std::size_t(arena.end - arena.next) >= cut) {
+    void* slot = arena.next;
+    arena.next += cut;
+    ++arena.live;
+    return slot;
+  }
   if (bytes <= kLargestSlot) {
     detail::FreeSlot*& list = detail::t_freeLists.free[detail::ClassOf(bytes)];
     if (detail::FreeSlot* slot = list) {
@@ -73,6 +104,11 @@ inline void* Allocate(std::size_t bytes) {
 // Gives back what Allocate(bytes) returned; null is ignored.
 inline void Free(void* slot, std::size_t bytes) noexcept {
   if (slot == nullptr) return;
+  // An arena's slot comes back with the whole arena.
+  if (detail::InArena(slot)) {
+    --detail::t_arena.live;
+    return;
+  }
   if (bytes <= kLargestSlot && detail::t_freeLists.open) {
     detail::FreeSlot*& list = detail::t_freeLists.free[detail::ClassOf(bytes)];
     list = new (slot) detail::FreeSlot{list};
@@ -107,5 +143,31 @@ struct NodeAllocator {
 
 // Blocks cut so far, by every thread.
 std::size_t BlockCount();
+
+// While one lives on a thread, the nodes the thread makes (Allocate, of any
+// size) are cut from the thread's arena one after the other; freeing one
+// gives nothing back until the outermost scope ends and takes the arena
+// back whole, to be cut again by the next. Every node made in the scope is
+// to be freed within it, on the same thread: a slot still in use then (or
+// freed on another thread) leaves the arena to its slots for good, and the
+// thread starts a new one. Without address space for an arena, or once the
+// arena is full, nodes come from the lists.
+class ConversionArena {
+ public:
+  ConversionArena();
+  ~ConversionArena();
+  ConversionArena(const ConversionArena&) = delete;
+  ConversionArena& operator=(const ConversionArena&) = delete;
+
+ private:
+  bool m_bOpened;  // the outermost scope, which opened the arena
+};
+
+// The bytes the thread's open arena has cut; 0 with none open.
+inline std::size_t ArenaBytesCut() {
+  return detail::t_arena.next == nullptr ? 0 : std::size_t(detail::t_arena.next - detail::t_arena.base);
+}
+// The slots of the thread's open arena not yet freed; 0 with none open.
+inline std::size_t ArenaSlotsInUse() { return detail::t_arena.next == nullptr ? 0 : detail::t_arena.live; }
 
 }  // namespace mlnodes

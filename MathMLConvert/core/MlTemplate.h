@@ -22,6 +22,13 @@ using MlChildList = std::vector<std::unique_ptr<CMlBase>, mlnodes::NodeAllocator
 class CMlTemplate : public CMlBase {
  public:
   CMlTemplate() = default;
+  // The children go last first: a tree is freed right after the pass that
+  // wrote it out from its first node to its last, so its last nodes are the
+  // ones still in the caches, and the first ones, freed last, are in the
+  // caches for the next conversion's nodes (an arena cuts them there again).
+  ~CMlTemplate() override {
+    while (!m_vChildren.empty()) m_vChildren.pop_back();
+  }
 
   // Appends the child and takes it over; the node, for the caller to fill.
   template <class Node>

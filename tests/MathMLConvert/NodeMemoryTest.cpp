@@ -1,6 +1,9 @@
 // The conversion nodes' memory: slots whole and apart in every size class,
 // freed slots used again before any new block, objects too large for the
-// lists from the heap, and slots and blocks' rests that pass between threads.
+// lists from the heap, and slots and blocks' rests that pass between threads;
+// a conversion's arena: slots in the order they are made, taken back whole,
+// and never while one is in use; every export and import frees its nodes
+// in it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +13,9 @@
 #include <vector>
 
 #include "MathMLConvert/core/MlNodeMemory.h"
+#include "tests/MathMLConvert/ExportFormats.h"
+#include "tests/MathMLConvert/LatexImport.h"
+#include "tests/support/EquationFixtures.h"
 
 namespace {
 
@@ -98,6 +104,123 @@ TEST(NodeMemory, AnEndedThreadsShortRestServesOnlySlotsThatFit) {
     }
   }).join();
   for (const auto& [slot, bytes] : kept) mlnodes::Free(slot, bytes);
+}
+
+// Slots of any size lie one after the other in the order they are made,
+// whole and aligned; freeing one gives nothing back until the scope ends,
+// and the next scope cuts the same memory again.
+TEST(NodeMemory, AnArenaCutsSlotsInOrderAndIsTakenBackWhole) {
+  constexpr std::size_t kSizes[] = {216, 248, 24, 1, 16, 1000, 4096, 176};
+  std::vector<unsigned char*> first;
+  {
+    const mlnodes::ConversionArena arena;
+    unsigned char* expected = nullptr;
+    for (const std::size_t bytes : kSizes) {
+      auto* slot = static_cast<unsigned char*>(mlnodes::Allocate(bytes));
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(slot) % 16, 0u) << bytes;
+      if (expected) EXPECT_EQ(slot, expected) << bytes;
+      expected = slot + (bytes + 15) / 16 * 16;
+      std::memset(slot, 0xEF, bytes);
+      first.push_back(slot);
+    }
+    EXPECT_EQ(mlnodes::ArenaBytesCut(), std::size_t(expected - first.front()));
+    mlnodes::Free(first[1], kSizes[1]);
+    EXPECT_EQ(mlnodes::Allocate(kSizes[1]), expected) << "a slot freed in the scope is not cut again";
+    mlnodes::Free(expected, kSizes[1]);
+    for (std::size_t i = 0; i < first.size(); ++i)
+      if (i != 1) mlnodes::Free(first[i], kSizes[i]);
+  }
+  EXPECT_EQ(mlnodes::ArenaBytesCut(), 0u);
+  const mlnodes::ConversionArena again;
+  void* slot = mlnodes::Allocate(64);
+  EXPECT_EQ(slot, first.front());
+  mlnodes::Free(slot, 64);
+}
+
+// A scope inside another (a conversion inside a conversion) leaves the
+// arena to the outer one: what the inner one made is not cut again.
+TEST(NodeMemory, AnInnerArenaScopeTakesNothingBack) {
+  const mlnodes::ConversionArena outer;
+  void* before = mlnodes::Allocate(100);
+  void* inside = nullptr;
+  {
+    const mlnodes::ConversionArena inner;
+    inside = mlnodes::Allocate(100);
+  }
+  void* after = mlnodes::Allocate(100);
+  EXPECT_LT(before, inside);
+  EXPECT_LT(inside, after);
+  for (void* slot : {before, inside, after}) mlnodes::Free(slot, 100);
+}
+
+// A slot still in use when its scope ends keeps its memory: the next scope
+// cuts another range, and the slot stays whole until it is freed.
+TEST(NodeMemory, ASlotInUseAtTheScopesEndIsNeverCutAgain) {
+  constexpr std::size_t kBytes = 200;
+  unsigned char* kept = nullptr;
+  {
+    const mlnodes::ConversionArena arena;
+    kept = static_cast<unsigned char*>(mlnodes::Allocate(kBytes));
+    std::memset(kept, 0x5A, kBytes);
+  }
+  {
+    const mlnodes::ConversionArena arena;
+    std::vector<unsigned char*> made;
+    for (int i = 0; i < 100; ++i) {
+      made.push_back(static_cast<unsigned char*>(mlnodes::Allocate(kBytes)));
+      std::memset(made.back(), 0xA5, kBytes);
+      EXPECT_TRUE(made.back() + kBytes <= kept || made.back() >= kept + kBytes) << i;
+    }
+    for (unsigned char* slot : made) mlnodes::Free(slot, kBytes);
+  }
+  for (std::size_t b = 0; b < kBytes; ++b) ASSERT_EQ(kept[b], 0x5A) << b;
+  mlnodes::Free(kept, kBytes);
+}
+
+// Every export of every fixture makes its tree in the arena of the scope it
+// runs in and frees every node of it there.
+TEST(NodeMemory, EveryExportFreesItsNodesInItsArena) {
+  for (const auto& entry : eqtest::ReadEquationIndex()) {
+    const std::string kvf = eqtest::ReadEquationFixture(entry);
+    for (const exporttest::Format& format : exporttest::kFormats) {
+      const mlnodes::ConversionArena arena;
+      std::string out;
+      ASSERT_TRUE(format.convert(kvf, out)) << entry.file << " " << format.name;
+      // Under AddressSanitizer nodes come from the general heap (NewNode).
+      EXPECT_EQ(mlnodes::ArenaBytesCut() > 0, !DZ_UNDER_ADDRESS_SANITIZER) << entry.file << " " << format.name;
+      EXPECT_EQ(mlnodes::ArenaSlotsInUse(), 0u) << entry.file << " " << format.name;
+    }
+  }
+}
+
+// The same for each import, of a text that makes a template, a script and
+// a fence.
+TEST(NodeMemory, EveryImportFreesItsNodesInItsArena) {
+  const st_import_param params = latextest::MacParams();
+  const struct {
+    const char* name;
+    bool (*import)(const std::string& text, std::string& out, const st_import_param& params);
+    const char* text;
+  } kImports[] = {
+      {"MathML", [](const std::string& t, std::string& o, const st_import_param& p) { return ImportFromMathML(t, o, p); },
+       "<math><mfrac><msup><mi>x</mi><mn>2</mn></msup><mrow><mo>(</mo><mi>y</mi><mo>)</mo></mrow></mfrac></math>"},
+      {"LaTeX",
+       [](const std::string& t, std::string& o, const st_import_param& p) {
+         bool more = false;
+         std::string rest;
+         return ImportFromLatex(t, o, p, more, rest);
+       },
+       "$\\frac{x^2}{\\left(y\\right)}$"},
+      {"AsciiMath", ImportFromAsciiMath, "(x^2)/((y))"},
+      {"speech", ImportFromMathSpeech, "x squared over y"},
+  };
+  for (const auto& import : kImports) {
+    const mlnodes::ConversionArena arena;
+    std::string kvf;
+    ASSERT_TRUE(import.import(import.text, kvf, params)) << import.name;
+    EXPECT_EQ(mlnodes::ArenaBytesCut() > 0, !DZ_UNDER_ADDRESS_SANITIZER) << import.name;
+    EXPECT_EQ(mlnodes::ArenaSlotsInUse(), 0u) << import.name;
+  }
 }
 
 }  // namespace
