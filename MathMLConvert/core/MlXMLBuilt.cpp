@@ -691,8 +691,9 @@ MlBuiltNode* MlBuiltTree::CopyLeafRun(const MlBuiltNode& run) {
 
 void MlBuiltTree::Empty(MlBuiltNode& node) {
   // A long text's room is given back: a kept tree holds only what a small
-  // document needs.
-  constexpr std::size_t kKeptText = 64 * 1024;
+  // document needs (a page's carried KVF block is some 2 KB), at most 8
+  // MB (2,032 nodes of 4 KB) however long its texts were.
+  constexpr std::size_t kKeptText = 4 * 1024;
   node.name.clear();
   if (node.value.capacity() > kKeptText)
     std::string().swap(node.value);
