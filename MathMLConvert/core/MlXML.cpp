@@ -348,7 +348,22 @@ CMlXMLDocument::CMlXMLDocument(CMlContext& conversion)
 CMlXMLDocument::CMlXMLDocument(CMlReport* report, std::string dtdFolder)
     : m_pReport(report ? report : &m_OwnReport), m_strDTDFolder(std::move(dtdFolder)) {}
 
-CMlXMLDocument::~CMlXMLDocument() = default;
+namespace {
+
+// The tree of the thread's last document, emptied, for its next one to
+// build in: a batch builds one small page a file, and a kept tree's nodes
+// keep their room (texts, attributes, children), so that building one
+// allocates little and ending it frees nothing.
+std::unique_ptr<MlBuiltTree>& SpareTree() {
+  static thread_local std::unique_ptr<MlBuiltTree> spare;
+  return spare;
+}
+
+}  // namespace
+
+CMlXMLDocument::~CMlXMLDocument() {
+  if (m_pBuilt && m_pBuilt->WorthKeeping() && !SpareTree()) SpareTree() = std::move(m_pBuilt);
+}
 
 // Every failure of the library, and of a document's own checks, is error 2.
 void CMlXMLDocument::SetXmlError(const std::string& detail) { m_pReport->error.SetError(2, detail); }
@@ -363,7 +378,12 @@ bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string
     SetXmlError("CMlXMLDocument::CreateByRoot");
     return false;
   }
-  Hold(std::make_unique<MlBuiltTree>(rootName, namespaceURI));
+  std::unique_ptr<MlBuiltTree> tree = std::move(SpareTree());
+  if (tree)
+    tree->Restart(rootName, namespaceURI);
+  else
+    tree = std::make_unique<MlBuiltTree>(rootName, namespaceURI);
+  Hold(std::move(tree));
   return true;
 }
 
@@ -399,8 +419,8 @@ CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) {
   return CMlXMLElement(element);
 }
 
-CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) {
-  return CMlXMLText(m_pBuilt ? m_pBuilt->MakeText(text) : nullptr);
+CMlXMLText CMlXMLDocument::CreateTextNode(std::string text) {
+  return CMlXMLText(m_pBuilt ? m_pBuilt->MakeText(std::move(text)) : nullptr);
 }
 
 CMlXMLComment CMlXMLDocument::CreateComment(const std::string& text) {
@@ -443,12 +463,17 @@ bool CMlXMLDocument::GetXML(int format, std::string& out) {
 }
 
 bool CMlXMLDocument::GetXML(int format, MlTextSink& sink) {
-  if (!m_pBuilt || !m_pBuilt->Root()) {
+  return GetXML(CMlXMLElement(m_pBuilt ? m_pBuilt->Root() : nullptr), format, sink);
+}
+
+bool CMlXMLDocument::GetXML(const CMlXMLElement& element, int format, MlTextSink& sink) {
+  const MlBuiltNode* node = element.GetBuilt();
+  if (!m_pBuilt || !node || node->tree != m_pBuilt.get() || node->type != MlBuiltNode::kElement) {
     SetXmlError("CMlXMLDocument::GetXML");
     return false;
   }
   try {
-    m_pBuilt->Serialise(format == 1, sink);
+    m_pBuilt->Serialise(*node, format == 1, sink);
     return true;
   } catch (...) {
     SetXmlError("CMlXMLDocument::GetXML");

@@ -168,7 +168,7 @@ class CMlXMLDocument {
   // Element names made later are prefix + ":" + name.
   void SetPrefix(const std::string& prefix);
   CMlXMLElement CreateElement(const std::string& name);
-  CMlXMLText CreateTextNode(const std::string& text);
+  CMlXMLText CreateTextNode(std::string text);
   CMlXMLComment CreateComment(const std::string& text);
   CMlXMLEntityReference CreateEntityReference(const std::string& name);
   CMlXMLNode ImportNode(const CMlXMLNode& node, bool deep);
@@ -190,6 +190,10 @@ class CMlXMLDocument {
   bool GetXML(int format, MlTextSink& sink);
   // The same as a text; empty, with error 2 recorded, on failure.
   std::string GetXML(int format);
+  // One element of the document, as GetXML writes it within the root's text
+  // (the same indentation and namespace declarations), to the sink; false,
+  // with error 2, as GetXML, and for an element of no document or another.
+  bool GetXML(const CMlXMLElement& element, int format, MlTextSink& sink);
 
   // Where the document reports: the error set last and the outside
   // resources its parses refused.

@@ -243,6 +243,14 @@ class Writer {
     }
   }
 
+  // Takes on the namespaces an ancestor of the nodes to write declares, as
+  // writing its opening tag would: an element written alone reads as it
+  // does within the whole text. Outermost first.
+  void Enter(const MlBuiltNode& ancestor) {
+    for (const auto& [attributeName, value] : ancestor.attributes) Declared(attributeName, value);
+    if (ancestor.namespaced) Bind(PrefixOf(ancestor.name));
+  }
+
   Out& Text() { return m_out; }
 
   // Hands what is left to the sink.
@@ -360,14 +368,21 @@ class Writer {
     if (name.substr(0, 6) == "xmlns:") m_bindings.push_back({name.substr(6), value});
   }
 
-  void DeclareOwnNamespace(std::string_view prefix) {
-    if (m_namespace.empty()) return;
+  // Binds the prefix to the document's namespace; false when it is bound
+  // so already (or there is none), and nothing need be declared.
+  bool Bind(std::string_view prefix) {
+    if (m_namespace.empty()) return false;
     for (auto b = m_bindings.rbegin(); b != m_bindings.rend(); ++b)
       if (b->prefix == prefix) {
-        if (b->uri == m_namespace) return;
+        if (b->uri == m_namespace) return false;
         break;
       }
     m_bindings.push_back({prefix, m_namespace});
+    return true;
+  }
+
+  void DeclareOwnNamespace(std::string_view prefix) {
+    if (!Bind(prefix)) return;
     m_out += prefix.empty() ? " xmlns=\""sv : " xmlns:"sv;
     if (!prefix.empty()) {
       m_out += prefix;
@@ -487,12 +502,29 @@ MlBuiltTree::MlBuiltTree(const std::string& rootName, std::string namespaceURI)
 }
 
 MlBuiltNode& MlBuiltTree::NewNode() {
-  if (m_blockUsed == m_blockSize) {
-    m_blockSize = m_blocks.empty() ? kFirstBlock : std::min(2 * m_blockSize, kLargestBlock);
-    m_blocks.push_back(std::make_unique<MlBuiltNode[]>(m_blockSize));
+  if (m_blocks.empty() || m_blockUsed == BlockSize(m_block)) {
+    if (!m_blocks.empty()) ++m_block;
+    if (m_block == m_blocks.size()) m_blocks.push_back(std::make_unique<MlBuiltNode[]>(BlockSize(m_block)));
     m_blockUsed = 0;
   }
-  return m_blocks.back()[m_blockUsed++];
+  return m_blocks[m_block][m_blockUsed++];
+}
+
+void MlBuiltTree::Restart(const std::string& rootName, std::string namespaceURI) {
+  for (std::size_t block = 0; block < m_blocks.size() && block <= m_block; ++block) {
+    const std::size_t used = block < m_block ? BlockSize(block) : m_blockUsed;
+    for (std::size_t n = 0; n < used; ++n) Empty(m_blocks[block][n]);
+  }
+  m_block = 0;
+  m_blockUsed = 0;
+  m_reusable.clear();
+  m_pErrors = nullptr;
+  m_strNamespace = std::move(namespaceURI);
+  m_shapeIndex.clear();
+  m_leafShapes.clear();
+  m_lastShape = 0;
+  m_pLastRun = nullptr;
+  m_pRoot = MakeElement(rootName);
 }
 
 MlBuiltNode* MlBuiltTree::Make(int type, std::string name, std::string value) {
@@ -512,7 +544,10 @@ MlBuiltNode* MlBuiltTree::MakeElement(std::string qualifiedName) {
   return node;
 }
 
-MlBuiltNode* MlBuiltTree::MakeText(const std::string& text) { return Make(MlBuiltNode::kText, {}, MlXmlClean(text)); }
+MlBuiltNode* MlBuiltTree::MakeText(std::string text) {
+  if (!IsPlainAscii(text)) text = MlXmlClean(text);
+  return Make(MlBuiltNode::kText, {}, std::move(text));
+}
 
 MlBuiltNode* MlBuiltTree::MakeComment(const std::string& text) {
   return Make(MlBuiltNode::kComment, {}, MlXmlClean(text));
@@ -654,13 +689,24 @@ MlBuiltNode* MlBuiltTree::CopyLeafRun(const MlBuiltNode& run) {
   return copy;
 }
 
+void MlBuiltTree::Empty(MlBuiltNode& node) {
+  // A long text's room is given back: a kept tree holds only what a small
+  // document needs (a page's carried KVF block is some 2 KB), at most 8
+  // MB (2,032 nodes of 4 KB) however long its texts were.
+  constexpr std::size_t kKeptText = 4 * 1024;
+  node.name.clear();
+  if (node.value.capacity() > kKeptText)
+    std::string().swap(node.value);
+  else
+    node.value.clear();
+  node.namespaced = false;
+  node.attributes.clear();
+  node.parent = nullptr;
+  node.children.clear();
+}
+
 void MlBuiltTree::Reuse(MlBuiltNode* node) {
-  node->name.clear();
-  node->value.clear();
-  node->namespaced = false;
-  node->attributes.clear();
-  node->parent = nullptr;
-  node->children.clear();
+  Empty(*node);
   m_reusable.push_back(node);
 }
 
@@ -673,14 +719,22 @@ std::string MlBuiltTree::Serialise(bool pretty) const {
   return std::move(writer.Text());
 }
 
-void MlBuiltTree::Serialise(bool pretty, MlTextSink& sink) const {
+void MlBuiltTree::Serialise(bool pretty, MlTextSink& sink) const { Serialise(*m_pRoot, pretty, sink); }
+
+void MlBuiltTree::Serialise(const MlBuiltNode& element, bool pretty, MlTextSink& sink) const {
+  std::vector<const MlBuiltNode*> ancestors;
+  for (const MlBuiltNode* up = element.parent; up; up = up->parent) ancestors.push_back(up);
+  const auto writeInScope = [&](auto& writer) {
+    for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a) writer.Enter(**a);
+    writer.Node(element, static_cast<int>(ancestors.size()));
+  };
   if (sink.HoldsWhole()) {
     Writer<Measure> measure(pretty, m_strNamespace, m_leafShapes);
-    measure.Node(*m_pRoot, 0);
+    writeInScope(measure);
     sink.Reserve(measure.Text().size());
   }
   Writer<std::string> writer(pretty, m_strNamespace, m_leafShapes, &sink);
   writer.Text().reserve(kStreamPiece + kStreamPiece / 4);
-  writer.Node(*m_pRoot, 0);
+  writeInScope(writer);
   writer.Finish();
 }

@@ -60,6 +60,12 @@ class MlBuiltTree {
   MlBuiltTree(const std::string& rootName, std::string namespaceURI);
   // An empty tree for a parser to fill through AddParsed.
   MlBuiltTree() = default;
+  // Empties the tree into what the first constructor makes, but keeps its
+  // nodes and their room (texts, attributes, children): documents built one
+  // after another (a batch's pages) reuse one tree's memory.
+  void Restart(const std::string& rootName, std::string namespaceURI);
+  // Whether the tree is small enough to be kept for another document.
+  bool WorthKeeping() const { return m_blocks.size() <= kKeptBlocks; }
   // Nodes and the shape table point into the tree.
   MlBuiltTree(const MlBuiltTree&) = delete;
   MlBuiltTree& operator=(const MlBuiltTree&) = delete;
@@ -73,7 +79,8 @@ class MlBuiltTree {
 
   // Null for a name that is no XML name (elements, entity references).
   MlBuiltNode* MakeElement(std::string qualifiedName);
-  MlBuiltNode* MakeText(const std::string& text);
+  // A text already clean (most are) is kept as given, not copied.
+  MlBuiltNode* MakeText(std::string text);
   MlBuiltNode* MakeComment(const std::string& text);
   MlBuiltNode* MakeEntityReference(const std::string& entityName);
 
@@ -108,9 +115,15 @@ class MlBuiltTree {
   // The same text handed to the sink in pieces, each of which ends where a
   // node's markup begins; also throws std::runtime_error when the sink stops.
   void Serialise(bool pretty, MlTextSink& sink) const;
+  // One element of the tree, its children included, as it is written within
+  // the whole text (indented for its depth, in its ancestors' namespace
+  // declarations), handed to the sink the same way.
+  void Serialise(const MlBuiltNode& element, bool pretty, MlTextSink& sink) const;
 
  private:
   MlBuiltNode* Make(int type, std::string name, std::string value);
+  // A node as it was made, its room kept.
+  static void Empty(MlBuiltNode& node);
   void Reuse(MlBuiltNode* node);
   // The index of a leaf shape in the table, added when new.
   std::size_t ShapeIndex(const std::string& shape);
@@ -119,14 +132,20 @@ class MlBuiltTree {
 
   // A fresh node from the blocks.
   MlBuiltNode& NewNode();
+  static std::size_t BlockSize(std::size_t block) {
+    return block < kBlocksToLargest ? kFirstBlock << block : kLargestBlock;
+  }
 
   // Nodes live in blocks whose size doubles up to kLargestBlock nodes: a
   // node keeps its address for the tree's life, and a large text makes one
   // allocation for hundreds of nodes, not one for every three.
-  static constexpr std::size_t kFirstBlock = 16, kLargestBlock = 512;
+  static constexpr std::size_t kFirstBlock = 16, kLargestBlock = 512, kBlocksToLargest = 5;
+  static_assert(kFirstBlock << kBlocksToLargest == kLargestBlock);
+  // A kept tree holds at most these blocks (2,032 nodes).
+  static constexpr std::size_t kKeptBlocks = 8;
   std::vector<std::unique_ptr<MlBuiltNode[]>> m_blocks;
-  std::size_t m_blockSize = 0;  // nodes of the last block
-  std::size_t m_blockUsed = 0;  // of them handed out
+  std::size_t m_block = 0;      // the block nodes are handed out from
+  std::size_t m_blockUsed = 0;  // of its nodes handed out
   std::vector<MlBuiltNode*> m_reusable;
   MlBuiltNode* m_pRoot = nullptr;
   CMlError* m_pErrors = nullptr;

@@ -54,8 +54,11 @@ extern const CMlPageScript kMlMathJaxScript;
 
 class CMlKvf : public CMlKvfExport {
  public:
-  CMlKvf(const st_export_param& params, std::string comment, std::string kvfAnnotation, std::string texAnnotation,
-         CMlPageScript script = kMlMathJaxScript);
+  // The texts and the script are looked at, not copied: they outlive the
+  // writer (an entry call's arguments), and the carried KVF block is most of
+  // a small equation's page.
+  CMlKvf(const st_export_param& params, std::string_view comment, std::string_view kvfAnnotation,
+         std::string_view texAnnotation, const CMlPageScript& script = kMlMathJaxScript);
 
   // The tree as a "math" element holding "semantics" with the presentation
   // markup and the non-empty annotations; after the comment, or inside an
@@ -75,10 +78,10 @@ class CMlKvf : public CMlKvfExport {
   std::string PageHead(const std::string& styleSheet) const;
 
   st_export_param m_Params;
-  std::string m_strComment;
-  std::string m_strKvfAnnotation;
-  std::string m_strTexAnnotation;
-  CMlPageScript m_Script;
+  std::string_view m_Comment;
+  std::string_view m_KvfAnnotation;
+  std::string_view m_TexAnnotation;
+  const CMlPageScript& m_Script;
 };
 
 // ------------------------------------------------------------------ LaTeX

@@ -71,16 +71,16 @@ class MathElement : public MlTextSink {
   std::string m_before;
 };
 
-// The serialised document's last pass on the way out: MlReplaceAmpUnicode
-// (piece by piece up to the first annotation, whose "<" a piece never
-// splits), then the math element cut out.
+// The serialised math element's last pass on the way out:
+// MlReplaceAmpUnicode, piece by piece up to the first annotation, whose "<"
+// a piece never splits.
 class MathText : public MlTextSink {
  public:
   // pageFoot: the length of what follows the math.
-  MathText(MlTextSink& out, bool prefixed, std::size_t pageFoot) : m_math(out, prefixed), m_pageFoot(pageFoot) {}
+  MathText(MlTextSink& out, std::size_t pageFoot) : m_out(out), m_pageFoot(pageFoot) {}
 
   bool Write(std::string_view piece) override {
-    if (m_inAnnotations) return m_math.Write(piece);
+    if (m_inAnnotations) return m_out.Write(piece);
     const std::size_t annotations = MlAnnotationsStart(piece);
     m_inAnnotations = annotations != std::string_view::npos;
     // The pass changes only an "&amp;" before the annotations, which most
@@ -88,16 +88,15 @@ class MathText : public MlTextSink {
     // annotations' "<". Only that part is copied and rewritten: the
     // annotations (the carried KVF block among them) go on as they are.
     const std::string_view presentation = piece.substr(0, annotations);
-    if (presentation.find("&amp;") == std::string_view::npos) return m_math.Write(piece);
-    return m_math.Write(MlReplaceAmpUnicodeOfPresentation(std::string(presentation))) &&
-           (!m_inAnnotations || m_math.Write(piece.substr(annotations)));
+    if (presentation.find("&amp;") == std::string_view::npos) return m_out.Write(piece);
+    return m_out.Write(MlReplaceAmpUnicodeOfPresentation(std::string(presentation))) &&
+           (!m_inAnnotations || m_out.Write(piece.substr(annotations)));
   }
-  bool HoldsWhole() const override { return m_math.HoldsWhole(); }
-  void Reserve(std::size_t bytes) override { m_math.Reserve(bytes + m_pageFoot); }
-  bool Finish() { return m_math.Finish(); }
+  bool HoldsWhole() const override { return m_out.HoldsWhole(); }
+  void Reserve(std::size_t bytes) override { m_out.Reserve(bytes + m_pageFoot); }
 
  private:
-  MathElement m_math;
+  MlTextSink& m_out;
   std::size_t m_pageFoot;
   bool m_inAnnotations = false;
 };
@@ -110,14 +109,14 @@ const CMlPageScript kMlMathJaxScript = {
     "https://cdn.jsdelivr.net/npm/mathjax@2.7.9/MathJax.js?config=TeX-AMS-MML_HTMLorMML",
     "sha384-vi9R4hb1goLJPJDHY+dOmXxcY3HGv6tJIwHxy5JunOTxJGHbsSuubPgl++SNxYYi"};
 
-CMlKvf::CMlKvf(const st_export_param& params, std::string comment, std::string kvfAnnotation, std::string texAnnotation,
-               CMlPageScript script)
+CMlKvf::CMlKvf(const st_export_param& params, std::string_view comment, std::string_view kvfAnnotation,
+               std::string_view texAnnotation, const CMlPageScript& script)
     : CMlKvfExport(kKvfMathMLPolicy, params.nWarningComment == 1),
       m_Params(params),
-      m_strComment(std::move(comment)),
-      m_strKvfAnnotation(std::move(kvfAnnotation)),
-      m_strTexAnnotation(std::move(texAnnotation)),
-      m_Script(std::move(script)) {}
+      m_Comment(comment),
+      m_KvfAnnotation(kvfAnnotation),
+      m_TexAnnotation(texAnnotation),
+      m_Script(script) {}
 
 bool CMlKvf::OutputMathML(std::string& out) {
   MlStringSink text;
@@ -144,23 +143,25 @@ bool CMlKvf::OutputMathML(MlTextSink& out) {
   math.AppendChild(semantics);
   if (!Root()->GenerateMathML(m_Context, doc, semantics, false, false, m_Params)) return false;
 
-  const std::pair<const char*, const std::string*> annotations[] = {{"Dezodavov", &m_strKvfAnnotation},
-                                                                      {"TeX", &m_strTexAnnotation}};
+  const std::pair<const char*, std::string_view> annotations[] = {{"Dezodavov", m_KvfAnnotation},
+                                                                    {"TeX", m_TexAnnotation}};
   for (const auto& [encoding, text] : annotations) {
-    if (text->empty()) continue;
+    if (text.empty()) continue;
     CMlXMLElement annotation = doc.CreateElement("annotation");
     semantics.AppendChild(annotation);
     annotation.SetAttribute("encoding", encoding);
-    annotation.AppendChild(doc.CreateTextNode(*text));
+    annotation.AppendChild(doc.CreateTextNode(std::string(text)));
   }
 
-  const std::string comment = m_strComment.empty() ? "" : "<!-- " + MlXmlCommentText(m_strComment) + " -->\n";
+  const std::string comment =
+      m_Comment.empty() ? "" : "<!-- " + MlXmlCommentText(std::string(m_Comment)) + " -->\n";
   const bool page = m_Params.nHTMLPage != 0;
   if (!out.Write(page ? PageHead(MlPageStyleSheet(math)) : comment)) return false;
-  // A document that does not serialise is a failure (error 2 recorded),
-  // never an empty equation.
-  MathText cleaned(out, ns == kPrefixM, page ? sizeof kPageFoot - 1 : 0);
-  if (!doc.GetXML(m_Params.nFormatIndent == 1 ? 1 : 0, cleaned) || !cleaned.Finish()) return false;
+  // Only the math element is written: the root around it is the document's
+  // alone. A document that does not serialise is a failure (error 2
+  // recorded), never an empty equation.
+  MathText cleaned(out, page ? sizeof kPageFoot - 1 : 0);
+  if (!doc.GetXML(math, m_Params.nFormatIndent == 1 ? 1 : 0, cleaned)) return false;
   return !page || out.Write(kPageFoot);
 }
 
@@ -217,7 +218,7 @@ std::string CMlKvf::PageHead(const std::string& styleSheet) const {
   std::string page;
   page.reserve(head.size() + styleSheet.size() + kBodyStart.size() + kCommentBytes);
   page.append(head).append(styleSheet).append(kBodyStart);
-  if (!m_strComment.empty()) page.append("<!-- ").append(MlXmlCommentText(m_strComment)).append(" -->\n");
+  if (!m_Comment.empty()) page.append("<!-- ").append(MlXmlCommentText(std::string(m_Comment))).append(" -->\n");
   return page;
 }
 

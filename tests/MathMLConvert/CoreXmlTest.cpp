@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/core/MlTextSink.h"
 #include "MathMLConvert/core/MlXML.h"
 #include "MathMLConvert/core/MlXMLBuilt.h"
 #include "tests/support/RunCost.h"
@@ -506,6 +508,78 @@ TEST_F(XmlLayer, PackedLeavesOfManyShapesCopyBetweenDocuments) {
   check.GetRootElement().AppendChild(again);
   EXPECT_EQ(check.GetXML(1), expected);
   for (const CMlXMLDocument* doc : {&plain, &packed, &target, &check}) EXPECT_EQ(Error(*doc).m_iCode, 0);
+}
+
+// An element written alone reads as its part of the whole text: indented
+// for its depth and within its ancestors' namespace declarations, made by
+// hand or by the document's own namespace.
+TEST_F(XmlLayer, AnElementWritesAsItsPartOfTheWholeText) {
+  for (const char* uri : {"", "http://www.w3.org/1998/Math/MathML"}) {
+    CMlXMLDocument doc;
+    doc.SetPrefix("m");
+    ASSERT_TRUE(doc.CreateByRoot("root", uri));
+    CMlXMLElement math = doc.CreateElement("math"), row = doc.CreateElement("mrow");
+    doc.GetRootElement().AppendChild(math);
+    math.SetAttribute("xmlns:m", "http://www.w3.org/1998/Math/MathML");
+    math.AppendChild(row);
+    for (const char* name : {"mi", "mo"}) {
+      CMlXMLElement token = doc.CreateElement(name);
+      row.AppendChild(token);
+      token.AppendChild(doc.CreateTextNode("<x>"));
+    }
+    for (int format : {0, 1}) {
+      const std::string whole = doc.GetXML(format);
+      const std::size_t start = whole.find("<m:mrow"), end = whole.rfind("</m:mrow>") + 9;
+      ASSERT_NE(start, std::string::npos) << whole;
+      MlStringSink part;
+      ASSERT_TRUE(doc.GetXML(row, format, part));
+      EXPECT_EQ(part.Text(), whole.substr(start, end - start)) << uri << " " << format;
+    }
+  }
+  CMlXMLDocument doc, other;
+  ASSERT_TRUE(doc.CreateByRoot("math", ""));
+  ASSERT_TRUE(other.CreateByRoot("math", ""));
+  MlStringSink out;
+  EXPECT_FALSE(doc.GetXML(other.GetRootElement(), 0, out));
+  EXPECT_FALSE(doc.GetXML(CMlXMLElement(), 0, out));
+  EXPECT_TRUE(out.Text().empty());
+  EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::GetXML");
+}
+
+// A thread's documents are built one after another in one kept tree: each
+// writes as the same document built first on a thread of its own, whatever
+// the one before it held (other shapes of packed leaves, a namespace, a
+// parsed text).
+TEST_F(XmlLayer, ADocumentBuiltAfterAnotherWritesAsAFreshOne) {
+  const auto build = [](CMlXMLDocument& doc, const char* uri, const char* name, int leaves, bool pack) {
+    ASSERT_TRUE(doc.CreateByRoot("math", uri));
+    CMlXMLElement row = doc.CreateElement("mrow");
+    doc.GetRootElement().AppendChild(row);
+    for (int i = 0; i < leaves; ++i) {
+      CMlXMLElement token = doc.CreateElement(name);
+      row.AppendChild(token);
+      token.SetAttribute("id", std::to_string(i % 7));
+      token.AppendChild(doc.CreateTextNode(std::string(size_t(1 + i % 3), char('a' + i % 26))));
+      if (pack) doc.PackLeaf(token);
+    }
+    row.AppendChild(doc.CreateComment("end"));
+  };
+  const auto written = [&](const char* uri, const char* name, int leaves, bool pack = true) {
+    CMlXMLDocument doc;
+    build(doc, uri, name, leaves, pack);
+    return doc.GetXML(1);
+  };
+  std::string fresh;
+  std::thread([&] { fresh = written("", "mi", 40); }).join();
+  ASSERT_FALSE(fresh.empty());
+  {
+    CMlXMLDocument parsed;
+    ASSERT_TRUE(parsed.CreateByXML("<math><mrow><mo>+</mo></mrow></math>"));
+  }
+  EXPECT_EQ(written("", "mi", 40), fresh);
+  written("http://www.w3.org/1998/Math/MathML", "mo", 3000, false);  // more nodes than a kept tree holds
+  written("http://www.w3.org/1998/Math/MathML", "mn", 300);
+  EXPECT_EQ(written("", "mi", 40), fresh);
 }
 
 TEST_F(XmlLayer, SerialisingNothingIsAnError) {
