@@ -115,8 +115,9 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
   std::string text;
   if (!kvfscan::AppendFieldsUnescaped(item.parameter, text)) return reader.Fail(3, "ReadCharacter");
   const CMlAttribute& list = reader.GetAttribute(item.attribute);
-  bool singleClass = true;
-  for (char c : text) singleClass = singleClass && CharacterStyle(c) == CharacterStyle(text[0]);
+  const int firstClass = CharacterStyle(text[0]);  // of the run's first byte (the NUL of an empty run)
+  const bool singleClass =
+      std::all_of(text.begin(), text.end(), [firstClass](char c) { return CharacterStyle(c) == firstClass; });
   // A run in the text style is prose ("(expand)", "ABab12"): one node,
   // which every form writes as one piece of text, not spelled out
   // character by character as a mixed run of math is.
