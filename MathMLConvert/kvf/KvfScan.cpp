@@ -395,7 +395,8 @@ void SkipBlanks(const char*& p, const char* end) {
 
 // The first byte from p on that is no kOther byte, sixteen bytes at a time
 // while sixteen remain; p itself, or any byte before that one, when fewer do.
-const char* SkipPlainBytes(const char* p, const char* end) {
+// In line: the bytes it compares with then stay in registers for the cut.
+[[gnu::always_inline]] inline const char* SkipPlainBytes(const char* p, const char* end) {
 #if defined(__SSE2__)
   for (; end - p >= 16; p += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
