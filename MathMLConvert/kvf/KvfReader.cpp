@@ -504,11 +504,8 @@ void CMlKvfReader::GetAttributeIfExist(std::string_view templateList, const kvfs
   if (own.m_iNudgeY != 0) out.m_iNudgeY = own.m_iNudgeY;
 }
 
-void CMlKvfReader::NudgeItems(std::string_view list, CMlTemplate& box) const {
-  if (!m_Policy.readsNudges || list.empty()) return;
-  const ListReading& reading = ReadList(list);
-  const int x = reading.nudgeX, y = reading.nudgeY;
-  if (x == 0 && y == 0) return;
+void CMlKvfReader::NudgeItems(int x, int y, CMlTemplate& box) const {
+  if (!m_Policy.readsNudges || (x == 0 && y == 0)) return;
   for (int i = 0; i < box.GetNumOfChildren(); ++i) {
     CMlBase& item = *box.GetChild(static_cast<unsigned long>(i));
     CMlAttribute a = item.m_Attribute;
