@@ -6,6 +6,8 @@
 class CMlSymbol : public CMlBase {
  public:
   CMlSymbol(int symbolId, int strutKind) : CMlBase(kMlKindSymbol), m_iSymbol(symbolId), m_iStrut(strutKind) {}
+  CMlSymbol(int symbolId, int strutKind, const CMlAttribute& attribute)
+      : CMlBase(kMlKindSymbol, attribute), m_iSymbol(symbolId), m_iStrut(strutKind) {}
 
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;

@@ -290,10 +290,14 @@ void NoteAttributesNotWritten(CMlKvfReader& reader, const kvfscan::Item& item) {
 
 bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& container) {
   CMlBox* box = container.AddChild(std::make_unique<CMlBox>());
-  box->m_Background = reader.GetBackground(item.attribute);
+  // The box's list is read once: its content's lists take the reader's
+  // reading of it, so the nudges are kept for after the content.
+  const CMlKvfReader::ListReading& reading = reader.ReadList(item.attribute);
+  const int nudgeX = reading.nudgeX, nudgeY = reading.nudgeY;
+  box->m_Background = reading.background;
   // The colour the program gives a box (with its background) reaches the
   // box's content.
-  const CMlAttribute& list = reader.GetAttribute(item.attribute);
+  const CMlAttribute& list = reading.attribute;
   if (list.m_bSet && list.m_iColorIndex != 0) {
     CMlAttribute a = container.m_Attribute.m_bSet    ? container.m_Attribute
                      : container.GetExistAttribute() ? *container.GetExistAttribute()
@@ -304,7 +308,7 @@ bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& 
     box->SetAttribute(std::move(a));
   }
   if (!reader.ReadBody(item, *box)) return false;
-  reader.NudgeItems(item.attribute, *box);
+  reader.NudgeItems(nudgeX, nudgeY, *box);
   return true;
 }
 

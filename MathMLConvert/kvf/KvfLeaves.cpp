@@ -115,8 +115,9 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
   std::string text;
   if (!kvfscan::AppendFieldsUnescaped(item.parameter, text)) return reader.Fail(3, "ReadCharacter");
   const CMlAttribute& list = reader.GetAttribute(item.attribute);
-  bool singleClass = true;
-  for (char c : text) singleClass = singleClass && CharacterStyle(c) == CharacterStyle(text[0]);
+  const int firstClass = CharacterStyle(text[0]);  // of the run's first byte (the NUL of an empty run)
+  const bool singleClass =
+      std::all_of(text.begin(), text.end(), [firstClass](char c) { return CharacterStyle(c) == firstClass; });
   // A run in the text style is prose ("(expand)", "ABab12"): one node,
   // which every form writes as one piece of text, not spelled out
   // character by character as a mixed run of math is.
@@ -167,12 +168,15 @@ bool ReadSymbol(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlT
     const int id = kvfscan::ReadInt(piece);
     const bool upper = CMlEntities::IsUpperGreek(id), greek = upper || CMlEntities::IsLowerGreek(id);
     const int style = upper ? kUpperGreekStyle : greek ? kLowerGreekStyle : kOtherStyle;
-    CMlAttribute a = list.m_bSet ? list : reader.StyleAttribute(style);
+    // The node is made with its record, which is then mended in place.
+    CMlAttribute& a = container
+                          .AddChild(std::make_unique<CMlSymbol>(id, strut,
+                                                                list.m_bSet ? list : reader.StyleAttribute(style)))
+                          ->m_Attribute;
     if (list.m_bSet && a.m_iFace == 0) a.m_iFace = reader.StyleAttribute(style).m_iFace;
     // Greek letters with no face of their own follow the writing platform's
     // habit in the text formats: italic on Windows, upright on the Mac.
     if (reader.Policy().textFaces && a.m_bSet && greek && a.m_iFace == 0) a.m_iFace = reader.Platform() == 0 ? 4 : 1;
-    container.AddChild(std::make_unique<CMlSymbol>(id, strut))->SetAttribute(std::move(a));
     return true;
   });
   return true;

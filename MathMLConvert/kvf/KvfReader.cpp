@@ -230,19 +230,14 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
 
   if (!ReadCreator()) return false;
   if (!ReadSettingsOrReuse()) return false;
-  // Only the content is read level by level: the groups are indexed from
-  // there on, not in the settings before it.
-  const std::string_view rest = AfterContentKeyword();
-  const kvfscan::GroupScope groups(rest);
+  // Only the content is cut into items, the settings before it not.
+  const kvfscan::ItemTree::Content content = m_Items.BuildContent(AfterContentKeyword());
   // Read level by level, the content needs as deep a stack as it nests.
-  if (!MlShallowStack::Takes(groups.Index().Deepest())) return false;
-  std::size_t pos = 0;
-  const std::string_view content = kvfscan::GetInside(kvfscan::Bracket::kCurly, rest, pos);
-  if (content.empty()) return Fail(3, "ReadKvf");
+  if (!MlShallowStack::Takes(content.deepest)) return false;
+  if (content.text.empty()) return Fail(3, "ReadKvf");
   if (m_Policy.latexFontSizes) m_Context.Settings().InitLatexFontSize();
   if (!PrepareStyles()) return false;
-  m_Items.Build(content);
-  if (!ReadContent(m_Items.Top(), content, *m_pRoot)) return false;
+  if (!ReadContent(m_Items.Top(), content.text, *m_pRoot)) return false;
   return FinishSizes();
 }
 
@@ -509,11 +504,8 @@ void CMlKvfReader::GetAttributeIfExist(std::string_view templateList, const kvfs
   if (own.m_iNudgeY != 0) out.m_iNudgeY = own.m_iNudgeY;
 }
 
-void CMlKvfReader::NudgeItems(std::string_view list, CMlTemplate& box) const {
-  if (!m_Policy.readsNudges || list.empty()) return;
-  const ListReading& reading = ReadList(list);
-  const int x = reading.nudgeX, y = reading.nudgeY;
-  if (x == 0 && y == 0) return;
+void CMlKvfReader::NudgeItems(int x, int y, CMlTemplate& box) const {
+  if (!m_Policy.readsNudges || (x == 0 && y == 0)) return;
   for (int i = 0; i < box.GetNumOfChildren(); ++i) {
     CMlBase& item = *box.GetChild(static_cast<unsigned long>(i));
     CMlAttribute a = item.m_Attribute;

@@ -153,25 +153,6 @@ class CMlKvfReader {
   // colour number by position, and the nudges when the policy reads them.
   // The record is the reader's: good until the next list is read.
   const CMlAttribute& GetAttribute(std::string_view list) const { return ReadList(list).attribute; }
-  // The size, in points, of the settings' size index (a character's own
-  // size: subscript, symbol, user sizes ...); false when the settings lack it.
-  bool SizeOfIndex(int index, double& points) const;
-  // The attribute list of a template's sign item ("\V", "\I", "\L", and
-  // the accents' "\A" and "\VS"); unset for any other item. The template's
-  // own list lends its nudges when the policy reads them; a sign without a
-  // list of its own then keeps the style it inherits in the container.
-  void GetAttributeIfExist(std::string_view templateList, const kvfscan::Item& item, const CMlTemplate& container,
-                           CMlAttribute& out) const;
-  // The nudges of a box's list or of a script template's list move what the
-  // box holds: added to every item read into it, under a policy that reads
-  // nudges (the items' nudges add up as the program's do).
-  void NudgeItems(std::string_view list, CMlTemplate& box) const;
-  // The background of an attribute list (its eleventh place): a box's, or a
-  // framed box's fill on the frame's sign; none when the place is empty or 0.
-  CMlTemplate::Background GetBackground(std::string_view list) const { return ReadList(list).background; }
-
- private:
-  using AttributeList = kvfscan::FirstFields<11>;
   // What an attribute list gives, read once for all the items that carry
   // the same list in a row (most boxes of a text carry one list).
   struct ListReading {
@@ -186,13 +167,39 @@ class CMlKvfReader {
   const ListReading& ReadList(std::string_view list) const {
     // Most items carry no list: they leave the last one in place.
     if (list.empty()) return kNoList;
-    // The same item's list is asked for again (a box's background, style and
-    // nudges): the same bytes need no comparing.
+    // The same item's list is asked for again (a frame's style and
+    // background): the same bytes need no comparing.
     if (m_LastList.known && list.size() == m_LastList.text.size() &&
         (list.data() == m_LastList.text.data() || list == m_LastList.text))
       return m_LastList;
     return ReadNewList(list);
   }
+  // The size, in points, of the settings' size index (a character's own
+  // size: subscript, symbol, user sizes ...); false when the settings lack it.
+  bool SizeOfIndex(int index, double& points) const;
+  // The attribute list of a template's sign item ("\V", "\I", "\L", and
+  // the accents' "\A" and "\VS"); unset for any other item. The template's
+  // own list lends its nudges when the policy reads them; a sign without a
+  // list of its own then keeps the style it inherits in the container.
+  void GetAttributeIfExist(std::string_view templateList, const kvfscan::Item& item, const CMlTemplate& container,
+                           CMlAttribute& out) const;
+  // The nudges of a box's list or of a script template's list move what the
+  // box holds: added to every item read into it, under a policy that reads
+  // nudges (the items' nudges add up as the program's do).
+  void NudgeItems(std::string_view list, CMlTemplate& box) const {
+    if (!m_Policy.readsNudges || list.empty()) return;
+    const ListReading& reading = ReadList(list);
+    NudgeItems(reading.nudgeX, reading.nudgeY, box);
+  }
+  // The same with the list's nudges taken before the box's content was read
+  // (which reads lists of its own).
+  void NudgeItems(int x, int y, CMlTemplate& box) const;
+  // The background of an attribute list (its eleventh place): a box's, or a
+  // framed box's fill on the frame's sign; none when the place is empty or 0.
+  CMlTemplate::Background GetBackground(std::string_view list) const { return ReadList(list).background; }
+
+ private:
+  using AttributeList = kvfscan::FirstFields<11>;
   // ReadList of a list other than the last one.
   const ListReading& ReadNewList(std::string_view list) const;
   static const ListReading kNoList;

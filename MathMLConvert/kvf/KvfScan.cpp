@@ -358,18 +358,199 @@ void GetItems(std::string_view body, std::vector<Item>& items) {
 }
 
 void ItemTree::Build(std::string_view content) {
-  m_items.clear();
-  AppendItems(content, m_items);
-  m_top = m_items.size();
+  std::vector<Item>& items = m_items.room;
+  items.clear();
+  AppendItems(content, items);
+  m_topCount = items.size();
   // Level by level: the items cut so far are walked in order, and each
   // one's body is cut after them, so no body is cut twice and no walk
   // recurses as deep as the text nests.
-  for (std::size_t i = 0; i < m_items.size(); ++i) {
-    if (m_items[i].body.empty()) continue;
-    const std::size_t first = m_items.size();
-    AppendItems(m_items[i].body, m_items);
-    m_items[i].firstChild = static_cast<std::uint32_t>(first);
-    m_items[i].childCount = static_cast<std::uint32_t>(m_items.size() - first);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].body.empty()) continue;
+    const std::size_t first = items.size();
+    AppendItems(items[i].body, items);
+    items[i].firstChild = static_cast<std::uint32_t>(first);
+    items[i].childCount = static_cast<std::uint32_t>(items.size() - first);
+  }
+  m_items.count = items.size();
+}
+
+namespace {
+
+// What a byte is to the one-pass cut of a content.
+enum class PlainByte : std::uint8_t { kOther, kBackslash, kBracket, kHigh };
+constexpr std::array<PlainByte, 256> kPlainBytes = [] {
+  std::array<PlainByte, 256> bytes{};
+  for (std::size_t c = 0x80; c < bytes.size(); ++c) bytes[c] = PlainByte::kHigh;
+  for (const char c : {'(', ')', '{', '}', '[', ']'}) bytes[static_cast<unsigned char>(c)] = PlainByte::kBracket;
+  bytes['\\'] = PlainByte::kBackslash;
+  return bytes;
+}();
+
+PlainByte PlainByteOf(char c) { return kPlainBytes[static_cast<unsigned char>(c)]; }
+
+void SkipBlanks(const char*& p, const char* end) {
+  while (p < end && *p == ' ') ++p;
+}
+
+// The first byte from p on that is no kOther byte, sixteen bytes at a time
+// while sixteen remain; p itself, or any byte before that one, when fewer do.
+// In line: the bytes it compares with then stay in registers for the cut.
+[[gnu::always_inline]] inline const char* SkipPlainBytes(const char* p, const char* end) {
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto is = [&block](char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
+    const __m128i special = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(is('('), is(')')), _mm_or_si128(is('['), is(']'))),
+        _mm_or_si128(_mm_or_si128(is('{'), is('}')), is('\\')));
+    // The high bytes are those whose top bit is set.
+    const unsigned mask = unsigned(_mm_movemask_epi8(special)) | unsigned(_mm_movemask_epi8(block));
+    if (mask != 0) return p + __builtin_ctz(mask);
+  }
+#endif
+  return p;
+}
+
+// The attribute or parameter group that opens with `open` at p after
+// blanks, as TakeGroup gives it, in a plain text: one that holds no bracket
+// but its close (escapes aside) and no high byte. grouped is set when there
+// is a group. False for a group that is not plain. In line: every item
+// looks for two.
+[[gnu::always_inline]] inline bool TakePlainGroup(char open, char close, const char*& p, const char* end,
+                                                  std::string_view& inside, bool& grouped) {
+  SkipBlanks(p, end);
+  if (p == end || *p != open) return true;
+  for (const char* q = SkipPlainBytes(p + 1, end); q < end; ++q) {
+    const PlainByte byte = PlainByteOf(*q);
+    if (byte == PlainByte::kOther) continue;
+    if (*q == close) {
+      inside = {p + 1, static_cast<std::size_t>(q - p - 1)};
+      p = q + 1;
+      grouped = true;
+      return true;
+    }
+    if (byte != PlainByte::kBackslash || q + 1 == end || PlainByteOf(q[1]) == PlainByte::kHigh) return false;
+    ++q;  // the escaped byte is data
+  }
+  return false;
+}
+
+// KindOf, with the names of one letter (most items) in line.
+Kind KindOfName(std::string_view name) {
+  return name.size() == 2 ? kOneLetterKinds[static_cast<unsigned char>(name[1])] : KindOf(name);
+}
+
+}  // namespace
+
+ItemTree::Content ItemTree::BuildContent(std::string_view text) {
+  Content content;
+  if (CutPlainContent(text, content)) return content;
+  const GroupScope groups(text);
+  content.deepest = groups.Index().Deepest();
+  std::size_t pos = 0;
+  content.text = GetInside(Bracket::kCurly, text, pos);
+  Build(content.text);
+  return content;
+}
+
+// A plain text's groups close where a scan of one kind of bracket finds
+// them, and the brackets of one kind never reach across a group of
+// another: each group's close is the one the body being cut meets, so the
+// items are cut as the text is read, with no index of the closes and no
+// second pass over the text. Plain: every byte ASCII; a backslash outside
+// a group's brackets starts a name; a body holds no bracket outside its
+// items' groups; an attribute or parameter group holds none but escaped
+// ones; and nothing after the content opens a group (the deepest nesting
+// counts it).
+bool ItemTree::CutPlainContent(std::string_view text, Content& content) {
+  m_cut.count = 0;
+  m_open.clear();
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  SkipBlanks(p, end);
+  if (p == end || *p != '{') return false;
+  const char* const contentStart = ++p;
+  m_open.push_back({0, 0, contentStart});
+  OpenBody* body = &m_open.back();
+  int deepest = 1;
+  // The item of the body being cut, which names its owner.
+  const auto add = [&]() -> Item& {
+    Item& item = *m_cut.Add(1) = Item();
+    item.firstChild = body->owner;
+    ++body->count;
+    return item;
+  };
+  while (p < end) {
+    const char c = *p;
+    const PlainByte byte = PlainByteOf(c);
+    if (byte == PlainByte::kOther) {
+      if (c == '&' || c == '#' || c == '|') {
+        Item& item = add();
+        item.name = item.text = {p, 1};
+        item.kind = KindOf(item.name);
+      }
+      ++p;
+    } else if (byte == PlainByte::kBackslash) {
+      const char* const start = p;
+      for (++p; p < end && MlIsAsciiLetter(*p);) ++p;
+      if (p == start + 1) return false;  // an escape, where the cut would take a name
+      Item& item = add();
+      item.name = {start, static_cast<std::size_t>(p - start)};
+      item.kind = KindOfName(item.name);
+      bool grouped = false;
+      if (!TakePlainGroup('[', ']', p, end, item.attribute, grouped) ||
+          !TakePlainGroup('(', ')', p, end, item.parameter, grouped))
+        return false;
+      const int depth = static_cast<int>(m_open.size());
+      if (grouped) deepest = std::max(deepest, depth + 1);
+      SkipBlanks(p, end);
+      if (p < end && *p == '{') {
+        // The item is done when its body closes.
+        m_open.push_back({static_cast<std::uint32_t>(m_cut.count), 0, ++p});
+        body = &m_open.back();
+        deepest = std::max(deepest, depth + 1);
+      } else {
+        item.text = {start, static_cast<std::size_t>(p - start)};
+      }
+    } else {
+      if (c != '}') return false;
+      const OpenBody closed = *body;
+      m_open.pop_back();
+      if (m_open.empty()) {
+        LayOut(closed.count);
+        content = {{contentStart, static_cast<std::size_t>(p - contentStart)}, deepest};
+        return std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)).find_first_of("([{") ==
+               std::string_view::npos;
+      }
+      body = &m_open.back();
+      Item& owner = m_cut.room[closed.owner - 1];
+      owner.body = {closed.start, static_cast<std::size_t>(p - closed.start)};
+      owner.text = {owner.name.data(), static_cast<std::size_t>(p + 1 - owner.name.data())};
+      owner.childCount = closed.count;
+      ++p;
+    }
+  }
+  return false;  // the content does not close
+}
+
+void ItemTree::LayOut(std::uint32_t topCount) {
+  const std::size_t count = m_cut.count;
+  m_items.count = 0;
+  Item* const items = m_items.Add(count);
+  m_topCount = topCount;
+  // m_next[0] is the content's own body's, m_next[i + 1] that of the body of
+  // the item cut i-th. Owners stand before what they hold: each body's
+  // place is known before its first item is laid out.
+  if (m_next.size() < count + 1) m_next.resize(count + 1);
+  m_next[0] = 0;
+  auto placed = topCount;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Item& cut = m_cut.room[i];
+    Item& item = items[m_next[cut.firstChild]++] = cut;
+    item.firstChild = placed;
+    m_next[i + 1] = placed;
+    placed += cut.childCount;
   }
 }
 

@@ -186,16 +186,63 @@ class ItemTree {
  public:
   // Cuts the content and every body in it; the views are into the content.
   void Build(std::string_view content);
-  std::span<const Item> Top() const { return std::span(m_items).first(m_top); }
+  // The content group that opens text (after blanks), as GetInside cuts it
+  // (empty when there is none), cut with every body in it as Build cuts it.
+  struct Content {
+    std::string_view text;
+    int deepest = 0;  // how deep groups of any kind nest in text, as GroupIndex tells
+  };
+  Content BuildContent(std::string_view text);
+  std::span<const Item> Top() const { return std::span(m_items.room).first(m_topCount); }
   std::span<const Item> Children(const Item& item) const {
-    return std::span(m_items).subspan(item.firstChild, item.childCount);
+    return std::span(m_items.room).subspan(item.firstChild, item.childCount);
   }
-  // The bytes the array holds room for.
-  std::size_t CapacityBytes() const { return m_items.capacity() * sizeof(Item); }
+  // The bytes the arrays hold room for.
+  std::size_t CapacityBytes() const {
+    return (m_items.room.capacity() + m_cut.room.capacity()) * sizeof(Item) +
+           m_next.capacity() * sizeof(std::uint32_t);
+  }
 
  private:
-  std::vector<Item> m_items;
-  std::size_t m_top = 0;
+  // A body being cut in one pass: its owner's place in m_cut, plus one (0
+  // for the content's own body), the items it holds so far, and where its
+  // text starts.
+  struct OpenBody {
+    std::uint32_t owner;
+    std::uint32_t count;
+    const char* start;
+  };
+  // BuildContent in one pass, where the text is plain: ASCII, and each
+  // group closes inside the one around it (see KvfScan.cpp). False, with
+  // the tree to be built again, for any other text.
+  bool CutPlainContent(std::string_view text, Content& content);
+  // Lays the items of m_cut out in m_items, the content's own first and
+  // then each body's side by side.
+  void LayOut(std::uint32_t topCount);
+
+  // Items held in an array whose size is the room for them: a vector's
+  // checks and growth path at each item added cost as much as the rest of
+  // an item's cut.
+  struct ItemArray {
+    std::vector<Item> room;
+    std::size_t count = 0;  // the items held, room[0] to room[count - 1]
+    // Room for n more items after the count, which the caller then sets.
+    Item* Add(std::size_t n) {
+      if (count + n > room.size()) room.resize(std::max(count + n, 2 * room.size()));
+      Item* added = room.data() + count;
+      count += n;
+      return added;
+    }
+  };
+
+  ItemArray m_items;
+  std::size_t m_topCount = 0;
+  // For the one-pass cut: the items in the order they stand, each with its
+  // owner's OpenBody::owner in firstChild until laid out; the bodies still
+  // open; and, while laying out, the place of each body's next item.
+  ItemArray m_cut;
+  std::vector<OpenBody> m_open;
+  std::vector<std::uint32_t> m_next;
 };
 // The text from the first item's to the last item's end; empty for none.
 std::string_view TextOf(std::span<const Item> items);

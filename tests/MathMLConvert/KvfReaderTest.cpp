@@ -246,6 +246,21 @@ TEST(KvfReaderContent, Struts) {
   EXPECT_EQ(strut(6), 0);  // "\MSH" of another height changes nothing
 }
 
+// A box's nudges reach what it holds after the content's own lists have
+// been read: each item keeps its own and adds the box's.
+TEST(KvfReaderContent, BoxNudgesAddToItsItems) {
+  TextRead r(KvfDocument("\\B{\\B[3,-2]{\\C[1,1](x)\\C[,,,,,,,2](y)\\S(57)}}"));
+  ASSERT_TRUE(r.ok) << r.Tree();
+  const auto& box = dynamic_cast<const CMlTemplate&>(r.Leaf(0));
+  const auto nudges = [&box](int n) {
+    const CMlAttribute& a = box.GetChild(static_cast<unsigned long>(n))->m_Attribute;
+    return std::pair(a.m_iNudgeX, a.m_iNudgeY);
+  };
+  EXPECT_EQ(nudges(0), std::pair(4, -1));
+  EXPECT_EQ(nudges(1), std::pair(3, -2));
+  EXPECT_EQ(nudges(2), std::pair(3, -2));
+}
+
 TEST(KvfReaderTemplates, DispatchAndUnbuiltKinds) {
   const std::string unknown = "The KVF command is not supported. Ignored. : CMlKvf::ReadTemplate - Unknown Template\n";
   for (const char* item : {"\\T(-1){}", "\\T(64){}"}) {

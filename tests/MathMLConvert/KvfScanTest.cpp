@@ -283,6 +283,69 @@ TEST(KvfScan, ItemTreeCutsEachBodyAsGetItems) {
   EXPECT_TRUE(tree.Children(inBox[1]).empty());
 }
 
+namespace {
+
+// A content group of items nested in bodies, as the program writes them,
+// with now and then a piece that makes the text other than plain (a stray
+// bracket, an escape, a raw two-byte character), a body left unclosed, or
+// a group after the content.
+std::string RandomContent(unsigned& seed) {
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  const std::string_view items[] = {"\\C(x)", "\\C[,,,,,,,,2,](ab)", "\\S(57)", "&", "\\SP(5) ", "\\C(a\\,b\\))",
+                                    "\\A [1] (4,0) ", "#", "\\V()", " "};
+  const std::string_view opens[] = {"\\B{", "\\T(1){", "\\B[,,3] {", "\\M(2,1){", "\\X{"};
+  const std::string_view spoilers[] = {"(", ")", "{", "}", "[", "]", "\\", "\x83", "\\{", "\\\\", "\\C(\x83)"};
+  std::string text = next() % 2 ? "{" : "  {";
+  int depth = 1;
+  for (unsigned n = next() % 50; n > 0; --n) {
+    const unsigned pick = next() % 64;
+    if (pick < 30) {
+      text += items[next() % std::size(items)];
+    } else if (pick < 45) {
+      text += opens[next() % std::size(opens)];
+      ++depth;
+    } else if (pick < 62) {
+      if (depth > 1) text += "}", --depth;
+    } else {
+      text += spoilers[next() % std::size(spoilers)];
+    }
+  }
+  for (; depth > 0 && next() % 16 != 0; --depth) text += "}";
+  const std::string_view after[] = {"}", "", " \\X", "(", "\\Y{}"};
+  return text + std::string(after[next() % std::size(after)]);
+}
+
+}  // namespace
+
+// The content is cut in one pass where its groups nest plainly, and with
+// the index of its groups where not: either way the tree, the content group
+// and the deepest nesting are what the index and the level-by-level cut give.
+TEST(KvfScan, ContentIsCutAsTheIndexedCut) {
+  unsigned seed = 8642;
+  kvfscan::ItemTree tree;
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = RandomContent(seed);
+    const kvfscan::ItemTree::Content content = tree.BuildContent(text);
+    const kvfscan::GroupIndex index(text);
+    EXPECT_EQ(content.deepest, index.Deepest()) << text;
+    std::size_t pos = 0;
+    const std::string_view scanned = kvfscan::GetInside(Bracket::kCurly, text, pos);
+    ASSERT_EQ(Places({content.text}), Places({scanned})) << text;
+    ExpectTreeCutsAsGetItems(tree, tree.Top(), content.text, text);
+  }
+  // Blanks before groups, an escaped close, a mark, and the whole text's
+  // close after the content's.
+  const kvfscan::ItemTree::Content content = tree.BuildContent(" {\\B [1] {\\C(a\\)b) &}\\S(5) }}");
+  EXPECT_EQ(content.text, "\\B [1] {\\C(a\\)b) &}\\S(5) ");
+  EXPECT_EQ(content.deepest, 3);
+  ASSERT_EQ(tree.Top().size(), 2u);
+  EXPECT_EQ(tree.Top()[1].text, "\\S(5) ");
+  const std::span<const kvfscan::Item> inBox = tree.Children(tree.Top()[0]);
+  ASSERT_EQ(inBox.size(), 2u);
+  EXPECT_EQ(inBox[0].parameter, "a\\)b");
+  EXPECT_EQ(inBox[1].text, "&");
+}
+
 // A group known from an earlier text is taken without a scan only where a
 // scan cuts it the same: the same bytes and then the close, whatever follows
 // (a raw two-byte lead before the close, an escape, an unclosed group).
