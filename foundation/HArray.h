@@ -92,10 +92,22 @@ class HArray {
     Destroy_Content();
     dispose_handle(m_data);
     m_data = nullptr;
-    m_capacity = m_count = 0;
-    m_sorted = 0;
-    m_lock_count = 0;
-    m_grow_step = kDefaultGrowStep;
+    ResetToEmpty();
+    return true;
+  }
+
+  // The n elements of src as the first of an array that has no block, which
+  // is then as Append leaves it (the same capacity and grow step), made in
+  // fewer steps: no virtual call and nothing to destroy. A reader that lists
+  // a whole run of elements at once uses it. False, nothing done, for an
+  // array that has a block or for no elements.
+  bool AppendFirst(const T* src, UInt32 n) {
+    if (m_data != nullptr || n == 0) return false;
+    // The sizes Grow and CreateFilled choose: the first by the grow step
+    // set, the second by the one Destroy leaves.
+    const UInt32 wanted = SlotsAbove(n);
+    ResetToEmpty();
+    MakeFilledBlock(SlotsAbove(wanted), src, n);
     return true;
   }
 
@@ -354,6 +366,15 @@ class HArray {
     Destroy();
     MakeFilledBlock(SlotsAbove(slots), src, n);
     return true;
+  }
+
+  // The fields as Destroy leaves an array: no block, no elements, the
+  // default grow step.
+  void ResetToEmpty() {
+    m_capacity = m_count = 0;
+    m_sorted = 0;
+    m_lock_count = 0;
+    m_grow_step = kDefaultGrowStep;
   }
 
   // A new block of capacity slots for an array that has none, holding the n

@@ -95,6 +95,31 @@ TEST(HArray, TheFirstBlockHoldsWhatWasAddedAndZeroesTheRest) {
   }
 }
 
+// A first block made in one step is the one Append makes: the same
+// elements, count, capacity and grow step (an empty array's grow step is
+// the default whatever was set before).
+TEST(HArray, AppendFirstMakesTheBlockAppendMakes) {
+  std::vector<UInt32> values(10);
+  for (UInt32 i = 0; i < values.size(); ++i) values[i] = 100 + i;
+  for (UInt32 count = 1; count <= values.size(); ++count) {
+    SCOPED_TRACE(count);
+    IntArray appended, first;
+    appended.SetGrowStep(4);
+    first.SetGrowStep(4);
+    ASSERT_TRUE(appended.Append(values.data(), count));
+    ASSERT_TRUE(first.AppendFirst(values.data(), count));
+    EXPECT_EQ(first.GetCount(), appended.GetCount());
+    EXPECT_EQ(first.GetCapacity(), appended.GetCapacity());
+    EXPECT_EQ(first.GetGrowStep(), appended.GetGrowStep());
+    for (UInt32 i = 0; i < first.GetCapacity(); ++i) EXPECT_EQ(*first.Element(i), *appended.Element(i)) << i;
+    EXPECT_FALSE(first.AppendFirst(values.data(), count));  // it has a block now
+    EXPECT_EQ(Contents(first), Contents(appended));
+  }
+  IntArray empty;
+  EXPECT_FALSE(empty.AppendFirst(values.data(), 0));
+  EXPECT_EQ(empty.GetHandle(), nullptr);
+}
+
 TEST(HArray, EmptyAppendAndInsert) {
   IntArray a;
   UInt32 v = 7;

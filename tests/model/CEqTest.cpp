@@ -82,27 +82,6 @@ TEST(CEq, ArraySortsByLeftEdgeAndKeepsEqualOnesInOrder) {
   EXPECT_EQ(order[3], &a);
 }
 
-// A reader's child list made in one step is the list Append would make: the
-// same nodes, count, capacity and grow step, from a node's own grow step.
-TEST(CEq, FirstChildListIsTheOneAppendMakes) {
-  std::vector<CEq> nodes(10);
-  std::vector<CEq*> children;
-  for (CEq& n : nodes) children.push_back(&n);
-  for (UInt32 count = 1; count <= children.size(); ++count) {
-    SCOPED_TRACE(count);
-    CEqArray appended, first;
-    appended.SetGrowStep(4);
-    first.SetGrowStep(4);
-    ASSERT_TRUE(appended.Append(children.data(), count));
-    ASSERT_TRUE(first.AppendFirst(children.data(), count));
-    EXPECT_EQ(first.GetCount(), appended.GetCount());
-    EXPECT_EQ(first.GetCapacity(), appended.GetCapacity());
-    EXPECT_EQ(first.GetGrowStep(), appended.GetGrowStep());
-    for (UInt32 i = 0; i < first.GetCapacity(); ++i) EXPECT_EQ(*first.Element(i), *appended.Element(i)) << i;
-    EXPECT_FALSE(first.AppendFirst(children.data(), count));  // it has a block now
-  }
-}
-
 TEST(CEq, DestroyingANodeLeavesItsChildrenAlive) {
   auto parent = std::make_unique<CEq>();
   auto row = MakeRow(*parent, {EQTYPE_CHAR, EQTYPE_CHAR});
