@@ -25,29 +25,14 @@ inline constexpr SInt32 kMaxSignCount = 255;
 class CEqArray : public HArray<CEq*> {
  public:
   SInt8 Compare(CEq* const* a, CEq* const* b) const override;
-  // The n nodes at nodes as the first elements of an array that never had a
-  // block, which is then as Append leaves it (the same capacity and grow
-  // step), made in fewer steps: a reading lists every parent's children
-  // so. False, nothing done, for an array that has a block.
-  bool AppendFirst(CEq* const* nodes, UInt32 n) {
-    if (m_data != nullptr || n == 0) return false;
-    const UInt32 wanted = SlotsAbove(n);
-    // What Destroy leaves in an array without a block, which Append's first
-    // block starts from.
-    m_grow_step = kDefaultGrowStep;
-    m_sorted = 0;
-    m_lock_count = 0;
-    MakeFilledBlock(SlotsAbove(wanted), nodes, n);
-    return true;
-  }
 };
 
 // The accent lists of a character run: the head of each position's list
 // (indexed by EQACCENT), and the first accent of the run in the order the
 // accents were attached (the chain runs through CEq::m_accent_next).
 struct CEqAccentInfo {
+  CEq* first = nullptr;  // read for every run, the positions only by layout
   CEq* position[kAccentPositionCount] = {};
-  CEq* first = nullptr;
 };
 
 class CEq {
@@ -137,6 +122,12 @@ class CEq {
   SInt32 GetFunctionIndex() const { return GetParamLong(kFunctionIndexWord); }
   void SetFunctionIndex(SInt32 index) { std::memcpy(m_param_head + kFunctionIndexWord * sizeof index, &index, sizeof index); }
 
+  // The fields are in the order a pass over the tree reads them: what every
+  // walk and the KVF writer read of a node fills its first three cache
+  // lines (the parameter head, a run's first accent and the font part of the
+  // character record among them), and what only layout and drawing read
+  // comes after. A document of 100,000 nodes is larger than the processor's
+  // cache, and a pass then waits on each line it touches.
   EQTYPE m_type = EQTYPE_NONE;
   EQSTYLE m_style = EQSTYLE_MATH;
   EQSIZE m_size = EQSIZE_FULL;
@@ -145,23 +136,30 @@ class CEq {
   UInt32 m_back_color = 0;          // background colour id; 0 = none
   SInt32 m_value = 0;
   SInt32 m_subtype = 0;
-  HRect m_bounds;      // in the parent's coordinates, view units
-  HRect m_frame2;      // m_bounds when last drawn
-  HRect m_frame;       // ink extent in the node's own coordinates
-  HPoint m_nudge;      // in 1/32 point
-  HPoint m_drawn_nudge;
-  SInt32 m_baseline = 0;  // from the node's top
+  HPoint m_nudge;  // in 1/32 point
+  UInt32 m_flags = kEqStateNew;
+  SInt32 m_visited = 0;  // layout pass mark
+  CEq* m_child = nullptr;
+  CEq* m_next = nullptr;
+  CEq* m_parent = nullptr;  // for an accent: its character run
+
+ private:
+  static constexpr SInt32 kParamHeadSize = 32;
+  alignas(4) UInt8 m_param_head[kParamHeadSize] = {};
+  CEqAccentInfo m_accent_info;
+
+ public:
   // Glyph metrics from layout; its font part also holds the node's own font
   // (name, face, size) when the font flags say so.
   HCharInfo m_char_info;
-  SInt32 m_visited = 0;   // layout pass mark
-  UInt32 m_flags = kEqStateNew;
-  CEq* m_parent = nullptr;  // for an accent: its character run
-  CEq* m_child = nullptr;
-  CEq* m_next = nullptr;
   CEq* m_prev = nullptr;
   CEq* m_accent_next = nullptr;
   CEqArray m_array;  // all children
+  HRect m_bounds;  // in the parent's coordinates, view units
+  HRect m_frame2;  // m_bounds when last drawn
+  HRect m_frame;   // ink extent in the node's own coordinates
+  HPoint m_drawn_nudge;
+  SInt32 m_baseline = 0;  // from the node's top
   // The children of type EQTYPE_TAB and EQTYPE_ALIGN, as the last
   // CEqn::eq_reset_array found them (empty arrays for a node without them).
   const CEqArray& Tabs() const;
@@ -192,7 +190,6 @@ class CEq {
   // made at the first write of a value other than 0 beyond the head. A
   // document of a quarter of a million characters thus keeps half the
   // memory it would with the whole area in each node.
-  static constexpr SInt32 kParamHeadSize = 32;
   // Every run's character writes it: it stays in the head, written inline.
   static_assert((kFunctionIndexWord + 1) * sizeof(SInt32) <= kParamHeadSize);
   // The part of the area that holds the given bytes (offset + size within the
@@ -200,9 +197,7 @@ class CEq {
   const UInt8* ParamBytes(size_t offset) const;
   UInt8* ParamBytesToWrite(size_t offset, bool nonZero);
 
-  alignas(4) UInt8 m_param_head[kParamHeadSize] = {};
   std::unique_ptr<UInt8[]> m_param_tail;
-  CEqAccentInfo m_accent_info;
   std::unique_ptr<CEqMatrixRecord> m_matrix;
   // Tabs and alignment marks are rare: the lists live apart from the node.
   struct MarkArrays {
