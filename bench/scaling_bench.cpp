@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <string>
@@ -61,22 +62,61 @@ CEq* Matrices(CEqn&, long nodes) {
   return root;
 }
 
-// Fractions, each in the numerator of the one before, as deep as the model
-// reads (two levels a fraction), letters spread over the numerators.
-CEq* Nested(CEqn&, long nodes) {
-  const long depth = std::min<long>(nodes / 20, 1400);
-  const long letters = std::max<long>(1, (nodes - 4 * depth) / std::max<long>(depth, 1));
+// The nested shapes go as deep as the model reads (two levels a template)
+// with the same mix of nodes at every size: each level a run of letters and
+// the template the next level goes in. Past the deepest level the size is
+// made up by templates of the same kind beside the nested one, each holding
+// a level's letters, so that from 1k to 100k only size and depth change.
+constexpr long kDeepestLevels = 1400;
+constexpr long kNodesALevel = 20;
+
+long NestedLevels(long nodes) { return std::min(nodes / kNodesALevel, kDeepestLevels); }
+
+// How many of `count` templates beside the nested ones go on `level` of
+// `levels`: spread as evenly as whole numbers go.
+long BesideOnLevel(long count, long levels, long level) {
+  return count * (level + 1) / levels - count * level / levels;
+}
+
+void AppendLetters(CEq* box, long letters) {
+  for (long i = 0; i < letters; ++i) eqtest::Append(box, eq_create_node_char(EQCHAR_ONEBYTE, UInt16('a' + i % 8)));
+}
+
+// Each level `letters` letters and one template made by `make` whose first
+// slot `first` names; the template of each level holds the next.
+template <class MakeTemplate>
+CEq* NestedShape(long nodes, long letters, MakeTemplate make) {
+  const long levels = std::max<long>(NestedLevels(nodes), 1);
+  const long beside = std::max<long>(0, nodes - levels * kNodesALevel) / kNodesALevel;
   CEq* root = eq_create_node(EQBOX_FULL);
   CEq* box = root;
-  for (long level = 0; level < depth; ++level) {
-    for (long i = 0; i < letters; ++i) eqtest::Append(box, eq_create_node_char(EQCHAR_ONEBYTE, UInt16('a' + i % 8)));
-    CEq* fraction = eq_make_vertical_fraction(EQVARIABLE(23));
-    eqtest::Text(fraction->m_child->m_next, "2");
-    eqtest::Append(box, fraction);
-    box = fraction->m_child;
+  for (long level = 0; level < levels; ++level) {
+    for (long extra = BesideOnLevel(beside, levels, level); extra > 0; --extra) {
+      auto [side, first] = make(level);
+      AppendLetters(first, letters);
+      eqtest::Append(box, side);
+    }
+    AppendLetters(box, letters);
+    auto [nested, first] = make(level);
+    eqtest::Append(box, nested);
+    box = first;
   }
   eqtest::Text(box, "x");
   return root;
+}
+
+struct MadeTemplate {
+  CEq* node;
+  CEq* first;  // the slot that holds the next level
+};
+
+// Fractions, each in the numerator of the one before.
+CEq* Nested(CEqn&, long nodes) {
+  return NestedShape(nodes, kNodesALevel - 4, [](long) {
+    CEq* fraction = eq_make_vertical_fraction(EQVARIABLE(23));
+    eqtest::Text(fraction->m_child->m_next, "2");
+    return MadeTemplate{fraction, fraction->m_child};
+  });
 }
 
 // The first slot of a template (a matrix's first cell): where the next
@@ -88,31 +128,22 @@ CEq* FirstSlot(CEq* t) {
 }
 
 // Templates other than fractions, each in the first slot of the one before,
-// as deep as the model reads (two levels a template), with letters spread
-// over the first slots and a "2" in every other slot. The kinds are those
-// whose first slot every text form writes whole: a kind a form cannot show
-// drops its content there, and the rest of the depth with it.
+// with a "2" in every other slot. The kinds are those whose first slot every
+// text form writes whole: a kind a form cannot show drops its content
+// there, and the rest of the depth with it.
 constexpr EQTEMP kNestedKinds[] = {EQTEMP_LEFT_RIGHT, EQTEMP_SQRT,   EQTEMP_SUBSCRIPT, EQTEMP_UPPER_ACCENT,
                                    EQTEMP_MATRIX,     EQTEMP_TEMP_BOX, EQTEMP_NEGATE,  EQTEMP_WIDE,
                                    EQTEMP_TEMP_SLOT_FULL};
 
 CEq* NestedTemplates(CEqn& doc, long nodes) {
-  const long depth = std::min<long>(nodes / 20, 1400);
-  const long letters = std::max<long>(1, (nodes - 6 * depth) / std::max<long>(depth, 1));
-  CEq* root = eq_create_node(EQBOX_FULL);
-  CEq* box = root;
-  for (long level = 0; level < depth; ++level) {
+  return NestedShape(nodes, kNodesALevel - 6, [&doc](long level) {
     CEq* t = eqtest::MakeTemplateOfKind(kNestedKinds[level % std::size(kNestedKinds)]);
     doc.set_default(EQSIZE_FULL, t);
     CEq* first = FirstSlot(t);
     for (CEq* slot : eqtest::Nodes(t))
       if (slot->m_type == EQTYPE_BOX && slot != first) eqtest::Text(slot, "2");
-    for (long i = 0; i < letters; ++i) eqtest::Append(box, eq_create_node_char(EQCHAR_ONEBYTE, UInt16('a' + i % 8)));
-    eqtest::Append(box, t);
-    box = first;
-  }
-  eqtest::Text(box, "x");
-  return root;
+    return MadeTemplate{t, first};
+  });
 }
 
 struct Shape {
@@ -143,10 +174,17 @@ Made& Equation(const Shape& shape, long size) {
   static std::map<std::pair<const Shape*, long>, Made> made;
   Made& m = made[{&shape, size}];
   if (m.nodes == 0) {
+    CEqn built;
+    built.SetContent(shape.build(built, size), 1);
+    m.kvf = eqtest::SaveEquation(built);
+    // The model's steps run on the tree a reading of that text makes, as on
+    // a document the program opened: its nodes lie in the order a pass
+    // visits them, where the builders above make a template's slots before
+    // what goes in them. A pass over a tree larger than the cache waits on
+    // each node the processor could not fetch ahead.
     m.doc.m_view_rate = m.doc.m_drawn_view_rate = 100;
-    m.doc.SetContent(shape.build(m.doc, size), 1);
+    if (!eqtest::LoadEquation(m.doc, m.kvf)) std::abort();
     m.nodes = eqtest::CountNodes(m.doc.m_root);
-    m.kvf = eqtest::SaveEquation(m.doc);
   }
   return m;
 }
