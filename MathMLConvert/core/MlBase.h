@@ -138,14 +138,13 @@ class CMlBase {
   // taken back when the text is shorter than two characters.
   template <class Write>
   static void WriteInAsciiMathParenthesis(MlStringSink& out, Write&& write) {
-    std::string& text = out.Text();
-    const std::size_t open = text.size();
-    text += '(';
+    const std::size_t open = out.Size();
+    out.Write("(");
     write();
-    if (NeedsAsciiMathParenthesis(text.size() - open - 1))
-      text += ')';
+    if (NeedsAsciiMathParenthesis(out.Size() - open - 1))
+      out.Write(")");
     else
-      text.erase(open, 1);
+      out.Text().erase(open, 1);
   }
   static bool NeedsAsciiMathParenthesis(std::size_t length) { return length >= 2; }
   // An operand that AsciiMath would end after its first item, written by

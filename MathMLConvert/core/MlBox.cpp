@@ -43,7 +43,7 @@ std::string CMlBox::GenerateLatex(CMlContext& context, const st_export_param_ltx
 }
 
 void CMlBox::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   WriteLatexRow(context, params, out);
   WrapLatexAttribute(context, out, mark, params);
   if (m_Background) {
@@ -87,7 +87,7 @@ class WolframAlphaBoxText {
       return;
     }
     MlStringSink& target = Target();
-    const std::size_t mark = target.Text().size();
+    const std::size_t mark = target.Size();
     child.WriteWolframAlpha(context, params, target);
     Written(child, std::string_view(target.Text()).substr(mark));
   }

@@ -93,7 +93,7 @@ void CMlBase::WrapLatexAttribute(const CMlContext& context, MlStringSink& out, s
                                  const st_export_param_ltx& params) {
   if (!m_Attribute.m_bSet) return;
   std::string before, after;
-  LatexAttributeWrapping(context, std::string_view(out.Text()).substr(mark), params, before, after);
+  LatexAttributeWrapping(context, out.View().substr(mark), params, before, after);
   // Only a node with a style of its own is wrapped: the one move of its text.
   if (!before.empty()) out.Text().insert(mark, before);
   out.Write(after);

@@ -80,7 +80,7 @@ std::string CMlTemplate::GenerateLatex(CMlContext& context, const st_export_para
 void CMlTemplate::WriteLatexRow(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   MlLatexJoiner joiner;
   for (const auto& child : m_vChildren) {
-    const std::size_t mark = out.Text().size();
+    const std::size_t mark = out.Size();
     child->WriteLatex(context, params, out);
     joiner.Joined(out.Text(), mark);
   }
@@ -147,7 +147,7 @@ void CMlTemplate::NoteBackgroundDropped(const CMlContext& context) const {
 
 void CMlTemplate::WriteMathSpeechRow(CMlContext& context, const st_export_param_mathspeech& params,
                                      MlStringSink& out) {
-  const std::size_t rowMark = out.Text().size();
+  const std::size_t rowMark = out.Size();
   NoteBackgroundDropped(context);
   int previous = 0;
   for (const auto& child : m_vChildren) {
@@ -165,7 +165,7 @@ void CMlTemplate::WriteMathSpeechRow(CMlContext& context, const st_export_param_
     if (text.empty()) continue;
     const bool glued = (params.nByWord == 1 && previous == 2 && run == 2) ||
                        (params.nWholeNumber == 1 && previous == 1 && run == 1);
-    if (out.Text().size() != rowMark && !glued) out.Write(" ");
+    if (out.Size() != rowMark && !glued) out.Write(" ");
     out.Write(text);
     previous = run;
   }

@@ -254,7 +254,7 @@ void CMlAccent::WriteWolframAlpha(CMlContext& context, const st_export_param_asc
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
       if (!accent.wolfram) return contentOnly(m_iPosition == kAccentUpper ? kSpecialUpper : kLower);
       out.Write(m_iPosition == kAccentUpper ? "OverScript[" : "UnderScript[");
-      const std::size_t mark = out.Text().size();
+      const std::size_t mark = out.Size();
       content();
       RemoveParenthesisAndTrimFrom(out.Text(), mark);
       out.Write(",");

@@ -22,7 +22,7 @@ std::string CMlDecoration::GenerateMathSpeech(CMlContext& context, const st_expo
 
 void CMlDecoration::WriteStyledLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out,
                                      std::string_view before, std::string_view after) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   out.Write(before);
   out.Write("{");
   m_pBox->WriteLatex(context, params, out);

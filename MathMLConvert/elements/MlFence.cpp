@@ -285,7 +285,7 @@ void CMlFence::WriteLatex(CMlContext& context, const st_export_param_ltx& params
   std::string open = "\\left" + left, close = "\\right" + right;
   BalanceDelimiters(open, close);
   const bool grouped = !LatexMiddle();
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   out.Write(open);
   if (grouped) out.Write("{");
   m_pContent->WriteLatex(context, params, out);
@@ -363,7 +363,7 @@ void CMlFence::WriteWolframAlpha(CMlContext& context, const st_export_param_asci
   }
   // The content is written (and warns) even when the fence has no text.
   const bool written = !left.empty() && !right.empty();
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   out.Write(left);
   m_pContent->WriteWolframAlpha(context, params, out);
   if (!written) {

@@ -276,7 +276,7 @@ std::string CMlFraction::GenerateLatex(CMlContext& context, const st_export_para
 }
 
 void CMlFraction::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   const std::optional<LatexForm> form =
       LatexFormOf(m_iTemplate, m_iBar, static_cast<uint16_t>(params.nMode) > 1, params.ulPackages);
   // Both parts are written (and warn) even where the template has no form.
@@ -328,7 +328,7 @@ std::string CMlFraction::GenerateAsciiMath(CMlContext& context, const st_export_
 
 void CMlFraction::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   if (WriteAsciiMathLookAlike(context, params, out)) return;
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   WriteLinear(&CMlBase::WriteAsciiMath, context, params, IsStacked(m_iTemplate) ? "/" : "//", out);
   if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) {
     out.Text().resize(mark);
@@ -379,7 +379,7 @@ std::string CMlFraction::GenerateWolframAlpha(CMlContext& context, const st_expo
 void CMlFraction::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params,
                                     MlStringSink& out) {
   WarnIfBarless(context);
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   WriteLinear(&CMlBase::WriteWolframAlpha, context, params, "/", out);
   if (!IsStacked(m_iTemplate) && !IsSlanted(m_iTemplate)) {
     out.Text().resize(mark);
@@ -387,7 +387,7 @@ void CMlFraction::WriteWolframAlpha(CMlContext& context, const st_export_param_a
     return;
   }
   for (const auto& derivative : kWolframAlphaDerivatives)
-    if (std::string_view(out.Text()).substr(mark) == derivative.fraction) {
+    if (out.View().substr(mark) == derivative.fraction) {
       out.Text().replace(mark, std::string::npos, derivative.op);
       return;
     }
@@ -419,7 +419,7 @@ void CMlFraction::WriteMathSpeech(CMlContext& context, const st_export_param_mat
     open = AddDash("vertical division", params, 2);
     close = MlSpokenClosing("end vertical division", params);
   }
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   out.Write(open);
   m_pNumerator->WriteMathSpeech(context, params, out);
   out.Write(middle);

@@ -234,7 +234,7 @@ void CMlIntegral::WriteLatex(CMlContext& context, const st_export_param_ltx& par
     if (params.nWarningComment == 1) out.Write(AppendLatexWarningComment(kMlEquationNotConverted, detail, lineEnd));
     return;
   }
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   if (IsKnown()) {
     MlHeldReport limits(context);
     MlWriteLatexLimits(context, params, out, sign, Limits(), *m_pLower, *m_pUpper);
@@ -309,7 +309,7 @@ void CMlIntegral::WriteWolframAlpha(CMlContext& context, const st_export_param_a
   out.Write(" from ");
   for (CMlBox* limit : {m_pLower, m_pUpper}) {
     if (limit == m_pUpper) out.Write(" to ");
-    const std::size_t mark = out.Text().size();
+    const std::size_t mark = out.Size();
     limit->WriteWolframAlpha(context, params, out);
     TrimBlanksFrom(out.Text(), mark);
   }

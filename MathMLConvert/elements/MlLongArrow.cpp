@@ -212,7 +212,7 @@ void CMlLongArrow::WriteLatex(CMlContext& context, const st_export_param_ltx& pa
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
   const bool ams = (params.ulPackages & kMlAmsPackage) != 0;
   const char* arrow = LongArrowCommand(m_iVariable);
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   if (!wiki && !ams) {
     const bool needsAms = arrow || ArrowStack(m_iVariable);
     if (m_iTemplate != kMlLongArrowOver || !arrow) {
@@ -252,7 +252,7 @@ void CMlLongArrow::WriteHarpoonLatex(CMlContext& context, const char* command, c
                                                (unequal ? "pair of harpoons of unequal length" : "stretched harpoon") +
                                                ": written as " + written +
                                                GetAvailablePackageComment(extensible ? 0 : kMlMathToolsPackage));
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   const auto label = [&](CMlBox* box, const char* open, const char* close) {
     out.Write(open);
     box->WriteLatex(context, params, out);

@@ -152,7 +152,7 @@ std::string CMlMatrix::GenerateLatex(CMlContext& context, const st_export_param_
 
 void CMlMatrix::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   if (m_iRows == 0) return;
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   const int vertical = At(0, 0).property.vertical;
   const char* placement = vertical == kMlAlignTop ? "[t]" : vertical == kMlAlignBottom ? "[b]" : "";
   out.Write("\\begin{array}" + std::string(placement) + "{" + LatexColumns() + "}");

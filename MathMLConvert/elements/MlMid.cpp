@@ -75,7 +75,7 @@ std::string CMlMid::GenerateLatex(CMlContext& context, const st_export_param_ltx
 }
 
 void CMlMid::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   const bool middle = IsLatexMiddle();
   const bool known = m_iBar == kMlMidDoubleBar || m_iBar == kMlMidBar;
   m_pLeft->WriteLatexInBraces(context, params, out);
@@ -98,7 +98,7 @@ std::string CMlMid::GenerateAsciiMath(CMlContext& context, const st_export_param
 }
 
 void CMlMid::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   m_pLeft->WriteAsciiMath(context, params, out);
   if (m_iBar == kMlMidBar) out.Write("|");
   m_pRight->WriteAsciiMath(context, params, out);

@@ -169,11 +169,35 @@ std::string CMlMultiScript::GenerateLatex(CMlContext& context, const st_export_p
   return GenarateLatexAttribute(context, text, params);
 }
 
-// The empty group is AsciiMath's invisible one, "{::}", on either side.
 std::string CMlMultiScript::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
-  const std::string base = m_pBaseBox->GenerateAsciiMath(context, params);
-  return LinearText(base, "{::}",
-                    [&](CMlBox* box) { return PutAsciiMathParenthesis(box->GenerateAsciiMath(context, params)); });
+  return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
+}
+
+// The empty group is AsciiMath's invisible one, "{::}", on either side. With
+// no script on the left, the base and the scripts are written in place, in
+// the order the linear form makes them: a base or a script can hold the
+// rest of a deep equation.
+void CMlMultiScript::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params,
+                                    MlStringSink& out) {
+  if (!m_vLeft.empty()) {
+    const std::string base = m_pBaseBox->GenerateAsciiMath(context, params);
+    out.Write(LinearText(base, "{::}", [&](CMlBox* box) {
+      return PutAsciiMathParenthesis(box->GenerateAsciiMath(context, params));
+    }));
+    return;
+  }
+  const auto script = [&](const char* sign, CMlBox* box) {
+    out.Write(sign);
+    WriteInAsciiMathParenthesis(out, [&] { box->WriteAsciiMathRow(context, params, out); });
+  };
+  m_pBaseBox->WriteAsciiMathRow(context, params, out);
+  for (std::size_t i = 0; i < m_vRight.size(); ++i) {
+    const Script& s = m_vRight[i];
+    if (!IsRight(s.number)) continue;
+    if (i != 0) out.Write("{::}");
+    if (UsesDown(s.number)) script("_", s.down);
+    if (UsesUp(s.number)) script("^", s.up);
+  }
 }
 
 // ---------------------------------------------------------------- WolframAlpha and spoken text

@@ -69,11 +69,11 @@ std::string CMlRoot::GenerateLatex(CMlContext& context, const st_export_param_lt
 }
 
 void CMlRoot::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   if (IsSquare() || HasIndex()) {
     if (IsRightToLeft()) WarnOfReverseRoot(context, "LaTeX");
     out.Write("\\sqrt");
-    const std::size_t radicand = out.Text().size();
+    const std::size_t radicand = out.Size();
     out.Write("{");
     m_pRadicand->WriteLatex(context, params, out);
     out.Write("}");
@@ -90,7 +90,7 @@ void CMlRoot::WriteAsciiMath(CMlContext& context, const st_export_param_asciimat
   if (!IsSquare() && !HasIndex()) return;
   if (IsRightToLeft()) WarnOfReverseRoot(context, "AsciiMath");
   out.Write(IsSquare() ? "sqrt" : "root");
-  const std::size_t radicand = out.Text().size();
+  const std::size_t radicand = out.Size();
   WriteInAsciiMathParenthesis(out, [&] { m_pRadicand->WriteAsciiMath(context, params, out); });
   if (HasIndex()) out.Text().insert(radicand, PutAsciiMathParenthesis(m_pIndex->GenerateAsciiMath(context, params)));
 }
@@ -123,7 +123,7 @@ void CMlRoot::WriteMathSpeech(CMlContext& context, const st_export_param_mathspe
     return;
   }
   // The spoken opening names the index: it goes in before the radicand.
-  const std::size_t radicand = out.Text().size();
+  const std::size_t radicand = out.Size();
   m_pRadicand->WriteMathSpeech(context, params, out);
   const std::string index = m_pIndex->GenerateMathSpeech(context, params);
   std::string opening;

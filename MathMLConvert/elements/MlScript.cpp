@@ -124,7 +124,7 @@ std::string CMlScript::GenerateLatex(CMlContext& context, const st_export_param_
 }
 
 void CMlScript::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   if (IsKnown()) WriteLatexForm(context, params, out);
   WrapLatexAttribute(context, out, mark, params);
 }
@@ -154,7 +154,7 @@ void CMlScript::WriteLatexForm(CMlContext& context, const st_export_param_ltx& p
   }
   // The wiki modes' "\underset{l}{\overset{u}{b}}": the base, written
   // first, moves once behind the scripts.
-  const std::size_t base = out.Text().size();
+  const std::size_t base = out.Size();
   braced(m_pBaseBox);
   auto script = [&](CMlBox* box) {
     return PutLatexParenthesis(MlWrittenText([&](MlStringSink& own) { box->WriteLatex(context, params, own); }), 1);
@@ -187,12 +187,12 @@ std::string CMlScript::GenerateAsciiMath(CMlContext& context, const st_export_pa
 void CMlScript::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   if (!IsKnown()) return;
   const ScriptForm& form = kForms[m_iTemplateNumber - kMlUnderOverScript];
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   m_pBaseBox->WriteAsciiMath(context, params, out);
   // AsciiMath sets the scripts of its limit words ("lim_(h->0)") under and
   // over them; of the operator templates' bases it knows none.
   const bool limitWord = !IsOperator(m_iTemplateNumber) &&
-                         AsciiMathIsUnderOverWord(BlanksTrimmed(std::string_view(out.Text()).substr(mark)));
+                         AsciiMathIsUnderOverWord(BlanksTrimmed(out.View().substr(mark)));
   if (form.stacked && !limitWord) {
     if (IsOperator(m_iTemplateNumber))
       context.SetWarning(kMlForBetterOutput,
@@ -238,7 +238,7 @@ void CMlScript::WriteWolframAlpha(CMlContext& context, const st_export_param_asc
   }
   // Head[base,lower,upper], each part without its blanks.
   auto trimmed = [&](CMlBox* box) {
-    const std::size_t mark = out.Text().size();
+    const std::size_t mark = out.Size();
     box->WriteWolframAlpha(context, params, out);
     TrimBlanksFrom(out.Text(), mark);
   };

@@ -153,7 +153,7 @@ std::string CMlSum::GenerateLatex(CMlContext& context, const st_export_param_ltx
 // The operand is written last but reports first, as the part a reader
 // meets first in the model.
 void CMlSum::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   if (IsKnown()) {
     const Operator* op = Find(m_iSymbol);
     MlHeldReport limits(context);
@@ -198,7 +198,7 @@ void CMlSum::WriteWolframAlpha(CMlContext& context, const st_export_param_asciim
   m_pOperand->WriteWolframAlpha(context, params, out);
   if (!HasLower()) return;
   out.Write(" from ");
-  std::size_t limit = out.Text().size();
+  std::size_t limit = out.Size();
   m_pLower->WriteWolframAlpha(context, params, out);
   TrimBlanksFrom(out.Text(), limit);
   out.Write(" to ");
@@ -206,7 +206,7 @@ void CMlSum::WriteWolframAlpha(CMlContext& context, const st_export_param_asciim
     out.Write("\\[Infinity]");
     return;
   }
-  limit = out.Text().size();
+  limit = out.Size();
   if (LimitsBeside())
     WriteInAsciiMathParenthesis(out, [&] { m_pUpper->WriteWolframAlpha(context, params, out); });
   else
@@ -231,7 +231,7 @@ void CMlSum::WriteMathSpeech(CMlContext& context, const st_export_param_mathspee
 template <class Params>
 void CMlSum::WriteLost(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&), CMlContext& context,
                        const Params& params, MlStringSink& out) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   (m_pOperand->*write)(context, params, out);
   if (HasLower()) (m_pLower->*write)(context, params, out);
   if (HasUpper()) (m_pUpper->*write)(context, params, out);
@@ -241,7 +241,7 @@ void CMlSum::WriteLost(void (CMlBase::*write)(CMlContext&, const Params&, MlStri
 template <class Params>
 void CMlSum::WriteOperandOnlyLost(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&),
                                   CMlContext& context, const Params& params, MlStringSink& out, const char* name) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   (m_pOperand->*write)(context, params, out);
   out.Text().resize(mark);
   if (!name) NoteNoName(context, m_iSymbol);

@@ -30,8 +30,9 @@ void MlWriteAsciiMathTable(MlStringSink& out, int rows, int columns, const MlCel
                            const std::function<bool(int column)>& ruleAfter = nullptr);
 // "(a,b),(c,d)": the rows alone, for brackets around them that are the
 // table's own; "(a,|,b),(c,|,d)" where `ruleAfter` gives a column a rule on
-// its right.
-void MlWriteAsciiMathRows(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
+// its right. True when no cell holds a quote or closes more brackets than
+// it opens.
+bool MlWriteAsciiMathRows(MlStringSink& out, int rows, int columns, const MlCellWriter& cell,
                           const std::function<bool(int column)>& ruleAfter = nullptr);
 
 // "table 2 by 2 row 1 column 1 a column 2 b row 2 ...", then the end

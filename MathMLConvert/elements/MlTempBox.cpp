@@ -87,10 +87,10 @@ void CMlTempBox::WriteLatex(CMlContext& context, const st_export_param_ltx& para
   const Frame& frame = FrameOf(m_iFrameKind);
   const bool document = MlLatexDocumentMode(params);
   const bool boxed = !frame.latexBefore && document;
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   if (frame.latexBefore) out.Write(frame.latexBefore);
   if (boxed && !m_Background) out.Write("\\fbox{$");
-  const std::size_t content = out.Text().size();
+  const std::size_t content = out.Size();
   out.Write("{");
   m_pBox->WriteLatex(context, params, out);
   out.Write("}");

@@ -179,7 +179,7 @@ std::string CMlUnderOver::GenerateKvf(CMlContext& context, const st_import_param
 template <class Params>
 void CMlUnderOver::WriteLost(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&), CMlContext& context,
                              const Params& params, MlStringSink& out) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   (m_pBox->*write)(context, params, out);
   out.Text().resize(mark);
   if (IsKnown()) MlStructureNotConverted(context, Detail());
@@ -190,7 +190,7 @@ std::string CMlUnderOver::GenerateLatex(CMlContext& context, const st_export_par
 }
 
 void CMlUnderOver::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   const Decoration* decoration = IsKnown() ? FindDecoration(WrittenTemplate(), m_iVariable) : nullptr;
   const LatexForm* form = decoration && decoration->latex.command ? &decoration->latex : nullptr;
   const bool wiki = static_cast<uint16_t>(params.nMode) > 1;
@@ -259,7 +259,7 @@ void CMlUnderOver::WriteWolframAlpha(CMlContext& context, const st_export_param_
   if (!decoration || !decoration->wolfram) return WriteLost(&CMlBase::WriteWolframAlpha, context, params, out);
   NoteCentreArrowWrittenOver(context, IsCentreArrow(), "WolframAlpha input", "Overscript");
   out.Write(IsUnder() ? "Underscript[" : "Overscript[");
-  const std::size_t content = out.Text().size();
+  const std::size_t content = out.Size();
   m_pBox->WriteWolframAlpha(context, params, out);
   TrimBlanksFrom(out.Text(), content);
   out.Write(",");

@@ -145,7 +145,7 @@ std::string CMlUpperLowerHorizontal::GenerateLatex(CMlContext& context, const st
 // in the wiki form. A variable of no brace keeps both slots, reported. The
 // expression reports first, then the label, then the brace.
 void CMlUpperLowerHorizontal::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
-  const std::size_t mark = out.Text().size();
+  const std::size_t mark = out.Size();
   MlHeldReport brace(context);
   const char* command = LatexBraceCommand(context, params);
   brace.Hold();

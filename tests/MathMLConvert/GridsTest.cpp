@@ -3,6 +3,8 @@
 // against the bundled DTD and every LaTeX output is typeset with pdflatex.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "LatexCheck.h"
 #include "MathMLConvert/core/MlAlign.h"
 #include "MathMLConvert/core/MlContext.h"
@@ -226,6 +228,95 @@ TEST(MatrixNode, AsciiMathKeepsACellsCommasInTheCell) {
     MlStringSink out;
     MlWriteAsciiMathTable(out, 1, 2, [&](int, int column) { out.Write(column == 0 ? c.cell : "y"); });
     EXPECT_EQ(out.Text(), "{:(" + std::string(c.written) + ",y):}") << c.cell;
+  }
+}
+
+// A table whose cells hold no quote and close no bracket they did not open
+// is passed over whole by the scans of the cells around it. Tables nested
+// in cells, with cell texts of every bracket, quote and comma (unbalanced
+// ones too), are written as a writer that scans every cell to its end
+// writes them; the texts around a table are also changed in place between
+// the scans, as some writers do, which must not leave a stale mark behind.
+namespace tablescan {
+
+std::string GroupCommasEverywhere(const std::string& text, std::size_t from) {
+  std::string out = text.substr(0, from);
+  int depth = 0;
+  bool quoted = false;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (!quoted && (c == '(' || c == '[' || c == '{')) ++depth;
+    if (!quoted && (c == ')' || c == ']' || c == '}')) --depth;
+    out += !quoted && c == ',' && depth <= 0 ? std::string("{:,:}") : std::string(1, c);
+  }
+  return out;
+}
+
+struct Writer {
+  std::mt19937 random;
+  bool reference;  // scan every cell to its end, as the plain form does
+
+  std::string Piece() {
+    static constexpr char kAlphabet[] = "ab,,()[]{}\"|:";
+    std::string piece;
+    for (int n = int(random() % 5); n > 0; --n) piece += kAlphabet[random() % (sizeof kAlphabet - 1)];
+    return piece;
+  }
+  void Cell(MlStringSink& out, int depth) {
+    for (int n = int(random() % 3) + 1; n > 0; --n) {
+      switch (random() % 8) {
+        case 0:
+        case 1:
+          if (depth < 4) {
+            Table(out, depth + 1);
+            break;
+          }
+          [[fallthrough]];
+        case 2: {  // a piece put before what this cell has written so far
+          const std::string piece = Piece();
+          out.Text().insert(out.Size() - std::min<std::size_t>(out.Size(), random() % 3), piece);
+          break;
+        }
+        default:
+          out.Write(Piece());
+      }
+    }
+  }
+  void Table(MlStringSink& out, int depth) {
+    const int rows = int(random() % 3) + 1, columns = int(random() % 3) + 1;
+    if (!reference) {
+      MlWriteAsciiMathTable(out, rows, columns, [&](int, int) { Cell(out, depth); });
+      return;
+    }
+    out.Write("{:");
+    for (int r = 0; r < rows && !(rows == 1 && columns == 1); ++r) {
+      out.Write(r == 0 ? "(" : ",(");
+      for (int c = 0; c < columns; ++c) {
+        if (c != 0) out.Write(",");
+        const std::size_t start = out.Size();
+        Cell(out, depth);
+        out.Text() = GroupCommasEverywhere(out.Text(), start);
+      }
+      out.Write(")");
+    }
+    if (rows == 1 && columns == 1) Cell(out, depth);
+    out.Write(":}");
+  }
+};
+
+}  // namespace tablescan
+
+TEST(MatrixNode, AsciiMathNestedTablesReadAsWhenEveryCellIsScanned) {
+  for (unsigned seed = 1; seed <= 3000; ++seed) {
+    MlStringSink passed, scanned;
+    for (bool reference : {false, true}) {
+      tablescan::Writer writer{std::mt19937(seed), reference};
+      MlStringSink& out = reference ? scanned : passed;
+      out.Write(writer.Piece());
+      writer.Table(out, 0);
+    }
+    ASSERT_EQ(passed.Text(), scanned.Text()) << "seed " << seed;
   }
 }
 
