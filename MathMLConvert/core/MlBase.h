@@ -48,7 +48,7 @@ class CMlBase {
   explicit CMlBase(int kind = kMlKindNone) : m_iKind(kind) {}
   // A node made with its record: copied once, not made empty and then
   // assigned (a reader makes a record for nearly every leaf).
-  CMlBase(int kind, const CMlAttribute& attribute) : m_iKind(kind), m_pAttribute(NewRecord(attribute)) {}
+  CMlBase(int kind, const CMlAttribute& attribute) : m_pAttribute(NewRecord(attribute)), m_iKind(kind) {}
   virtual ~CMlBase() {
     if (HasOwnAttribute()) DeleteRecord(m_pAttribute);
   }
@@ -251,9 +251,6 @@ class CMlBase {
                                                const std::string& lineEnd);
   static std::string PutLatexParenthesis(const std::string& text, int kind);
 
-  int m_iKind;
-  CMlTemplate* m_pParent = nullptr;  // not owned; only containers hold nodes; set by SetParent
-
  private:
   // The record every node starts with. A record of 136 bytes in each node
   // made a large tree outgrow the caches; most nodes never write theirs.
@@ -281,4 +278,9 @@ class CMlBase {
   // GetExistAttribute's answer, and the era it holds for.
   mutable CMlBase* m_pNearestSet = nullptr;
   mutable uint64_t m_uNearestSetEra = 0;
+
+ public:
+  CMlTemplate* m_pParent = nullptr;  // not owned; only containers hold nodes; set by SetParent
+  // Last: a derived class's small members fill the padding after it.
+  int m_iKind;
 };
