@@ -194,9 +194,8 @@ CMlXMLElement CMlBase::MakePresentationSementics(bool contentMarkup, CMlXMLDocum
 void CMlBase::CheckAttributeChange(bool& colourChanged, bool& sizeChanged, bool& faceChanged, bool withStyle) const {
   colourChanged = sizeChanged = faceChanged = false;
   if (!Attribute().m_bSet) return;
-  static const CMlAttribute kNone;
   const CMlAttribute* outer = GetExistAttribute();
-  if (!outer) outer = &kNone;
+  if (!outer) outer = &kDefaultAttribute;
   const CMlAttribute& a = Attribute();
   colourChanged = a.m_uiColor != outer->m_uiColor;
   sizeChanged = a.m_dSize != -1 && (a.m_dSize != outer->m_dSize || a.m_strSizeUnit != outer->m_strSizeUnit);
@@ -329,8 +328,7 @@ std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& 
 }  // namespace
 
 const CMlAttribute& CMlBase::EquationAttribute() const {
-  static const CMlAttribute kNone;
-  if (!m_pParent) return kNone;
+  if (!m_pParent) return kDefaultAttribute;
   const CMlBase* top = m_pParent;
   while (top->m_pParent) top = top->m_pParent;
   return top->Attribute();

@@ -252,8 +252,9 @@ class CMlBase {
   static std::string PutLatexParenthesis(const std::string& text, int kind);
 
  private:
-  // The record every node starts with. A record of 136 bytes in each node
-  // made a large tree outgrow the caches; most nodes never write theirs.
+  // The record every node starts with, and the unset style a lookup finds
+  // where no node sets one. A record in each node made a large tree
+  // outgrow the caches; most nodes never write theirs.
   static const CMlAttribute kDefaultAttribute;
   template <class Record>
   static const CMlAttribute* NewRecord(Record&& record) {
@@ -271,6 +272,7 @@ class CMlBase {
   }
 
   const CMlAttribute* m_pAttribute = &kDefaultAttribute;
+
   // What GenarateLatexAttribute puts before and after the text.
   void LatexAttributeWrapping(const CMlContext& context, std::string_view text, const st_export_param_ltx& params,
                               std::string& before, std::string& after);
