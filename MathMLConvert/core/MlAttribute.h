@@ -36,7 +36,7 @@ class MlStyleEra {
 // that changes it ends the era of the kept answers.
 class CMlSetFlag {
  public:
-  CMlSetFlag(bool set = false) : m_bSet(set) {}
+  constexpr CMlSetFlag(bool set = false) : m_bSet(set) {}
   CMlSetFlag(const CMlSetFlag&) = default;
   CMlSetFlag& operator=(const CMlSetFlag& other) { return *this = other.m_bSet; }
   CMlSetFlag& operator=(bool set) {
@@ -74,31 +74,34 @@ class CMlAttribute {
   // Factor from a length in the unit to nudge units (220 to the em).
   static double GetUnitRatio(const std::string& unit);
 
-  CMlSetFlag m_bSet;
-  int m_iNudgeX = 0;  // 220 to the em
-  int m_iNudgeY = 0;  // positive downwards, 220 to the ex
-  unsigned m_uiColor = 0;  // 0xRRGGBB
-  int m_iColorIndex = 0;
+  // The members lie largest first, so that the record takes no padding
+  // (128 bytes): a node's record is cut next to it.
   std::string m_strSizeUnit;  // empty for points
-  double m_dSize = -1;        // -1 unset
-  int m_iFace = -1;           // 1 plain, 2 bold, 4 italic; 0 none; -1 unset
-  // The face is the one the program gives the character's kind (an italic
-  // variable, an upright digit): left unwritten rather than made plain.
-  bool m_bAutomaticFace = false;
   std::string m_strFontName;
-  int m_iFontIndex = -1;
-  int m_iStyle = -1;  // style class, or 0x20 | 1..5 for a special alphabet
-  // The spacing class an item sets for itself (0 ordinary, 1 large
-  // operator, 2 unary, 3 binary, 4 relation, 5 opening, 6 closing,
-  // 7 punctuation, 8 inner, 9 letter, 10 digit); -1: spaced as its kind.
-  int m_iSpacingClass = -1;
+  double m_dSize = -1;  // -1 unset
   // The settings' size record m_dSize was read as (a size equal to one of
   // them), written as that record while the size is still `points`.
   struct SizeRecord {
     int index = -1;
     double points = -1;
   } m_SizeRecord;
+  int m_iNudgeX = 0;  // 220 to the em
+  int m_iNudgeY = 0;  // positive downwards, 220 to the ex
+  unsigned m_uiColor = 0;  // 0xRRGGBB
+  int m_iColorIndex = 0;
+  int m_iFace = -1;  // 1 plain, 2 bold, 4 italic; 0 none; -1 unset
+  int m_iFontIndex = -1;
+  int m_iStyle = -1;  // style class, or 0x20 | 1..5 for a special alphabet
+  // The spacing class an item sets for itself (0 ordinary, 1 large
+  // operator, 2 unary, 3 binary, 4 relation, 5 opening, 6 closing,
+  // 7 punctuation, 8 inner, 9 letter, 10 digit); -1: spaced as its kind.
+  int m_iSpacingClass = -1;
+  CMlSetFlag m_bSet;
+  // The face is the one the program gives the character's kind (an italic
+  // variable, an upright digit): left unwritten rather than made plain.
+  bool m_bAutomaticFace = false;
 };
+static_assert(sizeof(CMlAttribute) <= 128, "a node's record fills no more than two cache lines");
 
 // KVF text counts nudges in 1/32 point: the nudges the engine reads from it
 // and the MathML reader writes into it.

@@ -32,43 +32,47 @@ void CMlBase::WriteMathSpeech(CMlContext& context, const st_export_param_mathspe
 
 void CMlBase::SetMathMLScriptFontSize(int& level, const double& size1, const std::string& unit1, const double& size2,
                                       const std::string& unit2) {
-  if (level == 1 || !m_Attribute.m_bSet || m_Attribute.m_dSize != -1) return;
-  m_Attribute.m_dSize = level == 2 ? size1 : size2;
-  m_Attribute.m_strSizeUnit = level == 2 ? unit1 : unit2;
+  if (level == 1 || !Attribute().m_bSet || Attribute().m_dSize != -1) return;
+  CMlAttribute& a = EditAttribute();
+  a.m_dSize = level == 2 ? size1 : size2;
+  a.m_strSizeUnit = level == 2 ? unit1 : unit2;
 }
 
 void CMlBase::SetPhantomColor(unsigned colour, int colourIndex, bool force) {
   if (!force) return;
-  m_Attribute.m_bSet = true;
-  m_Attribute.m_uiColor = colour;
-  m_Attribute.m_iColorIndex = colourIndex;
+  CMlAttribute& a = EditAttribute();
+  a.m_bSet = true;
+  a.m_uiColor = colour;
+  a.m_iColorIndex = colourIndex;
 }
 
 void CMlBase::SetFontFaceDefaultToNone() {
-  if (m_Attribute.m_iFace == -1 && !m_Attribute.m_bAutomaticFace) m_Attribute.m_iFace = 0;
+  if (Attribute().m_iFace == -1 && !Attribute().m_bAutomaticFace) EditAttribute().m_iFace = 0;
 }
 
-CMlAttribute* CMlBase::GetExistAttribute() const {
+constinit const CMlAttribute CMlBase::kDefaultAttribute{};
+
+const CMlAttribute* CMlBase::GetExistAttribute() const {
   const uint64_t era = MlStyleEra::Current();
   if (era == 0) {
     for (CMlBase* node = m_pParent; node; node = node->m_pParent)
-      if (node->m_Attribute.m_bSet) return &node->m_Attribute;
+      if (node->Attribute().m_bSet) return &node->Attribute();
     return nullptr;
   }
   if (m_uNearestSetEra != era) {
     // Up to the first ancestor that is set or already knows; every unset
     // node passed on the way has the same answer as this one.
     const CMlBase* stop = m_pParent;
-    while (stop && !stop->m_Attribute.m_bSet && stop->m_uNearestSetEra != era) stop = stop->m_pParent;
+    while (stop && !stop->Attribute().m_bSet && stop->m_uNearestSetEra != era) stop = stop->m_pParent;
     CMlBase* nearest = !stop                        ? nullptr
-                       : stop->m_Attribute.m_bSet ? const_cast<CMlBase*>(stop)
+                       : stop->Attribute().m_bSet ? const_cast<CMlBase*>(stop)
                                                   : stop->m_pNearestSet;
     for (const CMlBase* node = this; node != stop; node = node->m_pParent) {
       node->m_pNearestSet = nearest;
       node->m_uNearestSetEra = era;
     }
   }
-  return m_pNearestSet ? &m_pNearestSet->m_Attribute : nullptr;
+  return m_pNearestSet ? &m_pNearestSet->Attribute() : nullptr;
 }
 
 bool CMlBase::HasSiblingType(int kind) const {
@@ -76,7 +80,7 @@ bool CMlBase::HasSiblingType(int kind) const {
   return m_pParent->HasChildrenType(kind);
 }
 
-std::string CMlBase::GetColor() const { return HexColour(m_Attribute.m_uiColor); }
+std::string CMlBase::GetColor() const { return HexColour(Attribute().m_uiColor); }
 
 std::string CMlBase::HexColour(unsigned rgb) {
   char buffer[16];
@@ -85,12 +89,12 @@ std::string CMlBase::HexColour(unsigned rgb) {
 }
 
 std::string CMlBase::GetFontSize() const {
-  const std::string& unit = m_Attribute.m_strSizeUnit;
-  return MlFixed(m_Attribute.m_dSize, 1) + (unit.empty() ? std::string("pt") : unit);
+  const std::string& unit = Attribute().m_strSizeUnit;
+  return MlFixed(Attribute().m_dSize, 1) + (unit.empty() ? std::string("pt") : unit);
 }
 
 std::string CMlBase::GetFontFace() const {
-  bool bold = m_Attribute.m_iFace & 2, italic = m_Attribute.m_iFace & 4;
+  bool bold = Attribute().m_iFace & 2, italic = Attribute().m_iFace & 4;
   if (bold && italic) return "bold-italic";
   if (bold) return "bold";
   if (italic) return "italic";
@@ -189,11 +193,10 @@ CMlXMLElement CMlBase::MakePresentationSementics(bool contentMarkup, CMlXMLDocum
 
 void CMlBase::CheckAttributeChange(bool& colourChanged, bool& sizeChanged, bool& faceChanged, bool withStyle) const {
   colourChanged = sizeChanged = faceChanged = false;
-  if (!m_Attribute.m_bSet) return;
-  static const CMlAttribute kNone;
+  if (!Attribute().m_bSet) return;
   const CMlAttribute* outer = GetExistAttribute();
-  if (!outer) outer = &kNone;
-  const CMlAttribute& a = m_Attribute;
+  if (!outer) outer = &kDefaultAttribute;
+  const CMlAttribute& a = Attribute();
   colourChanged = a.m_uiColor != outer->m_uiColor;
   sizeChanged = a.m_dSize != -1 && (a.m_dSize != outer->m_dSize || a.m_strSizeUnit != outer->m_strSizeUnit);
   faceChanged = a.m_iFace != outer->m_iFace || (withStyle && a.m_iStyle != outer->m_iStyle);
@@ -207,9 +210,9 @@ CMlXMLElement CMlBase::MakePresentationSementicsStyle(bool contentMarkup, CMlXML
   if (!colour && !size) return target;
   CMlXMLElement style = doc.CreateElement("mstyle");
   target.AppendChild(style);
-  if (colour && m_Attribute.m_uiColor != 0) style.SetAttribute("mathcolor", GetColor());
-  if (size && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%") style.SetAttribute("mathsize", GetFontSize());
-  if (face && m_Attribute.m_iFace != 0) {
+  if (colour && Attribute().m_uiColor != 0) style.SetAttribute("mathcolor", GetColor());
+  if (size && Attribute().m_dSize > 0 && Attribute().m_strSizeUnit != "%") style.SetAttribute("mathsize", GetFontSize());
+  if (face && Attribute().m_iFace != 0) {
     std::string variant = GetFontFace();
     if (!variant.empty()) style.SetAttribute("mathvariant", variant);
   }
@@ -218,7 +221,7 @@ CMlXMLElement CMlBase::MakePresentationSementicsStyle(bool contentMarkup, CMlXML
 
 // A KVF nudge counts 1/32 point, downwards positive; "voffset" raises.
 CMlXMLElement CMlBase::NudgedTarget(CMlXMLDocument& doc, CMlXMLElement& parent) const {
-  const CMlAttribute& a = m_Attribute;
+  const CMlAttribute& a = Attribute();
   if (a.m_iNudgeX == 0 && a.m_iNudgeY == 0) return parent;
   CMlXMLElement padded = doc.CreateElement("mpadded");
   parent.AppendChild(padded);
@@ -228,7 +231,7 @@ CMlXMLElement CMlBase::NudgedTarget(CMlXMLDocument& doc, CMlXMLElement& parent) 
 }
 
 void CMlBase::SetOwnFont(CMlXMLElement& token) const {
-  const CMlAttribute& a = m_Attribute;
+  const CMlAttribute& a = Attribute();
   if (!a.m_bSet || a.m_iFontIndex == -1 || a.m_strFontName.empty()) return;
   SetFontFamily(token, a.m_strFontName);
 }
@@ -325,15 +328,14 @@ std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& 
 }  // namespace
 
 const CMlAttribute& CMlBase::EquationAttribute() const {
-  static const CMlAttribute kNone;
-  if (!m_pParent) return kNone;
+  if (!m_pParent) return kDefaultAttribute;
   const CMlBase* top = m_pParent;
   while (top->m_pParent) top = top->m_pParent;
-  return top->m_Attribute;
+  return top->Attribute();
 }
 
 std::string CMlBase::GenerateKvfAttribute(const st_import_param& params, int form, bool withSize) const {
-  return KvfAttributeList(params, m_Attribute, EquationAttribute(), form, withSize, false);
+  return KvfAttributeList(params, Attribute(), EquationAttribute(), form, withSize, false);
 }
 
 std::string CMlBase::GenerateKvfAttribute(const st_import_param& params, const CMlAttribute& attribute, int form,

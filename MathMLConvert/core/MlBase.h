@@ -48,8 +48,10 @@ class CMlBase {
   explicit CMlBase(int kind = kMlKindNone) : m_iKind(kind) {}
   // A node made with its record: copied once, not made empty and then
   // assigned (a reader makes a record for nearly every leaf).
-  CMlBase(int kind, const CMlAttribute& attribute) : m_iKind(kind), m_Attribute(attribute) {}
-  virtual ~CMlBase() = default;
+  CMlBase(int kind, const CMlAttribute& attribute) : m_pAttribute(NewRecord(attribute)), m_iKind(kind) {}
+  virtual ~CMlBase() {
+    if (HasOwnAttribute()) DeleteRecord(m_pAttribute);
+  }
   CMlBase(const CMlBase&) = delete;
   CMlBase& operator=(const CMlBase&) = delete;
 
@@ -95,13 +97,33 @@ class CMlBase {
   virtual void SetPhantomColor(unsigned colour, int colourIndex, bool force);
   virtual void SetFontFaceDefaultToNone();
 
-  void SetAttribute(const CMlAttribute& attribute) { m_Attribute = attribute; }
+  // The node's own style record. Most nodes keep the default one, shared:
+  // a record of their own is made on the first write (EditAttribute,
+  // SetAttribute), next to the node in its memory.
+  const CMlAttribute& Attribute() const { return *m_pAttribute; }
+  CMlAttribute& EditAttribute() {
+    if (!HasOwnAttribute()) m_pAttribute = NewRecord(kDefaultAttribute);
+    // Only the shared default is const; a record of the node's own is not.
+    return const_cast<CMlAttribute&>(*m_pAttribute);
+  }
+  void SetAttribute(const CMlAttribute& attribute) {
+    if (HasOwnAttribute())
+      EditAttribute() = attribute;
+    else
+      m_pAttribute = NewRecord(attribute);
+  }
   // A record made for the node is moved in, its strings with it.
-  void SetAttribute(CMlAttribute&& attribute) { m_Attribute = std::move(attribute); }
+  void SetAttribute(CMlAttribute&& attribute) {
+    if (HasOwnAttribute())
+      EditAttribute() = std::move(attribute);
+    else
+      m_pAttribute = NewRecord(std::move(attribute));
+  }
+  bool HasOwnAttribute() const { return m_pAttribute != &kDefaultAttribute; }
   // The attribute of the nearest set ancestor (the node itself not
   // included); null when no ancestor has one. Kept per node while a
   // MlStyleEra lives: constant time a node over a whole walk.
-  CMlAttribute* GetExistAttribute() const;
+  const CMlAttribute* GetExistAttribute() const;
   // The one writer of m_pParent (a new parent can change every answer below).
   void SetParent(CMlTemplate* parent) {
     m_pParent = parent;
@@ -122,7 +144,7 @@ class CMlBase {
   template <class Write>
   void WriteInAsciiMathColour(MlStringSink& out, Write&& write) const {
     const bool colour = WritesAsciiMathColour();
-    if (colour) out.Write("color(" + HexColour(m_Attribute.m_uiColor) + ")(");
+    if (colour) out.Write("color(" + HexColour(Attribute().m_uiColor) + ")(");
     write();
     if (colour) out.Write(")");
   }
@@ -228,11 +250,28 @@ class CMlBase {
                                                const std::string& lineEnd);
   static std::string PutLatexParenthesis(const std::string& text, int kind);
 
-  int m_iKind;
-  CMlTemplate* m_pParent = nullptr;  // not owned; only containers hold nodes; set by SetParent
-  CMlAttribute m_Attribute;
-
  private:
+  // The record every node starts with, and the unset style a lookup finds
+  // where no node sets one. A record in each node made a large tree
+  // outgrow the caches; most nodes never write theirs.
+  static const CMlAttribute kDefaultAttribute;
+  template <class Record>
+  static const CMlAttribute* NewRecord(Record&& record) {
+    void* slot = mlnodes::NewNode(sizeof(CMlAttribute));
+    try {
+      return new (slot) CMlAttribute(std::forward<Record>(record));
+    } catch (...) {
+      mlnodes::DeleteNode(slot, sizeof(CMlAttribute));
+      throw;
+    }
+  }
+  static void DeleteRecord(const CMlAttribute* record) noexcept {
+    record->~CMlAttribute();
+    mlnodes::DeleteNode(const_cast<CMlAttribute*>(record), sizeof(CMlAttribute));
+  }
+
+  const CMlAttribute* m_pAttribute = &kDefaultAttribute;
+
   // What GenarateLatexAttribute puts before and after the text.
   void LatexAttributeWrapping(const CMlContext& context, std::string_view text, const st_export_param_ltx& params,
                               std::string& before, std::string& after);
@@ -240,4 +279,9 @@ class CMlBase {
   // GetExistAttribute's answer, and the era it holds for.
   mutable CMlBase* m_pNearestSet = nullptr;
   mutable uint64_t m_uNearestSetEra = 0;
+
+ public:
+  CMlTemplate* m_pParent = nullptr;  // not owned; only containers hold nodes; set by SetParent
+  // Last: a derived class's small members fill the padding after it.
+  int m_iKind;
 };

@@ -83,7 +83,7 @@ std::string CMlBase::LatexColourBox(const CMlContext& context, const std::string
 
 std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std::string& text,
                                             const st_export_param_ltx& params) {
-  if (!m_Attribute.m_bSet) return text;
+  if (!Attribute().m_bSet) return text;
   std::string before, after;
   LatexAttributeWrapping(context, text, params, before, after);
   return before + text + after;
@@ -91,7 +91,7 @@ std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std
 
 void CMlBase::WrapLatexAttribute(const CMlContext& context, MlStringSink& out, std::size_t mark,
                                  const st_export_param_ltx& params) {
-  if (!m_Attribute.m_bSet) return;
+  if (!Attribute().m_bSet) return;
   std::string before, after;
   LatexAttributeWrapping(context, out.View().substr(mark), params, before, after);
   // Only a node with a style of its own is wrapped: the one move of its text.
@@ -102,7 +102,7 @@ void CMlBase::WrapLatexAttribute(const CMlContext& context, MlStringSink& out, s
 // Each wrapping goes around all before it: the inner commands come first.
 void CMlBase::LatexAttributeWrapping(const CMlContext& context, std::string_view text,
                                      const st_export_param_ltx& params, std::string& before, std::string& after) {
-  const CMlAttribute& a = m_Attribute;
+  const CMlAttribute& a = Attribute();
   auto wrap = [&](const std::string& open, const std::string& close) {
     before.insert(0, open);
     after += close;

@@ -88,7 +88,7 @@ void CMlTemplate::WriteLatexRow(CMlContext& context, const st_export_param_ltx& 
 
 namespace {
 
-bool Nudged(const CMlBase& node) { return node.m_Attribute.m_iNudgeX != 0 || node.m_Attribute.m_iNudgeY != 0; }
+bool Nudged(const CMlBase& node) { return node.Attribute().m_iNudgeX != 0 || node.Attribute().m_iNudgeY != 0; }
 
 // A spoken text follows the one before after a blank; a child that says
 // nothing takes its blank back.
@@ -185,12 +185,12 @@ bool CMlTopEquation::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CM
                                     const st_export_param& params) {
   CMlXMLElement style = doc.CreateElement("mstyle");
   parent.AppendChild(style);
-  if (m_Attribute.m_iFace != 0 && params.nMinimizeAttr == 0) {
+  if (Attribute().m_iFace != 0 && params.nMinimizeAttr == 0) {
     std::string variant = GetFontFace();
     if (!variant.empty()) style.SetAttribute("mathvariant", variant);
   }
   if (params.nMinimizeAttr == 0) style.SetAttribute("mathsize", GetFontSize());
-  if (m_Attribute.m_uiColor != 0) style.SetAttribute("mathcolor", GetColor());
+  if (Attribute().m_uiColor != 0) style.SetAttribute("mathcolor", GetColor());
   return CMlTemplate::GenerateMathML(context, doc, style, false, false, params);
 }
 

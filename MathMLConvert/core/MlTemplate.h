@@ -77,7 +77,7 @@ class CMlTemplate : public CMlBase {
   void SetPhantomColor(unsigned colour, int colourIndex, bool force) override;
   void SetFontFaceDefaultToNone() override;
 
-  MlChildList m_vChildren;
+  // The small members first, in the padding after the base's.
   bool m_bAlign = false;  // a line of this multi-line holds an alignment mark
   // The colour a box fills behind its content (a framed box: its frame's
   // fill); index 0 for none. It is no style: nothing inside inherits it.
@@ -86,6 +86,7 @@ class CMlTemplate : public CMlBase {
     unsigned rgb = 0;  // 0xRRGGBB
     explicit operator bool() const { return index != 0; }
   } m_Background;
+  MlChildList m_vChildren;
   // The formats without backgrounds name the one they leave out.
   void NoteBackgroundDropped(const CMlContext& context) const;
   // AsciiMath colours only what it writes: its content stays.

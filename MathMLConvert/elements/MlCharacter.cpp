@@ -245,7 +245,7 @@ void MlKeepVariableStyle(CMlAttribute& reduced, const CMlAttribute& given, std::
 }
 
 int CMlCharacter::SpecialAlphabet() const {
-  const CMlAttribute& a = m_Attribute;
+  const CMlAttribute& a = Attribute();
   return a.m_bSet && a.m_iStyle != -1 && (a.m_iStyle & 0x20) ? a.m_iStyle : 0;
 }
 
@@ -299,10 +299,10 @@ bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
 // The styles past the ten the program names have no form of their own:
 // their font is named, but the style reads back as the one of the token.
 void CMlCharacter::WarnOfOtherStyle(const CMlContext& context) const {
-  if (!m_Attribute.m_bSet || m_Attribute.m_iStyle <= kLastNamedStyle) return;
-  const char* name = UnnamedStyleName(m_Attribute.m_iStyle);
+  if (!Attribute().m_bSet || Attribute().m_iStyle <= kLastNamedStyle) return;
+  const char* name = UnnamedStyleName(Attribute().m_iStyle);
   if (!name) return;
-  const std::string face = m_Attribute.m_iFace != 0 ? GetFontFace() : "normal";
+  const std::string face = Attribute().m_iFace != 0 ? GetFontFace() : "normal";
   context.SetWarningOnce(kMlForBetterOutput, std::string("MathML has no ") + name + " style: written as " + face + " text");
 }
 
@@ -312,9 +312,9 @@ void CMlCharacter::WarnOfOtherStyle(const CMlContext& context) const {
 // math font. Function and text styles come back as themselves. Empty when
 // there is no such font to name.
 std::string CMlCharacter::StyleFontNamed(const CMlContext& context) const {
-  const int style = m_Attribute.m_iStyle;
-  if (!m_Attribute.m_bSet || style <= 0 || style == kFunctionStyle || style == kTextStyle) return {};
-  if (m_Attribute.m_iFontIndex != -1 && !m_Attribute.m_strFontName.empty()) return {};  // its own font is named
+  const int style = Attribute().m_iStyle;
+  if (!Attribute().m_bSet || style <= 0 || style == kFunctionStyle || style == kTextStyle) return {};
+  if (Attribute().m_iFontIndex != -1 && !Attribute().m_strFontName.empty()) return {};  // its own font is named
   if (std::none_of(m_strText.begin(), m_strText.end(), [](char c) { return MlIsAsciiLetter(c) || MlIsAsciiDigit(c); }))
     return {};
   ststyle own{}, math{};
@@ -356,13 +356,13 @@ void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, bool ital
                                  const st_export_param& params) const {
   bool colourChanged, sizeChanged, faceChanged;
   CheckAttributeChange(colourChanged, sizeChanged, faceChanged, false);
-  const std::string variant = m_Attribute.m_iFace != 0 ? GetFontFace() : std::string();
+  const std::string variant = Attribute().m_iFace != 0 ? GetFontFace() : std::string();
   const bool tokensOwn = italicByDefault && variant == "italic";
   if (writeFace && !variant.empty() && (params.nMinimizeAttr == 0 || !tokensOwn))
     token.SetAttribute("mathvariant", variant);
-  if (sizeChanged && m_Attribute.m_dSize > 0 && m_Attribute.m_strSizeUnit != "%")
+  if (sizeChanged && Attribute().m_dSize > 0 && Attribute().m_strSizeUnit != "%")
     token.SetAttribute("mathsize", GetFontSize());
-  if (colourChanged && m_Attribute.m_uiColor != 0) token.SetAttribute("mathcolor", GetColor());
+  if (colourChanged && Attribute().m_uiColor != 0) token.SetAttribute("mathcolor", GetColor());
   SetOwnFont(token);
 }
 
@@ -373,7 +373,7 @@ void CMlCharacter::SetTokenStyle(CMlXMLElement& token, bool writeFace, bool ital
 void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup,
                                         const st_export_param& params, int platform) {
   const int alphabet = SpecialAlphabet();
-  if (alphabet == kMlSansSerif || alphabet == kMlMonospace) m_Attribute.m_iFace = 1;
+  if (alphabet == kMlSansSerif || alphabet == kMlMonospace) EditAttribute().m_iFace = 1;
   for (char c : m_strText) {
     const std::string entity = AlphabetEntity(alphabet, c, MlEntityModeBeforeOverlay(params, m_cOverlay));
     CMlXMLElement token =
@@ -410,8 +410,8 @@ void CMlCharacter::AppendAlphabetTokens(CMlXMLDocument& doc, CMlXMLElement& targ
 template <class Emit>
 void CMlCharacter::ForEachRunToken(int platform, Emit emit) const {
   const std::string_view text = m_strText;
-  if ((m_bWord && HasUpperHalf(m_strText)) || m_Attribute.m_iStyle == kTextStyle) return emit("mtext", text);
-  if (m_Attribute.m_iStyle == kFunctionStyle || CMlEntities::IsFaceNoneString(m_strText)) return emit("mi", text);
+  if ((m_bWord && HasUpperHalf(m_strText)) || Attribute().m_iStyle == kTextStyle) return emit("mtext", text);
+  if (Attribute().m_iStyle == kFunctionStyle || CMlEntities::IsFaceNoneString(m_strText)) return emit("mi", text);
   for (std::size_t i = 0; i < text.size();) {
     std::size_t end = i + 1;
     const char* name = "mtext";
@@ -454,7 +454,7 @@ void CMlCharacter::AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bo
     // "normal" draw that bold too, and the readers take it back as the
     // letter in the bold face.
     const std::string bold = params.nMinimizeAttr != 0 && faceChanged && single
-                                 ? BoldCharacterReference(m_Attribute.m_iFace, text[0])
+                                 ? BoldCharacterReference(Attribute().m_iFace, text[0])
                                  : std::string();
     const bool ownLook = !bold.empty() || std::string_view(name) == "mo";
     if (!ownLook && name == lastName && single == lastSingle && doc.RepeatLastLeaf(target, TokenText(text, platform)))
@@ -474,7 +474,7 @@ void CMlCharacter::AppendToken(CMlXMLDocument& doc, CMlXMLElement& target, const
   // upright run cut into letters must say so.
   const bool italicByDefault = std::string_view(name) == "mi" && text.size() == 1;
   SetTokenStyle(token, faceChanged && bold.empty(), italicByDefault, params);
-  if (italicByDefault && m_Attribute.m_bSet && (m_Attribute.m_iFace & 6) == 0)
+  if (italicByDefault && Attribute().m_bSet && (Attribute().m_iFace & 6) == 0)
     token.SetAttribute("mathvariant", "normal");
   if (text.size() == 1) MlKeepTypedSize(token, name, CodeOf(text[0], platform));
   if (!bold.empty())
@@ -521,23 +521,23 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
   if (IsTwoByteText()) return MlLatexNotConverted(context, kMlEquationNotConverted, "two-byte text", params);
   // A word of a letter alphabet ("\mathbb{sin}") keeps its alphabet: it is
   // no function name.
-  const bool functionName = m_Attribute.m_bSet && !SpecialAlphabet() && CMlEntities::IsFaceNoneString(m_strText);
-  if (functionName && m_Attribute.m_iFace == 0) return MlLatexFunctionName(m_strText, params.ulPackages);
+  const bool functionName = Attribute().m_bSet && !SpecialAlphabet() && CMlEntities::IsFaceNoneString(m_strText);
+  if (functionName && Attribute().m_iFace == 0) return MlLatexFunctionName(m_strText, params.ulPackages);
   // The LaTeX reader gives "\sin" the plain face (1): written as the command
   // too, in its colour and size, it reads back to itself, not "\mathrm{sin}".
   // Only a bare command reads back so ("\operatorname" is not read, and
   // "\bmod" reads as a spaced "mod").
   std::string function;
-  if (functionName && m_Attribute.m_iFace == 1 && m_strText != "bmod")
+  if (functionName && Attribute().m_iFace == 1 && m_strText != "bmod")
     function = MlLatexFunctionName(m_strText, params.ulPackages);
   const bool plainFunctionName = function == "\\" + m_strText;
-  const int nudgeX = m_Attribute.m_iNudgeX;
-  if (m_bRunContinued) m_Attribute.m_iNudgeX = 0;
+  const int nudgeX = Attribute().m_iNudgeX;
+  if (m_bRunContinued) EditAttribute().m_iNudgeX = 0;
   std::string run = plainFunctionName ? function : LatexRunText(context, m_strText, params);
-  if (m_Attribute.m_iStyle == kTextStyle && (m_Attribute.m_iFace & 6) == 0 && HasLetter(m_strText))
+  if (Attribute().m_iStyle == kTextStyle && (Attribute().m_iFace & 6) == 0 && HasLetter(m_strText))
     run = LatexProse(run, params);
   std::string out = GenarateLatexAttribute(context, run, params);
-  m_Attribute.m_iNudgeX = nudgeX;
+  if (m_bRunContinued) EditAttribute().m_iNudgeX = nudgeX;
   WarnOfStyleLatexLacks(context, out);
   return out;
 }
@@ -555,8 +555,8 @@ std::string CMlCharacter::LatexProse(const std::string& run, const st_export_par
 // A style whose font and face LaTeX cannot name reads back in the math
 // style: the writer says so where it writes the run in a look-alike.
 void CMlCharacter::WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written) const {
-  if (!m_Attribute.m_bSet) return;
-  const NamedStyle* style = StyleFormsMayLack(m_Attribute.m_iStyle);
+  if (!Attribute().m_bSet) return;
+  const NamedStyle* style = StyleFormsMayLack(Attribute().m_iStyle);
   if (!style || style->latexHasIt) return;
   const char* form = written.starts_with("\\mathrm{")   ? "upright text"
                      : written.starts_with("\\mathbf{") ? "bold text"
@@ -597,7 +597,7 @@ void WarnOfBracketCharacters(const CMlContext& context, const std::string& writt
 
 std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   std::string text = AsciiMathText(context, params);
-  WarnOfStyleAsciiMathLacks(context, m_Attribute, text, IsTwoByteText());
+  WarnOfStyleAsciiMathLacks(context, Attribute(), text, IsTwoByteText());
   WarnOfBracketCharacters(context, text);
   return text;
 }
@@ -616,10 +616,10 @@ std::string CMlCharacter::AsciiMathText(CMlContext& context, const st_export_par
   }
   // Prose is quoted whatever it begins with: "(expand)" unquoted would
   // read as a bracketed product of six variables.
-  if (m_Attribute.m_iStyle == kTextStyle && HasLetter(text) && text.find('"') == std::string::npos)
+  if (Attribute().m_iStyle == kTextStyle && HasLetter(text) && text.find('"') == std::string::npos)
     return PaddedWhereLetters("\"" + text + "\"");
   if (text.empty() || !MlIsAsciiLetter(text[0])) return PaddedWhereLetters(text);
-  switch (m_Attribute.m_iFace) {
+  switch (Attribute().m_iFace) {
     case 2: return PaddedWhereLetters("bb\"" + text + "\"");
     case 6: return PaddedWhereLetters(text.size() == 1 ? "bb" + text : "bb(" + text + ")");
     case 4: return PaddedWhereLetters(text);
@@ -660,7 +660,7 @@ std::string CMlCharacter::GenerateMathSpeech(CMlContext& context, const st_expor
   const std::string text = TextInUtf8(context);
   if (SpecialAlphabet()) return SpokenAlphabet(text, params);
   // Text is read as it is written, never spelled out.
-  if (m_Attribute.m_iStyle == kTextStyle) return text;
+  if (Attribute().m_iStyle == kTextStyle) return text;
   if (m_strText != ".") {
     const std::string translation = GetMathSpeechTranslation(m_strText);
     if (!translation.empty()) return AddDash(translation, params, 0);
@@ -734,9 +734,9 @@ std::string CMlCharacter::SpokenCharacters(const std::string& text, const st_exp
       runKind = 0;
     }
     const char* faceWord = nullptr;
-    if (m_Attribute.m_bSet && m_Attribute.m_iFace == 2) faceWord = "bold";
-    if (m_Attribute.m_bSet && m_Attribute.m_iFace == 6) faceWord = "italic bold";
-    if (m_Attribute.m_bSet && m_Attribute.m_iFace == 4 && !MlIsAsciiLetter(c)) faceWord = "italic";
+    if (Attribute().m_bSet && Attribute().m_iFace == 2) faceWord = "bold";
+    if (Attribute().m_bSet && Attribute().m_iFace == 6) faceWord = "italic bold";
+    if (Attribute().m_bSet && Attribute().m_iFace == 4 && !MlIsAsciiLetter(c)) faceWord = "italic";
     if (faceWord) {
       word = AddDash(faceWord, params, 0) + dash + word;
       runKind = 0;

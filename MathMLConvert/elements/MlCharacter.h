@@ -12,9 +12,9 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   // strutKind: the strut command before the run, 0 none, 1 "\MS", 2 "\MSA",
   // 3 "\MSD", 4 to 6 "\MSH(3)" to "\MSH(5)".
   CMlCharacter(std::string text, bool word, int strutKind)
-      : CMlBase(kMlKindCharacter), m_strText(std::move(text)), m_bWord(word), m_iStrut(strutKind) {}
+      : CMlBase(kMlKindCharacter), m_strText(std::move(text)), m_iStrut(strutKind), m_bWord(word) {}
   CMlCharacter(std::string text, bool word, int strutKind, const CMlAttribute& attribute)
-      : CMlBase(kMlKindCharacter, attribute), m_strText(std::move(text)), m_bWord(word), m_iStrut(strutKind) {}
+      : CMlBase(kMlKindCharacter, attribute), m_strText(std::move(text)), m_iStrut(strutKind), m_bWord(word) {}
 
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
@@ -34,21 +34,22 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   // The text with a backslash before every occurrence of the mark.
   static std::string AddEscape(const std::string& text, char mark);
 
+  // The members lie largest first, with no padding between them.
   std::string m_strText;
-  bool m_bWord;
   // The encoding of two-byte text as the reader found it (an iconv name);
   // null when nothing tells it.
   const char* m_szTwoByteCharset = nullptr;
+  int m_iStrut;
+  // A combining overlay written after the run's one character; 0 none.
+  char32_t m_cOverlay = 0;
+  bool m_bWord;
   // Two-byte text set in a font (the run's own or its style's) of no
   // two-byte script: the program draws its bytes as that font's
   // one-byte characters, which no text of its characters brings back.
   bool m_bTwoByteInOneByteFont = false;
-  int m_iStrut;
   // A later piece of a run the reader cut by character class: the run moves
   // as one, so its horizontal nudge stands before its first piece only.
   bool m_bRunContinued = false;
-  // A combining overlay written after the run's one character; 0 none.
-  char32_t m_cOverlay = 0;
 
  private:
   // The AsciiMath form alone, without the warning of a style it lacks.

@@ -262,13 +262,13 @@ void CMlFraction::SetMathMLScriptFontSize(int& level, const double& size1, const
 void CMlFraction::ScaleToScriptSize(bool keepOwnSize) {
   const CMlAttribute* outer = GetExistAttribute();
   if (!outer || outer->m_dSize <= 0) return;
-  if (keepOwnSize && m_Attribute.m_bSet && m_Attribute.m_dSize != outer->m_dSize) return;
+  if (keepOwnSize && Attribute().m_bSet && Attribute().m_dSize != outer->m_dSize) return;
   const double scaled = outer->m_dSize * 0.7;
-  if (!keepOwnSize || !m_Attribute.m_bSet) {
-    m_Attribute = *outer;
-    m_Attribute.m_bSet = true;
+  if (!keepOwnSize || !Attribute().m_bSet) {
+    SetAttribute(*outer);
+    EditAttribute().m_bSet = true;
   }
-  m_Attribute.m_dSize = scaled;
+  EditAttribute().m_dSize = scaled;
 }
 
 std::string CMlFraction::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {

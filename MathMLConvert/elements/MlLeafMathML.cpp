@@ -100,9 +100,9 @@ void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind,
   if (faceChanged && !leaf.GetFontFace().empty()) token.SetAttribute("mathvariant", leaf.GetFontFace());
   // A size relative to the script size is the script level's own, which a
   // reader applies already: written again it would compound.
-  if (sizeChanged && leaf.m_Attribute.m_dSize > 0 && leaf.m_Attribute.m_strSizeUnit != "%")
+  if (sizeChanged && leaf.Attribute().m_dSize > 0 && leaf.Attribute().m_strSizeUnit != "%")
     token.SetAttribute("mathsize", leaf.GetFontSize());
-  if (colourChanged && leaf.m_Attribute.m_uiColor != 0) token.SetAttribute("mathcolor", leaf.GetColor());
+  if (colourChanged && leaf.Attribute().m_uiColor != 0) token.SetAttribute("mathcolor", leaf.GetColor());
   leaf.SetOwnFont(token);
   if (!contentMarkup) MlKeepTypedSize(token, tokenName, code);
   leaf.AppendEntityReference(entity, doc, token);

@@ -13,10 +13,10 @@ constexpr char kMidConstruct[] = "mid";
 // Whether the node's LaTeX is its text alone: no colour, face, size or
 // raise puts a group around it.
 bool WritesNoGroup(const CMlBase& node) {
-  if (!node.m_Attribute.m_bSet) return true;
+  if (!node.Attribute().m_bSet) return true;
   bool colour = false, size = false, face = false;
   node.CheckAttributeChange(colour, size, face, true);
-  return !colour && !size && !face && node.m_Attribute.m_iNudgeY == 0;
+  return !colour && !size && !face && node.Attribute().m_iNudgeY == 0;
 }
 
 }  // namespace

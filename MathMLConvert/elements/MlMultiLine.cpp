@@ -132,7 +132,7 @@ std::optional<std::size_t> CutRunAtSign(CMlTemplate& line, char sign) {
   if (!place || place->offset == 0) return std::nullopt;
   auto& run = static_cast<CMlCharacter&>(*line.m_vChildren[place->child]);
   auto rest = std::make_unique<CMlCharacter>(run.m_strText.substr(place->offset), false, 0);
-  rest->SetAttribute(run.m_Attribute);
+  rest->SetAttribute(run.Attribute());
   rest->m_bRunContinued = true;
   rest->SetParent(&line);
   run.m_strText.resize(place->offset);

@@ -39,7 +39,7 @@ constexpr double kOperatorScale = 1.4;
 // The size in force above the node: the nearest set attribute that has one.
 double InheritedSize(const CMlBase& node) {
   for (const CMlBase* above = node.m_pParent; above; above = above->m_pParent)
-    if (above->m_Attribute.m_bSet && above->m_Attribute.m_dSize > 0) return above->m_Attribute.m_dSize;
+    if (above->Attribute().m_bSet && above->Attribute().m_dSize > 0) return above->Attribute().m_dSize;
   return -1;
 }
 

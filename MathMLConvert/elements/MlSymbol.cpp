@@ -47,8 +47,9 @@ bool CMlSymbol::CarryOverlay(char32_t overlay) {
 
 std::string CMlSymbol::GenerateKvf(CMlContext& context, const st_import_param& params) {
   if (m_iSymbol > context.m_iMaxSymbolId) {
-    m_Attribute.m_uiColor = context.m_uiErrorColor;
-    m_Attribute.m_iColorIndex = context.Settings().GetColorIndex(context.m_uiErrorColor, true, params.nPlatform);
+    CMlAttribute& a = EditAttribute();
+    a.m_uiColor = context.m_uiErrorColor;
+    a.m_iColorIndex = context.Settings().GetColorIndex(context.m_uiErrorColor, true, params.nPlatform);
     context.SetWarning(kSymbolNotSupported, m_iSymbol);
     return "\\C" + GenerateKvfAttribute(params, 0, true) + "(?)";
   }

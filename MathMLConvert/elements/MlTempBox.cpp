@@ -114,7 +114,7 @@ void CMlTempBox::WriteLatex(CMlContext& context, const st_export_param_ltx& para
   if (boxed && !m_Background) out.Write("$}");
   if (boxed && m_Background) {
     // The frame is drawn in the frame's own colour.
-    const CMlAttribute* style = m_Attribute.m_bSet ? &m_Attribute : GetExistAttribute();
+    const CMlAttribute* style = Attribute().m_bSet ? &Attribute() : GetExistAttribute();
     std::string& text = out.Text();
     text.replace(content, std::string::npos,
                  LatexColourBox(context, text.substr(content), m_Background.rgb, style ? style->m_uiColor : 0, params));

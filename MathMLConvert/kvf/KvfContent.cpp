@@ -299,7 +299,7 @@ bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& 
   // box's content.
   const CMlAttribute& list = reading.attribute;
   if (list.m_bSet && list.m_iColorIndex != 0) {
-    CMlAttribute a = container.m_Attribute.m_bSet    ? container.m_Attribute
+    CMlAttribute a = container.Attribute().m_bSet    ? container.Attribute()
                      : container.GetExistAttribute() ? *container.GetExistAttribute()
                                                      : CMlAttribute();
     a.m_bSet = true;

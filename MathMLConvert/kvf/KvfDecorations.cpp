@@ -45,7 +45,7 @@ bool ReadSignedBody(CMlKvfReader& reader, const kvfscan::Item& item, kvfscan::Ki
 bool AddAndRead(CMlKvfReader& reader, const kvfscan::Item& item, const SignedBody& body,
                 std::unique_ptr<CMlDecoration> node, CMlTemplate& parent) {
   CMlDecoration* added = parent.AddChild(std::move(node));
-  reader.GetAttributeIfExist(item.attribute, body.items.back(), parent, added->m_Attribute);
+  reader.GetAttributeIfExist(item.attribute, body.items.back(), parent, added->EditAttribute());
   return reader.ReadItem(body.items[0], *added->m_pBox);
 }
 

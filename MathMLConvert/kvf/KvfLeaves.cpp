@@ -102,8 +102,8 @@ CMlCharacter& AppendCharacter(CMlKvfReader& reader, const CMlAttribute& list, st
   const bool uprightLetter = !list.m_bSet && style == kOtherStyle && !text.empty() && IsLetter(text[0]);
   CMlCharacter* node = container.AddChild(
       std::make_unique<CMlCharacter>(std::move(text), false, strut, CharacterRecord(reader, list, style)));
-  SetCharacterFace(reader, list, style, node->m_strText, singleClass, node->m_Attribute);
-  if (uprightLetter) node->m_Attribute.m_iStyle = kOtherStyle;
+  SetCharacterFace(reader, list, style, node->m_strText, singleClass, node->EditAttribute());
+  if (uprightLetter) node->EditAttribute().m_iStyle = kOtherStyle;
   return *node;
 }
 
@@ -172,7 +172,7 @@ bool ReadSymbol(CMlKvfReader& reader, const kvfscan::Item& item, int strut, CMlT
     CMlAttribute& a = container
                           .AddChild(std::make_unique<CMlSymbol>(id, strut,
                                                                 list.m_bSet ? list : reader.StyleAttribute(style)))
-                          ->m_Attribute;
+                          ->EditAttribute();
     if (list.m_bSet && a.m_iFace == 0) a.m_iFace = reader.StyleAttribute(style).m_iFace;
     // Greek letters with no face of their own follow the writing platform's
     // habit in the text formats: italic on Windows, upright on the Mac.

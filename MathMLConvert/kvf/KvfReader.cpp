@@ -496,7 +496,7 @@ void CMlKvfReader::GetAttributeIfExist(std::string_view templateList, const kvfs
   // style it inherits.
   if (!out.m_bSet) {
     const CMlAttribute* inherited =
-        container.m_Attribute.m_bSet ? &container.m_Attribute : container.GetExistAttribute();
+        container.Attribute().m_bSet ? &container.Attribute() : container.GetExistAttribute();
     if (inherited) out = *inherited;
     out.m_bSet = true;
   }
@@ -508,7 +508,7 @@ void CMlKvfReader::NudgeItems(int x, int y, CMlTemplate& box) const {
   if (!m_Policy.readsNudges || (x == 0 && y == 0)) return;
   for (int i = 0; i < box.GetNumOfChildren(); ++i) {
     CMlBase& item = *box.GetChild(static_cast<unsigned long>(i));
-    CMlAttribute a = item.m_Attribute;
+    CMlAttribute a = item.Attribute();
     // An item of the inherited style takes that style as its own, with the
     // nudges and nothing else changed: a writer writes the nudges of a set
     // record only.

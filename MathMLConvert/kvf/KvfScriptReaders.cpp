@@ -67,7 +67,7 @@ bool ReadSlot(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTe
 bool ReadMultiScript(CMlKvfReader& reader, const KvfScriptGroup& group, CMlTemplate& parent) {
   auto* node = parent.AddChild(
       std::make_unique<CMlMultiScript>(static_cast<int>(group.left.size()), static_cast<int>(group.right.size())));
-  if (!group.base.empty()) reader.GetAttributeIfExist({}, group.base.front(), parent, node->m_Attribute);
+  if (!group.base.empty()) reader.GetAttributeIfExist({}, group.base.front(), parent, node->EditAttribute());
   if (!group.base.empty() && !reader.ReadContent(group.base, kvfscan::TextOf(group.base), *node->GetBaseBox()))
     return false;
   auto left = [&](int number, int i, std::span<const kvfscan::Item> items, std::string_view list) {

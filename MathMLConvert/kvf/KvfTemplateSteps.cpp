@@ -20,7 +20,7 @@ void ReadNodeAttribute(CMlKvfReader& reader, const kvfscan::Item& item, const kv
                        const CMlTemplate& parent, CMlBase& node) {
   // An attribute list that names what the settings lack does not stop the
   // reader. The record is written in place: the node is new.
-  reader.GetAttributeIfExist(item.attribute, lastItem, parent, node.m_Attribute);
+  reader.GetAttributeIfExist(item.attribute, lastItem, parent, node.EditAttribute());
 }
 
 }  // namespace kvftemplates

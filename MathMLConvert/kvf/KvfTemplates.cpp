@@ -28,19 +28,19 @@ bool Unknown(CMlKvfReader& reader) {
 // no writer spreads the sign's colour over the content.
 void KeepSlotsInColourAround(CMlBase& node) {
   // Most signs have no style of their own: asked before the node's class.
-  if (!node.m_Attribute.m_bSet) return;
+  if (!node.Attribute().m_bSet) return;
   auto* sign = dynamic_cast<CMlTemplate*>(&node);
   if (!sign) return;
   const CMlAttribute* around = sign->GetExistAttribute();
   const unsigned outerColour = around ? around->m_uiColor : 0;
-  if (sign->m_Attribute.m_uiColor == outerColour) return;
-  CMlAttribute slotStyle = sign->m_Attribute;
+  if (sign->Attribute().m_uiColor == outerColour) return;
+  CMlAttribute slotStyle = sign->Attribute();
   slotStyle.m_uiColor = outerColour;
   slotStyle.m_iColorIndex = around ? around->m_iColorIndex : 0;
   slotStyle.m_iNudgeX = slotStyle.m_iNudgeY = 0;  // the sign's move is the node's
   for (int i = 0; i < sign->GetNumOfChildren(); ++i) {
     CMlBase& slot = *sign->GetChild(static_cast<unsigned long>(i));
-    if (slot.m_iKind == kMlKindBox && !slot.m_Attribute.m_bSet) slot.SetAttribute(slotStyle);
+    if (slot.m_iKind == kMlKindBox && !slot.Attribute().m_bSet) slot.SetAttribute(slotStyle);
   }
 }
 

@@ -127,8 +127,9 @@ void Nudge(CMlBase& node, int x, int y) {
     for (int i = 0; i < box.GetNumOfChildren(); ++i) Nudge(*box.GetChild(static_cast<unsigned long>(i)), x, y);
     return;
   }
-  node.m_Attribute.m_iNudgeX += x;
-  node.m_Attribute.m_iNudgeY += y;
+  CMlAttribute& a = node.EditAttribute();
+  a.m_iNudgeX += x;
+  a.m_iNudgeY += y;
 }
 
 }  // namespace

@@ -110,6 +110,35 @@ TEST(NodeBase, TextHelpers) {
   EXPECT_EQ(CMlBase::PutAsciiMathParenthesis("(x)"), "((x))");
 }
 
+// A node reads the one shared default record until something writes its
+// own: reading never makes one, a write never reaches the default, and a
+// record set or edited again stays where it was made.
+TEST(NodeBase, ANodeOwnsARecordOnlyOnceOneIsWritten) {
+  CMlBox fresh, written;
+  EXPECT_FALSE(fresh.HasOwnAttribute());
+  EXPECT_EQ(&fresh.Attribute(), &written.Attribute());
+  bool colour, size, face;
+  fresh.CheckAttributeChange(colour, size, face, true);
+  EXPECT_EQ(fresh.GetFontSize() + fresh.GetColor(), "-1.0pt#000000");
+  EXPECT_FALSE(fresh.HasOwnAttribute()) << "a read made a record";
+
+  written.EditAttribute().m_iFace = 2;
+  ASSERT_TRUE(written.HasOwnAttribute());
+  const CMlAttribute* own = &written.Attribute();
+  EXPECT_EQ(fresh.Attribute().m_iFace, -1) << "the write reached the shared default";
+  EXPECT_EQ(CMlBox().Attribute().m_iFace, -1);
+  written.SetAttribute(Attr(4));
+  written.EditAttribute().m_dSize = 9;
+  EXPECT_EQ(&written.Attribute(), own);
+  EXPECT_EQ(written.Attribute().m_iFace, 4);
+  EXPECT_EQ(written.Attribute().m_strFontName, "Times");
+
+  fresh.SetAttribute(Attr(2, "Symbol"));
+  EXPECT_TRUE(fresh.HasOwnAttribute());
+  EXPECT_EQ(fresh.Attribute(), Attr(2, "Symbol"));
+  EXPECT_TRUE(CMlBase(kMlKindSymbol, Attr(1)).HasOwnAttribute());
+}
+
 TEST(NodeBase, DashesInSpokenPhrases) {
   EXPECT_EQ(CMlBase::GetDash(Speech(1)), "-");
   EXPECT_EQ(CMlBase::GetDash(Speech(2)), " ");
@@ -121,33 +150,33 @@ TEST(NodeBase, DashesInSpokenPhrases) {
 
 TEST(NodeBase, StyleTexts) {
   CMlBox node;
-  node.m_Attribute.m_uiColor = 0xFF0000;
+  node.EditAttribute().m_uiColor = 0xFF0000;
   EXPECT_EQ(node.GetColor(), "#ff0000");
-  node.m_Attribute.m_uiColor = 0x00000A;
+  node.EditAttribute().m_uiColor = 0x00000A;
   EXPECT_EQ(node.GetColor(), "#00000a");
-  node.m_Attribute.m_dSize = 12;
+  node.EditAttribute().m_dSize = 12;
   EXPECT_EQ(node.GetFontSize(), "12.0pt");
-  node.m_Attribute.m_dSize = 145;
-  node.m_Attribute.m_strSizeUnit = "%";
+  node.EditAttribute().m_dSize = 145;
+  node.EditAttribute().m_strSizeUnit = "%";
   EXPECT_EQ(node.GetFontSize(), "145.0%");
   const std::pair<int, const char*> faces[] = {{1, ""}, {2, "bold"}, {4, "italic"}, {6, "bold-italic"},
                                                {0, ""}, {-1, "bold-italic"}};
   for (auto [face, text] : faces) {
-    node.m_Attribute.m_iFace = face;
+    node.EditAttribute().m_iFace = face;
     EXPECT_EQ(node.GetFontFace(), text) << face;
   }
 }
 
 TEST(NodeBase, AttributeSearchAndSiblings) {
   CMlBox outer;
-  outer.m_Attribute.m_bSet = true;
+  outer.EditAttribute().m_bSet = true;
   auto* inner = new CMlBox;
   auto* leaf = new CMlBase(kMlKindSymbol);
-  leaf->m_Attribute.m_bSet = true;  // its own attribute is never the answer
+  leaf->EditAttribute().m_bSet = true;  // its own attribute is never the answer
   outer.AddChild(std::unique_ptr<CMlBase>(inner));
   inner->AddChild(std::unique_ptr<CMlBase>(leaf));
   inner->AddChild(std::make_unique<CMlBase>(kMlKindSpace));
-  EXPECT_EQ(leaf->GetExistAttribute(), &outer.m_Attribute);
+  EXPECT_EQ(leaf->GetExistAttribute(), &outer.Attribute());
   EXPECT_EQ(outer.GetExistAttribute(), nullptr);
   EXPECT_TRUE(leaf->HasSiblingType(kMlKindSpace));
   EXPECT_TRUE(leaf->HasSiblingType(kMlKindSymbol));
@@ -165,7 +194,7 @@ TEST(NodeBase, KeptAttributeSearchFollowsEveryChange) {
   auto* sibling = inner->AddChild(std::make_unique<CMlBase>(kMlKindSymbol));
   const auto walked = [](const CMlBase& node) -> const CMlAttribute* {
     for (const CMlBase* up = node.m_pParent; up; up = up->m_pParent)
-      if (up->m_Attribute.m_bSet) return &up->m_Attribute;
+      if (up->Attribute().m_bSet) return &up->Attribute();
     return nullptr;
   };
   const struct Step {
@@ -173,13 +202,13 @@ TEST(NodeBase, KeptAttributeSearchFollowsEveryChange) {
     std::function<void()> make;
   } steps[] = {
       {"none set", [] {}},
-      {"the top set", [&] { outer.m_Attribute.m_bSet = true; }},
-      {"an inner box set", [&] { inner->m_Attribute.m_bSet = true; }},
+      {"the top set", [&] { outer.EditAttribute().m_bSet = true; }},
+      {"an inner box set", [&] { inner->EditAttribute().m_bSet = true; }},
       {"the inner box given an unset record", [&] { inner->SetAttribute(CMlAttribute()); }},
-      {"the leaf set (never its own answer)", [&] { leaf->m_Attribute.m_bSet = true; }},
+      {"the leaf set (never its own answer)", [&] { leaf->EditAttribute().m_bSet = true; }},
       {"the inner box moved under an unset box", [&] { other.AddChild(middle->RemoveLastChild()); }},
       {"that box given a set record", [&] { other.SetAttribute(Attr(2)); }},
-      {"the top unset", [&] { outer.m_Attribute.m_bSet = false; }},
+      {"the top unset", [&] { outer.EditAttribute().m_bSet = false; }},
   };
   const MlStyleEra kept;
   for (const Step& step : steps) {
@@ -187,7 +216,7 @@ TEST(NodeBase, KeptAttributeSearchFollowsEveryChange) {
     for (const CMlBase* node : std::initializer_list<const CMlBase*>{&outer, middle, inner, leaf, sibling})
       EXPECT_EQ(node->GetExistAttribute(), walked(*node)) << step.change;
   }
-  EXPECT_EQ(leaf->GetExistAttribute(), &other.m_Attribute);
+  EXPECT_EQ(leaf->GetExistAttribute(), &other.Attribute());
 }
 
 TEST(NodeBase, ScriptSizesReachSetLeavesWithoutSize) {
@@ -195,27 +224,27 @@ TEST(NodeBase, ScriptSizesReachSetLeavesWithoutSize) {
   auto* unsetLeaf = new CMlBase;
   auto* sizedLeaf = new CMlBase;
   auto* setLeaf = new CMlBase;
-  setLeaf->m_Attribute.m_bSet = true;
-  sizedLeaf->m_Attribute.m_bSet = true;
-  sizedLeaf->m_Attribute.m_dSize = 9;
+  setLeaf->EditAttribute().m_bSet = true;
+  sizedLeaf->EditAttribute().m_bSet = true;
+  sizedLeaf->EditAttribute().m_dSize = 9;
   box.AddChild(std::unique_ptr<CMlBase>(unsetLeaf));
   box.AddChild(std::unique_ptr<CMlBase>(sizedLeaf));
   box.AddChild(std::unique_ptr<CMlBase>(setLeaf));
   double s1 = 50, s2 = 35;
   int level = 1;
   box.SetMathMLScriptFontSize(level, s1, "%", s2, "%");
-  EXPECT_EQ(setLeaf->m_Attribute.m_dSize, -1);
+  EXPECT_EQ(setLeaf->Attribute().m_dSize, -1);
   level = 3;
   box.SetMathMLScriptFontSize(level, s1, "%", s2, "pt");
-  EXPECT_EQ(setLeaf->m_Attribute.m_dSize, 35);
-  EXPECT_EQ(setLeaf->m_Attribute.m_strSizeUnit, "pt");
-  EXPECT_EQ(sizedLeaf->m_Attribute.m_dSize, 9);
-  EXPECT_EQ(unsetLeaf->m_Attribute.m_dSize, -1);
-  setLeaf->m_Attribute.m_dSize = -1;
+  EXPECT_EQ(setLeaf->Attribute().m_dSize, 35);
+  EXPECT_EQ(setLeaf->Attribute().m_strSizeUnit, "pt");
+  EXPECT_EQ(sizedLeaf->Attribute().m_dSize, 9);
+  EXPECT_EQ(unsetLeaf->Attribute().m_dSize, -1);
+  setLeaf->EditAttribute().m_dSize = -1;
   level = 2;
   box.SetMathMLScriptFontSize(level, s1, "%", s2, "pt");
-  EXPECT_EQ(setLeaf->m_Attribute.m_dSize, 50);
-  EXPECT_EQ(setLeaf->m_Attribute.m_strSizeUnit, "%");
+  EXPECT_EQ(setLeaf->Attribute().m_dSize, 50);
+  EXPECT_EQ(setLeaf->Attribute().m_strSizeUnit, "%");
 }
 
 TEST(NodeBase, PhantomColourAndDefaultFace) {
@@ -227,14 +256,14 @@ TEST(NodeBase, PhantomColourAndDefaultFace) {
   top.AddChild(std::unique_ptr<CMlBase>(phantom));
   top.AddChild(std::unique_ptr<CMlBase>(visible));
   top.SetPhantomColor(0xFFFFFF, 7, false);
-  EXPECT_TRUE(hidden->m_Attribute.m_bSet);
-  EXPECT_EQ(hidden->m_Attribute.m_uiColor, 0xFFFFFFu);
-  EXPECT_EQ(hidden->m_Attribute.m_iColorIndex, 7);
-  EXPECT_FALSE(visible->m_Attribute.m_bSet);
-  EXPECT_FALSE(phantom->m_Attribute.m_bSet);  // containers keep their own
+  EXPECT_TRUE(hidden->Attribute().m_bSet);
+  EXPECT_EQ(hidden->Attribute().m_uiColor, 0xFFFFFFu);
+  EXPECT_EQ(hidden->Attribute().m_iColorIndex, 7);
+  EXPECT_FALSE(visible->Attribute().m_bSet);
+  EXPECT_FALSE(phantom->Attribute().m_bSet);  // containers keep their own
   top.SetFontFaceDefaultToNone();
-  EXPECT_EQ(visible->m_Attribute.m_iFace, 0);
-  EXPECT_EQ(top.m_Attribute.m_iFace, -1);
+  EXPECT_EQ(visible->Attribute().m_iFace, 0);
+  EXPECT_EQ(top.Attribute().m_iFace, -1);
 }
 
 TEST(KvfAttribute, ListsByTargetAndForm) {
@@ -243,7 +272,7 @@ TEST(KvfAttribute, ListsByTargetAndForm) {
   EXPECT_EQ(leaf.GenerateKvfAttribute(Import(1, 570), 0, true), "");
   EXPECT_EQ(leaf.GenerateKvfAttribute(Import(0, 300), 0, true), "");
 
-  CMlAttribute& a = leaf.m_Attribute;
+  CMlAttribute& a = leaf.EditAttribute();
   a.m_bSet = true;
   a.m_iFace = 1;
   a.m_dSize = 12;
@@ -289,11 +318,11 @@ TEST(KvfAttribute, ListsByTargetAndForm) {
 // would fix it at full size and make the colour a new one.
 TEST(KvfAttribute, SignsLeaveOutTheEquationsSizeAndColour) {
   CMlTopEquation top;
-  top.m_Attribute.m_bSet = true;
-  top.m_Attribute.m_dSize = 12;
-  top.m_Attribute.m_iFace = 0;
+  top.EditAttribute().m_bSet = true;
+  top.EditAttribute().m_dSize = 12;
+  top.EditAttribute().m_iFace = 0;
   CMlBase* sign = top.AddChild(std::make_unique<CMlBase>());
-  CMlAttribute& a = sign->m_Attribute;
+  CMlAttribute& a = sign->EditAttribute();
   a.m_bSet = true;
   a.m_dSize = 12;
   a.m_iFace = -1;

@@ -192,10 +192,10 @@ TEST(ContainerMathML, RowsSpacesAndFailure) {
 TEST(ContainerMathML, RootStyle) {
   CMlContext context;
   std::unique_ptr<CMlTopEquation> top(Root({new Leaf("x")}));
-  top->m_Attribute.m_bSet = true;
-  top->m_Attribute.m_iFace = 2;
-  top->m_Attribute.m_dSize = 12;
-  top->m_Attribute.m_uiColor = 0x0000FF;
+  top->EditAttribute().m_bSet = true;
+  top->EditAttribute().m_iFace = 2;
+  top->EditAttribute().m_dSize = 12;
+  top->EditAttribute().m_uiColor = 0x0000FF;
   st_export_param p = MathParams();
   MathML full;
   EXPECT_TRUE(top->GenerateMathML(context, full.doc, full.root, true, true, p));
@@ -206,8 +206,8 @@ TEST(ContainerMathML, RootStyle) {
   MathML minimal;
   EXPECT_TRUE(top->GenerateMathML(context, minimal.doc, minimal.root, false, false, p));
   EXPECT_EQ(minimal.Xml(), std::string("<math") + kNs + "><mstyle mathcolor=\"#0000ff\"><mi>x</mi></mstyle></math>");
-  top->m_Attribute.m_iFace = 0;
-  top->m_Attribute.m_uiColor = 0;
+  top->EditAttribute().m_iFace = 0;
+  top->EditAttribute().m_uiColor = 0;
   MathML bare;
   EXPECT_TRUE(top->GenerateMathML(context, bare.doc, bare.root, false, false, p));
   EXPECT_EQ(bare.Xml(), std::string("<math") + kNs + "><mstyle><mi>x</mi></mstyle></math>");
@@ -215,12 +215,12 @@ TEST(ContainerMathML, RootStyle) {
 
 TEST(ContainerMathML, StyleWrappingByChange) {
   CMlBox parent;
-  parent.m_Attribute.m_bSet = true;
-  parent.m_Attribute.m_dSize = 12;
-  parent.m_Attribute.m_iFace = 1;
+  parent.EditAttribute().m_bSet = true;
+  parent.EditAttribute().m_dSize = 12;
+  parent.EditAttribute().m_iFace = 1;
   auto* node = new Leaf("x");
   parent.AddChild(std::unique_ptr<CMlBase>(node));
-  node->m_Attribute = parent.m_Attribute;
+  node->SetAttribute(parent.Attribute());
   st_export_param p = MathParams();
 
   struct Case {
@@ -238,10 +238,10 @@ TEST(ContainerMathML, StyleWrappingByChange) {
       {0, -1, "", 1, ""},
   };
   for (const Case& c : cases) {
-    node->m_Attribute.m_uiColor = c.colour;
-    node->m_Attribute.m_dSize = c.size;
-    node->m_Attribute.m_strSizeUnit = c.unit;
-    node->m_Attribute.m_iFace = c.face;
+    node->EditAttribute().m_uiColor = c.colour;
+    node->EditAttribute().m_dSize = c.size;
+    node->EditAttribute().m_strSizeUnit = c.unit;
+    node->EditAttribute().m_iFace = c.face;
     MathML m;
     node->MakePresentationSementicsStyle(false, m.doc, m.root, true);
     EXPECT_EQ(m.Xml(), c.expected[0] ? std::string("<math") + kNs + ">" + c.expected + "</math>"
@@ -249,20 +249,20 @@ TEST(ContainerMathML, StyleWrappingByChange) {
         << c.expected;
   }
   // Black replacing another colour is a change, but is not written.
-  parent.m_Attribute.m_uiColor = 0x00FF00;
-  node->m_Attribute.m_uiColor = 0;
-  node->m_Attribute.m_dSize = 12;
-  node->m_Attribute.m_strSizeUnit = "";
+  parent.EditAttribute().m_uiColor = 0x00FF00;
+  node->EditAttribute().m_uiColor = 0;
+  node->EditAttribute().m_dSize = 12;
+  node->EditAttribute().m_strSizeUnit = "";
   MathML m;
   node->MakePresentationSementicsStyle(false, m.doc, m.root, true);
   EXPECT_EQ(m.Xml(), std::string("<math") + kNs + "><mstyle/></math>");
   bool colour, size, face;
-  node->m_Attribute.m_bSet = false;
+  node->EditAttribute().m_bSet = false;
   node->CheckAttributeChange(colour, size, face, true);
   EXPECT_FALSE(colour || size || face);
-  node->m_Attribute.m_bSet = true;
-  node->m_Attribute.m_iStyle = 33;
-  node->m_Attribute.m_iFace = 1;
+  node->EditAttribute().m_bSet = true;
+  node->EditAttribute().m_iStyle = 33;
+  node->EditAttribute().m_iFace = 1;
   node->CheckAttributeChange(colour, size, face, false);
   EXPECT_FALSE(face);
   node->CheckAttributeChange(colour, size, face, true);
@@ -289,8 +289,8 @@ TEST(ContainerMathML, PrefixedAndPrettyPrinted) {
   CMlContext context;
   MathML m("m");
   std::unique_ptr<CMlTopEquation> top(Root({new Leaf("x"), new CMlAlign, new CMlComment("kept -- note-")}));
-  top->m_Attribute.m_dSize = 12;
-  top->m_Attribute.m_iFace = 0;
+  top->EditAttribute().m_dSize = 12;
+  top->EditAttribute().m_iFace = 0;
   CMlXMLElement semantics = m.doc.CreateElement("semantics");
   m.root.AppendChild(semantics);
   semantics.SetAttribute("definitionURL", "a&b<c\"");
@@ -343,20 +343,20 @@ TEST(BoxSlotPhantom, SlotOutput) {
   }
   // The symbol slot writes its box 1.4 times the size of its surroundings.
   CMlBox outer;
-  outer.m_Attribute.m_bSet = true;
-  outer.m_Attribute.m_dSize = 12;
+  outer.EditAttribute().m_bSet = true;
+  outer.EditAttribute().m_dSize = 12;
   auto* slot = new CMlSlot(59);
   outer.AddChild(std::unique_ptr<CMlBase>(slot));
   slot->m_pBox->AddChild(std::make_unique<Leaf>("a"));
   EXPECT_EQ(slot->GenerateLatex(context, st_export_param_ltx{}), "\\mbox{\\huge $a$}");  // 16.8 pt at base 10
-  EXPECT_DOUBLE_EQ(slot->m_pBox->m_Attribute.m_dSize, 16.8);
-  EXPECT_TRUE(slot->m_pBox->m_Attribute.m_bSet);
+  EXPECT_DOUBLE_EQ(slot->m_pBox->Attribute().m_dSize, 16.8);
+  EXPECT_TRUE(slot->m_pBox->Attribute().m_bSet);
 }
 
 TEST(BoxSlotPhantom, PhantomOutput) {
   CMlContext context;
   CMlBox outer;
-  outer.m_Attribute.m_bSet = true;
+  outer.EditAttribute().m_bSet = true;
   auto* phantom = new CMlPhantom;
   outer.AddChild(std::unique_ptr<CMlBase>(phantom));
   phantom->AddChild(std::make_unique<Leaf>("a"));
@@ -364,8 +364,8 @@ TEST(BoxSlotPhantom, PhantomOutput) {
   EXPECT_EQ(phantom->GenerateAsciiMath(context, st_export_param_asciimath{}), "");
   EXPECT_EQ(phantom->GenerateLatex(context, st_export_param_ltx{}), "\\phantom{ab}");
   EXPECT_EQ(phantom->GenerateWolframAlpha(context, st_export_param_asciimath{}), " a  b ");
-  phantom->m_Attribute.m_bSet = true;
-  phantom->m_Attribute.m_uiColor = 0xFF0000;
+  phantom->EditAttribute().m_bSet = true;
+  phantom->EditAttribute().m_uiColor = 0xFF0000;
   MathML m;
   EXPECT_TRUE(phantom->GenerateMathML(context, m.doc, m.root, false, true, MathParams()));
   EXPECT_EQ(m.Xml(), std::string("<math") + kNs +

@@ -606,8 +606,8 @@ TEST(DecorationMathML, NamedEntities) {
 TEST(DecorationMathML, StyleAndContentRow) {
   Tree tree({Node::kFrame, 7, 0, "x"});
   tree.node->m_pBox->AddChild(std::make_unique<CMlSymbol>(187, 0));
-  tree.node->m_Attribute.m_bSet = true;
-  tree.node->m_Attribute.m_uiColor = 0xFF0000;
+  tree.node->EditAttribute().m_bSet = true;
+  tree.node->EditAttribute().m_uiColor = 0xFF0000;
   EXPECT_EQ(tree.MathML(), "<mstyle mathcolor=\"#ff0000\"><menclose notation=\"circle\"><mrow><mi>x</mi>"
                            "<mo>&#x3d;</mo></mrow></menclose></mstyle>");
   Tree empty({Node::kAccent, 2, 3, ""});
@@ -643,8 +643,8 @@ TEST(DecorationLatex, Modes) {
   }
   // The node's colour goes around the whole accent.
   Tree red({Node::kAccent, 1, 6, "x"});
-  red.node->m_Attribute.m_bSet = true;
-  red.node->m_Attribute.m_uiColor = 0xFF0000;
+  red.node->EditAttribute().m_bSet = true;
+  red.node->EditAttribute().m_uiColor = 0xFF0000;
   EXPECT_EQ(red.node->GenerateLatex(red.context, AmsParams()), "{\\color[rgb]{1,0,0}{{x}^{\\prime\\prime}}}");
 }
 
@@ -686,9 +686,9 @@ TEST(DecorationKvf, TemplatesAndPlatforms) {
   EXPECT_EQ(accent.GenerateKvf(context, windows), "\\T(49){\\B{\\C(x)}\\A(2,12)}");
   CMlTempBox frame(7);
   frame.m_pBox->AddChild(std::make_unique<CMlCharacter>("x", false, 0));
-  frame.m_Attribute.m_bSet = true;
-  frame.m_Attribute.m_iFace = 1;
-  frame.m_Attribute.m_iColorIndex = 130;
+  frame.EditAttribute().m_bSet = true;
+  frame.EditAttribute().m_iFace = 1;
+  frame.EditAttribute().m_iColorIndex = 130;
   EXPECT_EQ(frame.GenerateKvf(context, mac),
             "\\T[,,,,,,,,130,](57){\\B{\\C(x)}\\V[,,,,,,,1,130,1](38,7)}");
 }
@@ -706,7 +706,7 @@ std::string DescribeDecorations(const CMlBase& node) {
     head = "X" + std::to_string(t->m_iVariable) + "," + std::to_string(t->m_iAccentKind);
   if (auto* w = dynamic_cast<const CMlWide*>(&node)) head = "W" + std::to_string(w->m_iSymbolId);
   if (auto* f = dynamic_cast<const CMlTempBox*>(&node)) head = "F" + std::to_string(f->m_iFrameKind);
-  if (dynamic_cast<const CMlDecoration*>(&node) && node.m_Attribute.m_bSet) head += "*";  // a styled decoration
+  if (dynamic_cast<const CMlDecoration*>(&node) && node.Attribute().m_bSet) head += "*";  // a styled decoration
   auto* container = dynamic_cast<const CMlTemplate*>(&node);
   if (!container) return "?";
   std::string out = head + "{";
@@ -781,13 +781,13 @@ TEST(DecorationReaders, TemplateNudgesReachTheSign) {
   DecorationRead r(Document("\\B{\\T[3,-2](56){\\B{\\C(x)}\\V(23)}}"), kKvfLatexPolicy);
   ASSERT_TRUE(r.ok);
   const CMlBase* node = static_cast<CMlTemplate*>(r.reader.Root()->GetChild(0))->GetChild(0);
-  EXPECT_EQ(node->m_Attribute.m_iNudgeX, 3);
-  EXPECT_EQ(node->m_Attribute.m_iNudgeY, -2);
+  EXPECT_EQ(node->Attribute().m_iNudgeX, 3);
+  EXPECT_EQ(node->Attribute().m_iNudgeY, -2);
   // MathML moves the whole template by them.
   DecorationRead plain(Document("\\B{\\T[3,-2](56){\\B{\\C(x)}\\V(23)}}"));
   const CMlBase* moved = static_cast<CMlTemplate*>(plain.reader.Root()->GetChild(0))->GetChild(0);
-  EXPECT_EQ(moved->m_Attribute.m_iNudgeX, 3);
-  EXPECT_EQ(moved->m_Attribute.m_iNudgeY, -2);
+  EXPECT_EQ(moved->Attribute().m_iNudgeX, 3);
+  EXPECT_EQ(moved->Attribute().m_iNudgeY, -2);
 }
 
 // ---------------------------------------------------------------- typesetting and fixtures

@@ -133,12 +133,12 @@ TEST(KvfReaderFrame, StyleAttributes) {
   EXPECT_EQ(r.reader.StyleAttribute(3).m_iFace, 4);  // the first item of a number wins
   EXPECT_EQ(r.reader.StyleAttribute(3).m_strFontName, "Times");
   EXPECT_FALSE(r.reader.StyleAttribute(4).m_bSet);
-  const CMlAttribute& root = r.reader.Root()->m_Attribute;
+  const CMlAttribute& root = r.reader.Root()->Attribute();
   EXPECT_TRUE(root.m_bSet);
   EXPECT_EQ(root.m_dSize, 12);
   EXPECT_EQ(root.m_strSizeUnit, "pt");
   TextRead latex(KvfDocument("\\B{}"), kKvfLatexPolicy);
-  EXPECT_EQ(latex.reader.Root()->m_Attribute.m_strSizeUnit, "");
+  EXPECT_EQ(latex.reader.Root()->Attribute().m_strSizeUnit, "");
 }
 
 // Items name styles by number; the settings list them in the order files
@@ -206,26 +206,26 @@ TEST(KvfReaderContent, ItemsAndLeaves) {
 TEST(KvfReaderContent, LeafStyles) {
   TextRead r(KvfDocument("\\B{\\C(ab)\\C(12)\\C(sin)\\C[,,,3](x)\\C[,,,,,,,0](7)\\C[,,,,,,,2](y)\\S(57,3,20)\\C[,,,33](R)}"));
   ASSERT_TRUE(r.ok) << r.Tree();
-  auto face = [&r](int n) { return r.Leaf(n).m_Attribute.m_iFace; };
-  auto font = [&r](int n) { return r.Leaf(n).m_Attribute.m_strFontName; };
+  auto face = [&r](int n) { return r.Leaf(n).Attribute().m_iFace; };
+  auto font = [&r](int n) { return r.Leaf(n).Attribute().m_strFontName; };
   EXPECT_EQ(font(0), "Times Italic");  // letters: style 2
   EXPECT_EQ(face(0), 4);
   EXPECT_EQ(font(1), "Times");  // digits: style 6
   EXPECT_EQ(face(2), 0);        // a function name takes no face
-  EXPECT_EQ(r.Leaf(3).m_Attribute.m_iStyle, 3);
+  EXPECT_EQ(r.Leaf(3).Attribute().m_iStyle, 3);
   EXPECT_EQ(face(3), 4);  // the face of the style named
   EXPECT_EQ(face(4), 0);  // digit with face none: style 6's face
   EXPECT_EQ(face(5), 2);
   EXPECT_EQ(font(6), "Symbol Italic");  // lower-case Greek: style 3
   EXPECT_EQ(font(8), "Times");          // another symbol: style 0
   EXPECT_EQ(face(9), 0);                // a special alphabet
-  EXPECT_EQ(r.Leaf(9).m_Attribute.m_iStyle, 33);
+  EXPECT_EQ(r.Leaf(9).Attribute().m_iStyle, 33);
 
   // The text writers give an unstyled letter a plain face and a Greek
   // letter the writing platform's face.
   TextRead text(KvfDocument("\\B{\\C[,,,,,,,0](x)\\S[,,,,,,,0](57)}", "P Win 7.2"), kKvfLatexPolicy);
   ASSERT_TRUE(text.ok);
-  EXPECT_EQ(text.Leaf(1).m_Attribute.m_iFace, 4);
+  EXPECT_EQ(text.Leaf(1).Attribute().m_iFace, 4);
 }
 
 TEST(KvfReaderContent, Struts) {
@@ -253,7 +253,7 @@ TEST(KvfReaderContent, BoxNudgesAddToItsItems) {
   ASSERT_TRUE(r.ok) << r.Tree();
   const auto& box = dynamic_cast<const CMlTemplate&>(r.Leaf(0));
   const auto nudges = [&box](int n) {
-    const CMlAttribute& a = box.GetChild(static_cast<unsigned long>(n))->m_Attribute;
+    const CMlAttribute& a = box.GetChild(static_cast<unsigned long>(n))->Attribute();
     return std::pair(a.m_iNudgeX, a.m_iNudgeY);
   };
   EXPECT_EQ(nudges(0), std::pair(4, -1));
@@ -319,13 +319,13 @@ TEST(KvfReaderFixtures, DocumentsTheProgramWrites) {
 
   TextRead styles(load("styles"), kKvfLatexPolicy);
   ASSERT_TRUE(styles.ok);
-  EXPECT_EQ(styles.Leaf(0).m_Attribute.m_uiColor, 0xFF7F00u);  // a colour of the program's colour lines
-  EXPECT_EQ(styles.Leaf(0).m_Attribute.m_iColorIndex, 130);
-  EXPECT_EQ(styles.Leaf(1).m_Attribute.m_iFace, 2);
-  EXPECT_EQ(styles.Leaf(3).m_Attribute.m_iStyle, 7);
-  EXPECT_EQ(styles.Leaf(4).m_Attribute.m_iNudgeX, 3);
-  EXPECT_EQ(styles.Leaf(4).m_Attribute.m_iNudgeY, -2);
-  EXPECT_EQ(styles.reader.Root()->m_Attribute.m_dSize, 12);
+  EXPECT_EQ(styles.Leaf(0).Attribute().m_uiColor, 0xFF7F00u);  // a colour of the program's colour lines
+  EXPECT_EQ(styles.Leaf(0).Attribute().m_iColorIndex, 130);
+  EXPECT_EQ(styles.Leaf(1).Attribute().m_iFace, 2);
+  EXPECT_EQ(styles.Leaf(3).Attribute().m_iStyle, 7);
+  EXPECT_EQ(styles.Leaf(4).Attribute().m_iNudgeX, 3);
+  EXPECT_EQ(styles.Leaf(4).Attribute().m_iNudgeY, -2);
+  EXPECT_EQ(styles.reader.Root()->Attribute().m_dSize, 12);
 }
 
 // Two conversions with different settings, read and written in turns and
@@ -351,7 +351,7 @@ TEST(KvfReaderContext, ConversionsDoNotShareState) {
   // The error colour went into the one conversion's own settings.
   ASSERT_EQ(older.context.Settings().m_vColor.size(), 1u);
   EXPECT_EQ(older.context.Settings().m_vColor[0].index, 128);
-  EXPECT_EQ(older.Leaf(1).m_Attribute.m_iColorIndex, 128);
+  EXPECT_EQ(older.Leaf(1).Attribute().m_iColorIndex, 128);
   EXPECT_TRUE(newer.context.Settings().m_vColor.empty());
 
   std::string onThread;
@@ -437,7 +437,7 @@ TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
   for (const auto& step : sequence) {
     TextRead r(step.text);
     ASSERT_TRUE(r.ok) << r.Tree();
-    EXPECT_EQ(r.reader.Root()->m_Attribute.m_dSize, step.size);
+    EXPECT_EQ(r.reader.Root()->Attribute().m_dSize, step.size);
     EXPECT_EQ(r.context.m_iTextPlatform, step.platform);
     EXPECT_EQ(!r.context.Settings().m_vGap.empty(), step.gaps) << r.reader.Version();
     EXPECT_EQ(r.reader.CapitalWordsUpright(), step.capitalWordsUpright);

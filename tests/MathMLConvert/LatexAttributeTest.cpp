@@ -15,13 +15,13 @@ struct Styled {
   CMlBox* node = outer.AddChild(std::make_unique<CMlBox>());
   CMlContext context;
   Styled() {
-    outer.m_Attribute.m_bSet = true;
-    outer.m_Attribute.m_iFace = 1;
-    outer.m_Attribute.m_dSize = 12;
-    node->m_Attribute = outer.m_Attribute;
+    outer.EditAttribute().m_bSet = true;
+    outer.EditAttribute().m_iFace = 1;
+    outer.EditAttribute().m_dSize = 12;
+    node->SetAttribute(outer.Attribute());
     context.Settings().m_iLatexBaseSize = 10;
   }
-  CMlAttribute& a() { return node->m_Attribute; }
+  CMlAttribute& a() { return node->EditAttribute(); }
 };
 
 st_export_param_ltx Ltx(int mode, uint32_t packages, int comments = 0) {
@@ -149,14 +149,14 @@ TEST(LatexAttribute, BoxesSlotsAndPhantomsWrapTheirText) {
   CMlContext context;
   context.Settings().m_iLatexBaseSize = 12;
   CMlBox outer;
-  outer.m_Attribute.m_bSet = true;
-  outer.m_Attribute.m_dSize = 12;
+  outer.EditAttribute().m_bSet = true;
+  outer.EditAttribute().m_dSize = 12;
   CMlSlot* slot = outer.AddChild(std::make_unique<CMlSlot>(59));
   slot->m_pBox->AddChild(std::make_unique<CMlBox>());
   EXPECT_EQ(slot->GenerateLatex(context, Ltx(0, 0)), "\\mbox{\\LARGE $$}");  // 16.8 pt at base 12
 
   CMlPhantom* phantom = outer.AddChild(std::make_unique<CMlPhantom>());
-  phantom->m_Attribute = outer.m_Attribute;
-  phantom->m_Attribute.m_iNudgeX = 220;
+  phantom->SetAttribute(outer.Attribute());
+  phantom->EditAttribute().m_iNudgeX = 220;
   EXPECT_EQ(phantom->GenerateLatex(context, Ltx(0, 0)), "\\kern1.0em\\phantom{}");
 }

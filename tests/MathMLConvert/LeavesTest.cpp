@@ -91,11 +91,11 @@ struct Tree {
   CMlBox box;
   CMlBase* leaf;
   Tree(const LeafData& data, Look look) : leaf(box.AddChild(MakeLeaf(data))) {
-    box.m_Attribute.m_bSet = true;
-    box.m_Attribute.m_iFace = 1;
-    box.m_Attribute.m_dSize = 12;
-    leaf->m_Attribute = box.m_Attribute;
-    Style(leaf->m_Attribute, look);
+    box.EditAttribute().m_bSet = true;
+    box.EditAttribute().m_iFace = 1;
+    box.EditAttribute().m_dSize = 12;
+    leaf->SetAttribute(box.Attribute());
+    Style(leaf->EditAttribute(), look);
     context.m_iMaxSymbolId = 740;
     context.m_uiErrorColor = 0xFF0000;
   }
@@ -439,8 +439,8 @@ TEST(LeafLatex, NeighboursAreSeparatedNotBraced) {
   }
   // A function name stays a command before a letter.
   Row sinx({{Leaf::kCharacters, 0, "sin", 0}, {Leaf::kCharacters, 0, "x", 0}});
-  static_cast<CMlCharacter*>(sinx.box.GetChild(0))->m_Attribute.m_bSet = true;
-  static_cast<CMlCharacter*>(sinx.box.GetChild(0))->m_Attribute.m_iFace = 0;
+  static_cast<CMlCharacter*>(sinx.box.GetChild(0))->EditAttribute().m_bSet = true;
+  static_cast<CMlCharacter*>(sinx.box.GetChild(0))->EditAttribute().m_iFace = 0;
   EXPECT_EQ(sinx.Latex(), "\\sin x");
   EXPECT_EQ(sinx.Latex(LatexParams(0, 0)), "\\sin x");
 }
@@ -449,7 +449,7 @@ TEST(LeafLatex, NeighboursAreSeparatedNotBraced) {
 // command would lose the alphabet.
 TEST(LeafLatex, FunctionNameInAnAlphabetKeepsTheAlphabet) {
   Tree tree({Leaf::kCharacters, 0, "sin", 0}, Look::kDoubleStruck);
-  tree.leaf->m_Attribute.m_iFace = 0;
+  tree.leaf->EditAttribute().m_iFace = 0;
   EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LeafLatexParams()), "\\mathbb{sin}");
 }
 

@@ -17,7 +17,7 @@ TEST(Numbers, IgnoreADecimalCommaLocale) {
 
   CMlBox outer;
   CMlBox* node = outer.AddChild(std::make_unique<CMlBox>());
-  CMlAttribute& a = node->m_Attribute;
+  CMlAttribute& a = node->EditAttribute();
   a.m_bSet = true;
   a.m_iFace = 2;
   a.m_iColorIndex = 3;
@@ -34,7 +34,7 @@ TEST(Numbers, IgnoreADecimalCommaLocale) {
 
   st_export_param_ltx latex{};
   std::memcpy(latex.szLineEnd, "\r\n", 3);
-  outer.m_Attribute = a;
+  outer.SetAttribute(a);
   a.m_iNudgeX = 66;
   EXPECT_EQ(node->GenarateLatexAttribute(context, "x", latex), "\\kern0.3emx");
 }

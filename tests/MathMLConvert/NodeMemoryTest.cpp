@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlNodeMemory.h"
 #include "tests/MathMLConvert/ExportFormats.h"
 #include "tests/MathMLConvert/LatexImport.h"
@@ -135,6 +136,25 @@ TEST(NodeMemory, AnArenaCutsSlotsInOrderAndIsTakenBackWhole) {
   void* slot = mlnodes::Allocate(64);
   EXPECT_EQ(slot, first.front());
   mlnodes::Free(slot, 64);
+}
+
+// A node with the default record cuts its own slot and nothing more; a
+// record written for it is a slot next to it, given back with the node.
+TEST(NodeMemory, ANodesRecordIsCutOnlyWhenWrittenAndFreedWithIt) {
+  if (DZ_UNDER_ADDRESS_SANITIZER) GTEST_SKIP() << "nodes come from the heap";
+  const mlnodes::ConversionArena arena;
+  auto plain = std::make_unique<CMlBox>();
+  const std::size_t nodeBytes = mlnodes::ArenaBytesCut();
+  EXPECT_EQ(mlnodes::ArenaSlotsInUse(), 1u);
+  auto styled = std::make_unique<CMlBox>();
+  styled->EditAttribute().m_strFontName = "a font name too long to be kept in place";
+  EXPECT_EQ(mlnodes::ArenaSlotsInUse(), 3u);
+  EXPECT_EQ(reinterpret_cast<const char*>(&styled->Attribute()),
+            reinterpret_cast<const char*>(styled.get()) + nodeBytes);
+  plain.reset();
+  EXPECT_EQ(mlnodes::ArenaSlotsInUse(), 2u);
+  styled.reset();
+  EXPECT_EQ(mlnodes::ArenaSlotsInUse(), 0u);
 }
 
 // A scope inside another (a conversion inside a conversion) leaves the

@@ -258,20 +258,20 @@ TEST(WolframAlphaRecognition, LimitLogarithmAndDerivative) {
 TEST(ScriptNode, OperatorBaseScalesTheSizeInForce) {
   CMlContext context;
   CMlBox outer;
-  outer.m_Attribute.m_bSet = true;
-  outer.m_Attribute.m_dSize = 10;
+  outer.EditAttribute().m_bSet = true;
+  outer.EditAttribute().m_dSize = 10;
   CMlBox* inner = outer.AddChild(std::make_unique<CMlBox>());
-  inner->m_Attribute.m_bSet = true;  // a colour of its own, no size
-  inner->m_Attribute.m_uiColor = 0xFF0000;
+  inner->EditAttribute().m_bSet = true;  // a colour of its own, no size
+  inner->EditAttribute().m_uiColor = 0xFF0000;
   auto* script = inner->AddChild(std::make_unique<CMlScript>(kMlOpSub));
-  script->m_Attribute.m_bSet = true;
-  script->m_Attribute.m_dSize = 10;
-  script->m_Attribute.m_uiColor = 0xFF0000;
-  script->m_Attribute.m_iNudgeY = 220;
+  script->EditAttribute().m_bSet = true;
+  script->EditAttribute().m_dSize = 10;
+  script->EditAttribute().m_uiColor = 0xFF0000;
+  script->EditAttribute().m_iNudgeY = 220;
   script->GetBaseBox()->AddChild(std::make_unique<CMlCharacter>("A", false, 0));
   const std::string latex = script->GenerateLatex(context, LatexParams(1, 0x1));
-  EXPECT_EQ(script->GetBaseBox()->m_Attribute.m_dSize, 14);
-  EXPECT_EQ(script->GetBaseBox()->m_Attribute.m_iNudgeY, 0);
+  EXPECT_EQ(script->GetBaseBox()->Attribute().m_dSize, 14);
+  EXPECT_EQ(script->GetBaseBox()->Attribute().m_iNudgeY, 0);
   // The construct is lowered once, by the node.
   EXPECT_EQ(latex.find("\\lower"), latex.rfind("\\lower")) << latex;
   EXPECT_NE(latex.find("\\lower"), std::string::npos) << latex;
@@ -279,7 +279,7 @@ TEST(ScriptNode, OperatorBaseScalesTheSizeInForce) {
   CMlBox bare;
   auto* plain = bare.AddChild(std::make_unique<CMlScript>(kMlOpSuper));
   plain->GenerateLatex(context, LatexParams(1, 0x1));
-  EXPECT_EQ(plain->GetBaseBox()->m_Attribute.m_dSize, -1);
+  EXPECT_EQ(plain->GetBaseBox()->Attribute().m_dSize, -1);
 }
 
 // ---------------------------------------------------------------- readers

@@ -229,15 +229,15 @@ TEST(SpeechExportMends, SoundReading) {
 // accents reach the nodes.
 TEST(SpeechExportMends, AttributeListsOfBoxesAndSigns) {
   const std::string red = "\\CLR(130,Red,1,1,65535,0,0,0,1.0,1)";
-  EXPECT_EQ(SpeechRead("\\B{\\B[,,,,,,,,130]{\\C(x)}}", red).First().m_Attribute.m_uiColor, 0xFF0000u);
-  EXPECT_EQ(SpeechRead("\\B{\\T(49){\\B{\\C(x)}\\A[,,,,,,,,130](2,12)}}", red).First().m_Attribute.m_uiColor,
+  EXPECT_EQ(SpeechRead("\\B{\\B[,,,,,,,,130]{\\C(x)}}", red).First().Attribute().m_uiColor, 0xFF0000u);
+  EXPECT_EQ(SpeechRead("\\B{\\T(49){\\B{\\C(x)}\\A[,,,,,,,,130](2,12)}}", red).First().Attribute().m_uiColor,
             0xFF0000u);
-  EXPECT_EQ(SpeechRead("\\B{\\T(53){\\B{\\C(x)}\\VS[,,,,,,,,130](1)}}", red).First().m_Attribute.m_uiColor,
+  EXPECT_EQ(SpeechRead("\\B{\\T(53){\\B{\\C(x)}\\VS[,,,,,,,,130](1)}}", red).First().Attribute().m_uiColor,
             0xFF0000u);
   // A template's own list lends its nudges and keeps the inherited style.
   const SpeechRead nudged("\\B{\\T[5,-3](56){\\B{\\C(x)}\\V(23)}}");
-  EXPECT_EQ(nudged.First().m_Attribute.m_iNudgeX, 5);
-  EXPECT_EQ(nudged.First().m_Attribute.m_iNudgeY, -3);
+  EXPECT_EQ(nudged.First().Attribute().m_iNudgeX, 5);
+  EXPECT_EQ(nudged.First().Attribute().m_iNudgeY, -3);
 }
 
 // END-TO-END: every equation fixture is spoken. The texts are written into

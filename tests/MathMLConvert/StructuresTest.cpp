@@ -89,9 +89,9 @@ struct Tree {
   CMlBox box;
   CMlTemplate* node;
   explicit Tree(const NodeData& data) : node(box.AddChild(MakeNode(data))) {
-    box.m_Attribute.m_bSet = true;
-    box.m_Attribute.m_iFace = 1;
-    box.m_Attribute.m_dSize = 12;
+    box.EditAttribute().m_bSet = true;
+    box.EditAttribute().m_iFace = 1;
+    box.EditAttribute().m_dSize = 12;
     const char* texts[] = {data.box0, data.box1};
     for (int i = 0; i < 2; ++i) {
       auto* part = dynamic_cast<CMlTemplate*>(node->GetChild(i));
@@ -453,30 +453,30 @@ TEST(FractionNode, ScriptSizedFractionsScaleOnlyOnce) {
   // it; a second pass finds the size already set and keeps it.
   Tree seven({Node::kFraction, 7, -1, 0, "a", "b"});
   const std::string first = seven.node->GenerateLatex(seven.context, LatexParams(0, 0));
-  EXPECT_EQ(seven.node->m_Attribute.m_dSize, 12 * 0.7);
+  EXPECT_EQ(seven.node->Attribute().m_dSize, 12 * 0.7);
   EXPECT_NE(first.find("\\frac{a}{b}"), std::string::npos);
   EXPECT_EQ(seven.node->GenerateLatex(seven.context, LatexParams(0, 0)), first);
-  EXPECT_EQ(seven.node->m_Attribute.m_dSize, 12 * 0.7);
+  EXPECT_EQ(seven.node->Attribute().m_dSize, 12 * 0.7);
   // With AMS the node's attribute is left alone.
   Tree ams({Node::kFraction, 7, -1, 0, "a", "b"});
   EXPECT_EQ(ams.node->GenerateLatex(ams.context, LatexParams(1, 0x1)), "\\tfrac{a}{b}");
-  EXPECT_FALSE(ams.node->m_Attribute.m_bSet);
+  EXPECT_FALSE(ams.node->Attribute().m_bSet);
   // Nothing sized around the node: nothing to scale.
   CMlContext context;
   CMlFraction bare(9, -1);
   bare.GenerateLatex(context, LatexParams(0, 0));
-  EXPECT_FALSE(bare.m_Attribute.m_bSet);
+  EXPECT_FALSE(bare.Attribute().m_bSet);
 }
 
 TEST(FractionNode, ScriptLevelsOfTheSmallFractions) {
   for (int number : {6, 7, 9}) {
     Tree tree({Node::kFraction, number, -1, 0, "a", "b"});
     auto* leaf = static_cast<CMlTemplate*>(tree.node->GetChild(0))->GetChild(0);
-    leaf->m_Attribute.m_bSet = true;
+    leaf->EditAttribute().m_bSet = true;
     int level = 1;
     tree.node->SetMathMLScriptFontSize(level, 8.0, "pt", 6.0, "pt");
     EXPECT_EQ(level, 1);
-    EXPECT_EQ(leaf->m_Attribute.m_dSize, number == 6 ? -1 : 8.0) << number;
+    EXPECT_EQ(leaf->Attribute().m_dSize, number == 6 ? -1 : 8.0) << number;
   }
 }
 
@@ -647,13 +647,13 @@ TEST(StructureReaders, AttributeFromTheLastItemAndNudgesFromTheTemplate) {
   const KvfRead read(Document("\\T[0,40](12,0){\\B{\\C(x)}\\B{\\C(3)}\\V[,,,,,,,2,,](0)}"), kKvfLatexPolicy);
   ASSERT_TRUE(read.ok);
   const CMlBase& root = *read.First();
-  EXPECT_TRUE(root.m_Attribute.m_bSet);
-  EXPECT_EQ(root.m_Attribute.m_iFace, 2);
-  EXPECT_EQ(root.m_Attribute.m_iNudgeY, 40);
+  EXPECT_TRUE(root.Attribute().m_bSet);
+  EXPECT_EQ(root.Attribute().m_iFace, 2);
+  EXPECT_EQ(root.Attribute().m_iNudgeY, 40);
   // A body that ends with a box leaves the attribute unset.
   const KvfRead boxed(Document("\\T(11,0){\\B{\\C(x)}}"));
   ASSERT_TRUE(boxed.ok);
-  EXPECT_FALSE(boxed.First()->m_Attribute.m_bSet);
+  EXPECT_FALSE(boxed.First()->Attribute().m_bSet);
 }
 
 // ---------------------------------------------------------------- fixtures
