@@ -50,7 +50,7 @@ void CMlBase::SetFontFaceDefaultToNone() {
   if (Attribute().m_iFace == -1 && !Attribute().m_bAutomaticFace) EditAttribute().m_iFace = 0;
 }
 
-constinit const CMlAttribute CMlBase::kDefaultAttribute{};
+const CMlAttribute CMlBase::kDefaultAttribute{};
 
 const CMlAttribute* CMlBase::GetExistAttribute() const {
   const uint64_t era = MlStyleEra::Current();
