@@ -132,7 +132,11 @@ void CEqnLayout::__eq_calc_all(CEq* n) {
       if (c->m_visited == 0) __eq_calc_all(c);
   }
   eq_fixed(n);
-  n->m_flags = (n->m_flags & ~kAdded) | kCalced;
+  // Settled at once: in a whole pass no row reads whether a node it holds was
+  // laid out again (every row is placed whole), and the row that would
+  // settle it comes after all that follows the node, which in a deep tree
+  // has long pushed the node out of the cache.
+  n->m_flags = (n->m_flags & ~(kAdded | kRecalc)) | kCalced;
 }
 
 void CEqnLayout::__eq_calc(CEq* n) {

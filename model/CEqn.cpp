@@ -314,7 +314,12 @@ void CEqn::eq_set_all_flag(CEq* node, UInt32 bits, UInt8 mode) {
     else
       n->m_flags &= ~bits;
   };
-  if (const CEqMatrixRecord* matrix = node->FindMatrixInfo()) {
+  // The kind first: it lies in the node's first cache line, the record's
+  // pointer in its last, and a walk over a tree larger than the cache would
+  // wait on that line for every node.
+  const CEqMatrixRecord* matrix =
+      node->m_type == EQTYPE_TEMPLATE && node->m_subtype == EQTEMP_MATRIX ? node->FindMatrixInfo() : nullptr;
+  if (matrix != nullptr) {
     for (SInt32 i = 0; i < CEqMatrixRecord::kMaxRules; ++i) {
       eq_set_all_flag(matrix->HRule(i)->rule(), bits, mode);
       eq_set_all_flag(matrix->VRule(i)->rule(), bits, mode);

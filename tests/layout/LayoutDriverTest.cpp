@@ -68,18 +68,22 @@ TEST_F(LayoutDriver, StateBitsAfterEachPass) {
   ExpectAllStates(Root(), kEqStateCalced);
 }
 
-// Each row, once laid out, marks what it holds settled; a row further out
-// must not walk again what the rows inside it settled, or a deep nesting
-// (a spoken "to the power of" repeated) costs the square of its depth.
+// In the pass that follows an edit, each row, once laid out, marks what it
+// holds settled; a row further out must not walk again what the rows inside
+// it settled, or a deep nesting (a spoken "to the power of" repeated) costs
+// the square of its depth. A whole pass settles each node as it goes.
 TEST_F(LayoutDriver, NestedRowsAreSettledInWorkThatGrowsWithTheTree) {
   long settled[2] = {};
   for (const int depth : {150, 1200}) {
     CEq* nest = Box({Var('x')});
     for (int level = 1; level < depth; ++level) nest = Box({Var('x'), Template(EQTEMP_EQUATION, {nest})});
     doc_ = std::make_unique<CEqn>();
-    doc_->eq_set_all_flag(nest, 0x500, 1);
-    const long before = CEqnLayout::nodes_settled();
     Row({Template(EQTEMP_EQUATION, {nest})});
+    ExpectAllStates(Root(), kEqStateCalced);
+    // Everything new, as after pasting the nest: the pass after the edit.
+    doc_->eq_set_all_flag(Root(), 0x500, 1);
+    const long before = CEqnLayout::nodes_settled();
+    doc_->eq_calc(Root());
     settled[depth == 1200] = CEqnLayout::nodes_settled() - before;
     ExpectAllStates(Root(), kEqStateCalced);
   }
