@@ -30,16 +30,18 @@ bool ScriptBoxMathML(bool used, CMlBox& box, CMlContext& context, CMlXMLDocument
   return box.GenerateMathML(context, doc, parent, false, true, params);
 }
 
-using ScriptText = std::function<std::string(CMlBox*)>;
-
-// One script in a linear format: "_" and "^" with the texts of the boxes
-// its number uses, after the base (or the empty group that stands in for
-// it). A box's text is made only where it is written.
-std::string LinearScripts(int number, const std::string& before, CMlBox* down, CMlBox* up, const ScriptText& text) {
-  std::string out = before;
-  if (UsesDown(number)) out += "_" + text(down);
-  if (UsesUp(number)) out += "^" + text(up);
-  return out;
+// One script in a linear format: "_" and "^", each with the text of the box
+// the script's number uses. A box's text is made only where it is written.
+template <class WriteBox>
+void WriteLinearScripts(MlStringSink& out, int number, CMlBox* down, CMlBox* up, const WriteBox& write) {
+  if (UsesDown(number)) {
+    out.Write("_");
+    write(out, down);
+  }
+  if (UsesUp(number)) {
+    out.Write("^");
+    write(out, up);
+  }
 }
 
 }  // namespace
@@ -148,24 +150,36 @@ void CMlMultiScript::SetMathMLScriptFontSize(int& level, const double& size1, co
 // ---------------------------------------------------------------- LaTeX and AsciiMath
 
 // Left scripts hang on an empty group before the base; the first right
-// script on the base, later ones on an empty group of their own.
-std::string CMlMultiScript::LinearText(const std::string& base, const char* emptyGroup,
-                                       const std::function<std::string(CMlBox*)>& scriptText) const {
-  std::string text;
-  for (const Script& s : m_vLeft)
-    if (IsLeft(s.number)) text += LinearScripts(s.number, emptyGroup, s.down, s.up, scriptText);
-  if (m_vRight.empty()) text += base;
+// script on the base, later ones on an empty group of their own. The base
+// is made first, as it always was: before left scripts, into a text of its
+// own, and in place where none comes before it (a base or a script can hold
+// the rest of a deep equation).
+void CMlMultiScript::WriteLinear(MlStringSink& out, const char* emptyGroup, const BoxWriter& base,
+                                 const BoxWriter& script) const {
+  if (m_vLeft.empty()) {
+    base(out, m_pBaseBox);
+  } else {
+    const std::string baseText = MlWrittenText([&](MlStringSink& text) { base(text, m_pBaseBox); });
+    for (const Script& s : m_vLeft) {
+      if (!IsLeft(s.number)) continue;
+      out.Write(emptyGroup);
+      WriteLinearScripts(out, s.number, s.down, s.up, script);
+    }
+    out.Write(baseText);
+  }
   for (std::size_t i = 0; i < m_vRight.size(); ++i) {
     const Script& s = m_vRight[i];
-    if (i == 0) text += base;
-    if (IsRight(s.number)) text += LinearScripts(s.number, i == 0 ? "" : emptyGroup, s.down, s.up, scriptText);
+    if (!IsRight(s.number)) continue;
+    if (i != 0) out.Write(emptyGroup);
+    WriteLinearScripts(out, s.number, s.down, s.up, script);
   }
-  return text;
 }
 
 std::string CMlMultiScript::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
-  auto braced = [&](CMlBox* box) { return PutLatexParenthesis(box->GenerateLatex(context, params), 1); };
-  const std::string text = LinearText(braced(m_pBaseBox), "{}", braced);
+  const BoxWriter braced = [&](MlStringSink& out, CMlBox* box) {
+    out.Write(PutLatexParenthesis(box->GenerateLatex(context, params), 1));
+  };
+  const std::string text = MlWrittenText([&](MlStringSink& out) { WriteLinear(out, "{}", braced, braced); });
   return GenarateLatexAttribute(context, text, params);
 }
 
@@ -173,31 +187,14 @@ std::string CMlMultiScript::GenerateAsciiMath(CMlContext& context, const st_expo
   return MlWrittenText([&](MlStringSink& out) { WriteAsciiMath(context, params, out); });
 }
 
-// The empty group is AsciiMath's invisible one, "{::}", on either side. With
-// no script on the left, the base and the scripts are written in place, in
-// the order the linear form makes them: a base or a script can hold the
-// rest of a deep equation.
+// The empty group is AsciiMath's invisible one, "{::}", on either side.
 void CMlMultiScript::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params,
                                     MlStringSink& out) {
-  if (!m_vLeft.empty()) {
-    const std::string base = m_pBaseBox->GenerateAsciiMath(context, params);
-    out.Write(LinearText(base, "{::}", [&](CMlBox* box) {
-      return PutAsciiMathParenthesis(box->GenerateAsciiMath(context, params));
-    }));
-    return;
-  }
-  const auto script = [&](const char* sign, CMlBox* box) {
-    out.Write(sign);
-    WriteInAsciiMathParenthesis(out, [&] { box->WriteAsciiMathRow(context, params, out); });
+  const BoxWriter row = [&](MlStringSink& text, CMlBox* box) { box->WriteAsciiMathRow(context, params, text); };
+  const BoxWriter grouped = [&](MlStringSink& text, CMlBox* box) {
+    WriteInAsciiMathParenthesis(text, [&] { box->WriteAsciiMathRow(context, params, text); });
   };
-  m_pBaseBox->WriteAsciiMathRow(context, params, out);
-  for (std::size_t i = 0; i < m_vRight.size(); ++i) {
-    const Script& s = m_vRight[i];
-    if (!IsRight(s.number)) continue;
-    if (i != 0) out.Write("{::}");
-    if (UsesDown(s.number)) script("_", s.down);
-    if (UsesUp(s.number)) script("^", s.up);
-  }
+  WriteLinear(out, "{::}", row, grouped);
 }
 
 // ---------------------------------------------------------------- WolframAlpha and spoken text
@@ -211,7 +208,11 @@ std::string CMlMultiScript::GenerateWolframAlpha(CMlContext& context, const st_e
   auto grouped = [&](CMlBox* box) { return PutAsciiMathParenthesis(box->GenerateWolframAlpha(context, params)); };
   // A logarithm to a base that no argument follows.
   if (s->number == kMlSubscript && base == " log ") return " log" + grouped(s->down);
-  return LinearScripts(s->number, base, s->down, s->up, grouped);
+  return MlWrittenText([&](MlStringSink& out) {
+    out.Write(base);
+    WriteLinearScripts(out, s->number, s->down, s->up,
+                       [&](MlStringSink& text, CMlBox* box) { text.Write(grouped(box)); });
+  });
 }
 
 bool CMlMultiScript::CheckIsWolframAlphaLog(CMlContext& context, const st_export_param_asciimath& params,

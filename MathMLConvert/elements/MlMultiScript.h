@@ -62,10 +62,11 @@ class CMlMultiScript : public CMlTemplate, public CMlWolframAlphaLog {
 
   // The one right script and no left one: the shape the linear formats take.
   const Script* SingleRightScript() const;
-  // The linear form of LaTeX and AsciiMath: the base's text, the empty
-  // group a script hangs on, and a script box's text.
-  std::string LinearText(const std::string& base, const char* emptyGroup,
-                         const std::function<std::string(CMlBox*)>& scriptText) const;
+  // Writes a box's text into an output, as a linear format writes it there.
+  using BoxWriter = std::function<void(MlStringSink&, CMlBox*)>;
+  // The linear form of LaTeX and AsciiMath: the empty group a script hangs
+  // on, and the writers of the base and of a script box.
+  void WriteLinear(MlStringSink& out, const char* emptyGroup, const BoxWriter& base, const BoxWriter& script) const;
   bool MultiscriptsMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement element,
                           const st_export_param& params);
 
