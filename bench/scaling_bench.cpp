@@ -202,7 +202,7 @@ double ProcessSeconds() {
 void Scaling(benchmark::State& state, const Shape& shape, long size, Step step,
              const exporttest::Format& format) {
   Made& m = Equation(shape, size);
-  double seconds = 0, cpu_seconds = 0;
+  double seconds = 0, cpu_seconds = 0, forget_seconds = 0;
   std::size_t written = 0;
   for (auto _ : state) {
     CEqn read;
@@ -211,15 +211,20 @@ void Scaling(benchmark::State& state, const Shape& shape, long size, Step step,
     // its fresh pages) that no save makes.
     HString saved;
     std::string out;
+    // Layout is timed as a document's opening lays it out: the whole pass
+    // alone. The walk that makes the tree forget its last layout, so that
+    // every iteration is such a pass, is timed apart.
+    if (step == Step::kLayout) {
+      const auto forget_start = std::chrono::steady_clock::now();
+      m.doc.eq_set_all_flag(m.doc.m_root, 0xA00, 0);
+      forget_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - forget_start).count();
+    }
     const double cpu_start = ProcessSeconds();
     const auto start = std::chrono::steady_clock::now();
     switch (step) {
       case Step::kWriteKvf: eq_save_all(m.doc, saved); break;
       case Step::kReadKvf: eqtest::LoadEquation(read, m.kvf); break;
-      case Step::kLayout:
-        m.doc.eq_set_all_flag(m.doc.m_root, 0xA00, 0);
-        m.doc.eq_calc_all(m.doc.m_root);
-        break;
+      case Step::kLayout: m.doc.eq_calc_all(m.doc.m_root); break;
       case Step::kExport:
         if (!format.convert(m.kvf, out)) state.SkipWithError(("the engine refused the text: " + MlLastReport().error.GetErrorMessage() + " " + MlLastReport().error.m_strDetail).c_str());
         break;
@@ -233,6 +238,8 @@ void Scaling(benchmark::State& state, const Shape& shape, long size, Step step,
   state.counters["nodes"] = double(m.nodes);
   state.counters["bytes_out"] = double(written);
   state.counters["ns_per_node"] = seconds * 1e9 / double(state.iterations()) / double(m.nodes);
+  if (step == Step::kLayout)
+    state.counters["forget_ns_per_node"] = forget_seconds * 1e9 / double(state.iterations()) / double(m.nodes);
   state.counters["cpu_ns_per_node"] = cpu_seconds * 1e9 / double(state.iterations()) / double(m.nodes);
 }
 
