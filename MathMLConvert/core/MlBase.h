@@ -106,14 +106,9 @@ class CMlBase {
     // Only the shared default is const; a record of the node's own is not.
     return const_cast<CMlAttribute&>(*m_pAttribute);
   }
-  void SetAttribute(const CMlAttribute& attribute) {
-    if (HasOwnAttribute())
-      EditAttribute() = attribute;
-    else
-      m_pAttribute = NewRecord(attribute);
-  }
-  // A record made for the node is moved in, its strings with it.
-  void SetAttribute(CMlAttribute&& attribute) {
+  // Taken by value: a record made for the node is moved in, its strings
+  // with it.
+  void SetAttribute(CMlAttribute attribute) {
     if (HasOwnAttribute())
       EditAttribute() = std::move(attribute);
     else
