@@ -112,7 +112,7 @@ PictureScale picture_scale(UInt16 resolution, UInt16 copyRate, bool bitmap, bool
   if (bitmap && copyRate > 300) s.resolution = dpi * 300.0f / 72.0f / float(copyRate);
   s.rate = mouseDown ? 1.0f : std::min(float(copyRate) / 100.0f, 8.0f);
   s.view_rate = SInt16(std::max(1.0f, std::trunc(s.resolution * s.rate * 100.0f)));
-  s.dpi = SInt16(std::max(1.0f, std::trunc(72.0f * s.resolution)));
+  s.dpi = SInt16(std::max(1L, std::lround(72.0 * s.view_rate / 100.0)));
   s.comment_scale = s.resolution < 1.0f ? double(s.resolution) : std::trunc(double(s.resolution));
   return s;
 }

@@ -12,7 +12,11 @@ struct PictureScale {
   float resolution = 1;  // K: the resolution factor (dots per inch / 72)
   float rate = 1;        // w: the copy rate factor
   SInt16 view_rate = 100;  // the view rate the picture is drawn at
-  SInt16 dpi = 72;         // the resolution recorded in the picture
+  // The resolution recorded in the picture: the pixels it has for an inch
+  // of the equation at its own size (72 x the view rate / 100), so that a
+  // receiver that honours it places the equation at its size in points
+  // whatever the copy rate and resolution made its pixels.
+  SInt16 dpi = 72;
   // What pixel sizes are divided by to give points in the comments: K's
   // whole part, or K itself when it is below 1 (its whole part would be 0).
   double comment_scale = 1;

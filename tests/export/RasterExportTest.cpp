@@ -331,11 +331,11 @@ TEST_F(RasterExportTest, AWhiteBackgroundPngIsThePlainImageWithOnlyTheTextAdded)
   EXPECT_EQ(withoutText, plain);
 }
 
-// PNG, JPEG and TIFF record the resolution the picture was drawn at, so
-// that a viewer that honours it shows the equation at the scale it was
-// exported at, whatever the scale and form of the picture (a bitmap above
-// 300 % is drawn at a lower resolution); with "Image resolution info" 0
-// none records any.
+// PNG, JPEG and TIFF record the pixels the picture has for an inch of the
+// equation, so that a word processor or viewer that honours it places the
+// equation at its own size in points, whatever the copy rate, resolution
+// and form of the picture made its pixels (a bitmap above 300 % is drawn at
+// a lower resolution); with "Image resolution info" 0 none records any.
 TEST_F(RasterExportTest, TheFilesRecordTheResolutionOfTheirPicture) {
   ASSERT_TRUE(Open("equation-basel-problem.kvf"));
   Options().imageResolution = 144;
@@ -355,8 +355,9 @@ TEST_F(RasterExportTest, TheFilesRecordTheResolutionOfTheirPicture) {
       EXPECT_EQ(png.phys_y, png.phys_x);
       EXPECT_EQ(jpeg.dots_per_inch, dpi);
       EXPECT_EQ(tiff.dots_per_inch, dpi);
-      // Shown at its resolution, the picture is the equation at the rate.
-      EXPECT_NEAR(png.width * 72.0 / dpi, pointsAt100 * rate / 100, 1 + rate / 100.0);
+      // Shown at its resolution, the picture is the equation at its size
+      // (each rate's layout and margins round to its own whole pixels).
+      EXPECT_NEAR(png.width * 72.0 / dpi, pointsAt100, 2.0);
     }
   Options().imageResolution = 0;
   Picture picture = PictureOfEquation();

@@ -215,7 +215,7 @@ TEST_F(PictureTest, AResolutionFactorBelowOneDividesByItselfNotByZero) {
   const eqview::PictureScale scale = eqview::picture_scale(36, 400, true, false);
   EXPECT_FLOAT_EQ(scale.resolution, 0.375f);
   EXPECT_EQ(scale.view_rate, 150);
-  EXPECT_EQ(scale.dpi, 27);
+  EXPECT_EQ(scale.dpi, 108);  // 1.5 pixels a point
   PicHandle picture = draw->eq_make_picture();
   ASSERT_NE(picture, nullptr);
   const Rect frame = FrameOf(picture);
