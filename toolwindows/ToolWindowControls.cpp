@@ -14,7 +14,6 @@
 #include "platform/framework/controls/UTextTraits.h"
 #include "platform/framework/core/LStream.h"
 #include "platform/framework/core/LWindow.h"
-#include "platform/framework/core/UDesktop.h"
 #include "platform/framework/core/UDrawingState.h"
 #include "toolwindows/ButtonNumbers.h"
 #include "toolwindows/FrontDocument.h"
@@ -146,8 +145,9 @@ void CCaption::ClickSelf(const SMouseDownEvent&) {
 }
 
 bool CCaption::HandleKeyPress(const EventRecord& event) {
-  LWindow* floater = ThrowIfNil(UDesktop::FetchTopFloater());
-  auto* table = ThrowIfNil(dynamic_cast<LTableView*>(floater->FindPaneByID(kClipTableID)));
+  // The table of the field's own window: the toolbars float above it too.
+  LWindow* own = ThrowIfNil(LWindow::FetchWindowObject(GetMacWindow()));
+  auto* table = ThrowIfNil(dynamic_cast<LTableView*>(own->FindPaneByID(kClipTableID)));
   const STableCell cell = table->GetFirstSelectedCell();
   const SInt32 index = table->CellToIndex(cell);
   MacroHotKey& macros = CEqEdit::m_EqMacroHotKey;

@@ -42,7 +42,7 @@ class CBevelButton : public LBevelButton, public LDropArea {
 
 // The clip window's shortcut field: it takes no typing; the next key
 // combination becomes the shortcut of the macro selected in the clip table
-// (pane kClipTableID of the front floating window), shown as its glyphs.
+// (pane kClipTableID of the field's window), shown as its glyphs.
 class CCaption : public LEditText {
  public:
   static constexpr ClassIDT class_ID = FourCC("cAPt");

@@ -321,6 +321,13 @@ bool is_default_hotkey(HOTKEY* key) {
   if (one_of(key->key, kAlwaysTaken) || one_of(key->key, kFunctionKeys)) return true;
   const UInt32 mods = key->modifiers;
   if ((mods & cmdKey) == 0) return false;
+  // Whatever Command runs in the first shortcut table is taken, with Option
+  // and Control too: the key handler reads the key's character and Shift
+  // only, and on this keyboard Option leaves the character as it is.
+  ShortcutKey typed;
+  typed.character = key->character;
+  typed.shift = (mods & shiftKey) != 0;
+  if (shortcut_command(ShortcutState::kNone, typed).kind != ShortcutCommand::kNone) return true;
   if ((mods & shiftKey) != 0) return key->character == '0' || key->character == '3' || key->character == '4';
   if ((mods & (optionKey | controlKey)) != 0) return false;
   return one_of(key->key, kCommandTaken);

@@ -40,4 +40,7 @@ bool convert_typed_tex(CEqEdit& edit);
 // shortcut, 3 a user toolbar item, 4 a macro (asked in that order).
 SInt32 is_hotkey(HOTKEY* key);
 bool is_menu_hotkey(HOTKEY* key);
+// The keys the handler always takes, and every combination the built-in
+// shortcuts run (Command with a key of the first table, whatever Option and
+// Control are held with it).
 bool is_default_hotkey(HOTKEY* key);

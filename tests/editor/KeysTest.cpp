@@ -141,6 +141,37 @@ TEST_F(Keys, TakenCombinations) {
   EXPECT_EQ(is_hotkey(nullptr), 0);
 }
 
+// What the built-in shortcuts run is taken, whatever Option and Control add
+// (the key handler reads the character and Shift alone), and nothing else.
+TEST_F(Keys, WhatTheBuiltInShortcutsRunIsTaken) {
+  struct Case {
+    const char* what;
+    EventModifiers modifiers;
+    UInt8 key;
+    char character;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Command-Option-H, a superscript", cmdKey | optionKey, 0x04, 'h', true},
+      {"Command-Control-H", cmdKey | controlKey, 0x04, 'h', true},
+      {"Command-Option-Shift-F, a fraction", cmdKey | optionKey | shiftKey, 0x03, 'f', true},
+      {"Command-Option-K, the symbol prefix", cmdKey | optionKey, 0x28, 'k', true},
+      {"Command-Option-B", cmdKey | optionKey, 0x0B, 'b', true},
+      {"Command-Option-Q", cmdKey | optionKey, 0x0C, 'q', false},
+      {"Command-Option-1", cmdKey | optionKey, 0x12, '1', false},
+      {"Option-H", optionKey, 0x04, 'h', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HOTKEY key{c.modifiers, c.key, UInt8(c.character)};
+    EXPECT_EQ(is_default_hotkey(&key), c.taken);
+    const EventRecord event = KeyEvent(c.key, c.character, c.modifiers);
+    edit->m_HotKeyPrefix = 0;
+    EXPECT_EQ(do_default_hotkey(*edit, &event), c.taken);
+  }
+  edit->m_HotKeyPrefix = 0;
+}
+
 TEST_F(Keys, ShiftMovementSelectsWholeNodes) {
   Set("abR(x)cd");
   for (int i = 0; i < 3; ++i) Key(kVK_RightArrow, 0, shiftKey);

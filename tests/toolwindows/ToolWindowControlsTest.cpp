@@ -20,6 +20,7 @@
 #include "platform/framework/controls/UTextTraits.h"
 #include "platform/framework/core/LDragTask.h"
 #include "platform/framework/core/LBroadcaster.h"
+#include "platform/framework/core/UDesktop.h"
 #include "platform/resources/Resources.h"
 #include "platform/windows/MacWindows.h"
 #include "tests/support/TestOutput.h"
@@ -30,9 +31,11 @@
 namespace twtest {
 namespace {
 
-using dztest::kKeyK;
-using dztest::kKeyJ;
 using dztest::kKey1;
+using dztest::kKeyH;
+using dztest::kKeyK;
+using dztest::kKeyM;
+using dztest::kKeyX;
 
 
 // Every message heard, with the pointer it came with (and a dropped macro's
@@ -114,23 +117,23 @@ class ShortcutField : public ToolWindowTest {
 
 TEST_F(ShortcutField, AKeyCombinationBecomesTheSelectedMacrosShortcut) {
   table->SelectCell({1, 2});
-  Press(kKeyK, 'k', cmdKey | optionKey);
+  Press(kKeyM, 'm', cmdKey | optionKey);
   const HOTKEY k = KeyOf(1);
   EXPECT_EQ(k.modifiers, UInt32(cmdKey | optionKey));
-  EXPECT_EQ(k.key, kKeyK);
-  EXPECT_EQ(k.character, 'K');
-  EXPECT_EQ(caption->GetText(), "\x11\x07K");
+  EXPECT_EQ(k.key, kKeyM);
+  EXPECT_EQ(k.character, 'M');
+  EXPECT_EQ(caption->GetText(), "\x11\x07M");
   EXPECT_EQ(caption->GetTextTraitsID(), kShortcutGlyphTraits);
   EXPECT_TRUE(AlertsShown().empty());
   SavePicture("shortcut-field");  // the window behind; the floater's glyphs are below
   EXPECT_TRUE(dztest::WritePortPng(floater->GetMacPort(), dztest::TestOutputPath("toolwindows/shortcut-glyphs.png")));
   // Its own shortcut again: nothing said, nothing changed.
-  Press(kKeyK, 'k', cmdKey | optionKey);
+  Press(kKeyM, 'm', cmdKey | optionKey);
   EXPECT_TRUE(AlertsShown().empty());
   EXPECT_TRUE(KeyOf(1).SameKey(k));
   // Another macro's shortcut is refused with the note.
   table->SelectCell({1, 1});
-  Press(kKeyK, 'k', cmdKey | optionKey);
+  Press(kKeyM, 'm', cmdKey | optionKey);
   ASSERT_EQ(AlertsShown().size(), 1u);
   EXPECT_EQ(AlertsShown()[0].params[0], MessageText(14));
   EXPECT_EQ(KeyOf(0).modifiers, 0u);
@@ -152,8 +155,8 @@ TEST_F(ShortcutField, PaletteKeysAreRefusedDeleteClearsAndOtherKeysPassOn) {
     EXPECT_EQ(KeyOf(2).modifiers, 0u);
   }
   ResetAlerts();
-  Press(kKeyJ, 'j', cmdKey | shiftKey);
-  EXPECT_EQ(KeyOf(2).key, kKeyJ);
+  Press(kKeyX, 'x', cmdKey | shiftKey);
+  EXPECT_EQ(KeyOf(2).key, kKeyX);
   Press(kVK_Delete, 8, alphaLock);  // Caps Lock does not count as a modifier
   EXPECT_EQ(KeyOf(2).modifiers, 0u);
   EXPECT_EQ(KeyOf(2).key, 0);
@@ -161,10 +164,32 @@ TEST_F(ShortcutField, PaletteKeysAreRefusedDeleteClearsAndOtherKeysPassOn) {
   Press(kVK_Return, '\r', 0);
   Press(kVK_ANSI_KeypadEnter, 3, 0);
   table->UnselectAllCells();
-  Press(kKeyJ, 'j', cmdKey | shiftKey);
-  EXPECT_EQ(catcher->keys, (std::vector<UInt8>{kVK_Return, kVK_ANSI_KeypadEnter, kKeyJ}));
+  Press(kKeyX, 'x', cmdKey | shiftKey);
+  EXPECT_EQ(catcher->keys, (std::vector<UInt8>{kVK_Return, kVK_ANSI_KeypadEnter, kKeyX}));
   EXPECT_EQ(KeyOf(2).modifiers, 0u);
   EXPECT_TRUE(AlertsShown().empty());
+}
+
+// With the main and the user toolbar floating above the clip window, the
+// field still finds its own window's table; a combination the editor runs
+// (Command-Option-H, a superscript) is refused as a taken one is.
+TEST_F(ShortcutField, WorksUnderOtherFloatingWindowsAndRefusesTheEditorsOwnKeys) {
+  for (const SInt16 left : {20, 300}) {
+    auto* toolbar = new LWindow(dztest::WindowAt(left, 20, 200, 30, kFloatingWindowClass), app);
+    toolbar->Show();
+  }
+  ASSERT_NE(UDesktop::FetchTopFloater(), floater);
+  table->SelectCell({1, 2});
+  Press(kKeyM, 'm', cmdKey | optionKey);
+  EXPECT_EQ(KeyOf(1).key, kKeyM);
+  EXPECT_TRUE(AlertsShown().empty());
+  for (const EventModifiers modifiers : {cmdKey | optionKey, cmdKey | controlKey, cmdKey | optionKey | shiftKey}) {
+    ResetAlerts();
+    Press(kKeyH, 'h', modifiers);
+    ASSERT_EQ(AlertsShown().size(), 1u) << modifiers;
+    EXPECT_EQ(AlertsShown()[0].params[0], MessageText(14));
+    EXPECT_EQ(KeyOf(1).key, kKeyM);
+  }
 }
 
 TEST_F(ShortcutField, WithoutTheClipTableAKeyRaisesNilP) {
