@@ -17,6 +17,7 @@
 #include "editor/clipboard/EqClipboard.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LArrowControls.h"
+#include "platform/framework/controls/LTableView.h"
 #include "platform/framework/core/LActiveScroller.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LWindow.h"
@@ -59,6 +60,12 @@ std::vector<LWindow*> WindowsUnder(Point where) {
     if (InsideEdges(bounds, where)) found.push_back(window);
   }
   return found;
+}
+
+// The list box under a global point of the window, if any.
+LListBox* ListUnder(const LWindow& window, Point where) {
+  window.GlobalToPortPoint(where);
+  return dynamic_cast<LListBox*>(window.FindDeepSubPaneContaining(where.h, where.v));
 }
 
 // One notch over a document window: zoom with Option, else scroll one
@@ -172,6 +179,11 @@ void CEqApp::RouteMouseWheel(const MouseWheelRecord& wheel) {
     }
     if (auto* document = dynamic_cast<CEqFrameWnd*>(window)) {
       WheelOverDocument(*document, wheel, part);
+      return;
+    }
+    // A list (the colour window's) scrolls a row, as its bar's arrows do.
+    if (LListBox* list = ListUnder(*window, wheel.where)) {
+      list->ScrollCells(0, wheel.delta > 0 ? -1 : 1);
       return;
     }
     // Another window (a palette) takes the notch and does nothing with it.

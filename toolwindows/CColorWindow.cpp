@@ -12,6 +12,7 @@
 #include "platform/alerts/Alerts.h"
 #include "platform/draw/Quickdraw.h"
 #include "platform/fonts/QuickDrawText.h"
+#include "platform/framework/controls/LArrowControls.h"
 #include "platform/framework/controls/LControl.h"
 #include "platform/framework/controls/UControlLook.h"
 #include "platform/framework/core/LMenuBar.h"
@@ -123,6 +124,8 @@ void CColorWindow::FinishCreateSelf() {
   m_CopyToApplication = RequirePane<LControl>(*this, kCopyToApplication);
   m_ApplicationList = RequirePane<CColorListBox>(*this, kApplicationList);
   m_DocumentList = RequirePane<CColorListBox>(*this, kDocumentList);
+  m_ApplicationList->AttachScrollBar(RequirePane<LScrollBar>(*this, kApplicationScrollBar));
+  m_DocumentList->AttachScrollBar(RequirePane<LScrollBar>(*this, kDocumentScrollBar));
   for (LBroadcaster* b : std::initializer_list<LBroadcaster*>{m_New, m_Edit, m_Delete, m_Apply, m_BoxBack, m_FullBack,
                                                               m_CopyToDocument, m_CopyToApplication, m_ApplicationList,
                                                               m_DocumentList})

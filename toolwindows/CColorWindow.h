@@ -46,6 +46,8 @@ class CColorWindow : public LWindow, public LListener {
     kCopyToApplication = 1011,
     kApplicationList = FourCC("apcl"),
     kDocumentList = FourCC("docl"),
+    kApplicationScrollBar = FourCC("apsb"),
+    kDocumentScrollBar = FourCC("dosb"),
   };
   // Messages no pane of the layout sends.
   enum : MessageT { msg_ApplicationNothingChosen = 1024, msg_DocumentNothingChosen = 1025 };

@@ -12,7 +12,9 @@
 #include "editor/core/CEqEdit.h"
 #include "layout/EqLayout.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/framework/controls/LArrowControls.h"
 #include "platform/framework/controls/LControl.h"
+#include "platform/framework/controls/LTableView.h"
 #include "platform/framework/controls/LEditText.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/URegistrar.h"
@@ -297,6 +299,61 @@ TEST_F(ColorWindow, ApplyColoursTheSelectionUndoably) {
   EXPECT_EQ(checked, "Red");
   ASSERT_EQ(Doc().m_ActionMgr.Undo(), 1);
   EXPECT_EQ(Doc().m_root->m_child->m_color, 0u);
+}
+
+// A list longer than its frame (twelve colours of the user's after the
+// nine factory ones) shows its scroll bar, which moves its rows a row an
+// arrow and a page a page area; the navigation keys move them too while the
+// list takes the keys, and the bar follows. The last colour, reached so,
+// is chosen by a click and applied.
+TEST_F(ColorWindow, ALongListScrollsByItsBarAndKeysToItsLastColour) {
+  for (UInt16 i = 1; i <= 12; ++i)
+    CEqn::m_UserDefinedColorTable.append(Rgb("Mine " + std::to_string(i), UInt16(i * 5000), 0x4000, 0x8000));
+  AppList().refreshColorList();  // as the window shows them after a start
+  auto* bar = dynamic_cast<LScrollBar*>(colours->FindPaneByID(CColorWindow::kApplicationScrollBar));
+  ASSERT_NE(bar, nullptr);
+  const SInt32 rows = AppList().CountRows(), seen = AppList().VisibleCells().bottom - 1;
+  ASSERT_EQ(rows, 21);
+  EXPECT_EQ(bar->GetMaxValue(), rows - seen);
+  EXPECT_EQ(bar->GetValue(), 0);
+  driver = DialogDriver(colours);
+  const auto top = [this] { return AppList().VisibleCells().top; };
+  SDimension16 size;
+  bar->GetFrameSize(size);
+  // The down arrow at the bar's foot, then the page area above it.
+  Run({[&](DialogDriver& d) { d.ClickAt(CColorWindow::kApplicationScrollBar, Point{SInt16(size.height - 6), 7}); }});
+  EXPECT_EQ(top(), 2);
+  EXPECT_EQ(bar->GetValue(), 1);
+  Run({[&](DialogDriver& d) { d.ClickAt(CColorWindow::kApplicationScrollBar, Point{SInt16(size.height - 22), 7}); }});
+  EXPECT_EQ(top(), 2 + seen - 1);
+  EXPECT_EQ(bar->GetValue(), seen);
+  // Home and End while the list takes the keys; the bar follows.
+  Activate(AppList());
+  Run({[](DialogDriver& d) { d.Key(kVK_Home, 0x01); }});
+  EXPECT_EQ(top(), 1);
+  EXPECT_EQ(bar->GetValue(), 0);
+  Run({[](DialogDriver& d) { d.Key(kVK_End, 0x04); }});
+  EXPECT_EQ(AppList().VisibleCells().bottom, rows + 1);
+  EXPECT_EQ(bar->GetValue(), bar->GetMaxValue());
+  SavePicture("colour-list-scrolled");
+  EXPECT_TRUE(dztest::WritePortPng(colours->GetMacPort(), dztest::TestOutputPath("toolwindows/colour-list-end.png")));
+  // The last row, clicked and applied to the document's selection.
+  Doc().SetContent(eqtest::Box({eqtest::Char('a')}), 1);
+  colours->FollowDocument(&Doc());
+  Doc().ed_select_all();
+  const Rect last = AppList().CellRect(STableCell{rows, 1});
+  Rect frame;
+  AppList().CalcLocalFrameRect(frame);
+  Run({[&](DialogDriver& d) {
+    d.ClickAt(CColorWindow::kApplicationList, Point{SInt16(last.top + 4 - frame.top), SInt16(10)});
+  }});
+  COLOR_UNIT chosen{};
+  AppList().getSelectedColor(&chosen);
+  EXPECT_EQ(PStrView(chosen.name), "Mine 12");
+  Say(CColorWindow::kApplyButton);
+  COLOR_UNIT applied{};
+  ASSERT_GE(DocTable().getByUID(Doc().m_root->m_child->m_color, &applied), 0);
+  EXPECT_EQ(PStrView(applied.name), "Mine 12");
 }
 
 // The backgrounds: of the caret's box, of the frame around it, of the

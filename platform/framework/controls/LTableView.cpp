@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/controls/LArrowControls.h"
 #include "platform/framework/core/LStream.h"
 #include "platform/framework/core/UDrawingState.h"
 
@@ -39,6 +40,7 @@ void LTableView::ShapeChanged(const STableCell& selected) {
   mTopRow = std::clamp<SInt32>(mTopRow, 1, std::max<SInt32>(1, mRows));
   SetValue(CellToIndex(selected));
   Refresh();
+  TopRowChanged();
 }
 
 void LTableView::InsertLines(SInt32 STableCell::*along, SInt32& lines, SInt32 count, SInt32 after) {
@@ -109,6 +111,7 @@ void LTableView::ScrollRowIntoView(SInt32 row) {
   if (top == mTopRow) return;
   mTopRow = top;
   Refresh();
+  TopRowChanged();
 }
 
 bool LTableView::HandleKeyPress(const EventRecord& event) {
@@ -221,9 +224,37 @@ void LListBox::ScrollCells(SInt32 /*dh*/, SInt32 dv) {
   if (top == mTopRow) return;
   mTopRow = top;
   Refresh();
+  TopRowChanged();
 }
 
 void LListBox::ScrollPages(SInt32 pages) { ScrollCells(0, pages * (WholeRowsSeen() - 1)); }
+
+LScrollBar* LListBox::ScrollBar() const { return mScrollBar != nullptr && HasBroadcaster(mScrollBar) ? mScrollBar : nullptr; }
+
+void LListBox::AttachScrollBar(LScrollBar* bar) {
+  if (LScrollBar* old = ScrollBar()) old->RemoveListener(this);
+  mScrollBar = bar;
+  if (bar != nullptr) bar->AddListener(this);
+  TopRowChanged();
+}
+
+void LListBox::TopRowChanged() {
+  LScrollBar* bar = ScrollBar();
+  if (bar == nullptr) return;
+  const SInt32 hidden = std::max<SInt32>(0, mRows - WholeRowsSeen());
+  bar->SetPageSize(std::max<SInt32>(1, WholeRowsSeen() - 1));
+  bar->SetMinValue(0);
+  bar->SetMaxValue(hidden);
+  bar->SetValue(std::min(mTopRow - 1, hidden));
+  bar->Refresh();
+}
+
+// The bar moved (an arrow, a page area or the thumb): the rows follow it.
+void LListBox::ListenToMessage(MessageT message, void* ioParam) {
+  if (message != msg_ScrollAction || ioParam == nullptr) return;
+  const auto& scroll = *static_cast<const SScrollMessage*>(ioParam);
+  if (scroll.scrollBar == ScrollBar()) ScrollCells(0, scroll.value + 1 - mTopRow);
+}
 
 void LListBox::DrawCell(const STableCell& cell, const Rect& frame) {
   Rect text = frame;

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/core/LBroadcaster.h"
 #include "platform/framework/core/LCommander.h"
 #include "platform/framework/controls/LControl.h"
+
+class LScrollBar;
 
 struct STableCell {
   SInt32 row = 0;  // from 1
@@ -72,6 +75,8 @@ class LTableView : public LControl, public LCommander {
   virtual void DrawSelectedCell(const STableCell& cell, const Rect& frame);
   void BeTarget() override { Refresh(); }
   void DontBeTarget() override { Refresh(); }
+  // Told after the first row seen or the number of rows changed.
+  virtual void TopRowChanged() {}
 
   SInt32 mRows = 0;
   SInt32 mCols = 1;
@@ -97,7 +102,11 @@ class LTableView : public LControl, public LCommander {
 // A list of texts, one per row. Layout: the control's description, the
 // double-click message (32-bit), the number of items (16-bit) and their
 // texts (length-prefixed each).
-class LListBox : public LTableView {
+//
+// A scroll bar attached to the list shows and moves its rows: its value is
+// the number of rows scrolled past, its maximum the rows that do not fit,
+// its page the rows seen less one.
+class LListBox : public LTableView, public LListener {
  public:
   LListBox(const SPaneInfo& paneInfo, MessageT valueMessage, MessageT doubleClickMessage,
            const std::vector<std::string>& items);
@@ -119,12 +128,21 @@ class LListBox : public LTableView {
   // Scrolls by pages of the rows seen less one (so one row stays in view),
   // down for positive pages.
   void ScrollPages(SInt32 pages);
+  // The bar that shows and moves the rows from now on (null: none).
+  void AttachScrollBar(LScrollBar* bar);
+
+  void ListenToMessage(MessageT message, void* ioParam) override;
 
  protected:
   void DrawCell(const STableCell& cell, const Rect& frame) override;
+  void TopRowChanged() override;
 
  private:
   SInt32 WholeRowsSeen() const;
+  // The attached bar while it exists.
+  LScrollBar* ScrollBar() const;
+
+  LScrollBar* mScrollBar = nullptr;
 
   std::vector<std::string> mItems;
 };
