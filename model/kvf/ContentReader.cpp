@@ -122,6 +122,8 @@ class Children {
   }
   // Gives the children to the caller as a chain (for a null parent).
   CEq* release() { return m_nodes.release(); }
+  // The last child read so far; null before the first.
+  CEq* last() { return m_nodes.last(); }
 
  private:
   CEqn& m_doc;
@@ -275,8 +277,11 @@ bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size, CEq** loose = nullptr) 
   if (!c.get_body_range('{', '}', start, length)) return false;
   KvfNarrow body(c, start, length);
   Children children(r, box);
+  // The objects of a box not kept (an accent's) continue the box around it.
+  CEq* const before = box != nullptr ? nullptr : r.preceding();
   while (c.skip_control_char() >= 0) {
     const long at = c.pos();
+    r.set_preceding(children.empty() ? before : children.last());
     std::string_view name;
     if (!c.get_command(name)) {
       children.add(r.eq_load_objects(size));
@@ -605,6 +610,10 @@ CEq* load_run(CKvfReader& r, EQSIZE size) {
   const bool listed = a.flags != 0 || a.nudge_x != 0 || a.nudge_y != 0;
   const auto add = [&](CEq* n, SInt32 byte, long function) {
     run.add(n, n);
+    // The word of a letter may begin before the run (the writer cuts runs
+    // where the style changes, as after a function name): the run's first
+    // node looks back across the node read before it while the run is read.
+    if (n == run.get()) n->m_prev = r.preceding();
     if (listed)
       apply_run(n, a, size, type);
     else
@@ -680,7 +689,9 @@ CEq* load_run(CKvfReader& r, EQSIZE size) {
       }
     }
   }
-  return run.release();
+  CEq* head = run.release();
+  if (head != nullptr) head->m_prev = nullptr;  // linked where the run is placed
+  return head;
 }
 
 }  // namespace

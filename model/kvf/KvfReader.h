@@ -144,6 +144,11 @@ class CKvfReader {
   std::vector<CEq*>& child_stack() { return m_child_stack; }
   // The attribute list the object readers read last in this load.
   KvfLastList& last_list() { return m_last_list; }
+  // The node read last before the object at the cursor in the same box
+  // (null at a box's start): a character run's automatic style looks back
+  // across it for the start of the word, as the model's rules do.
+  CEq* preceding() const { return m_preceding; }
+  void set_preceding(CEq* node) { m_preceding = node; }
   // An attribute list of this load named a nudge.
   void note_nudge() { m_nudge_read = true; }
   static constexpr SInt32 kImportSyntaxError = 1003;
@@ -259,6 +264,7 @@ class CKvfReader {
   SInt32 m_import_error = 0;
   std::vector<CEq*> m_child_stack;
   KvfLastList m_last_list;
+  CEq* m_preceding = nullptr;
   bool m_nudge_read = false;
 };
 

@@ -4,6 +4,8 @@
 #include "editor/typing/EqInsertionRecord.h"
 #include "editor/typing/EqLeafBuilders.h"
 #include "model/EqSymbolTable.h"
+#include "model/kvf/KvfReader.h"
+#include "model/kvf/KvfWriter.h"
 #include "platform/events/Events.h"
 #include "platform/text/KeyScript.h"
 #include "preferences/CEqPref.h"
@@ -173,6 +175,29 @@ TEST_F(Typing, UndoAndRedoRestoreTheStylesBesideTheTyping) {
     Keys("Y");
     EXPECT_EQ(Styles(edit->m_root), c.typed);
   }
+}
+
+// What the screen shows after typing is what the saved file shows when it
+// is opened again: the writer cuts runs where the style changes (after a
+// function name), and a capital after one stays the variable it was typed
+// as, with capitals that begin a word upright.
+TEST_F(Typing, TypedStylesComeBackFromTheSavedText) {
+  const SInt16 saved = CEqPref::sAutoApplyStyle;
+  CEqPref::sAutoApplyStyle = 0x9F;  // functions, letters, digits; capital words upright
+  for (const char* typed : {"detA", "sinAb", "xAb", "Ab", "det2A", "lnX"}) {
+    SCOPED_TRACE(typed);
+    Set("");
+    Keys(typed);
+    const std::string shown = Styles(edit->m_root);
+    HString kvf;
+    ASSERT_NE(eq_save_all(*edit, kvf), 0);
+    CEqEdit reopened;
+    CEq* tree = eq_load(reopened, std::string(kvf.view()).c_str(), EQSIZE_FULL);
+    ASSERT_NE(tree, nullptr);
+    reopened.SetContent(tree, 1);
+    EXPECT_EQ(Styles(reopened.m_root), shown);
+  }
+  CEqPref::sAutoApplyStyle = saved;
 }
 
 TEST_F(Typing, ACharacterReplacesTheSelection) {
@@ -363,3 +388,4 @@ TEST_F(Typing, LeafBuildersRecordWhatTheyMade) {
 
 }  // namespace
 }  // namespace edtest
+
