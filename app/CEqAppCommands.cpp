@@ -17,6 +17,7 @@
 #include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LWindow.h"
+#include "platform/framework/core/UDesktop.h"
 #include "platform/framework/core/URegistrar.h"
 #include "platform/resources/Resources.h"
 #include "toolwindows/ShortcutsDialog.h"
@@ -355,7 +356,10 @@ void CEqApp::OpenLinkItem(SInt16 item) {
 void CEqApp::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
                                StringPtr outName) {
   if (DocumentWindows::IsWindowCommand(command)) {
+    // The front document's item is checked.
     outEnabled = true;
+    outUsesMark = true;
+    outMark = DocumentWindows::WindowOfCommand(command) == UDesktop::FetchTopRegular() ? kCheckMark : kNoMark;
     return;
   }
   if (LMenu::IsSyntheticCommand(command)) {

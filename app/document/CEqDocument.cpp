@@ -57,9 +57,9 @@ CEqDocument::CEqDocument(LCommander* super, FSSpec* spec) : LSingleDoc(super) {
     GetEditor()->m_colors = std::make_unique<CColorTable>();
     // One message says why nothing came of the file.
     if (const std::string unreadable = UnreadableReason(*spec); !unreadable.empty())
-      TellUnreadable(*spec, unreadable);
+      TellUnreadable(*spec, unreadable + ".");
     else if (!(mOpenedFile = OpenFile(*spec)))
-      NoteAlertToUser(kMessageStrings, docmsg::kNoEquationInFile);
+      TellNoEquation(*spec);
     if (!mOpenedFile) NameNewDoc();
   } else {
     NameNewDoc();

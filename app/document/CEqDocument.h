@@ -67,8 +67,12 @@ class CEqDocument : public LSingleDoc {
   // Why the file cannot be read at all, in the system's words; empty when
   // it can.
   static std::string UnreadableReason(const FSSpec& spec);
-  // The one message for such a file: its name and the reason.
+  // The one message for such a file: its name, and the reason as a
+  // sentence of its own.
   static void TellUnreadable(const FSSpec& spec, const std::string& reason);
+  // The one message for a file read that held no equation: its name, and
+  // that no equation could be read from it.
+  static void TellNoEquation(const FSSpec& spec);
   // True when every font the document names is installed (an old Variable
   // font name whose partner is installed is renamed); otherwise one caution
   // alert lists the missing ones.

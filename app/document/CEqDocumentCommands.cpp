@@ -140,7 +140,7 @@ void CEqDocument::DoRevert() {
   if (OpenFile(spec))
     MarkSaved();
   else
-    NoteAlertToUser(kMessageStrings, docmsg::kNoEquationInFile);
+    TellNoEquation(spec);
   mEqView->Refresh();
 }
 

@@ -182,8 +182,12 @@ void CEqDocument::TellUnreadable(const FSSpec& spec, const std::string& reason) 
   std::string message = MacRomanToUtf8(IndString(kMessageStrings, docmsg::kCannotOpenNamedFile));
   if (const size_t at = message.find("%s"); at != std::string::npos)
     message.replace(at, 2, "\u201C" + FSpFileName(spec) + "\u201D");
-  const std::unique_ptr<LStandardAlert> alert(new LStandardAlert(kAlertCautionAlert, message, reason + ".", {}));
+  const std::unique_ptr<LStandardAlert> alert(new LStandardAlert(kAlertCautionAlert, message, reason, {}));
   alert->Run();
+}
+
+void CEqDocument::TellNoEquation(const FSSpec& spec) {
+  TellUnreadable(spec, MacRomanToUtf8(IndString(kMessageStrings, docmsg::kNoEquationInFile)));
 }
 
 void CEqDocument::SetEmbeddedLoader(Embedded kind, EmbeddedLoader loader) {

@@ -326,9 +326,10 @@ void fence(Status& s, MainToolbarFace*) {
     case 10654: s.enabled = h <= 9; s.Name(kItemTexts, horizontal ? 32 : 31); break;
     case 10655: s.enabled = h >= -9; s.Name(kItemTexts, horizontal ? 34 : 33); break;
     default: {
+      // The step to undo beside the item; none to show at the automatic height.
       s.enabled = h != 0;
-      const std::string text =
-          IndString(kItemTexts, horizontal ? 30 : 19) + " [" + (h > 0 ? "+" : "") + std::to_string(h) + "]";
+      std::string text = IndString(kItemTexts, horizontal ? 30 : 19);
+      if (h != 0) text += " [" + std::string(h > 0 ? "+" : "") + std::to_string(h) + "]";
       ToPString(text, s.name);
     }
   }

@@ -28,6 +28,8 @@
 #include "preferences/CEqPref.h"
 #include "preferences/PalettePictures.h"
 #include "preferences/UserDataFolder.h"
+#include "toolwindows/CColorListBox.h"
+#include "toolwindows/CColorWindow.h"
 #include "toolwindows/CMathClipWindow.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "view/CEqView.h"
@@ -298,6 +300,10 @@ TEST_F(Application, WindowItemsSelectTheirWindowsWhateverTheirNames) {
   std::vector<CEqDocument*> documents;
   for (const char* name : {"a.kvf", "b.kvf", "c.kvf"}) documents.push_back(OpenNamed(name));
   EXPECT_EQ(SelectItem(10), documents[1]->GetWindow());
+  // The front document's item alone is checked.
+  shell->UpdateMenus();
+  for (SInt16 item = 9; item <= 11; ++item)
+    EXPECT_EQ(DocumentWindows::WindowMenu().GetItem(item).mark, item == 10 ? kCheckMark : kNoMark) << item;
   Str255 title = "\x07renamed";
   shell->RenameMenu(documents[0]->GetWindow(), title);
   EXPECT_EQ(DocumentWindows::WindowMenu().GetItem(9).text, "renamed");
@@ -339,7 +345,7 @@ TEST_F(Application, AFileThatGivesNothingLeavesOneMessageAndNoWindow) {
   const Case cases[] = {
       {"folder.kvf", "The document \xD2" "folder.kvf\xD3 could not be opened.", "Is a directory."},
       {"missing.kvf", "The document \xD2" "missing.kvf\xD3 could not be opened.", "No such file or directory."},
-      {"words.kvf", Message(63), ""},
+      {"words.kvf", "The document \xD2" "words.kvf\xD3 could not be opened.", Message(63)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -348,7 +354,7 @@ TEST_F(Application, AFileThatGivesNothingLeavesOneMessageAndNoWindow) {
     shell->OpenDocument(&spec);
     ASSERT_EQ(AlertsShown().size(), 1u);
     EXPECT_EQ(AlertsShown()[0].params[0], c.message);
-    if (!c.reason.empty()) EXPECT_EQ(AlertsShown()[0].params[1], c.reason);
+    EXPECT_EQ(AlertsShown()[0].params[1], c.reason);
     EXPECT_TRUE(shell->Documents().empty());
     EXPECT_EQ(UDesktop::FetchTopRegular(), nullptr);
   }
@@ -465,6 +471,38 @@ TEST_F(Application, TheClipWindowIsMadeOnceAtItsSavedPlaceAndItsTableTakesTheWhe
   CEqPref::sMathClipWinLocation = savedPlace;
   CEqPref::sMathClipWinShowMoreInfo = savedInfo;
   CEqPref::sFloatWinState[2] = savedShown;
+}
+
+// A wheel notch over a colour list scrolls it a row, as its bar's arrow does.
+TEST_F(Application, TheColourListsTakeTheWheel) {
+  CColorTable& table = CEqn::m_UserDefinedColorTable;
+  const SInt32 before = table.getUsedCount();
+  for (UInt16 i = 1; i <= 12; ++i) {
+    COLOR_UNIT c{};
+    c.model = kColorModelRGB;
+    c.kind = kColorKindProcess;
+    PStrSet(c.name, "Mine " + std::to_string(i), 63);
+    table.append(c);
+  }
+  shell->StartingUp(false);
+  CColorWindow* colours = CColorWindow::Instance();
+  ASSERT_NE(colours, nullptr);
+  if (!colours->IsVisible()) shell->ObeyCommand(2215, nullptr);
+  auto* list = dynamic_cast<CColorListBox*>(colours->FindPaneByID(CColorWindow::kApplicationList));
+  ASSERT_NE(list, nullptr);
+  list->refreshColorList();
+  Rect bounds;
+  colours->GetGlobalBounds(bounds);
+  MouseWheelRecord notch;
+  notch.where = Point{SInt16(bounds.top + 60), SInt16(bounds.left + 40)};  // over the list
+  notch.delta = -1;
+  CEqApp::RouteMouseWheel(notch);
+  CEqApp::RouteMouseWheel(notch);
+  EXPECT_EQ(list->VisibleCells().top, 3);
+  notch.delta = 1;
+  CEqApp::RouteMouseWheel(notch);
+  EXPECT_EQ(list->VisibleCells().top, 2);
+  while (table.getUsedCount() > before) table.remove(UInt32(table.getUsedCount() - 1));
 }
 
 // ---- The loop ---------------------------------------------------------------------------------

@@ -112,7 +112,7 @@ TEST_F(DocumentFiles, KindsOfFileOpenOrBecomeUntitled) {
     } else {
       EXPECT_EQ(Title(*document), Message(1));
       ASSERT_EQ(AlertsShown().size(), 1u);
-      EXPECT_EQ(LastAlertText(), Message(63));
+      EXPECT_TRUE(LastAlertSaysNoEquationIn(c.name)) << LastAlertText();
       EXPECT_EQ(document->GetFile(), nullptr);
     }
     document->Close();
@@ -217,7 +217,7 @@ TEST_F(DocumentFiles, ABrokenMathMLFileSaysWhyAndStaysUntitled) {
   ASSERT_EQ(AlertsShown().size(), 2u);
   EXPECT_EQ(AlertsShown().front().params[0].rfind("Error while Importing!!\n ", 0), 0u) << AlertsShown().front().params[0];
   EXPECT_NE(AlertsShown().front().params[0].find("CreateByXML"), std::string::npos) << AlertsShown().front().params[0];
-  EXPECT_EQ(LastAlertText(), Message(63));
+  EXPECT_TRUE(LastAlertSaysNoEquationIn("broken.mml")) << LastAlertText();
   EXPECT_FALSE(document->IsSpecified());
   document->Close();
 }
@@ -233,7 +233,7 @@ TEST_F(DocumentFiles, AnEPSNamedOnlyByItsExtensionGoesToThePostScriptLoader) {
   CEqDocument::SetEmbeddedLoader(CEqDocument::Embedded::kPostScript, nullptr);
   EXPECT_EQ(asked, std::vector<std::string>{".EPS"});
   EXPECT_FALSE(document->IsSpecified()) << "then read as KVF text, which it is not";
-  EXPECT_EQ(LastAlertText(), Message(63));
+  EXPECT_TRUE(LastAlertSaysNoEquationIn(".EPS")) << LastAlertText();
 }
 
 // A picture that carries an equation opens unspecified: Save asks for a

@@ -124,6 +124,11 @@ std::string AppTest::ContentOf(const std::string& text) {
 
 std::string AppTest::LastAlertText() { return AlertsShown().empty() ? std::string() : AlertsShown().back().params[0]; }
 
+bool AppTest::LastAlertSaysNoEquationIn(const std::string& fileName) {
+  return !AlertsShown().empty() && LastAlertText() == "The document \xD2" + fileName + "\xD3 could not be opened." &&
+         AlertsShown().back().params[1] == Message(63);
+}
+
 std::string AppTest::Message(SInt16 index) {
   Str255 text;
   GetIndString(text, 201, index);

@@ -58,6 +58,8 @@ class AppTest : public laytest::LayoutTest {
   static std::string ContentOf(const std::string& text);
   // The message of the last alert shown, and the text of a message.
   static std::string LastAlertText();
+  // Whether the last alert named the file and said no equation could be read from it.
+  static bool LastAlertSaysNoEquationIn(const std::string& fileName);
   static std::string Message(SInt16 index);
   // A message whose "%s" stands for the filler.
   static std::string Message(SInt16 index, const std::string& filler);

@@ -273,7 +273,7 @@ TEST_F(DocumentWindow, FenceHeightItemsFollowTheStep) {
   const Case cases[] = {
       // The steps reach 10 either way: at 9 one more is allowed.
       {10, 10654, false, "Fence Taller"}, {9, 10654, true, nullptr},
-      {0, 10653, false, "Reset Fence Height [0]"}, {2, 10653, true, "Reset Fence Height [+2]"},
+      {0, 10653, false, "Reset Fence Height"}, {2, 10653, true, "Reset Fence Height [+2]"},
       {-9, 10655, true, nullptr}, {-10, 10655, false, nullptr},
   };
   CEq* fence = eq_make_left_right(EQVARIABLE_LPAREN, EQVARIABLE_RPAREN);

@@ -332,7 +332,7 @@ TEST_F(SaveTypes, APDFWithoutTheBlockOpensNothing) {
   ResetAlerts();
   CEqDocument* document = Open(WriteFile("plain.pdf", pdf));
   EXPECT_EQ(document->GetFile(), nullptr);
-  EXPECT_EQ(LastAlertText(), Message(63));
+  EXPECT_TRUE(LastAlertSaysNoEquationIn("plain.pdf")) << LastAlertText();
 }
 
 }  // namespace
