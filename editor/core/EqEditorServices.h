@@ -139,9 +139,6 @@ struct EqEditorServices {
   // template palette's (or else the symbol palette's) panel acts on the
   // front document, as a click on it does.
   void (*run_palette_item)(bool templatePalette, SInt16 row, SInt16 item) = nullptr;
-  // Shows the palette panel (row of the template or symbol palette) that a
-  // shortcut prefix asks for.
-  void (*show_palette_panel)(SInt32 row) = nullptr;
   // The matrix dialog: a new matrix template, starting from rows and
   // columns; null when cancelled or on failure.
   CEq* (*run_matrix_dialog)(CEqEdit& edit, SInt32 rows, SInt32 columns) = nullptr;

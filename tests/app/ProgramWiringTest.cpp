@@ -97,7 +97,6 @@ const Seam kSeams[] = {
     SEAM(eq_editor_services, open_dropped_file, kInstalled),
     SEAM(eq_editor_services, run_drag, kInstalled),
     SEAM(eq_editor_services, run_palette_item, kInstalled),
-    SEAM(eq_editor_services, show_palette_panel, "tw4"),
     SEAM(eq_editor_services, run_matrix_dialog, kInstalled),
     SEAM(eq_editor_services, open_preferences, kInstalled),
     SEAM(eq_editor_services, run_fence_height_dialog, kInstalled),

@@ -5,9 +5,8 @@ Run with the system Python that has the FontForge module (python3-fontforge):
 
     /usr/bin/python3 tools/fonts/build_fonts.py [output-folder]
 
-It writes the OpenType files into resources/fonts/, SVG fonts into
-resources/fonts/svg/ and Type 1 fonts for embedding in PostScript into
-resources/fonts/ps/ (or the given folder).  With --type1 it only writes the
+It writes the OpenType files into resources/fonts/ and Type 1 fonts for
+embedding in PostScript into resources/fonts/ps/ (or the given folder).  With --type1 it only writes the
 Type 1 fonts from the OpenType files already there.  The program's build never runs it;
 rerun it only when the fonts change, and commit its output.
 
@@ -172,11 +171,7 @@ class Builder:
         f.round()
         base = f.fontname
         f.generate(os.path.join(OUT, base + '.otf'), flags=('opentype', 'no-hints', 'omit-instructions'))
-        os.makedirs(os.path.join(OUT, 'svg'), exist_ok=True)
-        svg = os.path.join(OUT, 'svg', base + '.svg')
-        f.generate(svg)
         f.close()
-        tidy_svg(svg)
         write_type1(os.path.join(OUT, base + '.otf'))
 
     def fit_kept_metrics(self):
@@ -224,18 +219,6 @@ def reported(action, what):
 
 def merge_overlaps(g):
     reported(g.removeOverlap, '%s %s (merge)' % (g.font.fontname, g.glyphname))
-
-
-def tidy_svg(path):
-    """Drops the document type (an outside address no reader should fetch) and the
-    builder's user name from an SVG font."""
-    with open(path, encoding='utf-8') as f:
-        lines = f.read().split('\n')
-    keep = [ln for ln in lines if not ln.startswith('<!DOCTYPE') and not ln.startswith(' By ')]
-    tmp = path + '.tmp'
-    with open(tmp, 'w', encoding='utf-8') as f:
-        f.write('\n'.join(keep))
-    os.replace(tmp, path)
 
 
 def copy_outline(sg, g):
