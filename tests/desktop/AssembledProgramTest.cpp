@@ -22,6 +22,7 @@
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 #include "tests/support/DesktopSession.h"
+#include "tests/support/SessionPreferences.h"
 
 namespace {
 
@@ -83,34 +84,15 @@ class AssembledProgram : public ::testing::Test {
 
 // ---- Copy ----------------------------------------------------------------------------------------
 
-// Keeps preferences in the files of the session, as a run of the program
-// that changed them would have: the preference file and the preference
-// domain. The program reads them when it starts.
-void KeepPreferences(const std::string& configHome, void (*change)()) {
-  const char* before = std::getenv("XDG_CONFIG_HOME");
-  const std::string restore = before ? before : "";
-  setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-  CEqPref::ResetStatics();
-  CPref::ReloadDefault();
-  {
-    unsigned char name[64];
-    name[0] = UInt8(std::char_traits<char>::length(kPrefFileName));
-    std::copy_n(kPrefFileName, name[0], name + 1);
-    CEqPref preferences(name, FourCC("BWKV"));
-    change();
-    CPref::GetDefault().SavePref();
-  }  // the file is written
-  if (before) setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
-  else unsetenv("XDG_CONFIG_HOME");
-  CEqPref::ResetStatics();
-  CPref::ReloadDefault();
-}
-
+// The picture comes at the copy rate's pixels (300 %, at 144 dots per inch
+// six pixels a point) and says so in its resolution: placed as it says, it
+// has the equation's width in points, the PDF export's at 100 %.
 TEST_F(AssembledProgram, CopyOffersTheEquationAsItsOwnTypeAPictureAndText) {
   // The text form the options name: AMS LaTeX, kind 2.
-  KeepPreferences(session.Folder() + "/config", [] {
+  dztest::KeepPreferences(session, [] {
     CPref::GetDefault().clipPutText = 1;
     CPref::GetDefault().clipTextKind = 2;
+    CEqPref::sExportRateStatus = 100;
   });
   fs::copy_file(kQuadratic, session.Folder() + "/quadratic.kvf");
   ASSERT_GT(Start({"quadratic.kvf"}, "copy"), 0);
@@ -139,6 +121,18 @@ TEST_F(AssembledProgram, CopyOffersTheEquationAsItsOwnTypeAPictureAndText) {
             0)
       << out;
   EXPECT_GT(Ink(png), 200) << "the formula's ink";
+  int width = 0;
+  double dpi = 0, pageWidth = 0;
+  std::sscanf(Tool({"identify", "-units", "PixelsPerInch", "-format", "%w %x", png}).c_str(), "%d %lf", &width, &dpi);
+  ASSERT_EQ(session.Run({DZ_PROGRAM, "--export", "pdf", "-o", session.Folder() + "/quadratic.pdf",
+                         session.Folder() + "/quadratic.kvf"},
+                        &out, kPatience, kQuiet),
+            0)
+      << out;
+  const std::string info = Tool({"pdfinfo", session.Folder() + "/quadratic.pdf"});
+  std::sscanf(info.c_str() + info.find("Page size:"), "Page size: %lf", &pageWidth);
+  EXPECT_NEAR(dpi, 432, 1) << "six pixels a point";
+  EXPECT_NEAR(width * 72.0 / dpi, pageWidth, 1.5) << width << " pixels at " << dpi << " dpi; the page " << info;
 
   // A plain GTK client pastes it as any drawing program would.
   const std::string pasted = kOutput + "/desktop_pasted.png";
@@ -198,7 +192,7 @@ TEST_F(AssembledProgram, PreferencesKeptInTheFilesShapeTheNextStartsNewDocument)
     return result;
   };
   const NewFraction factory = typeFraction("factory_fraction");
-  KeepPreferences(session.Folder() + "/config", [] {
+  dztest::KeepPreferences(session, [] {
     CEqPref::sCursorMove = 0;            // the caret enters a fraction in its lower box
     CEqPref::sRembemberShowOptions = 1;  // and the show options are kept:
     CEqPref::sShowEmptyBox = 0;          // empty boxes are not outlined
@@ -380,7 +374,7 @@ TEST_F(AssembledProgram, ATerminationSignalDuringAQuestionEndsTheProgramWithTheT
 // is closed again.
 TEST_F(AssembledProgram, APrintRequestGivesOnePageWithTheEquationAsThePdfExportHasIt) {
   constexpr int kDpi = 144, kPixelsAPoint = kDpi / 72;
-  KeepPreferences(session.Folder() + "/config", [] { CEqPref::sCopyRateStatus = CEqPref::sExportRateStatus = 100; });
+  dztest::KeepPreferences(session, [] { CEqPref::sCopyRateStatus = CEqPref::sExportRateStatus = 100; });
   const std::string folder = session.Folder();
   fs::copy_file(std::string(DZ_FIXTURES_DIR) + "/equations/equation-basel-problem.kvf", folder + "/eq.kvf");
   const std::string pdf = folder + "/printed.pdf";
