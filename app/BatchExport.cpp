@@ -89,12 +89,20 @@ std::vector<std::string> Collapsed(const std::vector<std::string>& messages) {
   return distinct;
 }
 
+// An alert's text: its message, and a standard alert's (one of no resource
+// of its own) detail after it.
+std::string TextOf(const ShownAlert& alert) {
+  std::string text = alert.params[0];
+  if (alert.alertID == 0 && !alert.params[1].empty()) text += " " + alert.params[1];
+  return MacRomanToUtf8(text);
+}
+
 // The messages of one step (opening, saving), in the order they came: the
 // alerts' texts, then the engine's warnings. Starts the next step afresh.
 std::vector<std::string> TakeMessages() {
   std::vector<std::string> messages;
   for (const ShownAlert& alert : AlertsShown())
-    if (!alert.params[0].empty() && alert.params[0] != "...") messages.push_back(MacRomanToUtf8(alert.params[0]));
+    if (!alert.params[0].empty() && alert.params[0] != "...") messages.push_back(TextOf(alert));
   messages.insert(messages.end(), gEngineWarnings.begin(), gEngineWarnings.end());
   ResetAlerts();
   gEngineWarnings.clear();

@@ -331,12 +331,14 @@ TEST_F(ExportCommand, BadInputsGiveTheirStatusAndSayWhy) {
       {"a pipe as the input", {"mathml", "-o", out, pipe.string()}, 1, pipe.string() + ": not a file\n"},
       {"an unreadable file", {"png", "-o", out, locked.string()}, 1, locked.string() + ": Permission denied\n"},
       {"no equation inside", {"png", "-o", out, noEquation.string()}, 1,
-       noEquation.string() + ": No equation could be read from this file.\n"},
+       noEquation.string() +
+           ": The document \u201Cnoise.png\u201D could not be opened. No equation could be read from this file.\n"},
       {"3,001 levels", {"png", "-o", out, deep.string()}, 3,
        deep.string() + kNotRead + "objects nested deeper than 3000 levels.\n"},
       {"a matrix larger than the model holds", {"mathml", "-o", out, largeMatrix.string()}, 1,
        largeMatrix.string() + ": Not all of the equation could be read: a matrix of 33 x 33 cells (1 to 32 rows and "
-                              "columns). No equation could be read from this file.\n"},
+                              "columns). The document \u201Cmatrix-33.kvf\u201D could not be opened. No equation could "
+                              "be read from this file.\n"},
       {"template 999", {"png", "-o", out, unknown.string()}, 3,
        unknown.string() + kNotRead + "a template of unknown kind 999.\n"},
       {"an over-bracket to LaTeX", {"latex", "-o", out, overBracket.string()}, 3,
