@@ -229,7 +229,9 @@ void LListBox::ScrollCells(SInt32 /*dh*/, SInt32 dv) {
 
 void LListBox::ScrollPages(SInt32 pages) { ScrollCells(0, pages * (WholeRowsSeen() - 1)); }
 
-LScrollBar* LListBox::ScrollBar() const { return mScrollBar != nullptr && HasBroadcaster(mScrollBar) ? mScrollBar : nullptr; }
+LScrollBar* LListBox::ScrollBar() const {
+  return mScrollBar != nullptr && HasBroadcaster(mScrollBar) ? mScrollBar : nullptr;
+}
 
 void LListBox::AttachScrollBar(LScrollBar* bar) {
   if (LScrollBar* old = ScrollBar()) old->RemoveListener(this);
