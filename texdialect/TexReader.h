@@ -74,6 +74,7 @@ enum TexToken : int {
   kTexBareLimits = 307,
   kTexBareNolimits = 308,
   kTexParallel = 312,
+  kTexText = 277,  // \text: its group is text, whose blanks are spaces
   kTexMathOpen = 317,
   kTexMathClose = 318,
   kTexGroupOpen = 319,
@@ -361,6 +362,12 @@ class TexParser {
   int yy_flag = kTexMathClose;  // 317 inside a formula, 318 outside
   UInt16 yy_style_flag = 0;
   long m_group_depth = 0;
+  // The group depth a \text group opened at (0: outside text), and whether
+  // the last token was \text, whose group opens next.
+  long m_text_depth = 0;
+  bool m_text_opens = false;
+  bool in_text() const { return m_text_depth > 0 && m_group_depth >= m_text_depth; }
+  void close_group();
   long m_expansions = 0;
   size_t m_expanded_bytes = 0;
   long m_nodes = 0;

@@ -134,14 +134,17 @@ TEST_F(LatexConstructs, StylesSizeTheBaseLoneBigFencesAndMathInText) {
 
 TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
   const Case cases[] = {
-      // \\sideset: the editor's left and right scripts round the operator,
-      // which keeps its limits; an argument of more than scripts is said.
+      // \\sideset: the editor's left scripts before the operator, its right
+      // ones at the start of its operand, beside the sign; the operator's
+      // own scripts are limits, also inline; an argument of more than
+      // scripts is said.
       {"$\\sideset{_a^b}{_c^d}\\sum x$",
-       "\\B{\\T[,,,,,,,,0,](18){\\B{\\C(a)}\\B{\\C(b)}}\\T[,,,,,,,,0,](35,0){\\B{}\\L(450,1)}"
-       "\\T[,,,,,,,,0,](15){\\B{\\C(c)}\\B{\\C(d)}}\\C(x)}"},
+       "\\B{\\T[,,,,,,,,0,](18){\\B{\\C(a)}\\B{\\C(b)}}\\T[,,,,,,,,0,](35,0){\\B{\\T[,,,,,,,,0,](15){\\B{\\C(c)}"
+       "\\B{\\C(d)}}\\C(x)}\\L(450,1)}}"},
       {"$\\sideset{}{'}\\sum_{n<k} a_n$",
-       "\\B{\\T[,,,,,,,,0,](36,0){\\B{}\\B{\\C(n)\\C(<)\\C(k)}\\L(450,1)}\\T[,,,,,,,,0,](17){\\B{\\S(388)}}\\C(a)"
-       "\\T[,,,,,,,,0,](16){\\B{\\C(n)}}}"},
+       "\\B{\\T[,,,,,,,,0,](38,0){\\B{\\T[,,,,,,,,0,](17){\\B{\\S(388)}}\\C(a)\\T[,,,,,,,,0,](16){\\B{\\C(n)}}}"
+       "\\B{\\C(n)\\C(<)\\C(k)}\\L(450,1)}}"},
+      {"$\\sideset{}{'}x y$", "\\B{\\C(x)\\T[,,,,,,,,0,](17){\\B{\\S(388)}}\\C(y)}"},
       {"$\\sideset{q}{}\\sum x$", "\\B{\\T[,,,,,,,,0,](35,0){\\B{\\C(x)}\\L(450,1)}}", std::string(kIgnored) + "\\sideset\n"},
       {"$x_i$", "\\B{\\C(x)\\T[,,,,,,,,0,](16){\\B{\\C(i)}}}"},
       {"$x_i$", "\\B{\\T[,,,,,,,,0,](25){\\B{\\C[,,,,,,,,,1](x)}\\B{\\C[,,,,,,,,,1](i)}}}", "", Target(1, 509)},
