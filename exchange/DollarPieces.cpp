@@ -8,14 +8,15 @@
 
 namespace {
 
-// Whether every warning of the LaTeX reader's is one the dialect gave too:
-// a command both keep out leaves the LaTeX reading no worse, and the dialect
-// keeps its words in the equation as text.
-bool LeavesOutNoMore(const CMlWarning& latex, const std::vector<std::string>& dialect) {
+// Whether the LaTeX reader left out less than the dialect: every warning of
+// its own is one the dialect gave too, and the dialect gave more. Where both
+// left out the same, the dialect's reading stands as it always has: the
+// program writes words of its own ("\ABab") that neither reader knows.
+bool LeavesOutLess(const CMlWarning& latex, const std::vector<std::string>& dialect) {
   const auto& entries = latex.Entries();
-  return std::all_of(entries.begin(), entries.end(), [&](const CMlWarning::Entry& e) {
-    return std::find(dialect.begin(), dialect.end(), e.message + " : " + e.detail) != dialect.end();
-  });
+  return entries.size() < dialect.size() && std::all_of(entries.begin(), entries.end(), [&](const CMlWarning::Entry& e) {
+           return std::find(dialect.begin(), dialect.end(), e.message + " : " + e.detail) != dialect.end();
+         });
 }
 
 std::vector<std::string> WarningLines(const CMlWarning& warnings) {
@@ -36,7 +37,7 @@ DollarPieceReading ReadDollarPiece(const std::string& piece, const st_import_par
   std::string kvf;
   const bool latex = ImportFromLatexDisplay(piece, kvf, params);
   const CMlReport& report = MlLastReport();
-  if (latex && (!dialect || LeavesOutNoMore(report.warnings, dialect.warnings))) {
+  if (latex && (!dialect || LeavesOutLess(report.warnings, dialect.warnings))) {
     TexParser::dispose_tree(dialect.tree);
     reading.kvf = std::move(kvf);
     reading.warnings = WarningLines(report.warnings);

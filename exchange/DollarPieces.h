@@ -4,7 +4,7 @@
 // first: it reads the program's own texts exactly. LaTeX from elsewhere that
 // the dialect refuses, or reads only by keeping command or environment words
 // as text ("\begin pmatrixa"), is read by the LaTeX reader when that leaves
-// out nothing the dialect kept.
+// out less.
 #pragma once
 
 #include <string>

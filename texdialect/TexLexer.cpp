@@ -624,6 +624,11 @@ void TexParser::close_group() {
   if (m_group_depth < m_text_depth) m_text_depth = 0;
 }
 
+void TexParser::note_not_read_whole(const std::string& name) {
+  if (m_symbol_names == TexSymbolNames::kWhole && m_unknown_command_set.insert(name).second)
+    m_unknown_commands.push_back(name);
+}
+
 // After \\ or \cr: a line break, unless the formula or group closes
 // right after it (which absorbs it).
 int TexParser::line_break(TexValue& value) {
@@ -685,6 +690,7 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
     const int token = CommandTbl[size_t(row)].token;
     yy_pos += name.size();
     m_text_opens = token == kTexText;
+    if (token >= kTexFirstSizingWord && token <= kTexLastSizingWord) note_not_read_whole(name);
     if (token >= 470 && token <= 478) {
       yy_char = token;
       return 0;
@@ -795,8 +801,7 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
   yy_pos += name.size();
   // LaTeX handed over shows a command the dialect lacks as it was written,
   // and the reader says so.
-  if (m_symbol_names == TexSymbolNames::kWhole && m_unknown_command_set.insert(name).second)
-    m_unknown_commands.push_back(name);
+  note_not_read_whole(name);
   value = TexValue::Text(m_symbol_names == TexSymbolNames::kWhole ? name : word + escaped_underscore_words());
   return finish(kTexOtherCmd, value);
 }

@@ -75,6 +75,9 @@ enum TexToken : int {
   kTexBareNolimits = 308,
   kTexParallel = 312,
   kTexText = 277,  // \text: its group is text, whose blanks are spaces
+  // \big ... \Biggm: a delimiter of TeX's sizes, which the dialect does not keep.
+  kTexFirstSizingWord = 445,
+  kTexLastSizingWord = 460,
   kTexMathOpen = 317,
   kTexMathClose = 318,
   kTexGroupOpen = 319,
@@ -208,8 +211,9 @@ class TexParser {
   CEq* take_result();
   const TexReadErrors& errors() const { return m_errors; }
   // The commands of LaTeX handed over (TexSymbolNames::kWhole) that the
-  // dialect does not know, each once, in the order met; the tree shows them
-  // as written.
+  // dialect does not read whole, each once, in the order met: those it does
+  // not know, which the tree shows as written, and the sizing words
+  // ("\\big"), whose delimiter it reads in its own size.
   const std::vector<std::string>& unknown_commands() const { return m_unknown_commands; }
   // The sibling links the parse walked to build its lists: the work of
   // building rows, which grows with their length (a walk along the row per
@@ -298,6 +302,8 @@ class TexParser {
   // Lexer pieces (TexLexer.cpp).
   int lex_loop(TexValue& value);
   int lex_command(TexValue& value, const std::string& name);
+  // Notes a command of LaTeX handed over that the dialect does not read whole.
+  void note_not_read_whole(const std::string& name);
   int lex_run(TexValue& value, bool inFormula);
   int lex_twobyte(TexValue& value);
   int line_break(TexValue& value);

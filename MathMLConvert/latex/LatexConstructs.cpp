@@ -383,6 +383,13 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& element, LatexCommandCall&
 }
 
 bool CMlLatex::ReadInTextMode(std::string_view argument, const CMlAttribute& text, LatexCommandCall& call) {
+  // The argument's own braces, not its blanks: "\\text{ if }" has a space
+  // either side.
+  if (argument.size() >= 2 && argument.front() == '{' && argument.back() == '}') {
+    std::size_t end = 0;
+    GetInside(2, argument, end);
+    if (end == argument.size()) argument = argument.substr(1, argument.size() - 2);
+  }
   const bool textMode = m_bTextMode;
   const int mathFace = m_iMathFace, textFace = m_iTextFace;
   if (!textMode) m_iMathFace = call.attribute.m_iFace, m_iTextFace = text.m_iFace;
@@ -411,7 +418,13 @@ bool CMlLatex::ReadTextMode(const st_latexconvertcommand& element, LatexCommandC
     const bool plain = !argument.empty() && std::all_of(argument.begin(), argument.end(), [](char c) {
       return MlIsAsciiLetter(c) || MlIsAsciiDigit(c) || std::string_view(" ,.;:!?()[]'/+=*-").find(c) != std::string_view::npos;
     });
-    if (plain) return CreateCharacter(argument, prose, call.parent);
+    if (plain) {
+      // A run of blanks is one space, as TeX reads text.
+      std::string words(argument);
+      words.erase(std::unique(words.begin(), words.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+                  words.end());
+      return CreateCharacter(words, prose, call.parent);
+    }
     return ReadInTextMode(LatexArgument(element, 0), prose, call);
   }
   const CMlAttribute style = StyleAttribute(kLatexTextStyle);

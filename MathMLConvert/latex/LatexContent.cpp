@@ -69,7 +69,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexLabel, &CMlLatex::ReadNothing},
     {kLatexMathStyle, &CMlLatex::ReadNothing},  // ReadContent applies it to what follows
     {kLatexOverlap, &CMlLatex::ReadIgnoredFirstArgument},
-    {kLatexTag, &CMlLatex::ReadIgnored},
+    {kLatexTag, &CMlLatex::ReadTag},
     {kLatexSubstack, &CMlLatex::ReadSubstack},
     {kLatexSideset, &CMlLatex::ReadSideset},
     {kLatexMathChoice, &CMlLatex::ReadMathChoice},
@@ -87,16 +87,20 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexCrRows, &CMlLatex::ReadArrayCR},
 };
 
-// In text, a blank before an element is a space, but not the blanks that end
-// a control word.
-bool KeepsBlankBefore(const LatexItem& item, const LatexItem& before) {
-  const st_latexconvertcommand* first = item.base ? item.base : item.sub ? item.sub : item.sup;
-  const st_latexconvertcommand* last = before.sup ? before.sup : before.sub ? before.sub : before.base;
-  if (!first || !first->blankBefore || !last) return false;
+// Whether the item ends in a control word, which the blanks after it end.
+bool EndsInControlWord(const LatexItem& item) {
+  const st_latexconvertcommand* last = item.sup ? item.sup : item.sub ? item.sub : item.base;
+  if (!last) return false;
   const std::string_view name = last->name;
-  const bool controlWord = last->kind != kLatexGroup && last->arguments.empty() && last->options.empty() &&
-                           name.size() > 1 && name[0] == '\\' && MlIsAsciiLetter(name.back());
-  return !controlWord;
+  return last->kind != kLatexGroup && last->arguments.empty() && last->options.empty() && name.size() > 1 &&
+         name[0] == '\\' && MlIsAsciiLetter(name.back());
+}
+
+// In text, a blank before an element is a space (also before the first),
+// but not the blanks that end a control word.
+bool KeepsBlankBefore(const LatexItem& item, const LatexItem* before) {
+  const st_latexconvertcommand* first = item.base ? item.base : item.sub ? item.sub : item.sup;
+  return first && first->blankBefore && !(before && EndsInControlWord(*before));
 }
 
 bool IsMathStyle(const LatexItem& item) {
@@ -257,11 +261,15 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
   const int pieceKind = m_iPieceKind;
   const LatexBody body = GetAttribute(text, working, m_iPieceKind);
   std::vector<st_latexconvertcommand> elements, rest;
+  const std::size_t warned = Report().warnings.Entries().size();
   if (!GetArrayOfCommands(body.first, elements) || !GetArrayOfCommands(body.then, rest)) return false;
   elements.insert(elements.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
   if (wholeEquation && body.then.empty()) {
     const std::vector<std::string_view> lines = BrokenLines(body.first, elements);
     if (lines.size() >= 2) {
+      // The lines are cut again, each on its own: what the whole text's cut
+      // said of them (an alignment mark "&") is theirs to say.
+      Report().warnings.TakeFrom(warned);
       const bool read = ReadBrokenLines(lines, working, parent);
       m_iPieceKind = pieceKind;
       return read;
@@ -291,7 +299,8 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
     working.m_iNudgeY = carriedRaise;
     carriedRaise = ownRaise;
     const LatexItem& item = items[i];
-    if (m_bTextMode && i > 0 && KeepsBlankBefore(item, items[i - 1]) && !CreateCharacter(" ", working, parent))
+    if (m_bTextMode && KeepsBlankBefore(item, i > 0 ? &items[i - 1] : nullptr) &&
+        !CreateCharacter(" ", working, parent))
       return false;
     // Letters in a row are one run, as the program makes typed letters: the
     // editor's case rules look at the run ("dA" keeps its capital italic).
@@ -324,6 +333,11 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
       carried = static_cast<int>(std::clamp(sum, -Budget().nudge, Budget().nudge));
     }
   }
+  // Text that ends in a blank ends in a space ("\\text{if }").
+  const std::string_view end = body.then.empty() ? body.first : body.then;
+  if (m_bTextMode && !items.empty() && !end.empty() && MlIsBlank(end.back()) && !EndsInControlWord(items.back()) &&
+      !CreateCharacter(" ", working, parent))
+    return false;
   m_iPieceKind = pieceKind;
   return true;
 }

@@ -292,6 +292,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadUnderOverSet(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadLongArrow(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMod(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadTag(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadOperatorName(const st_latexconvertcommand& element, LatexCommandCall& call);
   // A function name's word: upright, or left to the editor when it knows it.

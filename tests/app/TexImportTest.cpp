@@ -64,7 +64,7 @@ TEST_F(TexImport, ATeXFileNamesTheCommandsNoReaderKnows) {
     const char* notice;
   } cases[] = {
       {"$$\\mathscr{C}+x$$", "\\C[,,,34,,,,1,0,](C)", nullptr},
-      {"$$\\foo{C}+x$$", "\\C(\\\\foo)", "The Command was ignored : \\foo\n"},
+      {"$$\\foo{C}+x$$", "\\C(\\\\fooC)", "The Command was ignored : \\foo\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
