@@ -3,8 +3,9 @@
 // its TeX dialect between "$$" pairs, so the dialect reader reads such a piece
 // first: it reads the program's own texts exactly. LaTeX from elsewhere that
 // the dialect refuses, or reads only by keeping command or environment words
-// as text ("\begin pmatrixa"), is read by the LaTeX reader when that leaves
-// out less.
+// as text ("\begin pmatrixa"), is read by the LaTeX reader when that keeps
+// fewer words as text; so is text of UTF-8, which the dialect reads as its
+// own two-byte text.
 #pragma once
 
 #include <string>

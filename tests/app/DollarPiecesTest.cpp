@@ -54,6 +54,12 @@ TEST_F(DollarPieces, EachPieceGoesToTheReaderThatReadsItWhole) {
       {"$$x\\in\\mathbb{R}$$", By::kLatex, "33", ""},
       {"$$\\xrightarrow{f}$$", By::kLatex, "(42)", ""},
       {"$$\\big( x \\big)$$", By::kLatex, "14.4", ""},
+      // Fewer words kept as text by the LaTeX reader, though it says more.
+      {"$$\\boxed{F} + \\color{magenta}{x}$$", By::kLatex, "](57){\\B", "The Command was ignored : magenta\n"},
+      // Text of UTF-8, which the dialect takes for its two-byte text.
+      {"$$\xCE\xB1 + x$$", By::kLatex, "](57)\\S(378)", ""},
+      // The dialect's own name for LaTeX's word.
+      {"$$a \\bmod b$$", By::kDialect, "", ""},
       // What both leave out, or the LaTeX reader more: the dialect's reading.
       {"$$\\foo x$$", By::kDialect, "", "The Command was ignored : \\foo\n"},
       {"$$\\foo \\eqalign{a}$$", By::kDialect, "", "The Command was ignored : \\foo\n"},

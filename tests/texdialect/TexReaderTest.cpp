@@ -334,6 +334,7 @@ TEST_F(TexReader, LatexHandedOverKeepsItsCommandsApartFromTheirArguments) {
     EXPECT_EQ(faces(c.text), c.faces) << c.text;
   }
   EXPECT_EQ(tex_rewrite_latex_arguments("$\\mathbf{a{b}}\\pmod{\\mathrm{n}}$"), "${\\bf    a{b}}(\\mod {\\rm    n})$");
+  EXPECT_EQ(tex_rewrite_latex_arguments("$a\\bmod b \\bmodx$"), "$a\\mod  b \\bmodx$");
 }
 
 // A command of LaTeX handed over that the dialect lacks is named, once, in
