@@ -94,6 +94,25 @@ TEST_F(TexImport, ATeXFileNoReaderReadsOpensNothingAndSaysWhy) {
   }
 }
 
+// Math inside text inside an environment: the LaTeX reader reads the whole
+// text (a blank after \\end is TeX's); where it cannot, the dialect is not
+// asked, which would begin at the "$" inside the group and open a fragment.
+TEST_F(TexImport, ATeXFileWithMathInTextOpensWholeOrNotAtAll) {
+  ResetAlerts();
+  CEqDocument* document = Open(WriteFile("cases.tex", "\\begin{matrix} x & \\text{if $b$} \\end {matrix}"));
+  EXPECT_TRUE(AlertsShown().empty());
+  const std::string saved = SavedText(*document);
+  EXPECT_NE(saved.find("(47,1,2"), std::string::npos) << saved;
+  document->Close();
+
+  ResetAlerts();
+  document = Open(WriteFile("open.tex", "\\left( x \\text{if $b$}"));
+  ASSERT_GE(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown().front().params[0], "Illegal Latex format");
+  EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);
+  document->Close();
+}
+
 // A text past the reader's limits is refused with the limit it passed.
 TEST_F(TexImport, ATeXFileOverTheReadersNodesSaysTheLimit) {
   ResetAlerts();
