@@ -213,7 +213,7 @@ class TexParser {
   // The commands of LaTeX handed over (TexSymbolNames::kWhole) that the
   // dialect does not read whole, each once, in the order met: those it does
   // not know, which the tree shows as written, and the sizing words
-  // ("\\big"), whose delimiter it reads in its own size.
+  // ("\big"), whose delimiter it reads in its own size.
   const std::vector<std::string>& unknown_commands() const { return m_unknown_commands; }
   // The sibling links the parse walked to build its lists: the work of
   // building rows, which grows with their length (a walk along the row per

@@ -129,7 +129,7 @@ bool CMlLatex::ReadMod(const st_latexconvertcommand& element, LatexCommandCall& 
   if (element.name == "\\mod")
     return space() && CreateCharacter("mod", word, call.parent) && space() &&
            ReadNested(LatexArgument(element, 0), call.attribute, call.parent, false);
-  // amsmath's "\\pod{n}": the operand in parentheses, a quad away.
+  // amsmath's "\pod{n}": the operand in parentheses, a quad away.
   if (element.name == "\\pod") {
     const int quad = CMlSpace::GetEqSpaceByLatex("\\quad", Platform(), Version());
     return (quad < 0 || Make<CMlSpace>("CMlLatex::ReadMod", call.parent, nullptr, quad)) &&

@@ -383,7 +383,7 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& element, LatexCommandCall&
 }
 
 bool CMlLatex::ReadInTextMode(std::string_view argument, const CMlAttribute& text, LatexCommandCall& call) {
-  // The argument's own braces, not its blanks: "\\text{ if }" has a space
+  // The argument's own braces, not its blanks: "\text{ if }" has a space
   // either side.
   if (argument.size() >= 2 && argument.front() == '{' && argument.back() == '}') {
     std::size_t end = 0;

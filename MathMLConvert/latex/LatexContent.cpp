@@ -333,7 +333,7 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
       carried = static_cast<int>(std::clamp(sum, -Budget().nudge, Budget().nudge));
     }
   }
-  // Text that ends in a blank ends in a space ("\\text{if }").
+  // Text that ends in a blank ends in a space ("\text{if }").
   const std::string_view end = body.then.empty() ? body.first : body.then;
   if (m_bTextMode && !items.empty() && !end.empty() && MlIsBlank(end.back()) && !EndsInControlWord(items.back()) &&
       !CreateCharacter(" ", working, parent))
@@ -389,7 +389,7 @@ bool CMlLatex::ReadMathClass(const st_latexconvertcommand&, LatexCommandCall& ca
   return true;
 }
 
-// "\\mathchoice{D}{T}{S}{SS}": the text for display style in a display,
+// "\mathchoice{D}{T}{S}{SS}": the text for display style in a display,
 // the one for text style elsewhere.
 bool CMlLatex::ReadMathChoice(const st_latexconvertcommand& element, LatexCommandCall& call) {
   const std::string_view chosen = LatexArgument(element, m_iPieceKind == kLatexDisplay ? 0 : 1);
