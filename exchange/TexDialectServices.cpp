@@ -2,19 +2,27 @@
 
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorServices.h"
+#include "exchange/DollarPieces.h"
+#include "exchange/EmbeddedEquations.h"
+#include "exchange/TextExports.h"
 #include "texdialect/TexDialect.h"
-#include "texdialect/TexImport.h"
 
 void eq_use_tex_dialect() {
   eq_editor_services().write_tex_dialect = [](CEqEdit& edit, CEq* node, bool minimal, HString& out) {
     Handle text = ExportTex(&edit, node, minimal ? 1 : 0);
     return text != nullptr && out.attach(text);
   };
-  // Paste reads the dialect only as the "$$" pieces the LaTeX reader hands
-  // over: LaTeX, whose names mean what they say whole.
-  eq_editor_services().read_tex_dialect = [](const HString& text, HString& message) -> CEq* {
-    TexReadResult read = tex_to_eq(text.view(), TexSymbolNames::kWhole);
-    if (!read) message = HString(tex_read_message(read.errors).c_str());
-    return read.tree;
+  eq_editor_services().read_dollar_piece = [](const std::string& piece, CEq*& tree, std::string& kvf,
+                                              EqTextReply& failure) {
+    DollarPieceReading reading = ReadDollarPiece(piece, ImportParamsForOpen());
+    if (!reading.Read()) {
+      failure.message = reading.message;
+      failure.detail = reading.detail;
+      return false;
+    }
+    tree = reading.tree;
+    kvf = std::move(reading.kvf);
+    ShowReaderWarnings(reading.warnings, false);
+    return true;
   };
 }

@@ -1,6 +1,6 @@
 // The TeX dialect's entries of the editor's seam: Copy, its TeX annotation
 // and drags take the minimum-plain-TeX form of the selection's tree; Paste
-// of dialect text takes the reader's tree, or shows its message.
+// reads a "$$" piece as DollarPieces.h reads it.
 #pragma once
 
 void eq_use_tex_dialect();

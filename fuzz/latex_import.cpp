@@ -20,13 +20,14 @@
 namespace {
 
 // LaTeX to the document's LaTeX, as the program pastes and copies it: the
-// import opened as a document, saved, and written as bare LaTeX. False when
-// the reader refuses the text or leaves it to the TeX reader.
+// import opened as a document, saved, and written as bare LaTeX; a "$$"
+// piece the reader hands back read as display math, as Paste reads it when
+// the TeX dialect does not. False when the reader refuses the text.
 bool ThroughDocument(const std::string& latex, std::string& out) {
   std::string kvf, rest;
   bool more = false;
   if (!ImportFromLatex(latex, kvf, latextest::MacParams(), more, rest, "ja")) return false;
-  if (more) return false;
+  if (more && !ImportFromLatexDisplay(rest, kvf, latextest::MacParams(), "ja")) return false;
   CEqn doc;
   // Whatever converts opens: the reader's budget is within the model's.
   if (!eqtest::LoadEquation(doc, kvf)) std::abort();

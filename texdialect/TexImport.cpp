@@ -48,12 +48,22 @@ constexpr ArgumentWord kArgumentWords[] = {
     {"\\textrm{", "{\\rm    ", '}'},     {"\\textit{", "{\\it    ", '}'},
     {"\\boldsymbol{", "{\\bf        ", '}'}, {"\\pmod{", "(\\mod ", ')'},
 };
+// LaTeX's words the dialect has under another name, of the same length.
+struct Synonym {
+  std::string_view written, read;
+};
+constexpr Synonym kSynonymWords[] = {{"\\bmod", "\\mod "}};
+
 constexpr bool SameLengths() {
   for (const ArgumentWord& w : kArgumentWords)
+    if (w.written.size() != w.read.size()) return false;
+  for (const Synonym& w : kSynonymWords)
     if (w.written.size() != w.read.size()) return false;
   return true;
 }
 static_assert(SameLengths());
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
 
@@ -71,10 +81,17 @@ std::string tex_rewrite_latex_arguments(std::string_view text) {
       const auto word = std::find_if(std::begin(kArgumentWords), std::end(kArgumentWords), [&](const ArgumentWord& w) {
         return std::string_view(out).substr(i, w.written.size()) == w.written;
       });
+      const auto synonym = std::find_if(std::begin(kSynonymWords), std::end(kSynonymWords), [&](const Synonym& w) {
+        const std::string_view at = std::string_view(out).substr(i);
+        return at.starts_with(w.written) && (at.size() == w.written.size() || !IsLetter(at[w.written.size()]));
+      });
       if (word != std::end(kArgumentWords)) {
         out.replace(i, word->read.size(), word->read);
         open.push_back({++depth, word->close});
         i += word->read.size();
+      } else if (synonym != std::end(kSynonymWords)) {
+        out.replace(i, synonym->read.size(), synonym->read);
+        i += synonym->read.size();
       } else {
         i += 2;  // a command's first byte, or an escaped one, is no structure
       }

@@ -32,12 +32,12 @@ TexReadResult tex_to_eq(std::string_view text, TexSymbolNames names = TexSymbolN
 // inserted, when asked, gets the output offset of each "}\of " written.
 std::string tex_rewrite_root_indices(std::string_view text, std::vector<size_t>* inserted = nullptr);
 
-// LaTeX's commands of one argument that the dialect writes otherwise, put
-// in its words: "\mathbf{x}" becomes "{\bf x}" (also "\mathrm", "\mathit",
-// "\textbf", "\textrm", "\textit", "\boldsymbol") and "\pmod{n}" becomes
-// "(\mod n)". Each word keeps its length, blanks filling, so offsets in the
-// result are offsets in the text. An argument that does not close keeps its
-// brace. One pass.
+// LaTeX's commands that the dialect writes otherwise, put in its words:
+// "\mathbf{x}" becomes "{\bf x}" (also "\mathrm", "\mathit", "\textbf",
+// "\textrm", "\textit", "\boldsymbol"), "\pmod{n}" becomes "(\mod n)" and
+// "\bmod" "\mod". Each word keeps its length, blanks filling, so offsets in
+// the result are offsets in the text. An argument that does not close keeps
+// its brace. One pass.
 std::string tex_rewrite_latex_arguments(std::string_view text);
 
 // The one line a caller shows for a failed read: the first message, where

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "MathMLConvert/core/LatexSynonyms.h"
 #include "model/CEqn.h"
@@ -401,9 +402,17 @@ int TexParser::lex_run(TexValue& value, bool inFormula) {
   };
   std::string run;
   size_t pos = yy_pos;
+  // In a \text group blanks are spaces, a run of them one.
+  const bool text = in_text();
   while (pos < size() && !ends_run(at(pos))) {
+    if (text && (is_blank(at(pos)) || at(pos) == '%')) {
+      const size_t after = skip_control(pos);
+      if (is_blank(at(pos))) run += ' ';
+      pos = after;
+      continue;
+    }
     run += m_text[pos];
-    pos = skip_control(pos + 1);
+    pos = text ? pos + 1 : skip_control(pos + 1);
   }
   yy_pos = pos;
   if (run.size() == 1) {
@@ -444,8 +453,10 @@ int TexParser::C1_yylex(TexValue& value) {
 }
 
 int TexParser::lex_loop(TexValue& value) {
+  const bool textOpens = std::exchange(m_text_opens, false);
   for (;;) {
-    yy_pos = skip_control(yy_pos);
+    // A blank in text is a space, which the run that begins with it keeps.
+    if (!in_text() || (yy_pos < size() && at(yy_pos) == '%')) yy_pos = skip_control(yy_pos);
     m_token_start = yy_pos;
     if (yy_char == kTexTextEnd) return kTexEnd;
     if (yy_pos >= size()) {
@@ -533,6 +544,7 @@ int TexParser::lex_loop(TexValue& value) {
         ++yy_pos;
         if (yy_pos < size() && m_text[yy_pos] == '$') ++yy_pos;
         yy_flag = kTexMathClose;
+        m_text_depth = 0;
         return finish(kTexMathClose, value);
       case '&':
         ++yy_pos;
@@ -554,10 +566,11 @@ int TexParser::lex_loop(TexValue& value) {
           limit("TeX group nesting limit", offset_of(yy_pos));
           return kTexEnd;
         }
+        if (textOpens && m_text_depth == 0) m_text_depth = m_group_depth;
         ++yy_pos;
         return finish(kTexGroupOpen, value);
       case '}':
-        if (m_group_depth > 0) --m_group_depth;
+        close_group();
         ++yy_pos;
         return finish(kTexGroupClose, value);
       case '^':
@@ -590,6 +603,8 @@ int TexParser::lex_loop(TexValue& value) {
         std::string name;
         if (get_command(yy_pos, name) < 0) return kTexEnd;
         const int token = lex_command(value, name);
+        // In text the blanks after a control word end it, as in TeX.
+        if (in_text() && name.size() > 1) yy_pos = skip_control(yy_pos);
         if (token != 0) return token;
         continue;
       }
@@ -604,6 +619,16 @@ int TexParser::lex_loop(TexValue& value) {
   }
 }
 
+void TexParser::close_group() {
+  if (m_group_depth > 0) --m_group_depth;
+  if (m_group_depth < m_text_depth) m_text_depth = 0;
+}
+
+void TexParser::note_not_read_whole(const std::string& name) {
+  if (m_symbol_names == TexSymbolNames::kWhole && m_unknown_command_set.insert(name).second)
+    m_unknown_commands.push_back(name);
+}
+
 // After \\ or \cr: a line break, unless the formula or group closes
 // right after it (which absorbs it).
 int TexParser::line_break(TexValue& value) {
@@ -612,11 +637,12 @@ int TexParser::line_break(TexValue& value) {
     ++yy_pos;
     if (yy_pos < size() && m_text[yy_pos] == '$') ++yy_pos;
     yy_flag = kTexMathClose;
+    m_text_depth = 0;
     return finish(kTexMathClose, value);
   }
   if (yy_pos < size() && m_text[yy_pos] == '}') {
     ++yy_pos;
-    if (m_group_depth > 0) --m_group_depth;
+    close_group();
     return finish(kTexGroupClose, value);
   }
   return finish(kTexCr, value);
@@ -663,6 +689,8 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
   if (const SInt32 row = yy_is_tex_command(name.c_str()); row >= 0) {
     const int token = CommandTbl[size_t(row)].token;
     yy_pos += name.size();
+    m_text_opens = token == kTexText;
+    if (token >= kTexFirstSizingWord && token <= kTexLastSizingWord) note_not_read_whole(name);
     if (token >= 470 && token <= 478) {
       yy_char = token;
       return 0;
@@ -773,8 +801,7 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
   yy_pos += name.size();
   // LaTeX handed over shows a command the dialect lacks as it was written,
   // and the reader says so.
-  if (m_symbol_names == TexSymbolNames::kWhole && m_unknown_command_set.insert(name).second)
-    m_unknown_commands.push_back(name);
+  note_not_read_whole(name);
   value = TexValue::Text(m_symbol_names == TexSymbolNames::kWhole ? name : word + escaped_underscore_words());
   return finish(kTexOtherCmd, value);
 }

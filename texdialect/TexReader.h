@@ -74,6 +74,10 @@ enum TexToken : int {
   kTexBareLimits = 307,
   kTexBareNolimits = 308,
   kTexParallel = 312,
+  kTexText = 277,  // \text: its group is text, whose blanks are spaces
+  // \big ... \Biggm: a delimiter of TeX's sizes, which the dialect does not keep.
+  kTexFirstSizingWord = 445,
+  kTexLastSizingWord = 460,
   kTexMathOpen = 317,
   kTexMathClose = 318,
   kTexGroupOpen = 319,
@@ -207,8 +211,9 @@ class TexParser {
   CEq* take_result();
   const TexReadErrors& errors() const { return m_errors; }
   // The commands of LaTeX handed over (TexSymbolNames::kWhole) that the
-  // dialect does not know, each once, in the order met; the tree shows them
-  // as written.
+  // dialect does not read whole, each once, in the order met: those it does
+  // not know, which the tree shows as written, and the sizing words
+  // ("\big"), whose delimiter it reads in its own size.
   const std::vector<std::string>& unknown_commands() const { return m_unknown_commands; }
   // The sibling links the parse walked to build its lists: the work of
   // building rows, which grows with their length (a walk along the row per
@@ -297,6 +302,8 @@ class TexParser {
   // Lexer pieces (TexLexer.cpp).
   int lex_loop(TexValue& value);
   int lex_command(TexValue& value, const std::string& name);
+  // Notes a command of LaTeX handed over that the dialect does not read whole.
+  void note_not_read_whole(const std::string& name);
   int lex_run(TexValue& value, bool inFormula);
   int lex_twobyte(TexValue& value);
   int line_break(TexValue& value);
@@ -361,6 +368,12 @@ class TexParser {
   int yy_flag = kTexMathClose;  // 317 inside a formula, 318 outside
   UInt16 yy_style_flag = 0;
   long m_group_depth = 0;
+  // The group depth a \text group opened at (0: outside text), and whether
+  // the last token was \text, whose group opens next.
+  long m_text_depth = 0;
+  bool m_text_opens = false;
+  bool in_text() const { return m_text_depth > 0 && m_group_depth >= m_text_depth; }
+  void close_group();
   long m_expansions = 0;
   size_t m_expanded_bytes = 0;
   long m_nodes = 0;

@@ -13,7 +13,7 @@ inline constexpr std::pair<std::string_view, std::string_view> kLatexSynonyms[] 
     {"\\rvert", "\\vert"},     {"\\lVert", "\\Vert"},     {"\\rVert", "\\Vert"},     {"\\|", "\\Vert"},
     {"\\dots", "\\ldots"},     {"\\dotsc", "\\ldots"},    {"\\dotsb", "\\cdots"},
     {"\\iff", "\\Longleftrightarrow"}, {"\\land", "\\wedge"}, {"\\lor", "\\vee"},
-    {"\\lnot", "\\neg"},
+    {"\\lnot", "\\neg"},      {"\\intop", "\\int"},  {"\\ointop", "\\oint"},
 };
 
 // The first synonym of name for which found(synonym) gives a value that is

@@ -320,6 +320,13 @@ bool ImportFromLatex(const std::string& text, std::string& out, const st_import_
       language);
 }
 
+bool ImportFromLatexDisplay(const std::string& piece, std::string& out, const st_import_param& params,
+                            const std::string& language) {
+  return ImportWith<CMlLatex>(
+      "ImportFromLatexDisplay", 0, out, [&](CMlLatex& reader) { return reader.ReadDisplayDollars(piece); }, params,
+      language);
+}
+
 bool GetNumOfMathInLatex(const std::string& text, const st_import_param&, unsigned short& count, bool retry) {
   CMlReport report;
   bool counted = false;

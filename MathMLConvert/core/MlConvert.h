@@ -66,6 +66,11 @@ bool ImportFromMathML(const std::string& text, std::string& out, const st_import
 bool ImportFromLatex(const std::string& text, std::string& out, const st_import_param& params, bool& more,
                      std::string& rest, const std::string& language = MlLanguageOfEnvironment());
 
+// A "$$" piece that ImportFromLatex handed back in rest (its "$$" pair
+// there or not), read as LaTeX display math.
+bool ImportFromLatexDisplay(const std::string& piece, std::string& out, const st_import_param& params,
+                            const std::string& language = MlLanguageOfEnvironment());
+
 // The number of LaTeX math pieces of the text, as ImportFromLatex numbers
 // them; with retry a text without pieces counts 1 when "$" text "$" holds
 // one. The creator in params plays no part. False only without memory.

@@ -88,16 +88,6 @@ std::pair<int, bool> ColumnOf(std::string_view spec, int c) {
   return {1, false};
 }
 
-// Where the row after a "\\" begins: past its "*" and its extra space
-// ("\\[2pt]"), which the rows do not keep. As in amsmath, a bracket after
-// a blank ("\\ [a,b]") begins the row.
-std::size_t AfterRowEnd(std::string_view text, std::size_t position) {
-  if (position < text.size() && text[position] == '*') ++position;
-  if (position >= text.size() || text[position] != '[') return position;
-  const std::size_t close = text.find(']', position);
-  return close == std::string_view::npos ? position : close + 1;
-}
-
 std::string_view WithoutPrefix(std::string_view text, std::string_view prefix) {
   return text.starts_with(prefix) ? CMlLatex::RemoveBlank(text.substr(prefix.size())) : text;
 }
@@ -131,10 +121,15 @@ std::vector<std::string_view> CMlLatex::CutTable(std::string_view text, bool row
       if (const std::size_t end = GetNestedArrayEnd(text, i); end != std::string_view::npos) {
         i = end;
       } else if (rows && i + 1 < text.size() && text[i + 1] == '\\') {
-        cut(i, AfterRowEnd(text, i + 2));
+        cut(i, LatexAfterRowEnd(text, i + 2));
       } else {
         i += 2;  // an escaped character ("\&", "\\" within a cell) or a command
       }
+    } else if (text[i] == '{') {
+      // A group's separators are its own ("\substack{a\\b}" in a cell).
+      std::size_t end = i;
+      GetInside(2, text, end);
+      i = std::max(end, i + 1);
     } else if (!rows && text[i] == '&') {
       cut(i, i + 1);
     } else {
@@ -367,6 +362,19 @@ bool CMlLatex::ReadAligned(const st_latexconvertcommand& element, LatexCommandCa
   for (std::string_view row : rows)
     table.rows.push_back(table.marked ? RemoveBlank(row) : WithoutPrefix(RemoveBlank(row), "&"));
   return ReadTableIn(table, call, environment->display);
+}
+
+// A whole equation broken into lines by "\\" outside a table: its lines,
+// aligned at their marks when they have any.
+bool CMlLatex::ReadBrokenLines(const std::vector<std::string_view>& lines, const CMlAttribute& attribute,
+                               CMlTemplate& parent) {
+  LatexTable table;
+  for (std::string_view line : lines) table.rows.push_back(RemoveBlank(line));
+  table.stackable = true;
+  table.marked = AnyAlignmentMark(*this, lines);
+  if (table.marked) table.columns = kAlignedColumns;
+  table.detail = "CMlLatex::ReadContent";
+  return ReadTable(table, attribute, parent);
 }
 
 // A display environment of its own sets its limits as a display does.

@@ -6,6 +6,7 @@
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/elements/MlLongArrow.h"
+#include "MathMLConvert/elements/MlMultiLine.h"
 #include "MathMLConvert/elements/MlScript.h"
 #include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
@@ -128,9 +129,36 @@ bool CMlLatex::ReadMod(const st_latexconvertcommand& element, LatexCommandCall& 
   if (element.name == "\\mod")
     return space() && CreateCharacter("mod", word, call.parent) && space() &&
            ReadNested(LatexArgument(element, 0), call.attribute, call.parent, false);
+  // amsmath's "\pod{n}": the operand in parentheses, a quad away.
+  if (element.name == "\\pod") {
+    const int quad = CMlSpace::GetEqSpaceByLatex("\\quad", Platform(), Version());
+    return (quad < 0 || Make<CMlSpace>("CMlLatex::ReadMod", call.parent, nullptr, quad)) &&
+           CreateCharacter("(", call.attribute, call.parent) &&
+           ReadNested(LatexArgument(element, 0), call.attribute, call.parent, false) &&
+           CreateCharacter(")", call.attribute, call.parent);
+  }
   return CreateCharacter("(", call.attribute, call.parent) && CreateCharacter("mod", word, call.parent) && space() &&
          ReadNested(LatexArgument(element, 0), call.attribute, call.parent, false) &&
          CreateCharacter(")", call.attribute, call.parent);
+}
+
+// "\tag{n}": the equation number a wide space after the equation, as TeX
+// sets it at the margin, in parentheses; "\tag*{n}" without them. Beside
+// lines it ends the last line.
+bool CMlLatex::ReadTag(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  CMlTemplate* row = &call.parent;
+  const int children = call.parent.GetNumOfChildren();
+  if (auto* lines = children > 0 ? dynamic_cast<CMlMultiLine*>(call.parent.GetChild(children - 1)) : nullptr;
+      lines && lines->GetLineCount() > 0)
+    row = static_cast<CMlTemplate*>(lines->GetLine(lines->GetLineCount() - 1));
+  const int qquad = CMlSpace::GetEqSpaceByLatex("\\qquad", Platform(), Version());
+  if (qquad >= 0 && !Make<CMlSpace>("CMlLatex::ReadTag", *row, nullptr, qquad)) return false;
+  const bool parenthesised = element.name == "\\tag";
+  const CMlAttribute text = Upright(call.attribute);
+  LatexCommandCall inRow{call.attribute, *row, call.wholeEquation, call.operatorFlag, call.listLength};
+  return (!parenthesised || CreateCharacter("(", text, *row)) &&
+         ReadInTextMode(LatexArgument(element, 0), text, inRow) &&
+         (!parenthesised || CreateCharacter(")", text, *row));
 }
 
 // "\liminf" and "\limsup" are one word each, as the program makes them of

@@ -29,6 +29,7 @@ constexpr DecorationRow kUnderOver[] = {
     {"\\overbrace", kMlOverDecoration, 15},   {"\\underbrace", kMlUnderDecoration, 16},
     {"\\overbracket", kMlOverDecoration, 17}, {"\\underbracket", kMlUnderDecoration, 18},
     {"\\overparen", kMlOverDecoration, 19},   {"\\underparen", kMlUnderDecoration, 20},
+    {"\\underbar", kMlUnderDecoration, 23},
     {"\\widetilde", kMlOverDecoration, 41},   {"\\widehat", kMlOverDecoration, 42},
 };
 
@@ -105,7 +106,22 @@ bool CMlLatex::ReadFraction(const st_latexconvertcommand& element, LatexCommandC
          ReadBox(LatexArgument(element, 1), call.attribute, *node->GetDenoBox());
 }
 
+namespace {
+
+// The infix stacks of plain TeX in fences: "{n \choose k}" is \binom{n}{k}.
+struct InfixFenceRow {
+  std::string_view name, left, right;
+};
+constexpr InfixFenceRow kInfixFences[] = {
+    {"\\choose", "(", ")"}, {"\\brace", "\\{", "\\}"}, {"\\brack", "[", "]"}};
+
+}  // namespace
+
 bool CMlLatex::ReadMiddle(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  for (const InfixFenceRow& row : kInfixFences)
+    if (row.name == element.name)
+      return ReadFencedStack({row.left, row.right, false, false, LatexArgument(element, 0), LatexArgument(element, 1)},
+                             call, "CMlLatex::ReadMiddle");
   const int number = element.name == "\\atop" ? kMlBuildRelation : kMlVerticalFraction;
   auto* node = Make<CMlFraction>("CMlLatex::ReadMiddle", call.parent, &call.attribute, number, -1);
   return node && ReadBox(LatexArgument(element, 0), call.attribute, *node->GetNumeBox()) &&
@@ -147,6 +163,15 @@ bool DrawsRule(std::string_view thickness) {
 }
 
 }  // namespace
+
+// "\rule[raise]{width}{height}": a rule of ink the editor cannot draw is
+// said; a strut (no width or no height) only holds space, and is left out.
+bool CMlLatex::ReadRule(const st_latexconvertcommand& element, LatexCommandCall&) {
+  const auto length = [&](std::size_t n) { return Unbraced(LatexArgument(element, n)); };
+  if (!length(0).empty() && !length(1).empty() && DrawsRule(length(0)) && DrawsRule(length(1)))
+    Warn(kMlCommandIgnored, element.name);
+  return true;
+}
 
 // \genfrac{left}{right}{thickness}{style}{top}{bottom}: style 0 is display,
 // 1 to 3 text and smaller; none is the style around it.
@@ -358,6 +383,13 @@ bool CMlLatex::ReadMBox(const st_latexconvertcommand& element, LatexCommandCall&
 }
 
 bool CMlLatex::ReadInTextMode(std::string_view argument, const CMlAttribute& text, LatexCommandCall& call) {
+  // The argument's own braces, not its blanks: "\text{ if }" has a space
+  // either side.
+  if (argument.size() >= 2 && argument.front() == '{' && argument.back() == '}') {
+    std::size_t end = 0;
+    GetInside(2, argument, end);
+    if (end == argument.size()) argument = argument.substr(1, argument.size() - 2);
+  }
   const bool textMode = m_bTextMode;
   const int mathFace = m_iMathFace, textFace = m_iTextFace;
   if (!textMode) m_iMathFace = call.attribute.m_iFace, m_iTextFace = text.m_iFace;
@@ -386,7 +418,13 @@ bool CMlLatex::ReadTextMode(const st_latexconvertcommand& element, LatexCommandC
     const bool plain = !argument.empty() && std::all_of(argument.begin(), argument.end(), [](char c) {
       return MlIsAsciiLetter(c) || MlIsAsciiDigit(c) || std::string_view(" ,.;:!?()[]'/+=*-").find(c) != std::string_view::npos;
     });
-    if (plain) return CreateCharacter(argument, prose, call.parent);
+    if (plain) {
+      // A run of blanks is one space, as TeX reads text.
+      std::string words(argument);
+      words.erase(std::unique(words.begin(), words.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+                  words.end());
+      return CreateCharacter(words, prose, call.parent);
+    }
     return ReadInTextMode(LatexArgument(element, 0), prose, call);
   }
   const CMlAttribute style = StyleAttribute(kLatexTextStyle);

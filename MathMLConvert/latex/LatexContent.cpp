@@ -64,14 +64,15 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexRaiseBox, &CMlLatex::ReadIgnoredFirstArgument},
     {kLatexMakeBox, &CMlLatex::ReadIgnoredFirstArgument},
     {kLatexSmash, &CMlLatex::ReadIgnoredFirstArgument},
-    {kLatexRule, &CMlLatex::ReadNothing},
+    {kLatexRule, &CMlLatex::ReadRule},
     {kLatexFBoxSep, &CMlLatex::ReadNothing},
     {kLatexLabel, &CMlLatex::ReadNothing},
     {kLatexMathStyle, &CMlLatex::ReadNothing},  // ReadContent applies it to what follows
     {kLatexOverlap, &CMlLatex::ReadIgnoredFirstArgument},
-    {kLatexTag, &CMlLatex::ReadIgnored},
+    {kLatexTag, &CMlLatex::ReadTag},
     {kLatexSubstack, &CMlLatex::ReadSubstack},
     {kLatexSideset, &CMlLatex::ReadSideset},
+    {kLatexMathChoice, &CMlLatex::ReadMathChoice},
     {kLatexLongArrow, &CMlLatex::ReadLongArrow},
     {kLatexUnderOverSet, &CMlLatex::ReadUnderOverSet},
     {kLatexText, &CMlLatex::ReadTextMode},
@@ -86,16 +87,20 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexCrRows, &CMlLatex::ReadArrayCR},
 };
 
-// In text, a blank before an element is a space, but not the blanks that end
-// a control word.
-bool KeepsBlankBefore(const LatexItem& item, const LatexItem& before) {
-  const st_latexconvertcommand* first = item.base ? item.base : item.sub ? item.sub : item.sup;
-  const st_latexconvertcommand* last = before.sup ? before.sup : before.sub ? before.sub : before.base;
-  if (!first || !first->blankBefore || !last) return false;
+// Whether the item ends in a control word, which the blanks after it end.
+bool EndsInControlWord(const LatexItem& item) {
+  const st_latexconvertcommand* last = item.sup ? item.sup : item.sub ? item.sub : item.base;
+  if (!last) return false;
   const std::string_view name = last->name;
-  const bool controlWord = last->kind != kLatexGroup && last->arguments.empty() && last->options.empty() &&
-                           name.size() > 1 && name[0] == '\\' && MlIsAsciiLetter(name.back());
-  return !controlWord;
+  return last->kind != kLatexGroup && last->arguments.empty() && last->options.empty() && name.size() > 1 &&
+         name[0] == '\\' && MlIsAsciiLetter(name.back());
+}
+
+// In text, a blank before an element is a space (also before the first),
+// but not the blanks that end a control word.
+bool KeepsBlankBefore(const LatexItem& item, const LatexItem* before) {
+  const st_latexconvertcommand* first = item.base ? item.base : item.sub ? item.sub : item.sup;
+  return first && first->blankBefore && !(before && EndsInControlWord(*before));
 }
 
 bool IsMathStyle(const LatexItem& item) {
@@ -106,6 +111,27 @@ bool IsMathStyle(const LatexItem& item) {
 bool IsBareLetter(const LatexItem& item) {
   return !item.HasScripts() && !item.primes && item.base && item.base->kind == kLatexCharacter &&
          item.base->name.size() == 1 && MlIsAsciiLetter(item.base->name[0]);
+}
+
+// The lines the line breaks of a text cut it into; a break at its end makes
+// no line, and a text without a break is one line.
+std::vector<std::string_view> BrokenLines(std::string_view text, std::vector<st_latexconvertcommand>& elements) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (const st_latexconvertcommand& e : elements) {
+    if (e.kind != kLatexLineBreak) continue;
+    const auto at = static_cast<std::size_t>(e.name.data() - text.data());
+    lines.push_back(text.substr(start, at - start));
+    start = LatexAfterRowEnd(text, at + e.name.size());
+  }
+  const std::string_view last = text.substr(std::min(start, text.size()));
+  if (lines.empty() || last.find_first_not_of(" \t") != std::string_view::npos) lines.push_back(last);
+  // A break at the end alone: the text is one line, without it.
+  if (lines.size() == 1)
+    elements.erase(std::remove_if(elements.begin(), elements.end(),
+                                  [](const st_latexconvertcommand& e) { return e.kind == kLatexLineBreak; }),
+                   elements.end());
+  return lines;
 }
 
 LatexReadFn ReaderOf(LatexKind kind) {
@@ -171,12 +197,16 @@ bool CMlLatex::GetNumOfMath(std::string_view text, unsigned short& count, bool t
   return true;
 }
 
+bool CMlLatex::BeginText(std::string_view text) {
+  if (!Begin("ReadLatex")) return false;
+  if (text.size() <= Budget().textBytes) return true;
+  return FailOverBudget("a text of " + std::to_string(text.size()) + " bytes, above the limit of " +
+                        std::to_string(Budget().textBytes) + " bytes");
+}
+
 bool CMlLatex::ReadLatex(std::string_view text, bool& more, std::string& rest) {
   more = false;
-  if (!Begin("ReadLatex")) return false;
-  if (text.size() > Budget().textBytes)
-    return FailOverBudget("a text of " + std::to_string(text.size()) + " bytes, above the limit of " +
-                          std::to_string(Budget().textBytes) + " bytes");
+  if (!BeginText(text)) return false;
   std::string piece;
   int kind = kLatexInline;
   const int ordinal = Params().nMathIndex;
@@ -194,9 +224,18 @@ bool CMlLatex::ReadLatex(std::string_view text, bool& more, std::string& rest) {
     more = true;
     return true;
   }
+  return ReadPiece(std::move(piece), kind);
+}
+
+bool CMlLatex::ReadDisplayDollars(std::string_view rest) {
+  if (!BeginText(rest)) return false;
+  if (rest.size() >= 4 && rest.starts_with("$$") && rest.ends_with("$$")) rest = rest.substr(2, rest.size() - 4);
+  return ReadPiece(StripLatexPiece(rest), kLatexDisplay);
+}
+
+bool CMlLatex::ReadPiece(std::string piece, int kind) {
   m_iPieceKind = kind;
   if (!TakePiece(std::move(piece))) return false;
-
   CMlAttribute root = StyleAttribute(2);
   root.m_iFace = 0;
   Root()->SetAttribute(root);
@@ -222,8 +261,20 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
   const int pieceKind = m_iPieceKind;
   const LatexBody body = GetAttribute(text, working, m_iPieceKind);
   std::vector<st_latexconvertcommand> elements, rest;
+  const std::size_t warned = Report().warnings.Entries().size();
   if (!GetArrayOfCommands(body.first, elements) || !GetArrayOfCommands(body.then, rest)) return false;
   elements.insert(elements.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  if (wholeEquation && body.then.empty()) {
+    const std::vector<std::string_view> lines = BrokenLines(body.first, elements);
+    if (lines.size() >= 2) {
+      // The lines are cut again, each on its own: what the whole text's cut
+      // said of them (an alignment mark "&") is theirs to say.
+      Report().warnings.TakeFrom(warned);
+      const bool read = ReadBrokenLines(lines, working, parent);
+      m_iPieceKind = pieceKind;
+      return read;
+    }
+  }
   const std::vector<LatexItem> items = PairScripts(elements);
 
   bool operatorFlag = false;
@@ -248,7 +299,8 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
     working.m_iNudgeY = carriedRaise;
     carriedRaise = ownRaise;
     const LatexItem& item = items[i];
-    if (m_bTextMode && i > 0 && KeepsBlankBefore(item, items[i - 1]) && !CreateCharacter(" ", working, parent))
+    if (m_bTextMode && KeepsBlankBefore(item, i > 0 ? &items[i - 1] : nullptr) &&
+        !CreateCharacter(" ", working, parent))
       return false;
     // Letters in a row are one run, as the program makes typed letters: the
     // editor's case rules look at the run ("dA" keeps its capital italic).
@@ -261,6 +313,7 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
     LatexCommandCall call{working, parent, wholeEquation, operatorFlag, count};
     const bool offers = item.HasScripts() || item.base->kind == kLatexSymbol || item.base->kind == kLatexSideset;
     if (offers && i + 1 < items.size()) call.next = &items[i + 1];
+    if (offers && i + 2 < items.size()) call.following = &items[i + 2];
     if (item.HasScripts()) {
       if (!ReadScript(item, call)) return false;
       operatorFlag = false;
@@ -268,6 +321,7 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
       return false;
     }
     if (call.nextConsumed) ++i;
+    if (call.followingConsumed) ++i;
     if (call.raised) {
       // The raised element also takes the shift the raise had.
       carriedRaise = call.raise;
@@ -279,6 +333,11 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
       carried = static_cast<int>(std::clamp(sum, -Budget().nudge, Budget().nudge));
     }
   }
+  // Text that ends in a blank ends in a space ("\text{if }").
+  const std::string_view end = body.then.empty() ? body.first : body.then;
+  if (m_bTextMode && !items.empty() && !end.empty() && MlIsBlank(end.back()) && !EndsInControlWord(items.back()) &&
+      !CreateCharacter(" ", working, parent))
+    return false;
   m_iPieceKind = pieceKind;
   return true;
 }
@@ -328,6 +387,13 @@ bool CMlLatex::ReadDollarPiece(const st_latexconvertcommand& element, LatexComma
 bool CMlLatex::ReadMathClass(const st_latexconvertcommand&, LatexCommandCall& call) {
   call.operatorFlag = true;
   return true;
+}
+
+// "\mathchoice{D}{T}{S}{SS}": the text for display style in a display,
+// the one for text style elsewhere.
+bool CMlLatex::ReadMathChoice(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const std::string_view chosen = LatexArgument(element, m_iPieceKind == kLatexDisplay ? 0 : 1);
+  return ReadNested(chosen, call.attribute, call.parent, false);
 }
 
 bool CMlLatex::ReadNothing(const st_latexconvertcommand&, LatexCommandCall&) { return true; }
@@ -399,6 +465,24 @@ bool CMlLatex::ReadNot(LatexCommandCall& call) {
   return node && ReadItemInto(*next, call.attribute, *node->m_pBox);
 }
 
+std::string CMlLatex::OperatorWord(std::string_view word) const {
+  st_convertintegraldata integral;
+  st_convertsumdata sum;
+  const auto known = [&](std::string_view name) {
+    const std::string text(name);
+    return CMlEntities::GetImportIntegralDataByLatex(text, Platform(), Version(), integral) ||
+           CMlEntities::GetImportSumDataByLatex(text, Platform(), Version(), sum);
+  };
+  if (known(word)) return std::string(word);
+  std::string_view same = word;
+  FindLatexSynonym(word, [&](std::string_view synonym) {
+    if (!known(synonym)) return -1;
+    same = synonym;
+    return 0;
+  });
+  return std::string(same);
+}
+
 bool CMlLatex::ReadSymbol(const st_latexconvertcommand& element, LatexCommandCall& call) {
   if (element.name == "\\not") return ReadNot(call);
   // A "\middle" bar of a fence was split off with the fence's content; any
@@ -413,7 +497,7 @@ bool CMlLatex::ReadSymbol(const st_latexconvertcommand& element, LatexCommandCal
     if (defined->operatorSign.empty()) return true;
     word = defined->operatorSign;
   }
-  const std::string name(word);
+  const std::string name = OperatorWord(word);
   // An integral or a large operator takes the item after it as its
   // integrand or operand.
   auto readOperand = [&](CMlBox* box) {

@@ -90,11 +90,30 @@ bool FirstLatexPieceIsInAGroup(std::string_view text) {
   return open > 0;
 }
 
+namespace {
+
+// Whether an environment's word ("\begin", "\end") ends the text.
+bool EndsInEnvironmentWord(std::string_view text) {
+  for (std::string_view word : {std::string_view("\\begin"), std::string_view("\\end")})
+    if (text.ends_with(word) && !IsLatexEscaped(text, text.size() - word.size())) return true;
+  return false;
+}
+
+}  // namespace
+
 std::string StripLatexPiece(std::string_view piece) {
   std::string out;
   out.reserve(piece.size());
   for (std::size_t i = 0; i < piece.size();) {
     const char c = piece[i];
+    // "\end {matrix}" is "\end{matrix}", as TeX reads it.
+    if ((c == ' ' || c == '\t' || IsLineEnd(c)) && EndsInEnvironmentWord(out)) {
+      const std::size_t next = piece.find_first_not_of(" \t\r\n", i);
+      if (next != std::string_view::npos && piece[next] == '{') {
+        i = next;
+        continue;
+      }
+    }
     if (c == '%' && !IsLatexEscaped(piece, i)) {
       while (i < piece.size() && !IsLineEnd(piece[i])) ++i;
       if (i < piece.size()) i += LineEndLength(piece, i);

@@ -44,6 +44,7 @@ bool IsLatexEscaped(std::string_view text, std::size_t position);
 bool FirstLatexPieceIsInAGroup(std::string_view text);
 
 // The piece as the reader reads it: comments (from a "%" that is not
-// escaped to the end of its line) are dropped, and every other line end is a
-// blank, as TeX reads it.
+// escaped to the end of its line) are dropped, every other line end is a
+// blank, and blanks between "\begin" or "\end" and the brace of its
+// environment's name are dropped, as TeX reads them.
 std::string StripLatexPiece(std::string_view piece);

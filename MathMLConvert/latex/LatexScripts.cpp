@@ -3,6 +3,7 @@
 // subscript, that node with its limits and the item after it as integrand or
 // operand.
 #include <algorithm>
+#include <utility>
 
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
@@ -202,7 +203,7 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
     } else if (item.base) {
       first = *item.base;
     }
-    std::string name = first.kind == kLatexSymbol ? std::string(first.name) : std::string();
+    std::string name = first.kind == kLatexSymbol ? OperatorWord(first.name) : std::string();
     // "\idotsint_V": the signs of its definition, then the integral that
     // takes the limits.
     if (const LatexDefinitionRow* defined = FindLatexDefinition(name); hasSub && defined && !defined->operatorSign.empty()) {
@@ -247,9 +248,11 @@ bool CMlLatex::ReadScript(const LatexItem& item, LatexCommandCall& call) {
   return node && readBase(*node->GetBaseBox()) && readScripts(node->GetLowerBox(), node->GetUpperBox());
 }
 
-// "\\sideset{_a^b}{_c^d}\\sum": the operator after it with scripts at its
-// four corners, the editor's left and right scripts of one base; the
-// operator's own limits stay its own.
+// "\\sideset{_a^b}{_c^d}\\sum_{n<k}": the operator after it with its own
+// scripts as limits, as amsmath sets them, and the side scripts at its
+// corners: the left ones as the editor's left scripts before it, the right
+// ones at the start of its operand, where they stand at its side (after
+// anything but an operator, as its right scripts).
 bool CMlLatex::ReadSideset(const st_latexconvertcommand& element, LatexCommandCall& call) {
   SideScripts left, right;
   if (element.arguments.size() < 2 || !call.next || !CutSideScripts(element.arguments[0], left) ||
@@ -257,22 +260,43 @@ bool CMlLatex::ReadSideset(const st_latexconvertcommand& element, LatexCommandCa
     Warn(kMlCommandIgnored, element.name);
     return true;
   }
-  auto* node = Make<CMlMultiScript>("CMlLatex::ReadSideset", call.parent, &call.attribute, left.Any() ? 1 : 0,
-                                    right.Any() ? 1 : 0);
-  if (!node) return false;
   call.nextConsumed = true;
-  const CMlAttribute script = ScriptLevel(call.attribute);
+  if (left.Any() && !ReadSideScripts(left, true, call.attribute, call.parent)) return false;
+  // The operator takes the item after it as its operand, as it would alone.
+  bool whole = false, operatorFlag = false;
+  LatexCommandCall op{call.attribute, call.parent, whole, operatorFlag, 1};
+  op.next = call.following;
+  const int pieceKind = std::exchange(m_iPieceKind, kLatexDisplay);
+  const bool read = call.next->HasScripts() ? ReadScript(*call.next, op) : ReadCommand(*call.next->base, op);
+  m_iPieceKind = pieceKind;
+  call.followingConsumed = op.nextConsumed;
+  if (!read || !right.Any()) return read;
+  CMlBase* made = call.parent.GetChild(call.parent.GetNumOfChildren() - 1);
+  CMlTemplate* operand = nullptr;
+  if (auto* sum = dynamic_cast<CMlSum*>(made)) operand = sum->GetOperandBox();
+  if (auto* integral = dynamic_cast<CMlIntegral*>(made)) operand = integral->GetIntegrandBox();
+  if (!operand) return ReadSideScripts(right, false, call.attribute, call.parent);
+  MlChildList taken = operand->RemoveAllChildren();
+  if (!ReadSideScripts(right, false, call.attribute, *operand)) return false;
+  for (auto& child : taken) operand->AddChild(std::move(child));
+  return true;
+}
+
+// Side scripts without a base of their own: they stand beside what is next
+// to them.
+bool CMlLatex::ReadSideScripts(const SideScripts& scripts, bool left, const CMlAttribute& attribute,
+                               CMlTemplate& parent) {
+  auto* node = Make<CMlMultiScript>("CMlLatex::ReadSideset", parent, &attribute, left ? 1 : 0, left ? 0 : 1);
+  if (!node) return false;
+  const CMlAttribute script = ScriptLevel(attribute);
   const auto read = [&](std::string_view text, CMlTemplate* box) { return text.empty() || ReadBox(text, script, *box); };
-  if (left.Any()) {
-    node->SetLeftTemplateNumber(0, kLeftScripts.Of(!left.sub.empty(), !left.sup.empty()));
-    if (!read(left.sub, node->GetLeftDownScriptBox(0)) || !read(left.sup, node->GetLeftUpScriptBox(0))) return false;
+  const bool hasSub = !scripts.sub.empty(), hasSup = !scripts.sup.empty();
+  if (left) {
+    node->SetLeftTemplateNumber(0, kLeftScripts.Of(hasSub, hasSup));
+    return read(scripts.sub, node->GetLeftDownScriptBox(0)) && read(scripts.sup, node->GetLeftUpScriptBox(0));
   }
-  if (right.Any()) {
-    node->SetRightTemplateNumber(0, kMultiScripts.Of(!right.sub.empty(), !right.sup.empty()));
-    if (!read(right.sub, node->GetRightDownScriptBox(0)) || !read(right.sup, node->GetRightUpScriptBox(0)))
-      return false;
-  }
-  return ReadItemInto(*call.next, call.attribute, *node->GetBaseBox());
+  node->SetRightTemplateNumber(0, kMultiScripts.Of(hasSub, hasSup));
+  return read(scripts.sub, node->GetRightDownScriptBox(0)) && read(scripts.sup, node->GetRightUpScriptBox(0));
 }
 
 // The argument's braces are its group; a prime is its superscript. False

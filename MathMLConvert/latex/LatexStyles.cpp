@@ -72,7 +72,7 @@ constexpr FontFace kFontFaces[] = {
     {"\\bm", -1, 6, 0},     {"\\pmb", -1, 6, 0},    {"\\mathit", -1, 4, 0}, {"\\textit", -1, 4, 0},
     {"\\emph", -1, 4, 0},   {"\\mathrm", 1, 0, 0},  {"\\textrm", 1, 0, 0},  {"\\mathbb", 1, 0, 33},
     {"\\mathcal", 1, 0, 34}, {"\\mathscr", 1, 0, 34}, {"\\mathfrak", 1, 0, 35}, {"\\mathsf", 1, 0, 36},
-    {"\\mathtt", 1, 0, 37},
+    {"\\mathtt", 1, 0, 37}, {"\\textsf", 1, 0, 36}, {"\\texttt", 1, 0, 37},
 };
 
 // A component as a number; 0 when it is not one.
@@ -123,6 +123,11 @@ LatexBody CMlLatex::GetAttribute(std::string_view text, CMlAttribute& attribute,
 }
 
 void CMlLatex::ApplyStyleCommand(std::string_view name, CMlAttribute& attribute, int& pieceKind) {
+  double size = 0;
+  if (Context().Settings().GetFontSizeFromLatex(std::string(name), 0, &size) == name.size()) {
+    attribute.m_dSize = size;
+    return;
+  }
   const auto command = std::find_if(std::begin(kStyleCommands), std::end(kStyleCommands),
                                     [&](const StyleCommand& row) { return row.name == name; });
   if (command == std::end(kStyleCommands)) return;
@@ -172,6 +177,9 @@ bool CMlLatex::ReadFontFace(const st_latexconvertcommand& element, LatexCommandC
     if (font.style != 0) a.m_iStyle = font.style;
     break;
   }
+  // "\textbf{a b}" and the like are text: their blanks are spaces.
+  if (element.name.starts_with("\\text") || element.name == "\\emph")
+    return ReadInTextMode(element.arguments[0], a, call);
   return ReadNested(element.arguments[0], a, call.parent, false);
 }
 

@@ -28,6 +28,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\underbracket", 0, 1, kLatexUnderOver},
     {"\\overparen", 0, 1, kLatexUnderOver},
     {"\\underparen", 0, 1, kLatexUnderOver},
+    {"\\underbar", 0, 1, kLatexUnderOver},
     {"\\widetilde", 0, 1, kLatexUnderOver},
     {"\\widehat", 0, 1, kLatexUnderOver},
     {"\\overrightarrow", 0, 1, kLatexUnderOverArrow},
@@ -51,6 +52,9 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"^", 0, 1, kLatexSuperscript},
     {"_", 0, 1, kLatexSubscript},
     {"\\atop", 0, 0, kLatexInfixFraction},
+    {"\\choose", 0, 0, kLatexInfixFraction},
+    {"\\brace", 0, 0, kLatexInfixFraction},
+    {"\\brack", 0, 0, kLatexInfixFraction},
     {"\\oalign", 0, 1, kLatexOalign},
     {"\\stackrel", 0, 2, kLatexStackrel},
     {"\\arccos", 0, 0, kLatexFunctionName},
@@ -90,6 +94,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\bmod", 0, 0, kLatexMod},
     {"\\pmod", 0, 1, kLatexMod},
     {"\\mod", 0, 1, kLatexMod},
+    {"\\pod", 0, 1, kLatexMod},
     {"\\!", 0, 0, kLatexNegativeSpace},
     {"\\ ", 0, 0, kLatexSpace},
     {"\\,", 0, 0, kLatexSpace},
@@ -126,6 +131,8 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\textit", 0, 1, kLatexFontFace},
     {"\\textrm", 0, 1, kLatexFontFace},
     {"\\emph", 0, 1, kLatexFontFace},
+    {"\\texttt", 0, 1, kLatexFontFace},
+    {"\\textsf", 0, 1, kLatexFontFace},
     {"\\colorbox", 1, 2, kLatexColorBox},
     {"\\fcolorbox", 1, 3, kLatexFColorBox},
     {"\\textcolor", 1, 2, kLatexColor},
@@ -154,7 +161,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\xcancel", 0, 1, kLatexCancel},
     {"\\makebox", 2, 1, kLatexMakeBox},
     {"\\smash", 1, 1, kLatexSmash},
-    {"\\rule", 0, 2, kLatexRule},
+    {"\\rule", 1, 2, kLatexRule},
     {"\\label", 0, 1, kLatexLabel},
     {"\\notag", 0, 0, kLatexLabel},
     {"\\nonumber", 0, 0, kLatexLabel},
@@ -165,6 +172,27 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\textstyle", 0, 0, kLatexMathStyle},
     {"\\scriptstyle", 0, 0, kLatexMathStyle},
     {"\\scriptscriptstyle", 0, 0, kLatexMathStyle},
+    // The size and face switches, which GetAttribute takes at the start of
+    // a content, set the rest of it anywhere else.
+    {"\\tiny", 0, 0, kLatexMathStyle},
+    {"\\scriptsize", 0, 0, kLatexMathStyle},
+    {"\\footnotesize", 0, 0, kLatexMathStyle},
+    {"\\small", 0, 0, kLatexMathStyle},
+    {"\\normalsize", 0, 0, kLatexMathStyle},
+    {"\\large", 0, 0, kLatexMathStyle},
+    {"\\Large", 0, 0, kLatexMathStyle},
+    {"\\LARGE", 0, 0, kLatexMathStyle},
+    {"\\huge", 0, 0, kLatexMathStyle},
+    {"\\Huge", 0, 0, kLatexMathStyle},
+    {"\\boldmath", 0, 0, kLatexMathStyle},
+    {"\\bf", 0, 0, kLatexMathStyle},
+    {"\\it", 0, 0, kLatexMathStyle},
+    {"\\rm", 0, 0, kLatexMathStyle},
+    {"\\sf", 0, 0, kLatexMathStyle},
+    {"\\tt", 0, 0, kLatexMathStyle},
+    {"\\sl", 0, 0, kLatexMathStyle},
+    {"\\em", 0, 0, kLatexMathStyle},
+    {"\\mathchoice", 0, 4, kLatexMathChoice},
     {"\\overleftrightarrow", 0, 1, kLatexUnderOverArrow},
     {"\\overrightharpoon", 0, 1, kLatexUnderOverArrow},
     {"\\overleftharpoon", 0, 1, kLatexUnderOverArrow},
@@ -196,7 +224,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\sideset", 0, 2, kLatexSideset},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 181);
+static_assert(std::size(kLatexCommands) == 207);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},
@@ -266,6 +294,13 @@ const LatexDefinitionRow* FindLatexDefinition(std::string_view name) {
   for (const LatexDefinitionRow& row : kDefinitions)
     if (row.name == name) return &row;
   return nullptr;
+}
+
+std::size_t LatexAfterRowEnd(std::string_view text, std::size_t position) {
+  if (position < text.size() && text[position] == '*') ++position;
+  if (position >= text.size() || text[position] != '[') return position;
+  const std::size_t close = text.find(']', position);
+  return close == std::string_view::npos ? position : close + 1;
 }
 
 bool LatexNameAt(std::string_view text, std::size_t position, std::string_view name) {

@@ -76,6 +76,8 @@ enum LatexKind : int {
   kLatexGeneralFraction = 64,
   kLatexSizedSign = 65,  // "\\Big(": a delimiter in a fixed size, paired with nothing
   kLatexSideset = 66,    // "\\sideset{_a^b}{_c^d}\\sum": scripts at the operator's corners
+  kLatexMathChoice = 67,  // "\\mathchoice{D}{T}{S}{SS}": the text of the style in force
+  kLatexLineBreak = 68,   // "\\\\" outside a table
 };
 
 // The editor's text style, which "\\text" prose reads in.
@@ -131,7 +133,7 @@ struct LatexEnclosureRow {
 };
 
 std::span<const LatexDelimiterRow> LatexDelimiters();   // 8 rows
-std::span<const LatexCommandRow> LatexCommands();       // 181 rows
+std::span<const LatexCommandRow> LatexCommands();       // 207 rows
 std::span<const LatexLengthRow> LatexLengths();         // 7 rows
 std::span<const LatexEnclosureRow> LatexEnclosures();   // 29 rows
 std::span<const LatexSizedDelimiterRow> LatexSizedDelimiters();  // 16 words
@@ -142,6 +144,11 @@ const LatexDefinitionRow* FindLatexDefinition(std::string_view name);
 // The bytes of the UTF-8 character at the position: 1 for ASCII and for a
 // byte that begins no well-formed character.
 std::size_t LatexCharacterLength(std::string_view text, std::size_t position);
+
+// Where the row after a "\\" ending at the position begins: past its "*"
+// and its extra space ("\\[2pt]"), which rows do not keep. As in amsmath,
+// a bracket after a blank ("\\ [a,b]") begins the row.
+std::size_t LatexAfterRowEnd(std::string_view text, std::size_t position);
 
 // Whether the name stands at the position of the text. A name ending in a
 // letter is a control word and stands only before a non-letter, so

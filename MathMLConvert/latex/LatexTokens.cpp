@@ -38,6 +38,15 @@ bool BeginsATableName(char c) {
   return firsts.test(static_cast<unsigned char>(c));
 }
 
+// What TeX's text fonts make of quotes and dashes, longest first.
+struct TextLigature {
+  std::string_view typed, made;
+};
+constexpr TextLigature kTextLigatures[] = {
+    {"``", "\xE2\x80\x9C"}, {"''", "\xE2\x80\x9D"}, {"`", "\xE2\x80\x98"},
+    {"'", "\xE2\x80\x99"}, {"---", "\xE2\x80\x94"}, {"--", "\xE2\x80\x93"},
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- braces
@@ -239,6 +248,13 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
     element.name = text.substr(position++, 1);
     return Cut::kElement;
   }
+  // "\\" outside a table: a line break, with its "*" and extra space.
+  if (c == '\\' && position + 1 < text.size() && text[position + 1] == '\\') {
+    element.kind = kLatexLineBreak;
+    element.name = text.substr(position, 2);
+    position = LatexAfterRowEnd(text, position + 2);
+    return Cut::kElement;
+  }
   if (c == '\\') {
     std::size_t end = position + 1;
     while (end < text.size() && MlIsAsciiLetter(text[end])) ++end;
@@ -290,6 +306,16 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
     }
     element.name = text.substr(position++, 1);
     return Cut::kStray;
+  }
+  if (m_bTextMode) {
+    // In text, quotes and dashes are typed as TeX's fonts make them.
+    for (const TextLigature& ligature : kTextLigatures) {
+      if (text.compare(position, ligature.typed.size(), ligature.typed) != 0) continue;
+      element.kind = kLatexCharacter;
+      element.name = ligature.made;
+      position += ligature.typed.size();
+      return Cut::kElement;
+    }
   }
   if (c == '\'') {
     // In math a prime is a superscript: "f'" is f^{\prime}, "f''" f^{\prime\prime}.

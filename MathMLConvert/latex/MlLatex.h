@@ -56,6 +56,10 @@ struct LatexCommandCall {
   // its integrand or operand.
   const LatexItem* next = nullptr;
   bool nextConsumed = false;
+  // The item after that, offered to what reads the next item in its place
+  // ("\\sideset" reads the operator after it).
+  const LatexItem* following = nullptr;
+  bool followingConsumed = false;
 };
 
 // A tabular environment cut into rows, with what its kind gives the
@@ -94,6 +98,9 @@ class CMlLatex : public CMlImportReader {
   // Reads the piece the parameters' math element index names. A "$$" piece
   // is not read: more becomes true and rest the piece in its "$$" pair.
   bool ReadLatex(std::string_view text, bool& more, std::string& rest);
+  // Reads a "$$" piece ReadLatex handed back (with its "$$" pair or
+  // without) as display math.
+  bool ReadDisplayDollars(std::string_view rest);
 
   // The ordinal-th math piece of the text (1 the first), comments stripped
   // when asked. With countOnly the piece and kind are not written. A piece
@@ -158,10 +165,14 @@ class CMlLatex : public CMlImportReader {
   bool ReadItemInto(const LatexItem& item, const CMlAttribute& attribute, CMlTemplate& box);
   bool ReadGroup(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadSymbol(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // The word an integral or a large operator is known by in the tables
+  // ("\\intop" is "\\int"); any other word as it stands.
+  std::string OperatorWord(std::string_view word) const;
   bool ReadNot(LatexCommandCall& call);
   bool ReadText(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadDollarPiece(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMathClass(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadMathChoice(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadNothing(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadFirstArgument(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadIgnoredFirstArgument(const st_latexconvertcommand& element, LatexCommandCall& call);
@@ -218,6 +229,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadMiddle(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadBinomial(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadGeneralFraction(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadRule(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadFencedStack(const FencedStack& stack, LatexCommandCall& call, const char* detail);
   bool ReadFBox(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadRoot(const st_latexconvertcommand& element, LatexCommandCall& call);
@@ -262,7 +274,9 @@ class CMlLatex : public CMlImportReader {
     bool Any() const { return !sub.empty() || !sup.empty(); }
   };
   bool CutSideScripts(std::string_view text, SideScripts& scripts);
+  bool ReadSideScripts(const SideScripts& scripts, bool left, const CMlAttribute& attribute, CMlTemplate& parent);
   bool ReadAlign(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadBrokenLines(const std::vector<std::string_view>& lines, const CMlAttribute& attribute, CMlTemplate& parent);
   // The rows of a body, cut at "\\", and the cells of a row, cut at "&";
   // a separator inside a nested environment or after an escaping backslash
   // divides nothing.
@@ -278,6 +292,7 @@ class CMlLatex : public CMlImportReader {
   bool ReadUnderOverSet(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadLongArrow(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadMod(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadTag(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadOperatorName(const st_latexconvertcommand& element, LatexCommandCall& call);
   // A function name's word: upright, or left to the editor when it knows it.
@@ -320,6 +335,10 @@ class CMlLatex : public CMlImportReader {
   // stands at the position.
   Cut CutSizedSign(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
   Cut CutWordOrCharacter(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
+  // Begins a read of the text, within the budget's length.
+  bool BeginText(std::string_view text);
+  // Reads the piece, of the kind, as the whole equation.
+  bool ReadPiece(std::string piece, int kind);
   bool TakePiece(std::string piece);
   static void RewriteRows(std::vector<st_latexconvertcommand>& elements);
   std::vector<std::string_view> CutTable(std::string_view text, bool rows) const;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/KVFile.h"
 #include "foundation/HString.h"
@@ -24,6 +25,7 @@
 #include "platform/framework/core/LDocument.h"
 #include "texdialect/TexSymbolNames.h"
 
+class CEq;
 class CEqEdit;
 class CEqn;
 class CEqFrameWnd;
@@ -170,6 +172,10 @@ class CEqDocument : public LSingleDoc {
   // reader handed over is read with names whole.
   bool LoadTeXText(const std::string& text, bool selectAll, std::string& message,
                    TexSymbolNames names = TexSymbolNames::kAbbreviated);
+  // A "$$" piece the LaTeX reader handed over, read as DollarPieces.h reads
+  // it (the dialect's tree taken as LoadTeXText takes it, not selected);
+  // false, with the reason, when no reader reads it.
+  bool LoadDollarPiece(const std::string& piece, std::string& message);
   // MathML text as the document's equation, titled, of type 'MML ' (the
   // program's packed annotation first when asked); a failed import is shown
   // in an alert. With "Open all math tags in each window" the further math
@@ -239,6 +245,13 @@ class CEqDocument : public LSingleDoc {
   // there is one (a reader that tried the text before), else the dialect's.
   bool ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec,
                    const std::string& earlierRefusal = {});
+  // A "$$" piece read by LoadDollarPiece, as ReadTeXText reads its text.
+  bool ReadDollarPieceText(const std::string& piece, std::unique_ptr<KVFile>& file, const FSSpec& spec);
+  // The dialect's tree (taken) as the whole content, as LoadTeXText leaves it.
+  bool TakeTeXTree(CEq* root, bool selectAll, const std::vector<std::string>& warnings);
+  // A document read from a TeX file's equation: titled, unmodified, and not
+  // the file (Save asks for one of its own).
+  void FinishTeXDocument(std::unique_ptr<KVFile>& file, const FSSpec& spec);
   // LaTeX text: the program's packed document when the text carries one,
   // else the LaTeX reader's first piece, else the TeX dialect. Warnings are
   // shown in a notice; with "Open all TeX blocks in each window" the

@@ -89,7 +89,7 @@ bool CEqDocument::LoadMathML(const std::string& text, const std::string& title) 
   const KvfTake load = [this](const std::string& kvf) { return LoadKVFText(kvf); };
   const KvfTake loadDialect = [this](const std::string& rest) {
     std::string message;
-    return LoadTeXText(rest, false, message, TexSymbolNames::kWhole);
+    return LoadDollarPiece(rest, message);
   };
   const MathMLForm form = TakeMathMLKVF(text, load, loadDialect);
   if (form == MathMLForm::kImportFailed) SayImportFailure(start);

@@ -9,6 +9,8 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
+#include "MathMLConvert/latex/LatexPieces.h"
+#include "exchange/DollarPieces.h"
 #include "exchange/EmbeddedEquations.h"
 #include "exchange/TextExports.h"
 #include "preferences/CPref.h"
@@ -46,14 +48,20 @@ bool CImportTeX::loadTeXFile(const FSSpec& file, std::string& text, std::string&
 
 bool CEqDocument::LoadTeXText(const std::string& text, bool selectAll, std::string& message,
                               TexSymbolNames names) {
-  CEqEdit* editor = GetEditor();
-  if (editor == nullptr) return false;
   TexReadResult read = tex_to_eq(text, names);
   if (!read) {
     message = tex_read_message(read.errors);
     return false;
   }
-  CEq* root = read.tree;
+  return TakeTeXTree(read.tree, selectAll, read.warnings);
+}
+
+bool CEqDocument::TakeTeXTree(CEq* root, bool selectAll, const std::vector<std::string>& warnings) {
+  CEqEdit* editor = GetEditor();
+  if (editor == nullptr) {
+    TexParser::dispose_tree(root);
+    return false;
+  }
   editor->SetContent(root, 1);
   editor->ed_select_all();
   editor->ed_block_set_default_style();
@@ -61,7 +69,7 @@ bool CEqDocument::LoadTeXText(const std::string& text, bool selectAll, std::stri
   editor->m_Status |= CEqEdit::kStatusStyleStale;
   editor->eq_calc_all(editor->m_root);
   ShowContent();
-  ShowReaderWarnings(read.warnings, false);
+  ShowReaderWarnings(warnings, false);
   return true;
 }
 
@@ -91,12 +99,24 @@ st_import_param PieceParams(int ordinal) {
 // The reader's reason for a refusal, with the limit the text passed when
 // that was it ("CMlLatex: more than 100000 nodes"); the name of the routine
 // that stopped at malformed LaTeX tells a reader of the alert nothing.
-std::string LatexRefusal(const CMlError& error) {
-  const bool overLimit = error.m_strDetail.find(": ") != std::string::npos;
-  return overLimit ? error.GetErrorMessage() + " " + error.m_strDetail : error.GetErrorMessage();
+std::string LatexRefusal(const std::string& message, const std::string& detail) {
+  const bool overLimit = detail.find(": ") != std::string::npos;
+  return overLimit ? message + " " + detail : message;
 }
 
 }  // namespace
+
+bool CEqDocument::LoadDollarPiece(const std::string& piece, std::string& message) {
+  DollarPieceReading reading = ReadDollarPiece(piece, ImportParamsForOpen());
+  if (reading.tree != nullptr) return TakeTeXTree(reading.tree, false, reading.warnings);
+  if (reading.kvf.empty()) {
+    message = LatexRefusal(reading.message, reading.detail);
+    return false;
+  }
+  if (!LoadKVFText(reading.kvf)) return false;
+  ShowReaderWarnings(reading.warnings, false);
+  return true;
+}
 
 CEqDocument::LatexForms CEqDocument::TakeLatexKVF(const std::string& text, const KvfTake& take) {
   LatexForms forms;
@@ -105,7 +125,7 @@ CEqDocument::LatexForms CEqDocument::TakeLatexKVF(const std::string& text, const
   forms.read = forms.packed || TakeMathTypeKVF(text, "MathType!MTEF!", take);
   if (forms.read) return forms;
   if (!ImportFromLatex(text, kvf, PieceParams(1), forms.more, forms.rest))
-    forms.refusal = LatexRefusal(MlLastReport().error);
+    forms.refusal = LatexRefusal(MlLastReport().error.GetErrorMessage(), MlLastReport().error.m_strDetail);
   else if (!forms.more)
     forms.read = take(kvf);
   return forms;
@@ -119,10 +139,17 @@ bool CEqDocument::ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   }
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   const LatexForms forms = TakeLatexKVF(text, [this](const std::string& kvf) { return LoadKVFText(kvf); });
-  // A piece in the TeX dialect (or no piece the reader takes): the dialect
-  // reader on what is left. When neither reads the text, the LaTeX reader's
-  // reason is the one that fits a .tex file.
-  if (!forms.read) return ReadTeXText(forms.more ? forms.rest : text, file, spec, forms.refusal);
+  // A "$$" piece, or no piece the LaTeX reader takes: the TeX dialect reader
+  // on what is left. When neither reads the text, the LaTeX reader's reason
+  // is the one that fits a .tex file.
+  if (forms.more) return ReadDollarPieceText(forms.rest, file, spec);
+  if (!forms.read && FirstLatexPieceIsInAGroup(text)) {
+    // The dialect would begin at that piece's "$" inside the text's group
+    // ("\text{if $b$}"): a fragment, not the equation.
+    say_alert("%s", forms.refusal.c_str());
+    return false;
+  }
+  if (!forms.read) return ReadTeXText(text, file, spec, forms.refusal);
   SetModified(false);
   SetTitle(MacRomanTitle(FSpFileName(spec)));
   SetSpecified(true);
@@ -161,13 +188,27 @@ bool CEqDocument::ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& 
     say_alert("%s", (earlierRefusal.empty() ? reason : earlierRefusal).c_str());
     return false;
   }
+  FinishTeXDocument(file, spec);
+  return true;
+}
+
+bool CEqDocument::ReadDollarPieceText(const std::string& piece, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
+  std::string reason;
+  if (!LoadDollarPiece(piece, reason)) {
+    say_alert("%s", reason.c_str());
+    return false;
+  }
+  FinishTeXDocument(file, spec);
+  return true;
+}
+
+void CEqDocument::FinishTeXDocument(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   SetModified(false);
   SetTitle(MacRomanTitle(FSpFileName(spec)));
   // The document is not the TeX file: Save asks for a file of its own.
   mFile = std::move(file);
   mFileType = kKVFDocumentType;
   SetSpecified(false);
-  return true;
 }
 
 bool CImportTeX::import() {

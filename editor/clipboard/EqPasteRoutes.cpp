@@ -181,8 +181,10 @@ class Run {
     if (const size_t at = data.find("LaTeX Code:"); at != std::string::npos) data.replace(at, 11, " ");
     switch (Latex(data, pastemsg::kLatexFailed, true, out)) {
       case LatexResult::kDone: return R::kText;
-      // The text is not a TeX equation either: nothing to insert.
-      case LatexResult::kTexFailed: return R::kStop;
+      // Its "$$" piece is no equation either: nothing to insert.
+      case LatexResult::kPieceFailed:
+        say_failure(pastemsg::kLatexFailed, m_PieceFailure);
+        return R::kStop;
       default: return R::kNext;
     }
   }
@@ -238,10 +240,12 @@ class Run {
   }
 
   // ---- LaTeX ----
-  enum class LatexResult { kDone, kFailed, kTexFailed, kNoReader };
+  // kPieceFailed: the "$$" piece the LaTeX reader left was read by no
+  // reader; m_PieceFailure says why.
+  enum class LatexResult { kDone, kFailed, kPieceFailed, kNoReader };
 
-  // The LaTeX reader on text; with useMore, a "$$" piece it leaves goes to
-  // the TeX dialect reader (wrapped in "$" when asked).
+  // The LaTeX reader on text; with useMore, a "$$" piece it leaves is read
+  // as DollarPiece reads it (wrapped in "$" when asked).
   LatexResult Latex(const std::string& latex, UInt16 item, bool useMore, PasteText& out, bool wrapRest = false) {
     const EqEditorServices& seam = eq_editor_services();
     if (seam.read_latex == nullptr) return LatexResult::kNoReader;
@@ -257,20 +261,22 @@ class Run {
       return LatexResult::kDone;
     }
     if (wrapRest && rest.find('$') == std::string::npos) rest = "$" + rest + "$";
-    if (!TexDialect(rest, kvf)) return LatexResult::kTexFailed;
+    if (!DollarPiece(rest, kvf)) return LatexResult::kPieceFailed;
     text(out, kvf, false);
     return LatexResult::kDone;
   }
 
-  // TeX dialect text read into a tree, written as KVF text of this
-  // document (content first: the settings name the fonts it uses); false
-  // when the reader is missing or finds no equation.
-  bool TexDialect(const std::string& tex, std::string& kvf) {
-    const auto reader = eq_editor_services().read_tex_dialect;
+  // A "$$" piece read into KVF text: the LaTeX reader's, or the TeX
+  // dialect's tree written as KVF text of this document (content first: the
+  // settings name the fonts it uses); false when the reader is missing or
+  // neither reads the piece (m_PieceFailure says why).
+  bool DollarPiece(const std::string& piece, std::string& kvf) {
+    m_PieceFailure = EqTextReply{};
+    const auto reader = eq_editor_services().read_dollar_piece;
     if (reader == nullptr) return false;
-    HString message;
-    CEq* tree = reader(HString(tex.c_str()), message);
-    if (tree == nullptr) return false;
+    CEq* tree = nullptr;
+    if (!reader(piece, tree, kvf, m_PieceFailure)) return false;
+    if (tree == nullptr) return true;
     CKvfWriter writer(m_Edit);
     HString content("\\CONTENT\r{\r");
     writer.eq_save_box(content, tree);
@@ -374,7 +380,9 @@ class Run {
     }
     const EqEditorServices& seam = eq_editor_services();
     if (seam.is_latex_text != nullptr && seam.is_latex_text(data)) {
-      if (Latex(data, pastemsg::kLinearLatexFailed, true, out, true) == LatexResult::kDone) return R::kText;
+      const LatexResult latex = Latex(data, pastemsg::kLinearLatexFailed, true, out, true);
+      if (latex == LatexResult::kDone) return R::kText;
+      if (latex == LatexResult::kPieceFailed) say_failure(pastemsg::kLinearLatexFailed, m_PieceFailure);
     } else if (seam.read_linear_text != nullptr && seam.read_linear_text(data, kvf)) {
       return text(out, kvf, false);
     }
@@ -422,7 +430,7 @@ class Run {
     }
     switch (Latex(tex, pastemsg::kTypedTexFailed, true, out)) {
       case LatexResult::kDone: return R::kText;
-      case LatexResult::kTexFailed: NoteAlertToUser(pastemsg::kList, pastemsg::kNoTexEquation); return R::kStop;
+      case LatexResult::kPieceFailed: NoteAlertToUser(pastemsg::kList, pastemsg::kNoTexEquation); return R::kStop;
       default: return R::kStop;
     }
   }
@@ -434,6 +442,7 @@ class Run {
   CAction_Paste& m_Action;
   CEqEdit& m_Edit;
   ScrapRef m_Scrap;
+  EqTextReply m_PieceFailure;  // why the last "$$" piece was not read
   int m_Passes = 0;
   bool m_PictureSeen = false;
   bool m_Utf8Seen = false;

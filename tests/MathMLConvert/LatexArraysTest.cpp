@@ -122,9 +122,10 @@ TEST_F(LatexArrays, AlignedRowsAlignAtTheirMarks) {
       {"\\[\\begin{aligned} f(x) &= a \\\\ &= b \\end{aligned}\\]",
        "\\M(3,0){\\B{\\C(f)\\C(\\()\\C(x)\\C(\\))&\\S(187)\\C(a)}\\B{&\\S(187)\\C(b)}}"},
       {"$\\begin{split} a &= b \\\\ &= c \\end{split}$", "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{&\\S(187)\\C(c)}}"},
-      // An equation number or a label beside it leaves it alone.
+      // An equation number or a label beside it leaves it alone; the
+      // number ends the last line.
       {"\\begin{equation}\\begin{aligned} a &= b \\\\ &= c \\end{aligned} \\label{x}\\tag{1}\\end{equation}",
-       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{&\\S(187)\\C(c)}}"},
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{&\\S(187)\\C(c)\\SP(14)\\C(\\()\\C(1)\\C(\\))}}"},
       // The column count of "alignat" is no cell.
       {"\\[\\begin{alignat}{2} a &= b & c &= d \\\\ e &= f & g &= h \\end{alignat}\\]",
        "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)&\\C(c)&\\S(187)\\C(d)}\\B{\\C(e)&\\S(187)\\C(f)&\\C(g)&\\S(187)\\C(h)}}"},

@@ -127,21 +127,24 @@ TEST_F(LatexConstructs, StylesSizeTheBaseLoneBigFencesAndMathInText) {
       {"$\\bigl( x \\bigr)$", "\\B{\\C[,19,,,,,14.4,,0,1](\\()\\C(x)\\C[,19,,,,,14.4,,0,1](\\))}"},
       {"$\\Bigg\\| v \\biggm\\| w \\big.$", "\\B{\\S[,192,,,,,36,,0,1](50)\\C(v)\\S[,134,,,,,28.8,,0,1](50)\\C(w)}"},
       {"${\\scriptstyle \\Big(}$", "\\B{\\C[,54,,,,,15.12,,0,1](\\()}"},
-      {"x \\text{ for $a<b$}", "\\B{\\C(x)\\C[,,,7,,,,0,,1](f)\\C[,,,7,,,,0,,1](o)\\C[,,,7,,,,0,,1](r)\\C[,,,7,,,,0,,1]( )\\C(a)\\C(<)\\C(b)}"},
+      {"x \\text{ for $a<b$}", "\\B{\\C(x)\\C[,,,7,,,,0,,1]( )\\C[,,,7,,,,0,,1](f)\\C[,,,7,,,,0,,1](o)\\C[,,,7,,,,0,,1](r)\\C[,,,7,,,,0,,1]( )\\C(a)\\C(<)\\C(b)}"},
   };
   Check(cases);
 }
 
 TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
   const Case cases[] = {
-      // \\sideset: the editor's left and right scripts round the operator,
-      // which keeps its limits; an argument of more than scripts is said.
+      // \\sideset: the editor's left scripts before the operator, its right
+      // ones at the start of its operand, beside the sign; the operator's
+      // own scripts are limits, also inline; an argument of more than
+      // scripts is said.
       {"$\\sideset{_a^b}{_c^d}\\sum x$",
-       "\\B{\\T[,,,,,,,,0,](18){\\B{\\C(a)}\\B{\\C(b)}}\\T[,,,,,,,,0,](35,0){\\B{}\\L(450,1)}"
-       "\\T[,,,,,,,,0,](15){\\B{\\C(c)}\\B{\\C(d)}}\\C(x)}"},
+       "\\B{\\T[,,,,,,,,0,](18){\\B{\\C(a)}\\B{\\C(b)}}\\T[,,,,,,,,0,](35,0){\\B{\\T[,,,,,,,,0,](15){\\B{\\C(c)}"
+       "\\B{\\C(d)}}\\C(x)}\\L(450,1)}}"},
       {"$\\sideset{}{'}\\sum_{n<k} a_n$",
-       "\\B{\\T[,,,,,,,,0,](36,0){\\B{}\\B{\\C(n)\\C(<)\\C(k)}\\L(450,1)}\\T[,,,,,,,,0,](17){\\B{\\S(388)}}\\C(a)"
-       "\\T[,,,,,,,,0,](16){\\B{\\C(n)}}}"},
+       "\\B{\\T[,,,,,,,,0,](38,0){\\B{\\T[,,,,,,,,0,](17){\\B{\\S(388)}}\\C(a)\\T[,,,,,,,,0,](16){\\B{\\C(n)}}}"
+       "\\B{\\C(n)\\C(<)\\C(k)}\\L(450,1)}}"},
+      {"$\\sideset{}{'}x y$", "\\B{\\C(x)\\T[,,,,,,,,0,](17){\\B{\\S(388)}}\\C(y)}"},
       {"$\\sideset{q}{}\\sum x$", "\\B{\\T[,,,,,,,,0,](35,0){\\B{\\C(x)}\\L(450,1)}}", std::string(kIgnored) + "\\sideset\n"},
       {"$x_i$", "\\B{\\C(x)\\T[,,,,,,,,0,](16){\\B{\\C(i)}}}"},
       {"$x_i$", "\\B{\\T[,,,,,,,,0,](25){\\B{\\C[,,,,,,,,,1](x)}\\B{\\C[,,,,,,,,,1](i)}}}", "", Target(1, 509)},
@@ -249,7 +252,8 @@ TEST_F(LatexConstructs, SpacesAndShifts) {
 
 // What other programs put around and into a formula keeps the content it
 // holds: overlaps (their zero width lost, with a warning), \\smash and its
-// option, equation numbers (their tag dropped, with a warning); a style
+// option, equation numbers (kept after a wide space; \\notag and
+// \\nonumber are nothing); a style
 // command sets the rest of its content, as in TeX; \\substack is a centred
 // column.
 TEST_F(LatexConstructs, PastedLayoutCommandsKeepTheirContent) {
@@ -258,7 +262,7 @@ TEST_F(LatexConstructs, PastedLayoutCommandsKeepTheirContent) {
       {"$\\mathrlap{a}\\llap{b}\\mathclap{c}$", "\\B{\\C(a)\\C(b)\\C(c)}",
        std::string(kIgnored) + "\\mathrlap\n" + kIgnored + "\\llap\n" + kIgnored + "\\mathclap\n"},
       {"$\\smash[b]{y}$", "\\B{\\C(y)}", std::string(kIgnored) + "\\smash\n"},
-      {"$x \\tag{1} \\notag \\nonumber$", "\\B{\\C(x)}", std::string(kIgnored) + "\\tag\n"},
+      {"$x \\tag{1} \\notag \\nonumber$", "\\B{\\C(x)\\SP(14)\\C(\\()\\C(1)\\C(\\))}"},
       {"$a \\displaystyle \\sum_{i} b$", "\\B{\\C(a)\\T[,,,,,,,,0,](38,0){\\B{\\C[,,,,,,14.4,,0,1](b)}\\B{\\C(i)}\\L(450,1)}}"},
       {"\\[a \\textstyle \\sum_{i} b\\]", "\\B{\\C(a)\\T[,,,,,,,,0,](36,0){\\B{\\C(b)}\\B{\\C(i)}\\L(450,1)}}"},
       {"\\[\\sum_{\\substack{i<n \\\\ j<m}} a\\]",
@@ -357,6 +361,46 @@ TEST_F(LatexConstructs, ColoursAreHeldToTheirRange) {
     ASSERT_TRUE(r.ok);
     EXPECT_NE(r.kvf.find(std::string("\\CLR(128,Color 128,1,1,") + c.record + ","), std::string::npos) << r.kvf;
   }
+}
+
+// Commands and forms people type that TeX reads, each read as TeX sets it:
+// text fonts, plain TeX's infix stacks and operators, sizes and faces
+// switched within a content, the choice of a style, rules, line breaks
+// outside a table, groups within a cell, a blank before an environment's
+// name, quotes in text, side scripts beside their operator, sized signs and
+// equation numbers.
+TEST_F(LatexConstructs, TheCommandsPeopleTypeReadAsTeXSetsThem) {
+  const Case cases[] = {
+      {"$\\texttt{a b}$", "\\B{\\C[,,,37,,,,1,0,1](a)\\C[,,,37,,,,1,0,1]( )\\C[,,,37,,,,1,0,1](b)}"},
+      {"$\\textsf{a b}$", "\\B{\\C[,,,36,,,,1,0,1](a)\\C[,,,36,,,,1,0,1]( )\\C[,,,36,,,,1,0,1](b)}"},
+      {"$n \\choose k$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
+      {"${n \\choose k} + 1$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}\\S(378)\\C(1)}"},
+      {"$a \\equiv b \\pod{n}$", "\\B{\\C(a)\\S(188)\\C(b)\\SP(13)\\C(\\()\\C(n)\\C(\\))}"},
+      {"$\\underbar{x}$", "\\B{\\T[,,,,,,,,0,](45){\\B{\\C(x)}\\V(23)}}"},
+      {"$a \\Large b$", "\\B{\\C(a)\\C[,,,,,,14,,0,1](b)}"},
+      {"$a {\\Huge b} c$", "\\B{\\C(a)\\C[,,,,,,25,,0,1](b)\\C(c)}"},
+      {"$a \\bf b$", "\\B{\\C(a)\\C[,,,0,,,,2,0,1](b)}"},
+      {"$\\intop_0^1 f$", "\\B{\\T[,,,,,,,,0,](32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}"},
+      {"$\\mathchoice{D}{T}{S}{s}$", "\\B{\\C[,,,2,,,,,0,1](T)}"},
+      {"\\[\\mathchoice{D}{T}{S}{s}\\]", "\\B{\\C[,,,2,,,,,0,1](D)}"},
+      {"$\\rule{1em}{1em}$", "\\B{}", "The Command was ignored : \\rule\n"},
+      {"$x \\\\ y$", "\\M(1,0){\\B{\\C(x)}\\B{\\C(y)}}"},
+      {"$a &= b \\\\ c &= d$", "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{\\C(c)&\\S(187)\\C(d)}}"},
+      {"$x \\\\$", "\\B{\\C(x)}"},
+      {"$\\frac{x \\\\ y}{2}$", "\\B{\\T[,,,,,,,,0,](6){\\B{\\C(2)}\\B{\\C(x)\\C(y)}\\V(23)}}", "The Command was ignored : \\\\\n"},
+      {"$\\begin{matrix} \\sum_{\\substack{a\\\\b}} x & y \\end{matrix}$", "\\B{\\T[,,,,,,,,0,](47,1,2,0,1){\\R(0,1){\\B{\\T[,,,,,,,,0,](36,0){\\B{\\C(x)}\\B{\\T[,,,,,,,,0,](47,2,1,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}}}}\\L(450,1)}}}\\R(0,1){\\B{\\C(y)}}}}"},
+      {"$\\begin{matrix} a \\end {matrix}$", "\\B{\\T[,,,,,,,,0,](47,1,1,0,1){\\R(0,1){\\B{\\C(a)}}}}"},
+      {"$\\text{``a'' b---c}$", "\\B{\\C[,,,7,,,,0,,1](\xD2)\\C[,,,7,,,,0,,1](a)\\C[,,,7,,,,0,,1](\xD3)\\C[,,,7,,,,0,,1]( )\\C[,,,7,,,,0,,1](b)\\C[,,,7,,,,0,,1](\xD1)\\C[,,,7,,,,0,,1](c)}"},
+      {"$\\tbinom{a}{b}$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](7){\\B{\\C(b)}\\B{\\C(a)}\\V(59)}}\\V(3)\\V(4)}}"},
+      {"$\\sideset{}{'}\\sum_{n<k} a_n$", "\\B{\\T[,,,,,,,,0,](38,0){\\B{\\T[,,,,,,,,0,](17){\\B{\\S(388)}}\\C(a)\\T[,,,,,,,,0,](16){\\B{\\C(n)}}}\\B{\\C(n)\\C(<)\\C(k)}\\L(450,1)}}"},
+      {"$\\big( x \\big)$", "\\B{\\C[,19,,,,,14.4,,0,1](\\()\\C(x)\\C[,19,,,,,14.4,,0,1](\\))}"},
+      {"$\\left( a \\middle| b \\right)$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](5){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}}\\V(3)\\V(4)}}"},
+      {"$x = 1 \\tag{1}$", "\\B{\\C(x)\\S(187)\\C(1)\\SP(14)\\C(\\()\\C(1)\\C(\\))}"},
+      {"$x \\tag*{A}$", "\\B{\\C(x)\\SP(14)\\C[,,,0,,,,1,0,1](A)}"},
+      {"\\begin{align} a &= b \\tag{2} \\\\ c &= d \\end{align}",
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)\\SP(14)\\C(\\()\\C(2)\\C(\\))}\\B{\\C(c)&\\S(187)\\C(d)}}"},
+  };
+  Check(cases);
 }
 
 TEST_F(LatexConstructs, MalformedLengthsFailTheContent) {

@@ -2,14 +2,17 @@
 // engines (KaTeX, Temml and MathJax) and through ours (LaTeX to KVF to
 // MathML, as dz_convert does it), each reduced to the skeleton of its layout
 // and texts. Ours gives the skeleton of an engine that reads the formula, but
-// for the formulas of the table below, each with what is in the way; a
-// listed formula that now agrees fails, so the table only shrinks.
+// for the formulas of the first table below, each with what is in the way;
+// a listed formula that now agrees fails, so the table only shrinks. Each
+// formula in "$$" pairs, as Paste and a .tex file read it, gives what it
+// gives bare, but for the formulas of the second table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,36 +75,52 @@ TEST(LatexDifferential, OursGivesTheLayoutOfAnEngineThatReadsTheFormula) {
   ASSERT_GE(formulas.size(), 200u);
   const std::string folder =
       std::filesystem::path(dztest::TestOutputPath("latex_differential/formulas.txt")).parent_path();
-  const std::string input = folder + "/formulas.txt";
+  const std::string input = folder + "/formulas.txt", dollars = folder + "/dollars.txt";
   {
-    std::ofstream out(input, std::ios::binary);
-    for (const std::string& f : formulas) out << f << "\n";
+    std::ofstream out(input, std::ios::binary), inPairs(dollars, std::ios::binary);
+    for (const std::string& f : formulas) {
+      out << f << "\n";
+      inPairs << "$$" << f << "$$\n";
+    }
   }
   const auto katex = Skeletons("katex", {"node", kEngines + "/tex2mml.cjs", "katex", input}, folder);
   const auto temml = Skeletons("temml", {"node", kEngines + "/tex2mml.cjs", "temml", input}, folder);
   const auto mathjax = Skeletons("mathjax", {"node", kEngines + "/tex2mml.cjs", "mathjax", input}, folder);
   const auto ours = Skeletons("ours", {DZ_CONVERT_TOOL, "latex", "mathml", "--lines", input}, folder, 1);
+  const auto inPairs = Skeletons("ours_dollars", {DZ_CONVERT_TOOL, "latex", "mathml", "--lines", dollars}, folder, 1);
   ASSERT_EQ(katex.size(), formulas.size());
   ASSERT_EQ(temml.size(), formulas.size());
   ASSERT_EQ(mathjax.size(), formulas.size());
   ASSERT_EQ(ours.size(), formulas.size());
+  ASSERT_EQ(inPairs.size(), formulas.size());
 
-  std::map<std::string, std::string> listed;
+  std::map<std::string, std::string> listed, listedInPairs;
   for (const Disagreement& row : kDisagreements) listed.emplace(row.formula, row.why);
-  int agreeing = 0;
+  for (const Disagreement& row : kDollarDisagreements) listedInPairs.emplace(row.formula, row.why);
+  int agreeing = 0, agreeingInPairs = 0;
   for (std::size_t i = 0; i < formulas.size(); ++i) {
     SCOPED_TRACE(formulas[i]);
-    auto agrees = [&](const std::string& engine) { return engine != "ERROR" && engine == ours[i]; };
-    const bool agree = agrees(katex[i]) || agrees(temml[i]) || agrees(mathjax[i]);
+    auto agreesWith = [&](const std::string& skeleton) {
+      auto agrees = [&](const std::string& engine) { return engine != "ERROR" && engine == skeleton; };
+      return agrees(katex[i]) || agrees(temml[i]) || agrees(mathjax[i]);
+    };
+    const bool agree = agreesWith(ours[i]), agreeInPairs = agreesWith(inPairs[i]);
     agreeing += agree;
+    agreeingInPairs += agreeInPairs;
     if (listed.count(formulas[i]))
       EXPECT_FALSE(agree) << "agrees now: take it off the table";
     else
       EXPECT_TRUE(agree) << "KaTeX:   " << katex[i] << "\nTemml:   " << temml[i] << "\nMathJax: " << mathjax[i]
                          << "\nours:    " << ours[i];
+    if (listedInPairs.count(formulas[i]))
+      EXPECT_TRUE(agree && !agreeInPairs) << "in \"$$\" pairs as bare now: take it off the second table";
+    else if (agree)
+      EXPECT_TRUE(agreeInPairs) << "in \"$$\" pairs: " << inPairs[i] << "\nbare:          " << ours[i];
   }
   // Every listed formula is one of the corpus.
-  for (const Disagreement& row : kDisagreements)
-    EXPECT_NE(std::find(formulas.begin(), formulas.end(), row.formula), formulas.end()) << row.formula;
+  for (const auto& table : {std::span<const Disagreement>(kDisagreements), std::span<const Disagreement>(kDollarDisagreements)})
+    for (const Disagreement& row : table)
+      EXPECT_NE(std::find(formulas.begin(), formulas.end(), row.formula), formulas.end()) << row.formula;
   RecordProperty("agreeing", agreeing);
+  RecordProperty("agreeing_in_dollar_pairs", agreeingInPairs);
 }

@@ -68,8 +68,7 @@ TEST_F(LatexImport, ReadsThePieceAsKvf) {
       // a brace after two backslashes counts.
       {"$\\{$", "\\B{\\C(\\{)}"},
       {"${a$b}$", "\\B{\\C(ab)}", std::string(kIgnored) + "$\n"},
-      {"\\[ a \\\\{ b } \\]", "\\B{\\C(a)\\C(\\\\)\\C(\\\\)\\C(b)}",
-       std::string(kIgnored) + "\\\n" + kIgnored + "\\\n"},
+      {"\\[ a \\\\{ b } \\]", "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}"},
       // Comments go with their line end; any other line end is a blank.
       {"a % note\nb", "\\B{\\C(ab)}"},
       {"$50\\% off$", "\\B{\\C(5)\\C(0)\\C(%)\\C(off)}"},
@@ -91,7 +90,9 @@ TEST_F(LatexImport, ReadsThePieceAsKvf) {
       {"$x & y$", "\\B{\\C(xy)}", std::string(kIgnored) + "&\n"},
       // The group after a math-class command is read as content.
       {"$\\mathop{x}$", "\\B{\\C(x)}"},
-      {"$\\hbox{x}\\label{e}\\rule{1pt}{2pt}$", "\\B{\\C(x)}"},
+      // A rule of ink is said; a strut is space only.
+      {"$\\hbox{x}\\label{e}\\rule{1pt}{2pt}$", "\\B{\\C(x)}", std::string(kIgnored) + "\\rule\n"},
+      {"$\\rule[-1pt]{0pt}{2ex}x$", "\\B{\\C(x)}"},
       {"$\\smash{x}$", "\\B{\\C(x)}", std::string(kIgnored) + "\\smash\n"},
       // An integral or a large operator takes the element after it.
       {"$\\int f$", "\\B{\\T[,,,,,,,,0,](30){\\B{\\C(f)}\\I(0,1)}}"},

@@ -79,8 +79,11 @@ TEST(LatexTokens, CutsTextsIntoElements) {
       // Escapes and command words.
       {"\\{\\}\\_\\&", "24:{ 24:} 24:_ 24:&"},
       {"\\+", "23:\\ 24:+"},
-      {"\\\\", "23:\\ 23:\\"},
-      {"\\\\{a}", "23:\\ 23:\\ 1:a"},
+      // A line break takes its "*" and extra space with it; a third
+      // backslash begins a command word.
+      {"\\\\", "68:\\\\"},
+      {"\\\\{a}", "68:\\\\ 1:a"},
+      {"a\\\\*[2pt]b\\\\\\c", "24:a 68:\\\\ 24:b 68:\\\\ 23:\\c"},
       {"\\foo1", "23:\\foo 24:1"},
       {"50\\%", "24:5 24:0 24:%"},
       {"a%b", "24:a 34:%b"},
@@ -153,7 +156,7 @@ TEST(LatexTokens, MalformedPartsFailWithTheirRoutine) {
 // own row: no earlier row shadows it.
 TEST(LatexTokens, EveryTableNameIsFoundWithItsCounts) {
   EXPECT_EQ(LatexDelimiters().size(), 8u);
-  EXPECT_EQ(LatexCommands().size(), 181u);
+  EXPECT_EQ(LatexCommands().size(), 207u);
   EXPECT_EQ(LatexLengths().size(), 7u);
   EXPECT_EQ(LatexEnclosures().size(), 29u);
   EXPECT_EQ(LatexSizedDelimiters().size(), 16u);
@@ -230,7 +233,7 @@ TEST(LatexTokens, TablesKeepTheirRowOrder) {
   EXPECT_LT(row("\\colorbox"), row("\\color"));
   EXPECT_LT(row("\\operatorname*"), row("\\operatorname"));
   EXPECT_LT(row("\\tag*"), row("\\tag"));
-  EXPECT_EQ(row("\\color"), 115u);
+  EXPECT_EQ(row("\\color"), 122u);
   EXPECT_EQ(LatexLengths()[2].name, "\\hbox to");
   EXPECT_EQ(LatexEnclosures()[5].opening, "\\verb|");
   EXPECT_EQ(LatexDelimiters()[6].opening, "\\begin{math}");

@@ -243,6 +243,20 @@ TEST_F(PasteReaders, DesktopTextMacOSRomanCannotHoldPastesAsItsEquation) {
   EXPECT_TRUE(AlertsShown().empty());
 }
 
+// LaTeX in "$$" pairs that the TeX dialect refuses or keeps as words is the
+// LaTeX reader's; a piece no reader reads says why, and is then pasted as its
+// characters.
+TEST_F(PasteReaders, DollarPiecesOfLatexAreReadOrSaidUnread) {
+  EXPECT_NE(Pasted(kFlavorText, "$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$$").find("](47,2,2"), std::string::npos);
+  EXPECT_NE(Pasted(kFlavorText, "$$\\frac12 + \\text{a b}$$").find("(a b)"), std::string::npos);
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_NE(Pasted(kFlavorText, "$$x \\left( y$$").find("left"), std::string::npos);
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(AlertsShown()[0].params[0],
+            "The text on the clipboard looks like LaTeX but could not be converted: Illegal Latex format "
+            "(CMlLatex::GetInsideEnclose).");
+}
+
 // A clipboard nothing can be pasted from says so in words.
 TEST_F(PasteReaders, NothingPasteableSaysSo) {
   EXPECT_EQ(Pasted(kFlavorPNG, "\x89PNG not an equation"), "<not pasted>");

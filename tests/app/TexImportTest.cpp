@@ -18,17 +18,26 @@ using apptest::AppTest;
 
 class TexImport : public AppTest {};
 
-TEST_F(TexImport, PastedTextGivesATreeOrOneMessage) {
-  const auto read = eq_editor_services().read_tex_dialect;
+// A "$$" piece pasted: the dialect's tree of the program's own TeX, the
+// LaTeX reader's KVF text of LaTeX the dialect refuses, or the reason.
+TEST_F(TexImport, APastedPieceGivesATreeKvfTextOrTheReason) {
+  const auto read = eq_editor_services().read_dollar_piece;
   ASSERT_NE(read, nullptr);
-  HString message;
-  CEq* tree = read(HString("$$\\frac{a}{b}$$"), message);
+  CEq* tree = nullptr;
+  std::string kvf;
+  EqTextReply failure;
+  ASSERT_TRUE(read("$$\\frac{a}{b}$$", tree, kvf, failure));
   ASSERT_NE(tree, nullptr);
   ASSERT_NE(tree->m_child, nullptr);
   EXPECT_EQ(tree->m_child->m_subtype, EQTEMP_VERTICAL_FRACTION);
+  EXPECT_TRUE(kvf.empty());
   TexParser::dispose_tree(tree);
-  EXPECT_EQ(read(HString("$$x^^ y z w$$"), message), nullptr);
-  EXPECT_EQ(std::string(message.view()).substr(0, 17), "TeX Syntax error!");
+  tree = nullptr;
+  ASSERT_TRUE(read("$$\\frac12$$", tree, kvf, failure));
+  EXPECT_EQ(tree, nullptr);
+  EXPECT_NE(kvf.find("\\T[,,,,,,,,0,](6)"), std::string::npos) << kvf;
+  EXPECT_FALSE(read("$$\\left( x$$", tree, kvf, failure));
+  EXPECT_EQ(failure.message, "Illegal Latex format");
 }
 
 TEST_F(TexImport, ATeXFileOpensAsItsEquationUnselected) {
@@ -45,33 +54,59 @@ TEST_F(TexImport, ATeXFileOpensAsItsEquationUnselected) {
   document->Close();
 }
 
-// LaTeX handed to the dialect with a command it does not know: the
-// equation opens with the command as written, and a notice names it.
-TEST_F(TexImport, ATeXFileNamesTheCommandsTheDialectKeptAsWritten) {
+// LaTeX handed to the dialect with a command it does not know: the LaTeX
+// reader reads it when it knows the command; a command neither knows opens
+// as written, and a notice names it.
+TEST_F(TexImport, ATeXFileNamesTheCommandsNoReaderKnows) {
+  const struct {
+    const char* text;
+    const char* saved;
+    const char* notice;
+  } cases[] = {
+      {"$$\\mathscr{C}+x$$", "\\C[,,,34,,,,1,0,](C)", nullptr},
+      {"$$\\foo{C}+x$$", "\\C(\\\\fooC)", "The Command was ignored : \\foo\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ResetAlerts();
+    CEqDocument* document = Open(WriteFile("script.tex", c.text));
+    ASSERT_EQ(AlertsShown().size(), c.notice != nullptr ? 1u : 0u);
+    if (c.notice != nullptr) EXPECT_EQ(AlertsShown().front().params[0], c.notice);
+    const std::string saved = SavedText(*document);
+    EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
+    document->Close();
+  }
+}
+
+// LaTeX no reader reads, a piece or a "$$" piece the dialect refuses as
+// well: nothing opens, and the LaTeX reader's reason says why, not the
+// dialect's syntax error.
+TEST_F(TexImport, ATeXFileNoReaderReadsOpensNothingAndSaysWhy) {
+  for (const char* text : {"\\[ \\left( x \\]", "$$x \\left( y$$"}) {
+    SCOPED_TRACE(text);
+    ResetAlerts();
+    CEqDocument* document = Open(WriteFile("open.tex", text));
+    ASSERT_GE(AlertsShown().size(), 1u);
+    EXPECT_EQ(AlertsShown().front().params[0], "Illegal Latex format");
+    EXPECT_FALSE(document->IsSpecified());
+    EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);
+    document->Close();
+  }
+}
+
+// Math inside text inside an environment: the LaTeX reader reads the whole
+// text (a blank after \\end is TeX's); where it cannot, the dialect is not
+// asked, which would begin at the "$" inside the group and open a fragment.
+TEST_F(TexImport, ATeXFileWithMathInTextOpensWholeOrNotAtAll) {
   ResetAlerts();
-  CEqDocument* document = Open(WriteFile("script.tex", "$$\\mathscr{C}+x$$"));
-  ASSERT_EQ(AlertsShown().size(), 1u);
-  EXPECT_EQ(AlertsShown().front().params[0], "The Command was ignored : \\mathscr\n");
+  CEqDocument* document = Open(WriteFile("cases.tex", "\\begin{matrix} x & \\text{if $b$} \\end {matrix}"));
+  EXPECT_TRUE(AlertsShown().empty());
   const std::string saved = SavedText(*document);
-  EXPECT_NE(saved.find("\\C(\\\\mathscrC)"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("(47,1,2"), std::string::npos) << saved;
   document->Close();
-}
 
-TEST_F(TexImport, ATeXFileWithASyntaxErrorOpensNothingAndSaysWhere) {
   ResetAlerts();
-  CEqDocument* document = Open(WriteFile("bad.tex", "$$a^^b c d e$$"));
-  ASSERT_GE(AlertsShown().size(), 1u);
-  EXPECT_EQ(AlertsShown().front().params[0].substr(0, 29), "TeX Syntax error! (at byte 4)");
-  EXPECT_FALSE(document->IsSpecified());
-  EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);
-  document->Close();
-}
-
-// LaTeX the reader refuses, which the dialect cannot read either: the
-// LaTeX reader's reason, not the dialect's syntax error at byte 0.
-TEST_F(TexImport, ATeXFileOfRefusedLatexSaysTheLatexReadersReason) {
-  ResetAlerts();
-  CEqDocument* document = Open(WriteFile("open.tex", "\\[ \\left( x \\]"));
+  document = Open(WriteFile("open.tex", "\\left( x \\text{if $b$}"));
   ASSERT_GE(AlertsShown().size(), 1u);
   EXPECT_EQ(AlertsShown().front().params[0], "Illegal Latex format");
   EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);

@@ -334,6 +334,7 @@ TEST_F(TexReader, LatexHandedOverKeepsItsCommandsApartFromTheirArguments) {
     EXPECT_EQ(faces(c.text), c.faces) << c.text;
   }
   EXPECT_EQ(tex_rewrite_latex_arguments("$\\mathbf{a{b}}\\pmod{\\mathrm{n}}$"), "${\\bf    a{b}}(\\mod {\\rm    n})$");
+  EXPECT_EQ(tex_rewrite_latex_arguments("$a\\bmod b \\bmodx$"), "$a\\mod  b \\bmodx$");
 }
 
 // A command of LaTeX handed over that the dialect lacks is named, once, in
@@ -351,6 +352,10 @@ TEST_F(TexReader, LatexHandedOverNamesTheCommandsTheDialectLacks) {
       {"$$\\le \\mathbf{x} \\def\\g{y}\\g$$", TexSymbolNames::kWhole, {}},
       {"$$\\foo x$$", TexSymbolNames::kAbbreviated, {}},
       {"$$\\foo{x$$", TexSymbolNames::kWhole, {}},
+      // A sizing word's delimiter is read in the dialect's own size.
+      {"$$\\big( x \\Bigl[ y \\Bigr] \\big)$$", TexSymbolNames::kWhole,
+       {"The Command was ignored : \\big", "The Command was ignored : \\Bigl", "The Command was ignored : \\Bigr"}},
+      {"$$\\big( x$$", TexSymbolNames::kAbbreviated, {}},
   };
   for (const auto& c : cases) {
     TexReadResult read = tex_to_eq(c.text, c.names);
@@ -416,6 +421,11 @@ TEST_F(TexReader, GroupsRowsAndLeaves) {
       {"$${xy}'$$", "B[T50[B[c:x c:y] a1/5]]"},
       {"$$x\\spdegree \\H{y}$$", "B[c:x^a1/21 c:y^a2/19]"},
       {"$$\\big( \\bigm|$$", "B[c:( c:|]"},
+      // Blanks in text are spaces, a run of them one; those that end a
+      // control word, and the writer's "\\char32 ", are not.
+      {"$$\\text{ a  b }x y$$", "B[c:  c:a c:  c:b c:  c:x c:y]"},
+      {"$$\\text{a\\char32 b \\alpha c}$$", "B[c:a c:  c:b c:  s:63 c:c]"},
+      {"$$\\text{a {b c}} d$$", "B[c:a c:  c:b c:  c:c c:d]"},
       {"$$a&b\\hfill$$", "B[c:a & c:b t17]"},
       {"$$\\longrightarrow$$", "B[s:351]"},
       {"$$\\char233 $$", "B[c:\xE9]"},

@@ -1,7 +1,8 @@
 // dz_convert FROM TO [--lines] [--index N] [FILE]
 //
 // Converts the text of FILE (or of the standard input) with the conversion
-// engine: FROM latex, mathml, asciimath, speech or kvf; TO kvf, mathml, latex, asciimath or speech.
+// engine (a LaTeX "$$" piece as the program reads it, DollarPieces.h): FROM
+// latex, mathml, asciimath, speech or kvf; TO kvf, mathml, latex, asciimath or speech.
 // With --lines every line is a text of its own and gets one result; --index
 // picks the math piece of a LaTeX text or the math element of a MathML text
 // (1 the first). A text that fails
@@ -24,6 +25,7 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
+#include "exchange/DollarPieces.h"
 #include "model/CEqn.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/TestDocuments.h"
@@ -42,10 +44,23 @@ st_import_param ImportParams(int index) {
   return p;
 }
 
+// LaTeX as the program reads it: a "$$" piece as Paste and opening a .tex
+// file read it, the TeX dialect's tree taken as a document.
 bool FromLatex(const std::string& text, std::string& kvf, int index) {
   bool more = false;
   std::string rest;
-  return ImportFromLatex(text, kvf, ImportParams(index), more, rest);
+  if (!ImportFromLatex(text, kvf, ImportParams(index), more, rest)) return false;
+  if (!more) return true;
+  DollarPieceReading reading = ReadDollarPiece(rest, ImportParams(1));
+  for (const std::string& warning : reading.warnings) std::cerr << "warning: " << warning << "\n";
+  if (reading.tree != nullptr) {
+    CEqn doc;
+    doc.SetContent(reading.tree, 0);
+    kvf = eqtest::SaveEquation(doc);
+    return true;
+  }
+  kvf = std::move(reading.kvf);
+  return !kvf.empty();
 }
 
 bool FromMathML(const std::string& text, std::string& kvf, int index) {

@@ -1,0 +1,104 @@
+// A "$$" piece read as DollarPieces.h reads it: the TeX dialect's tree of
+// the program's own texts, exactly as the dialect reads them; the LaTeX
+// reader's equation of LaTeX the dialect refuses or keeps as words; the
+// LaTeX reader's reason when neither reads it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exchange/DollarPieces.h"
+#include "exchange/EmbeddedEquations.h"
+#include "model/CEqn.h"
+#include "tests/support/EqnTestSupport.h"
+#include "tests/support/EquationFixtures.h"
+#include "texdialect/TexDialect.h"
+#include "texdialect/TexImport.h"
+#include "texdialect/TexReader.h"
+
+namespace {
+
+using namespace eqtest;
+
+class DollarPieces : public InFixtureKvfEnvironment<DocumentTest> {};
+
+enum class By { kDialect, kLatex, kNone };
+
+By ReaderOf(const DollarPieceReading& reading) {
+  return reading.tree != nullptr ? By::kDialect : reading.kvf.empty() ? By::kNone : By::kLatex;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST_F(DollarPieces, EachPieceGoesToTheReaderThatReadsItWhole) {
+  const struct {
+    const char* piece;
+    By by;
+    const char* found;  // in the LaTeX reader's KVF text, or the reason
+    const char* warnings;
+  } cases[] = {
+      // The dialect's own words, and LaTeX it reads whole.
+      {"$$a \\over b$$", By::kDialect, "", ""},
+      {"$$\\text{a b}$$", By::kDialect, "", ""},
+      // Refused by the dialect.
+      {"$$\\frac12$$", By::kLatex, "\\T[,,,,,,,,0,](6)", ""},
+      {"$$\\operatorname{Tr} A$$", By::kLatex, "(Tr)", ""},
+      {"$$\\scriptstyle a$$", By::kLatex, "8.4", ""},
+      {"$$\\text{for $a<b$}$$", By::kLatex, "( )\\C(a)", ""},
+      // Environment and command words kept as text by the dialect.
+      {"$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$$", By::kLatex, "(47,2,2,0,1)", ""},
+      {"$$\\begin{align*}a&=b\\\\c&=d\\end{align*}$$", By::kLatex, "\\M(3,0)", ""},
+      {"$$x\\in\\mathbb{R}$$", By::kLatex, "33", ""},
+      {"$$\\xrightarrow{f}$$", By::kLatex, "(42)", ""},
+      {"$$\\big( x \\big)$$", By::kLatex, "14.4", ""},
+      // Fewer words kept as text by the LaTeX reader, though it says more.
+      {"$$\\boxed{F} + \\color{magenta}{x}$$", By::kLatex, "](57){\\B", "The Command was ignored : magenta\n"},
+      // Text of UTF-8, which the dialect takes for its two-byte text.
+      {"$$\xCE\xB1 + x$$", By::kLatex, "](57)\\S(378)", ""},
+      // The dialect's own name for LaTeX's word.
+      {"$$a \\bmod b$$", By::kDialect, "", ""},
+      // What both leave out, or the LaTeX reader more: the dialect's reading.
+      {"$$\\foo x$$", By::kDialect, "", "The Command was ignored : \\foo\n"},
+      {"$$\\foo \\eqalign{a}$$", By::kDialect, "", "The Command was ignored : \\foo\n"},
+      // An equation number is kept.
+      {"$$x = 1 \\tag{1}$$", By::kLatex, "\\SP(14)\\C(\\()", ""},
+      // Neither reads it: the LaTeX reader's reason.
+      {"$$x \\left( y$$", By::kNone, "Illegal Latex format", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.piece);
+    DollarPieceReading reading = ReadDollarPiece(c.piece, ImportParamsForOpen());
+    EXPECT_EQ(ReaderOf(reading), c.by);
+    if (c.by == By::kLatex) EXPECT_NE(reading.kvf.find(c.found), std::string::npos) << reading.kvf;
+    if (c.by == By::kNone) EXPECT_EQ(reading.message, c.found);
+    EXPECT_EQ(Joined(reading.warnings), c.warnings);
+    TexParser::dispose_tree(reading.tree);
+  }
+}
+
+// The program's own TeX of every equation fixture, in both forms, is read
+// by the dialect, with what it says: as it was before the LaTeX reader had
+// a say.
+TEST_F(DollarPieces, TheProgramsOwnTeXOfEveryFixtureIsTheDialects) {
+  for (const EquationFixture& fixture : ReadEquationIndex()) {
+    CEqn doc;
+    ASSERT_TRUE(LoadEquation(doc, ReadEquationFixture(fixture))) << fixture.file;
+    for (const UInt8 minimum : {0, 1}) {
+      Handle text = ExportTex(&doc, doc.m_root, minimum);
+      ASSERT_NE(text, nullptr) << fixture.file;
+      const std::string piece(*text, size_t(GetHandleSize(text)) - 1);
+      DisposeHandle(text);
+      DollarPieceReading reading = ReadDollarPiece(piece, ImportParamsForOpen());
+      EXPECT_EQ(ReaderOf(reading), By::kDialect) << fixture.file << " form " << int(minimum) << ": " << reading.message;
+      TexReadResult dialect = tex_to_eq(piece, TexSymbolNames::kWhole);
+      EXPECT_EQ(reading.warnings, dialect.warnings) << fixture.file << " form " << int(minimum);
+      TexParser::dispose_tree(dialect.tree);
+      TexParser::dispose_tree(reading.tree);
+    }
+  }
+}
+
+}  // namespace
