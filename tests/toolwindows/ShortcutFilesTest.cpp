@@ -8,13 +8,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "editor/clipboard/EqPictureComments.h"
 #include "foundation/memory.h"
+#include "foundation/zip.h"
 #include "platform/draw/Quickdraw.h"
 #include "platform/events/Events.h"
 #include "platform/folders/Folders.h"
@@ -33,7 +37,9 @@ using Bytes = std::vector<UInt8>;
 
 std::string FileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
@@ -210,30 +216,119 @@ TEST_F(ShortcutFiles, TheShortcutFileKeepsTheItemsAsClassicResources) {
   EXPECT_TRUE(read.InStep());
 }
 
-TEST_F(ShortcutFiles, AFileWhoseListsDifferKeepsOnlyTheEntriesAllHave) {
-  ASSERT_TRUE(items.Append(HOTKEY{cmdKey, 1, 'S'}, BlockOf("p"), {1, 1}));
-  ASSERT_TRUE(items.Append(HOTKEY{cmdKey, 2, 'D'}, BlockOf("q"), {1, 2}));
-  ASSERT_TRUE(WriteShortcutFile(items, userData, kUserItemListID));
-  const fs::path file = userData / kShortcutFileName;
-  // One picture less in the file, then no item data at all.
-  ResFileRefNum ref = OpenResFile(file, fsRdWrPerm);
+// The big-endian bytes of a 32-bit number.
+std::string BigEndian32(UInt32 v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+std::string Zipped(const std::string& bytes) {
+  Handle packed = zip(bytes.data(), UInt32(bytes.size()));
+  std::string out(*packed, size_t(GetHandleSize(packed)));
+  DisposeHandle(packed);
+  return out;
+}
+
+// Puts bytes as resource (type, id) of the file in place of any there; no
+// bytes at all removes it.
+void PutResource(const fs::path& file, ResType type, const std::optional<std::string>& bytes) {
+  const ResFileRefNum ref = OpenResFile(file, fsRdWrPerm);
   ASSERT_NE(ref, -1);
-  ASSERT_TRUE(items.m_pictures.Delete(1, 1));
-  ASSERT_TRUE(items.m_pictures.Write2(FourCC("hkpt"), kUserItemListID, reinterpret_cast<const unsigned char*>("")));
+  ASSERT_TRUE(RemoveStoredResource(type, kUserItemListID));
+  if (bytes) ASSERT_TRUE(AddStoredResource(BlockOf(*bytes), type, kUserItemListID, reinterpret_cast<const unsigned char*>("")));
   CloseResFile(ref);
+}
+
+// A file damaged in one way: each list, or the map itself. What reads of it
+// is kept (an item needs its picture and palette entry; its shortcut may be
+// lost), the file itself is kept aside whole, and the next write makes a new
+// file of what was kept.
+TEST_F(ShortcutFiles, ADamagedFileKeepsWhatReadsAndIsKeptAsideWhole) {
+  using Damage = std::function<void(const fs::path&)>;
+  auto resource = [](ResType type, std::optional<std::string> bytes) -> Damage {
+    return [=](const fs::path& file) { PutResource(file, type, bytes); };
+  };
+  // A stored array's header (capacity, count, grow step, sorted flag) with
+  // room for two shortcuts but a count of nine.
+  const std::string overCapacity = Zipped(BigEndian32(2) + BigEndian32(9) + BigEndian32(5) + std::string(2, '\0') +
+                                          std::string(12, '\0'));
+  // Two pictures said, the second cut short.
+  const std::string picturesCut = BigEndian32(2) + BigEndian32(1) + "p" + BigEndian32(100) + "xx";
+  struct Case {
+    const char* what;
+    Damage damage;
+    bool read;
+    UInt32 items;
+    bool shortcuts;  // the items keep theirs
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {"whole", [](const fs::path&) {}, true, 2, true, false},
+      {"shortcuts over their capacity", resource(FourCC("hkys"), overCapacity), true, 2, false, true},
+      {"no shortcuts", resource(FourCC("hkys"), std::nullopt), true, 2, false, true},
+      {"pictures cut short", resource(FourCC("hkpt"), picturesCut), true, 1, true, true},
+      {"item data a 16 MB block that does not unpack", resource(FourCC("kdta"), std::string((16 << 20) - 4096, 'z')),
+       true, 0, false, true},
+      {"no item data", resource(FourCC("kdta"), std::nullopt), true, 0, false, true},
+      {"a map that does not read", [](const fs::path& file) { WriteBytes(file, "not a resource file"); }, false, 0,
+       false, true},
+  };
+  const fs::path file = userData / kShortcutFileName;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(userData);
+    CHotKey written;
+    ASSERT_TRUE(written.Append(HOTKEY{cmdKey, 1, 'S'}, BlockOf("p"), {1, 1}));
+    ASSERT_TRUE(written.Append(HOTKEY{cmdKey, 2, 'D'}, BlockOf("q"), {1, 2}));
+    ASSERT_TRUE(WriteShortcutFile(written, userData, kUserItemListID));
+    c.damage(file);
+    const std::string damaged = FileBytes(file);
+
+    CHotKey read;
+    fs::path aside;
+    EXPECT_EQ(ReadShortcutFile(read, userData, kUserItemListID, &aside), c.read);
+    EXPECT_EQ(CurResFile(), kApplicationResFile);
+    ASSERT_TRUE(read.InStep());
+    ASSERT_EQ(read.GetCount(), c.items);
+    if (c.items > 0) EXPECT_EQ(read.m_keys.Element(0)->key, c.shortcuts ? 1 : 0);
+    EXPECT_EQ(!aside.empty(), c.keptAside);
+    if (c.keptAside) {
+      EXPECT_EQ(aside, userData / "UserItem Toolbar2.pref.unreadable");
+      EXPECT_EQ(FileBytes(aside), damaged) << "kept whole";
+      EXPECT_FALSE(fs::exists(file));
+    }
+
+    // The next start reads what this one kept, and nothing is set aside again.
+    ASSERT_TRUE(WriteShortcutFile(read, userData, kUserItemListID));
+    CHotKey again;
+    fs::path asideAgain;
+    EXPECT_EQ(ReadShortcutFile(again, userData, kUserItemListID, &asideAgain), c.items > 0 || !c.keptAside);
+    EXPECT_EQ(again.GetCount(), c.items);
+    EXPECT_TRUE(asideAgain.empty());
+    if (c.keptAside) EXPECT_EQ(FileBytes(aside), damaged);
+  }
+}
+
+// A write meets a damaged file it never read: the file is kept aside, the
+// items go into a new one; a file that is only locked against writing is
+// left as it is and the write fails.
+TEST_F(ShortcutFiles, AWriteNeverReplacesADamagedFile) {
+  const fs::path file = userData / kShortcutFileName;
+  ASSERT_TRUE(items.Append(HOTKEY{cmdKey, 1, 'S'}, BlockOf("p"), {1, 1}));
+  ASSERT_TRUE(WriteShortcutFile(items, userData, kUserItemListID));
+  PutResource(file, FourCC("kdta"), std::string("not packed"));
+  const std::string damaged = FileBytes(file);
+  ASSERT_TRUE(WriteShortcutFile(items, userData, kUserItemListID));
+  EXPECT_EQ(FileBytes(userData / "UserItem Toolbar2.pref.unreadable"), damaged);
   CHotKey read;
   ASSERT_TRUE(ReadShortcutFile(read, userData, kUserItemListID));
   EXPECT_EQ(read.GetCount(), 1u);
-  EXPECT_TRUE(read.InStep());
 
-  ref = OpenResFile(file, fsRdWrPerm);
-  ASSERT_NE(ref, -1);
-  ASSERT_TRUE(RemoveStoredResource(FourCC("kdta"), kUserItemListID));
-  CloseResFile(ref);
-  ASSERT_TRUE(ReadShortcutFile(read, userData, kUserItemListID));
-  EXPECT_EQ(read.GetCount(), 0u) << "no item data: no item";
-  EXPECT_TRUE(read.InStep());
-  EXPECT_TRUE(read.Append(HOTKEY{cmdKey, 3, 'F'}, nullptr, {4, 4})) << "and the list works";
+  fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  if (access(file.c_str(), W_OK) == 0) return;  // root writes anything
+  const std::string locked = FileBytes(file);
+  ASSERT_TRUE(items.Append(HOTKEY{cmdKey, 2, 'D'}, BlockOf("q"), {1, 2}));
+  EXPECT_FALSE(WriteShortcutFile(items, userData, kUserItemListID));
+  EXPECT_EQ(FileBytes(file), locked);
+  EXPECT_FALSE(fs::exists(userData / "UserItem Toolbar2.pref.unreadable-2"));
 }
 
 TEST_F(ShortcutFiles, NoFileReadsNothingAndAnEmptyListMakesNone) {
@@ -384,6 +479,134 @@ TEST_F(ShortcutFiles, HostileClipsGiveNoMacroAndNeverStopTheOthers) {
   EXPECT_STREQ(macros.GetText(0), kKvf);
   EXPECT_STREQ(macros.GetText(1), "");
   EXPECT_TRUE(macros.InStep());
+}
+
+// A clip file that gives no macro stays the user's: kept aside whole under a
+// name that says so, passed over at the next start, never removed by a write.
+TEST_F(ShortcutFiles, ClipsThatCannotBeReadAreKeptAsideAndNeverRemoved) {
+  const std::string comment = Clip35Comment(kKvf);
+  const std::string cut = ClipFile(1, "cut", comment).substr(0, 300);
+  WriteBytes(clips / "good", ClipFile(0, "good", comment));
+  WriteBytes(clips / "over the cap", ClipFile(2, "big", comment));
+  fs::resize_file(clips / "over the cap", kMaxClipFileBytes + 1);
+  WriteBytes(clips / "cut short", cut);
+  SetFileTypeAndCreator(clips / "cut short", FourCC("PICT"), FourCC("BWKV"));
+  const bool typed = GetFileTypeAndCreator(clips / "cut short", nullptr, nullptr);
+  WriteBytes(clips / "garbage picture", ClipFile(3, "junk", "no tag here"));
+  WriteBytes(clips / "nuls", std::string(1 << 20, '\0'));
+  WriteBytes(clips / "notes.txt", "not a clip: left as it is");
+  std::vector<std::string> unreadable = {"garbage picture", "nuls", "over the cap"};
+  if (typed) unreadable.insert(unreadable.begin(), "cut short");
+  std::map<std::string, std::string> bytes;
+  for (const std::string& name : unreadable) bytes[name] = FileBytes(clips / name);
+
+  std::vector<fs::path> aside;
+  ASSERT_TRUE(ReadMacroClips(macros, userData, &aside));
+  EXPECT_EQ(Names(), std::vector<std::string>{"good"});
+  std::vector<std::string> asideNames;
+  for (const fs::path& file : aside) asideNames.push_back(file.filename().string());
+  std::sort(asideNames.begin(), asideNames.end());
+  std::vector<std::string> expected;
+  for (const std::string& name : unreadable) expected.push_back(name + ".unreadable");
+  EXPECT_EQ(asideNames, expected);
+  WriteBytes(clips / "added later", ClipFile(4, "later", comment));  // the user's, never read
+
+  // Quit and start again: every file is still there, nothing is set aside twice.
+  ASSERT_TRUE(macros.Delete(0));
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+  EXPECT_FALSE(fs::exists(clips / "good")) << "read, and its macro deleted";
+  EXPECT_TRUE(fs::exists(clips / "added later"));
+  EXPECT_EQ(FileBytes(clips / "notes.txt"), "not a clip: left as it is");
+  for (const std::string& name : unreadable) EXPECT_EQ(FileBytes(clips / (name + ".unreadable")), bytes[name]) << name;
+  MacroHotKey next;
+  aside.clear();
+  ASSERT_TRUE(ReadMacroClips(next, userData, &aside));
+  EXPECT_TRUE(aside.empty());
+  EXPECT_EQ(next.GetCount(), 1u) << "the clip added later";
+}
+
+// File names stay as they are: a macro renamed, moved or kept goes back into
+// the file it was read from, so that a crash between the writes and the
+// removals leaves every macro in one file; a new macro takes a new file.
+TEST_F(ShortcutFiles, EachMacroGoesBackIntoTheFileItCameFrom) {
+  const char* texts[] = {"\\INFORMATION{}\\CONTENT{\\B{\\C(a)}}", "\\INFORMATION{}\\CONTENT{\\B{\\C(b)}}",
+                         "\\INFORMATION{}\\CONTENT{\\B{\\C(g)}}"};
+  const char* names[] = {"Alpha", "Beta", "Gamma"};
+  for (UInt16 i = 0; i < 3; ++i)
+    WriteBytes(clips / ("m" + std::to_string(i)), ClipFile(i, names[i], Clip35Comment(texts[i])));
+  ASSERT_TRUE(ReadMacroClips(macros, userData));
+  ASSERT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  const PascalText delta("Delta");
+  std::copy(delta.text, delta.text + 256, macros.m_names.Element(1)->text);
+  ASSERT_TRUE(macros.Swap(1, 2));
+  ASSERT_TRUE(macros.Delete(0));
+  AddMacro("Beta", kKvf);  // a new macro may take an old name
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(clips)) files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Beta", "m1", "m2"}));
+  EXPECT_EQ(std::string(FileBytes(clips / "m1").c_str() + 258), "Delta");
+  EXPECT_EQ(UInt8(FileBytes(clips / "m1")[256]), 1);
+  EXPECT_EQ(UInt8(FileBytes(clips / "m2")[256]), 0);
+  MacroHotKey read;
+  ASSERT_TRUE(ReadMacroClips(read, userData));
+  ASSERT_EQ(read.GetCount(), 3u);
+  for (UInt32 i = 0; i < 3; ++i) EXPECT_STREQ(read.GetText(i), macros.GetText(i));
+  EXPECT_EQ(NameOf(read, 1), "Delta");
+
+  // Written twice in a row (a signal's save, then Quit's), the same files.
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+  size_t count = 0;
+  for (const auto& entry : fs::directory_iterator(clips)) count += entry.is_regular_file();
+  EXPECT_EQ(count, 3u);
+}
+
+// What a link points to is never written: the macro read through a link is
+// stored in a file of its own and the link alone removed; a new macro whose
+// name a link (even one to nothing) has takes another name.
+TEST_F(ShortcutFiles, AClipThatIsALinkIsNeverWrittenThrough) {
+  const fs::path outside = userData / "outside";
+  WriteBytes(outside, ClipFile(0, "linked", Clip35Comment(kKvf)));
+  const std::string outsideBytes = FileBytes(outside);
+  fs::create_directories(clips);
+  fs::create_symlink(outside, clips / "linked");
+  fs::create_symlink(userData / "nothing yet", clips / "Sum");
+  ASSERT_TRUE(ReadMacroClips(macros, userData));
+  ASSERT_EQ(Names(), std::vector<std::string>{"linked"});
+  *macros.m_keys.Element(0) = HOTKEY{cmdKey, 3, 'F'};  // a change to store
+  AddMacro("Sum", "\\INFORMATION{}\\CONTENT{\\B{\\C(s)}}");
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+
+  EXPECT_EQ(FileBytes(outside), outsideBytes);
+  EXPECT_FALSE(fs::exists(userData / "nothing yet"));
+  EXPECT_FALSE(fs::is_symlink(clips / "linked") && fs::read_symlink(clips / "linked") == outside);
+  EXPECT_TRUE(fs::is_symlink(clips / "Sum")) << "not ours: left as it is";
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(clips / "Sum 2")));
+  MacroHotKey read;
+  ASSERT_TRUE(ReadMacroClips(read, userData));
+  ASSERT_EQ(read.GetCount(), 2u) << "each macro once";
+  EXPECT_TRUE(read.m_keys.Element(0)->SameKey(HOTKEY{cmdKey, 3, 'F'}));
+}
+
+// A clip file the user changed after it was read is no longer the
+// program's: a write neither removes it nor writes over it.
+TEST_F(ShortcutFiles, AClipChangedSinceItWasReadIsLeftToItsUser) {
+  WriteBytes(clips / "a", ClipFile(0, "a", Clip35Comment(kKvf)));
+  WriteBytes(clips / "b", ClipFile(1, "b", Clip35Comment(kKvf)));
+  ASSERT_TRUE(ReadMacroClips(macros, userData));
+  ASSERT_EQ(macros.GetCount(), 2u);
+  const std::string mine = ClipFile(0, "mine", Clip35Comment("\\INFORMATION{}\\CONTENT{\\B{\\C(m)}}"));
+  WriteBytes(clips / "a.new", mine);
+  fs::rename(clips / "a.new", clips / "a");  // replaced, as an editor saves
+  WriteBytes(clips / "b", mine + " ");       // written in place
+  ASSERT_TRUE(macros.Delete(0));
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+  EXPECT_EQ(FileBytes(clips / "a"), mine);
+  EXPECT_EQ(FileBytes(clips / "b"), mine + " ");
+  EXPECT_TRUE(fs::exists(clips / "b 2")) << "macro b in a file of its own";
 }
 
 TEST_F(ShortcutFiles, EveryClipOfAFullFolderLoads) {
