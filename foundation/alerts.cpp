@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -175,10 +176,22 @@ SInt16 CautionAlertToUser(UInt16 list, UInt16 index, std::initializer_list<std::
 }
 
 SInt16 NoteAlertToUser(UInt16 list, UInt16 index, std::string_view filler) {
+  return NoteAlertToUser(list, index, {filler});
+}
+
+SInt16 NoteAlertToUser(UInt16 list, UInt16 index, std::initializer_list<std::string_view> fillers) {
   Str255 message;
-  FilledText(list, index, {filler}, message);
+  FilledText(list, index, fillers, message);
   ShowText(message);
   return NoteAlert(kNoteAlertID);
 }
 
 std::string QuotedName(std::string_view utf8) { return "\xD2" + Utf8ToMacRomanShown(utf8) + "\xD3"; }
+
+std::string QuotedPath(const std::filesystem::path& path) {
+  const char* home = std::getenv("HOME");
+  const std::filesystem::path inHome =
+      home != nullptr && home[0] == '/' ? path.lexically_relative(home) : std::filesystem::path();
+  const bool under = !inHome.empty() && *inHome.begin() != "..";
+  return QuotedName(under ? "~/" + inHome.string() : path.string());
+}

@@ -3,6 +3,7 @@
 // screens' area and the placing of windows in it, opening a web address.
 #pragma once
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -41,9 +42,12 @@ SInt16 CautionAlertToUser(UInt16 list, UInt16 index, std::initializer_list<std::
                           UInt16 alert);
 // The same in the note alert of NoteAlertToUser.
 SInt16 NoteAlertToUser(UInt16 list, UInt16 index, std::string_view filler);
-// A file's path or name (UTF-8) as a message names it: Mac OS Roman, in
-// curly quotes.
+SInt16 NoteAlertToUser(UInt16 list, UInt16 index, std::initializer_list<std::string_view> fillers);
+// A file's name (UTF-8) as a message names it: Mac OS Roman, in curly
+// quotes.
 std::string QuotedName(std::string_view utf8);
+// The same for a path, a path inside the home folder ($HOME) short as "~/…".
+std::string QuotedPath(const std::filesystem::path& path);
 SInt16 say_notify_id(SInt16 list, SInt16 index);
 
 // 1 when the modifier's bit is set in an event's modifier word, else 0.

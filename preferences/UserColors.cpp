@@ -59,7 +59,7 @@ Boolean CEqPref::readUserDefaultColor() {
   OSErr err = ReadWholeFile(file, kMaxColorFileSize, &bytes);
   if (err == fnfErr) err = ReadWholeFile(file = folder / kOlderColorFile, kMaxColorFileSize, &bytes);
   if (IsDamaged(file, err, bytes) && KeepFileAside(file) == noErr)
-    NoteAlertToUser(kMessageStrings, kPrefMsgColorsKeptAside, QuotedName(file.string()));
+    NoteAlertToUser(kMessageStrings, kPrefMsgColorsKeptAside, QuotedPath(file));
   if (err != noErr || bytes.size() < kColorRecordSize) {
     table.setFactoryDefineColor();
     return true;

@@ -19,9 +19,11 @@ namespace {
 // something is written into it).
 fs::path UserDataFolder() { return g_kvUserDataPath.empty() ? LocateUserDataFolder(false) : g_kvUserDataPath; }
 
-std::string QuotedNames(const std::vector<fs::path>& files) {
+// The names the files had before they were kept aside.
+std::string QuotedNames(const std::vector<fs::path>& keptAside) {
   std::string names;
-  for (const fs::path& file : files) names += (names.empty() ? "" : ", ") + QuotedName(file.filename().string());
+  for (const fs::path& file : keptAside)
+    names += (names.empty() ? "" : ", ") + QuotedName(file.stem().string());
   return names;
 }
 
@@ -32,17 +34,18 @@ void ReadUserShortcuts() {
   fs::path shortcutsAside;
   ReadShortcutFile(CEqEdit::m_EqButtonHotKey, folder, kUserItemListID, &shortcutsAside);
   if (!shortcutsAside.empty())
-    NoteAlertToUser(kMessageStrings, msg::kShortcutFileKeptAside, QuotedName((folder / kShortcutFileName).string()));
+    NoteAlertToUser(kMessageStrings, msg::kShortcutFileKeptAside, QuotedPath(folder / kShortcutFileName));
   std::vector<fs::path> clipsAside;
   ReadMacroClips(CEqEdit::m_EqMacroHotKey, folder, &clipsAside);
-  if (!clipsAside.empty()) NoteAlertToUser(kMessageStrings, msg::kClipsKeptAside, QuotedNames(clipsAside));
+  if (!clipsAside.empty())
+    NoteAlertToUser(kMessageStrings, msg::kClipsKeptAside, {QuotedPath(MacroClipFolder(folder)), QuotedNames(clipsAside)});
 }
 
 bool WriteUserShortcuts() {
   const fs::path folder = UserDataFolder();
   const bool items = WriteShortcutFile(CEqEdit::m_EqButtonHotKey, folder, kUserItemListID);
-  if (!items) NoteAlertToUser(kMessageStrings, msg::kShortcutFileNotSaved, QuotedName((folder / kShortcutFileName).string()));
+  if (!items) NoteAlertToUser(kMessageStrings, msg::kShortcutFileNotSaved, QuotedPath(folder / kShortcutFileName));
   const bool macros = WriteMacroClips(CEqEdit::m_EqMacroHotKey, folder);
-  if (!macros) NoteAlertToUser(kMessageStrings, msg::kClipsNotSaved, QuotedName(MacroClipFolder(folder).string()));
+  if (!macros) NoteAlertToUser(kMessageStrings, msg::kClipsNotSaved, QuotedPath(MacroClipFolder(folder)));
   return items && macros;
 }

@@ -51,7 +51,7 @@ constexpr ShownItem kShownItems[] = {
     {"no printer style", kMessages, msg::kNoPrinterStyle, 1},
     {"shortcut file kept aside", kMessages, msg::kShortcutFileKeptAside, 1},
     {"shortcut file not saved", kMessages, msg::kShortcutFileNotSaved, 1},
-    {"clips kept aside", kMessages, msg::kClipsKeptAside, 1},
+    {"clips kept aside", kMessages, msg::kClipsKeptAside, 2},
     {"clips not saved", kMessages, msg::kClipsNotSaved, 1},
     {"style set not read", kMessages, msg::kStyleSetNotRead, 2},
     {"item registered already", kMessages, msg::kItemRegisteredAlready, 0},

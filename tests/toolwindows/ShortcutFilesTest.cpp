@@ -18,12 +18,12 @@
 
 #include "editor/clipboard/EqPictureComments.h"
 #include "foundation/memory.h"
-#include "foundation/zip.h"
 #include "platform/draw/Quickdraw.h"
 #include "platform/events/Events.h"
 #include "platform/folders/Folders.h"
 #include "platform/picture/Pictures.h"
 #include "platform/resources/Resources.h"
+#include "tests/support/UserFileBytes.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/TestOutput.h"
 #include "toolwindows/MacroClips.h"
@@ -35,23 +35,9 @@ namespace {
 
 using Bytes = std::vector<UInt8>;
 
-std::string FileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-Handle BlockOf(const std::string& bytes) {
-  Handle h = new_handle(SInt32(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
+using dztest::BlockOf;
+using dztest::FileBytes;
+using dztest::PutFileBytes;
 
 std::string NameOf(const MacroHotKey& macros, UInt32 i) {
   const unsigned char* name = macros.m_names.Element(i)->text;
@@ -82,23 +68,8 @@ Handle MacroPicture(const std::string& kvf) {
   return reinterpret_cast<Handle>(picture);
 }
 
-// The bytes of a clip file as an older program wrote it: header fields, then
-// picture bytes holding `comment`.
-std::string ClipFile(UInt16 place, const std::string& name, const std::string& comment) {
-  std::string bytes(512, '\0');
-  bytes[256] = char(place & 0xFF);
-  bytes[257] = char(place >> 8);
-  bytes.replace(258, name.size(), name);
-  bytes[290] = 0x00, bytes[291] = 0x09;  // Command-Option, little-endian
-  bytes[294] = 0x28, bytes[295] = 'K';
-  return bytes + std::string("\x00\x2A\x00\x00\x00\x00", 6) + comment + std::string(4, '\0');
-}
-
-// The 3.5 comment of a KVF text: the tag, the packed text, ten '#'.
-std::string Clip35Comment(const std::string& kvf) {
-  const Bytes comment = eqpict::equation_comment(kvf.data(), kvf.size());
-  return std::string(comment.begin(), comment.end());
-}
+using dztest::Clip35Comment;
+using dztest::ClipFileBytes;
 
 constexpr char kKvf[] = "\\INFORMATION{\\VERSION(7, 3, 0)}\\CONTENT{\\B{\\C(x+1)}}";
 
@@ -219,20 +190,16 @@ TEST_F(ShortcutFiles, TheShortcutFileKeepsTheItemsAsClassicResources) {
 // The big-endian bytes of a 32-bit number.
 std::string BigEndian32(UInt32 v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
-std::string Zipped(const std::string& bytes) {
-  Handle packed = zip(bytes.data(), UInt32(bytes.size()));
-  std::string out(*packed, size_t(GetHandleSize(packed)));
-  DisposeHandle(packed);
-  return out;
-}
-
 // Puts bytes as resource (type, id) of the file in place of any there; no
 // bytes at all removes it.
 void PutResource(const fs::path& file, ResType type, const std::optional<std::string>& bytes) {
+  if (bytes) {
+    ASSERT_TRUE(dztest::PutRawResource(file, type, kUserItemListID, *bytes));
+    return;
+  }
   const ResFileRefNum ref = OpenResFile(file, fsRdWrPerm);
   ASSERT_NE(ref, -1);
   ASSERT_TRUE(RemoveStoredResource(type, kUserItemListID));
-  if (bytes) ASSERT_TRUE(AddStoredResource(BlockOf(*bytes), type, kUserItemListID, reinterpret_cast<const unsigned char*>("")));
   CloseResFile(ref);
 }
 
@@ -245,10 +212,7 @@ TEST_F(ShortcutFiles, ADamagedFileKeepsWhatReadsAndIsKeptAsideWhole) {
   auto resource = [](ResType type, std::optional<std::string> bytes) -> Damage {
     return [=](const fs::path& file) { PutResource(file, type, bytes); };
   };
-  // A stored array's header (capacity, count, grow step, sorted flag) with
-  // room for two shortcuts but a count of nine.
-  const std::string overCapacity = Zipped(BigEndian32(2) + BigEndian32(9) + BigEndian32(5) + std::string(2, '\0') +
-                                          std::string(12, '\0'));
+  const std::string overCapacity = dztest::ShortcutsOverCapacity();
   // Two pictures said, the second cut short.
   const std::string picturesCut = BigEndian32(2) + BigEndian32(1) + "p" + BigEndian32(100) + "xx";
   struct Case {
@@ -267,7 +231,7 @@ TEST_F(ShortcutFiles, ADamagedFileKeepsWhatReadsAndIsKeptAsideWhole) {
       {"item data a 16 MB block that does not unpack", resource(FourCC("kdta"), std::string((16 << 20) - 4096, 'z')),
        true, 0, false, true},
       {"no item data", resource(FourCC("kdta"), std::nullopt), true, 0, false, true},
-      {"a map that does not read", [](const fs::path& file) { WriteBytes(file, "not a resource file"); }, false, 0,
+      {"a map that does not read", [](const fs::path& file) { PutFileBytes(file, "not a resource file"); }, false, 0,
        false, true},
   };
   const fs::path file = userData / kShortcutFileName;
@@ -394,11 +358,11 @@ TEST_F(ShortcutFiles, MacrosWrittenAsClipsAreReadBackInTheirOrder) {
 
 TEST_F(ShortcutFiles, ClipsLoadByStoredPlaceInListingOrderAndPlainClipsLast) {
   const std::string comment = Clip35Comment(kKvf);
-  WriteBytes(clips / "a", ClipFile(5, "five", comment));
-  WriteBytes(clips / "b", ClipFile(2, "two first", comment));
-  WriteBytes(clips / "c", ClipFile(2, "two second", comment));
-  WriteBytes(clips / "d.kvf", std::string(kKvf));  // a plain clip: place 5 - 1 = 4
-  WriteBytes(clips / "notes.txt", "no clip at all");
+  PutFileBytes(clips / "a", ClipFileBytes(5, "five", comment));
+  PutFileBytes(clips / "b", ClipFileBytes(2, "two first", comment));
+  PutFileBytes(clips / "c", ClipFileBytes(2, "two second", comment));
+  PutFileBytes(clips / "d.kvf", std::string(kKvf));  // a plain clip: place 5 - 1 = 4
+  PutFileBytes(clips / "notes.txt", "no clip at all");
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   EXPECT_EQ(Names(), (std::vector<std::string>{"two first", "two second", "d.kvf", "five"}));
   EXPECT_STREQ(macros.GetText(2), kKvf) << "a plain clip's text ends with its NUL";
@@ -411,8 +375,8 @@ TEST_F(ShortcutFiles, ClipsLoadByStoredPlaceInListingOrderAndPlainClipsLast) {
 // Another plain clip, and a new macro of the same name, keep their own.
 TEST_F(ShortcutFiles, APlainClipGivenAPictureIsStoredOnceAsAClip) {
   const std::string other = "\\INFORMATION{}\\CONTENT{\\B{\\C(o)}}";
-  WriteBytes(clips / "d.kvf", std::string(kKvf));
-  WriteBytes(clips / "e.kvf", other);
+  PutFileBytes(clips / "d.kvf", std::string(kKvf));
+  PutFileBytes(clips / "e.kvf", other);
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   ASSERT_EQ(Names(), (std::vector<std::string>{"d.kvf", "e.kvf"}));
   *macros.m_pictures.Element(0) = MacroPicture(kKvf);  // as the clip window draws it
@@ -451,7 +415,7 @@ TEST_F(ShortcutFiles, TheTextOfAClipIsFramedByRunsOfExactlyTenHashes) {
     SCOPED_TRACE(c.what);
     fs::remove_all(clips);
     macros.RemoveAll();
-    WriteBytes(clips / "file", ClipFile(0, c.stored, c.comment));
+    PutFileBytes(clips / "file", ClipFileBytes(0, c.stored, c.comment));
     ASSERT_TRUE(ReadMacroClips(macros, userData));
     ASSERT_EQ(macros.GetCount(), 1u);
     EXPECT_EQ(NameOf(macros, 0), c.name);
@@ -465,13 +429,13 @@ TEST_F(ShortcutFiles, TheTextOfAClipIsFramedByRunsOfExactlyTenHashes) {
 
 TEST_F(ShortcutFiles, HostileClipsGiveNoMacroAndNeverStopTheOthers) {
   const std::string comment = Clip35Comment(kKvf);
-  WriteBytes(clips / "good", ClipFile(0, "good", comment));
-  WriteBytes(clips / "truncated", ClipFile(1, "cut", comment).substr(0, 300));
-  std::string untagged = ClipFile(2, "untagged", "no tag here");
-  WriteBytes(clips / "untagged", untagged);
-  WriteBytes(clips / "hashes", std::string(512, '\0') + std::string(1000000, '#'));
-  WriteBytes(clips / "hashes after a tag", ClipFile(3, "tag", "KVCL35" + std::string(1000000, '#')));
-  WriteBytes(clips / "plain without information.kvf", "\\CONTENT{x}");
+  PutFileBytes(clips / "good", ClipFileBytes(0, "good", comment));
+  PutFileBytes(clips / "truncated", ClipFileBytes(1, "cut", comment).substr(0, 300));
+  std::string untagged = ClipFileBytes(2, "untagged", "no tag here");
+  PutFileBytes(clips / "untagged", untagged);
+  PutFileBytes(clips / "hashes", std::string(512, '\0') + std::string(1000000, '#'));
+  PutFileBytes(clips / "hashes after a tag", ClipFileBytes(3, "tag", "KVCL35" + std::string(1000000, '#')));
+  PutFileBytes(clips / "plain without information.kvf", "\\CONTENT{x}");
   fs::create_directories(clips / "a folder.kvf");
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   // The tagged clip whose text never starts keeps its picture, without text.
@@ -485,16 +449,16 @@ TEST_F(ShortcutFiles, HostileClipsGiveNoMacroAndNeverStopTheOthers) {
 // name that says so, passed over at the next start, never removed by a write.
 TEST_F(ShortcutFiles, ClipsThatCannotBeReadAreKeptAsideAndNeverRemoved) {
   const std::string comment = Clip35Comment(kKvf);
-  const std::string cut = ClipFile(1, "cut", comment).substr(0, 300);
-  WriteBytes(clips / "good", ClipFile(0, "good", comment));
-  WriteBytes(clips / "over the cap", ClipFile(2, "big", comment));
+  const std::string cut = ClipFileBytes(1, "cut", comment).substr(0, 300);
+  PutFileBytes(clips / "good", ClipFileBytes(0, "good", comment));
+  PutFileBytes(clips / "over the cap", ClipFileBytes(2, "big", comment));
   fs::resize_file(clips / "over the cap", kMaxClipFileBytes + 1);
-  WriteBytes(clips / "cut short", cut);
+  PutFileBytes(clips / "cut short", cut);
   SetFileTypeAndCreator(clips / "cut short", FourCC("PICT"), FourCC("BWKV"));
   const bool typed = GetFileTypeAndCreator(clips / "cut short", nullptr, nullptr);
-  WriteBytes(clips / "garbage picture", ClipFile(3, "junk", "no tag here"));
-  WriteBytes(clips / "nuls", std::string(1 << 20, '\0'));
-  WriteBytes(clips / "notes.txt", "not a clip: left as it is");
+  PutFileBytes(clips / "garbage picture", ClipFileBytes(3, "junk", "no tag here"));
+  PutFileBytes(clips / "nuls", std::string(1 << 20, '\0'));
+  PutFileBytes(clips / "notes.txt", "not a clip: left as it is");
   std::vector<std::string> unreadable = {"garbage picture", "nuls", "over the cap"};
   if (typed) unreadable.insert(unreadable.begin(), "cut short");
   std::map<std::string, std::string> bytes;
@@ -509,7 +473,7 @@ TEST_F(ShortcutFiles, ClipsThatCannotBeReadAreKeptAsideAndNeverRemoved) {
   std::vector<std::string> expected;
   for (const std::string& name : unreadable) expected.push_back(name + ".unreadable");
   EXPECT_EQ(asideNames, expected);
-  WriteBytes(clips / "added later", ClipFile(4, "later", comment));  // the user's, never read
+  PutFileBytes(clips / "added later", ClipFileBytes(4, "later", comment));  // the user's, never read
 
   // Quit and start again: every file is still there, nothing is set aside twice.
   ASSERT_TRUE(macros.Delete(0));
@@ -533,7 +497,7 @@ TEST_F(ShortcutFiles, EachMacroGoesBackIntoTheFileItCameFrom) {
                          "\\INFORMATION{}\\CONTENT{\\B{\\C(g)}}"};
   const char* names[] = {"Alpha", "Beta", "Gamma"};
   for (UInt16 i = 0; i < 3; ++i)
-    WriteBytes(clips / ("m" + std::to_string(i)), ClipFile(i, names[i], Clip35Comment(texts[i])));
+    PutFileBytes(clips / ("m" + std::to_string(i)), ClipFileBytes(i, names[i], Clip35Comment(texts[i])));
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   ASSERT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
   const PascalText delta("Delta");
@@ -569,7 +533,7 @@ TEST_F(ShortcutFiles, EachMacroGoesBackIntoTheFileItCameFrom) {
 // name a link (even one to nothing) has takes another name.
 TEST_F(ShortcutFiles, AClipThatIsALinkIsNeverWrittenThrough) {
   const fs::path outside = userData / "outside";
-  WriteBytes(outside, ClipFile(0, "linked", Clip35Comment(kKvf)));
+  PutFileBytes(outside, ClipFileBytes(0, "linked", Clip35Comment(kKvf)));
   const std::string outsideBytes = FileBytes(outside);
   fs::create_directories(clips);
   fs::create_symlink(outside, clips / "linked");
@@ -594,14 +558,14 @@ TEST_F(ShortcutFiles, AClipThatIsALinkIsNeverWrittenThrough) {
 // A clip file the user changed after it was read is no longer the
 // program's: a write neither removes it nor writes over it.
 TEST_F(ShortcutFiles, AClipChangedSinceItWasReadIsLeftToItsUser) {
-  WriteBytes(clips / "a", ClipFile(0, "a", Clip35Comment(kKvf)));
-  WriteBytes(clips / "b", ClipFile(1, "b", Clip35Comment(kKvf)));
+  PutFileBytes(clips / "a", ClipFileBytes(0, "a", Clip35Comment(kKvf)));
+  PutFileBytes(clips / "b", ClipFileBytes(1, "b", Clip35Comment(kKvf)));
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   ASSERT_EQ(macros.GetCount(), 2u);
-  const std::string mine = ClipFile(0, "mine", Clip35Comment("\\INFORMATION{}\\CONTENT{\\B{\\C(m)}}"));
-  WriteBytes(clips / "a.new", mine);
+  const std::string mine = ClipFileBytes(0, "mine", Clip35Comment("\\INFORMATION{}\\CONTENT{\\B{\\C(m)}}"));
+  PutFileBytes(clips / "a.new", mine);
   fs::rename(clips / "a.new", clips / "a");  // replaced, as an editor saves
-  WriteBytes(clips / "b", mine + " ");       // written in place
+  PutFileBytes(clips / "b", mine + " ");       // written in place
   ASSERT_TRUE(macros.Delete(0));
   ASSERT_TRUE(WriteMacroClips(macros, userData));
   EXPECT_EQ(FileBytes(clips / "a"), mine);
@@ -611,7 +575,7 @@ TEST_F(ShortcutFiles, AClipChangedSinceItWasReadIsLeftToItsUser) {
 
 TEST_F(ShortcutFiles, EveryClipOfAFullFolderLoads) {
   const std::string comment = Clip35Comment(kKvf);
-  for (int i = 0; i < 300; ++i) WriteBytes(clips / ("m" + std::to_string(i)), ClipFile(UInt16(i), "", comment));
+  for (int i = 0; i < 300; ++i) PutFileBytes(clips / ("m" + std::to_string(i)), ClipFileBytes(UInt16(i), "", comment));
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   ASSERT_EQ(macros.GetCount(), 300u);
   EXPECT_EQ(NameOf(macros, 0), "m0");
@@ -626,7 +590,7 @@ TEST_F(ShortcutFiles, ANameNeverTakesAClipOutOfItsFolder) {
                         {std::string("tab\there", 8), "tab_here"}, {"", "Macro"}, {"same", "same"},
                         {"same", "same 2"}};
   for (const Case& c : cases) AddMacro(c.name, kKvf);
-  WriteBytes(clips / "notes.kvf", "a file of the user's");
+  PutFileBytes(clips / "notes.kvf", "a file of the user's");
   AddMacro("notes.kvf", kKvf);
   ASSERT_TRUE(WriteMacroClips(macros, userData));
   for (const Case& c : cases) EXPECT_TRUE(fs::is_regular_file(clips / c.file)) << c.file;
@@ -698,7 +662,7 @@ TEST_F(ShortcutFiles, AWriteThatFailsSaysSoAndKeepsEveryOldFile) {
 
 TEST_F(ShortcutFiles, ADeletedPlainClipGoesToTheTrash) {
   setenv("XDG_DATA_HOME", (userData.parent_path() / "home-data").c_str(), 1);
-  WriteBytes(clips / "old.kvc", kKvf);
+  PutFileBytes(clips / "old.kvc", kKvf);
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   ASSERT_EQ(macros.GetCount(), 1u);
   AddMacro("pictured", kKvf);
