@@ -275,7 +275,9 @@ bool ReadPlainClip(MacroHotKey& macros, std::string_view bytes, const fs::path& 
 std::optional<OwnedClip> ReadClip(MacroHotKey& macros, const ClipEntry& clip) {
   std::string bytes;
   if (ReadWholeFile(clip.file, kMaxClipFileBytes, &bytes) != noErr) return std::nullopt;
-  const int version = ClipVersion(bytes);
+  // A clip's tag is in its picture, where it is read from: a name of '#'
+  // in the header never hides it.
+  const int version = ClipVersion(std::string_view(bytes).substr(std::min(bytes.size(), kPictureAt)));
   try {
     const bool read = version == 35   ? ReadClip35(macros, bytes, clip.file)
                       : version == 30 ? ReadClip30(macros, bytes)
