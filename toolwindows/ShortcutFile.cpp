@@ -1,6 +1,7 @@
 #include "toolwindows/ShortcutFile.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "foundation/ByteOrder.h"
 #include "platform/folders/Folders.h"
