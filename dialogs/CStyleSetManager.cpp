@@ -88,7 +88,8 @@ bool CStyleSetManager::loadStyleSetList() {
   if (!getStyleSetList(&mStyleSets)) return false;
   // What was read of sets no longer listed is forgotten.
   std::erase_if(mReadSets, [&](const auto& known) {
-    return std::none_of(mStyleSets.begin(), mStyleSets.end(), [&](const FSSpec& set) { return set.path == known.first; });
+    return std::none_of(mStyleSets.begin(), mStyleSets.end(),
+                        [&](const FSSpec& set) { return set.path == known.first; });
   });
   return true;
 }
@@ -150,7 +151,8 @@ std::vector<std::optional<bool>> CStyleSetManager::SetsEqualTo(CEqn& doc) {
   const StyleSetSettings document = StyleSetSettings::OfDocument(doc);
   std::vector<std::optional<bool>> equal(mStyleSets.size());
   for (size_t i = 0; i < mStyleSets.size(); ++i)
-    if (const std::optional<StyleSetSettings>& set = SettingsOfSet(doc, mStyleSets[i])) equal[i] = IsSameStyleSet(*set, document);
+    if (const std::optional<StyleSetSettings>& set = SettingsOfSet(doc, mStyleSets[i]))
+      equal[i] = IsSameStyleSet(*set, document);
   return equal;
 }
 

@@ -44,8 +44,8 @@ bool SameItems(const CHotKey& a, const CHotKey& b) {
   for (UInt32 i = 0; i < a.GetCount(); ++i) {
     CHotKey::Item x, y;
     const bool hasX = a.GetItem(i, x), hasY = b.GetItem(i, y);
-    if (!a.m_keys.Element(i)->SameKey(*b.m_keys.Element(i)) || hasX != hasY || (hasX && (x.row != y.row || x.item != y.item)))
-      return false;
+    if (!a.m_keys.Element(i)->SameKey(*b.m_keys.Element(i)) || hasX != hasY) return false;
+    if (hasX && (x.row != y.row || x.item != y.item)) return false;
     if (GetHandleSize(*a.m_pictures.Element(i)) != GetHandleSize(*b.m_pictures.Element(i))) return false;
   }
   return true;

@@ -72,7 +72,8 @@ bool ReadLists(CHotKey& items, ResFileRefNum file, ResID id) {
   const StoredList found[] = {items.m_keys.ReadChecked(kShortcutsType, id),
                               items.m_pictures.Read2Checked(kPicturesType, id),
                               items.m_items.ReadChecked(kItemDataType, id)};
-  const bool whole = std::none_of(std::begin(found), std::end(found), [](StoredList s) { return s == StoredList::kDamaged; });
+  const bool whole =
+      std::none_of(std::begin(found), std::end(found), [](StoredList s) { return s == StoredList::kDamaged; });
   return whole && items.InStep();
 }
 

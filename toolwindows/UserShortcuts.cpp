@@ -38,7 +38,8 @@ void ReadUserShortcuts() {
   std::vector<fs::path> clipsAside;
   ReadMacroClips(CEqEdit::m_EqMacroHotKey, folder, &clipsAside);
   if (!clipsAside.empty())
-    NoteAlertToUser(kMessageStrings, msg::kClipsKeptAside, {QuotedPath(MacroClipFolder(folder)), QuotedNames(clipsAside)});
+    NoteAlertToUser(kMessageStrings, msg::kClipsKeptAside,
+                    {QuotedPath(MacroClipFolder(folder)), QuotedNames(clipsAside)});
 }
 
 bool WriteUserShortcuts() {

@@ -193,9 +193,10 @@ TEST_F(UserFiles, UnreadableClipsAreNamedInOneNoteAndKept) {
   for (const std::string& name : unreadable) bytes.push_back(FileBytes(Clips() / name));
   Start();
   // In the order the clips are read: by their places (all NULs: place 0).
-  EXPECT_EQ(Told(), std::vector<std::string>{Filled(msg::kClipsKeptAside,
-                                                    {QuotedPath(Clips()), "\xD2nuls\xD3, \xD2" "big\xD3, \xD2garbage\xD3"})});
-  EXPECT_EQ(Told()[0].find("~/Documents/"), Message(msg::kClipsKeptAside).find("%s") + 1) << "short, from the home folder";
+  const std::string names = "\xD2nuls\xD3, \xD2" "big\xD3, \xD2garbage\xD3";
+  EXPECT_EQ(Told(), std::vector<std::string>{Filled(msg::kClipsKeptAside, {QuotedPath(Clips()), names})});
+  EXPECT_EQ(Told()[0].find("~/Documents/"), Message(msg::kClipsKeptAside).find("%s") + 1)
+      << "short, from the home folder";
   EXPECT_EQ(CEqEdit::m_EqMacroHotKey.GetCount(), 1u);
   Quit();
   Start();

@@ -55,7 +55,8 @@ inline const std::filesystem::path& EmptiedFuzzFolder(const char* name) {
     return std::filesystem::path(pattern);
   }();
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry.path(), ec);
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    std::filesystem::remove_all(entry.path(), ec);
   return folder;
 }
 
