@@ -97,10 +97,10 @@ void CStyleSet::doStyleSetDlg() {
 }
 
 bool CStyleSet::Obey(MessageT message, CStyleSetDlg& dialog) {
-  std::string text;
+  std::optional<StyleSetSettings> set;
   switch (message) {
     case msg_OK:
-      if (ReadSelected(dialog, &text) && setStyleSet(text)) mApplied = true;
+      if ((set = ReadSelected(dialog))) setStyleSet(*set);
       return false;
     case msg_Cancel: takeBack(); return false;
     case CStyleSetDlg::kSaveNew:
@@ -117,11 +117,11 @@ bool CStyleSet::Obey(MessageT message, CStyleSetDlg& dialog) {
     case CStyleSetDlg::kDelete: DeleteSelected(dialog); return true;
     case CStyleSetDlg::kMakeDefault:
       if (Selected(dialog) == nullptr) return false;
-      if (ReadSelected(dialog, &text)) makeDefault(text);
+      if ((set = ReadSelected(dialog))) makeDefault(*set);
       return true;
     case CStyleSetDlg::kApply:
       if (Selected(dialog) == nullptr) return false;
-      if (ReadSelected(dialog, &text) && setStyleSet(text)) mApplied = true;
+      if ((set = ReadSelected(dialog))) setStyleSet(*set);
       return true;
     default: return true;
   }
@@ -132,9 +132,18 @@ const FSSpec* CStyleSet::Selected(CStyleSetDlg& dialog) const {
   return row >= 0 && size_t(row) < mSets.size() ? &mSets[size_t(row)] : nullptr;
 }
 
-bool CStyleSet::ReadSelected(CStyleSetDlg& dialog, std::string* text) const {
+std::optional<StyleSetSettings> CStyleSet::ReadSelected(CStyleSetDlg& dialog) const {
   const FSSpec* set = Selected(dialog);
-  return set != nullptr && CStyleSetManager::loadSelectedStyleSet(*set, text);
+  CEqEdit* doc = Editor();
+  if (set == nullptr || doc == nullptr) return std::nullopt;
+  std::string text, loss;
+  std::optional<StyleSetSettings> settings;
+  if (CStyleSetManager::loadSelectedStyleSet(*set, &text, &loss))
+    settings = CStyleSetManager::loadStyleSetWithContent(*doc, text, &loss);
+  if (!settings && loss.empty()) loss = "it holds no settings";
+  if (!loss.empty())
+    CautionAlertToUser(kMessageStrings, msg::kStyleSetNotRead, {QuotedName(FSpFileName(*set)), loss}, kCautionAlert);
+  return settings;
 }
 
 // The list read again has no selection.
@@ -201,25 +210,18 @@ bool CStyleSet::renameSelected(FSSpec spec) {
   return renamed;
 }
 
-std::optional<StyleSetSettings> CStyleSet::SettingsOf(const std::string& text) const {
-  CEqEdit* doc = Editor();
-  return doc != nullptr ? CStyleSetManager::loadStyleSetWithContent(*doc, text) : std::nullopt;
+void CStyleSet::setStyleSet(const StyleSetSettings& set) {
+  if (Editor() == nullptr) return;
+  CStyleSetManager::PutStyleSet(*mView, set);
+  mApplied = true;
 }
 
-bool CStyleSet::setStyleSet(const std::string& text) {
-  const std::optional<StyleSetSettings> set = SettingsOf(text);
-  if (set) CStyleSetManager::PutStyleSet(*mView, *set);
-  return bool(set);
-}
-
-bool CStyleSet::makeDefault(const std::string& text) {
-  const std::optional<StyleSetSettings> set = SettingsOf(text);
-  if (!set) return false;
-  MakeStyleSetTheDefaults(*set);
+void CStyleSet::makeDefault(const StyleSetSettings& set) {
+  if (Editor() == nullptr) return;
+  MakeStyleSetTheDefaults(set);
   CStyleSetManager::ChangeWholeEquation(*mView, [&](CEqEdit& edit) {
-    return edit.EDefine_StyleSet(set->sizes, set->spacing, set->styles, reinterpret_cast<const char*>(set->gaps));
+    return edit.EDefine_StyleSet(set.sizes, set.spacing, set.styles, reinterpret_cast<const char*>(set.gaps));
   });
-  return true;
 }
 
 void CStyleSet::takeBack() {

@@ -42,25 +42,23 @@ class CStyleSet {
   // Asks a new name for the set (layout 1304) and renames its file; a
   // failure is told. Whether it was renamed.
   bool renameSelected(FSSpec spec);
-  // Puts a set's text on the document as one undoable step (nothing when
-  // nothing differs); whether the text could be read.
-  bool setStyleSet(const std::string& text);
-  // Makes a set's text the user's defaults and puts its four tables on the
-  // document as one undoable step; whether the text could be read.
-  bool makeDefault(const std::string& text);
+  // Puts a set on the document as one undoable step (nothing when nothing
+  // differs); Cancel takes it back.
+  void setStyleSet(const StyleSetSettings& set);
+  // Makes a set the user's defaults and puts its four tables on the
+  // document as one undoable step.
+  void makeDefault(const StyleSetSettings& set);
   // What Cancel does: when a set was applied, the document's settings as
   // they were before the dialog, as one undoable step.
   void takeBack();
 
  private:
   CEqEdit* Editor() const;
-  // The settings of a set's text as the document reads them.
-  std::optional<StyleSetSettings> SettingsOf(const std::string& text) const;
   // Acts on the dialog's message; false when the dialog closes.
   bool Obey(MessageT message, CStyleSetDlg& dialog);
-  // The selected set's text read into `text`; false without a selection or
-  // when the file cannot be read.
-  bool ReadSelected(CStyleSetDlg& dialog, std::string* text) const;
+  // The selected set's settings; none without a selection or when its file
+  // has none. A set that cannot be read in full is told, by its name.
+  std::optional<StyleSetSettings> ReadSelected(CStyleSetDlg& dialog) const;
   const FSSpec* Selected(CStyleSetDlg& dialog) const;
   void Relist(CStyleSetDlg& dialog);
   void DeleteSelected(CStyleSetDlg& dialog);

@@ -2,6 +2,8 @@
 
 #include "dialogs/StyleSetNames.h"
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 #include "editor/core/CEqEdit.h"
@@ -82,7 +84,15 @@ bool CStyleSetManager::isStyleSetFile(const fs::path& file) {
   return HasStyleSetEnding(file.filename().string());
 }
 
-bool CStyleSetManager::loadStyleSetList() { return getStyleSetList(&mStyleSets); }
+bool CStyleSetManager::loadStyleSetList() {
+  if (!getStyleSetList(&mStyleSets)) return false;
+  // What was read of sets no longer listed is forgotten.
+  std::erase_if(mReadSets, [&](const auto& known) {
+    return std::none_of(mStyleSets.begin(), mStyleSets.end(),
+                        [&](const FSSpec& set) { return set.path == known.first; });
+  });
+  return true;
+}
 
 bool CStyleSetManager::getStyleSetList(std::vector<FSSpec>* sets) {
   fs::path folder;
@@ -100,34 +110,63 @@ bool CStyleSetManager::getStyleSetList(std::vector<FSSpec>* sets) {
   return true;
 }
 
-bool CStyleSetManager::loadSelectedStyleSet(const FSSpec& spec, std::string* text) {
+bool CStyleSetManager::loadSelectedStyleSet(const FSSpec& spec, std::string* text, std::string* why) {
   std::string bytes;
-  if (ReadWholeFile(spec.path, kMaxStyleSetBytes, &bytes, FileKinds::kRegularOnly) != noErr || bytes.empty())
-    return false;
-  *text = std::move(bytes);
-  return true;
+  const OSErr err = ReadWholeFile(spec.path, kMaxStyleSetBytes, &bytes, FileKinds::kRegularOnly);
+  if (err == noErr && !bytes.empty()) {
+    *text = std::move(bytes);
+    return true;
+  }
+  if (why != nullptr) {
+    const int error = LastFileErrno();
+    *why = err == noErr       ? "the file is empty"
+           : err == eofErr    ? "the file is larger than " + std::to_string(kMaxStyleSetBytes >> 20) + " MB"
+           : error != 0       ? std::strerror(error)
+                              : "it is not a file";
+  }
+  return false;
 }
 
-std::optional<StyleSetSettings> CStyleSetManager::loadStyleSetWithContent(CEqEdit& doc, const std::string& text) {
-  CKvfReader reader(doc);
-  if (text.empty() || !reader.eq_load_header_only(text.c_str())) return std::nullopt;
+std::optional<StyleSetSettings> CStyleSetManager::loadStyleSetWithContent(CEqn& doc, const std::string& text,
+                                                                          std::string* loss) {
+  CKvfReader reader(doc, KvfBudget(), KvfReadOptions{.caution_alerts = false});
+  const bool read = !text.empty() && reader.eq_load_header_only(text.c_str());
+  if (loss != nullptr) *loss = reader.first_loss();
+  if (!read) return std::nullopt;
   return StyleSetSettings::OfLoadTables(reader.tables());
+}
+
+const std::optional<StyleSetSettings>& CStyleSetManager::SettingsOfSet(CEqn& doc, const FSSpec& set) {
+  ReadSet& known = mReadSets[set.path];
+  const std::optional<FileStamp> stamp = StampOf(set.path, StampLinks::kFollow);
+  if (known.stamp && known.stamp == stamp) return known.settings;
+  ++mSetFileReads;
+  std::string text;
+  known.stamp = stamp;
+  known.settings = loadSelectedStyleSet(set, &text) ? loadStyleSetWithContent(doc, text) : std::nullopt;
+  return known.settings;
+}
+
+std::vector<std::optional<bool>> CStyleSetManager::SetsEqualTo(CEqn& doc) {
+  const StyleSetSettings document = StyleSetSettings::OfDocument(doc);
+  std::vector<std::optional<bool>> equal(mStyleSets.size());
+  for (size_t i = 0; i < mStyleSets.size(); ++i)
+    if (const std::optional<StyleSetSettings>& set = SettingsOfSet(doc, mStyleSets[i]))
+      equal[i] = IsSameStyleSet(*set, document);
+  return equal;
 }
 
 SInt16 CStyleSetManager::checkMarkStyleSet(LStdPopupMenu* popup, SInt16 current) {
   CEqView* view = popup != nullptr ? FrontEqView(ViewNeeded::kOptional) : nullptr;
   CEqEdit* doc = view != nullptr ? view->GetEditor() : nullptr;
   if (doc == nullptr) return 0;
-  const StyleSetSettings document = StyleSetSettings::OfDocument(*doc);
+  const std::vector<std::optional<bool>> sets = SetsEqualTo(*doc);
   SInt16 lowestMarked = 0;
   bool currentMarked = false;
-  for (size_t i = mStyleSets.size(); i-- > 0;) {
+  for (size_t i = sets.size(); i-- > 0;) {
     const SInt16 item = SInt16(i + kFirstSetItem);
-    std::string text;
-    if (!loadSelectedStyleSet(mStyleSets[i], &text)) continue;
-    const std::optional<StyleSetSettings> set = loadStyleSetWithContent(*doc, text);
-    if (!set) continue;
-    const bool equal = IsSameStyleSet(*set, document);
+    if (!sets[i]) continue;
+    const bool equal = *sets[i];
     if (item <= popup->CountItems()) popup->SetItemMark(item, equal ? kCheckMark : kNoMark);
     if (!equal) continue;
     lowestMarked = item;

@@ -10,7 +10,9 @@
 // files (links followed) are listed, every one of them, sorted by name; a
 // file is read whole up to kMaxStyleSetBytes and never waited on. The list
 // is read again by updateStyleSetList only: it does not follow changes made
-// to the folder meanwhile.
+// to the folder meanwhile. The check marks read each set once, and again
+// only when its file has changed; they never say a word (a set that cannot
+// be read is told where the user applies it).
 //
 // The front document is the equation of the 'EQVW' view of the front
 // regular window.
@@ -18,18 +20,21 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "model/StyleSetSettings.h"
 #include "platform/folders/Files.h"
+#include "platform/folders/Folders.h"
 #include "platform/framework/core/LMenuBar.h"
 
 class CEqEdit;
+class CEqn;
 class CEqView;
 class LStdPopupMenu;
-struct StyleSetSettings;
 
 class CStyleSetManager {
  public:
@@ -67,11 +72,15 @@ class CStyleSetManager {
   // made or listed.
   static bool getStyleSetList(std::vector<FSSpec>* sets);
   // The file's text; false for one that cannot be read, is empty, is not a
-  // regular file or is bigger than kMaxStyleSetBytes.
-  static bool loadSelectedStyleSet(const FSSpec& spec, std::string* text);
-  // The settings of a style set's text as the document's reader takes them;
-  // none when the text has no settings section.
-  static std::optional<StyleSetSettings> loadStyleSetWithContent(CEqEdit& doc, const std::string& text);
+  // regular file or is bigger than kMaxStyleSetBytes, with the reason in
+  // `why` when given.
+  static bool loadSelectedStyleSet(const FSSpec& spec, std::string* text, std::string* why = nullptr);
+  // The settings of a style set's text as the document's reader takes them,
+  // read without a word: none when the text has no settings section; what
+  // of the text could not be read goes to `loss` when given (empty when all
+  // of it was).
+  static std::optional<StyleSetSettings> loadStyleSetWithContent(CEqn& doc, const std::string& text,
+                                                                 std::string* loss = nullptr);
 
   // Marks the items of the saved sets equal to the front document and
   // unmarks the other sets it could read (a set that cannot be read keeps
@@ -79,6 +88,12 @@ class CStyleSetManager {
   // lowest marked one, 0 when none is or there is no front document or
   // pop-up.
   SInt16 checkMarkStyleSet(LStdPopupMenu* popup, SInt16 current);
+  // Whether each set of the list is equal to the document's settings; none
+  // for a set that cannot be read as one. Each file is read once, and again
+  // when it has changed.
+  std::vector<std::optional<bool>> SetsEqualTo(CEqn& doc);
+  // How many times the check marks read a set's file so far.
+  size_t SetFileReads() const { return mSetFileReads; }
   // Put the user's defaults, or the factory settings, on the front
   // document as one undoable step when anything differs (the arrows
   // included), and redraw it; otherwise nothing. No front window: nothing;
@@ -107,7 +122,16 @@ class CStyleSetManager {
   void PutOnFrontDocument(const StyleSetSettings& source, SInt16 item);
   std::string ItemText(SInt16 item) const;
 
+  // The settings of a set's file as read, while the file has that stamp.
+  struct ReadSet {
+    std::optional<FileStamp> stamp;
+    std::optional<StyleSetSettings> settings;
+  };
+  const std::optional<StyleSetSettings>& SettingsOfSet(CEqn& doc, const FSSpec& set);
+
   std::vector<FSSpec> mStyleSets;
   std::unique_ptr<LMenu> mMenu;
   std::string mCurrentName;
+  std::map<std::filesystem::path, ReadSet> mReadSets;
+  size_t mSetFileReads = 0;
 };

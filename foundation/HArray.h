@@ -15,6 +15,12 @@
 #include "foundation/zip.h"
 #include "platform/resources/Resources.h"
 
+// What a read of a stored list found: no resource of its type and id, the
+// whole list, or a resource that is there but did not read whole.
+enum class StoredList { kMissing, kWhole, kDamaged };
+
+// Whether the current resource file has resource (type, id).
+bool HasStoredResource(ResType type, ResID id);
 // Removes resource (type, id) from the current resource file when it is there.
 // False when the old resource could not be removed (the file is read-only).
 bool RemoveStoredResource(ResType type, ResID id);
@@ -117,34 +123,12 @@ class HArray {
   // current resource file; returns the count read, 0 when nothing was read
   // (a missing resource, or one that does not decompress or whose header does
   // not fit its data: the array is then unchanged).
-  virtual UInt32 Read(ResType type, ResID id) {
-    HStHandle data(LoadStoredResource(type, id));
-    if (data.Get() == nullptr) return 0;
-    const UInt64 length = UInt64(get_handle_size(data.Get())) - 10;
-    if (length < sizeof(array_head_t)) return 0;
-    array_head_t head;
-    std::memcpy(&head, *data.Get(), sizeof head);
-    SwapByte::Swap_BtoN(head);
-    const UInt64 elementBytes = length - sizeof head;
-    if (elementBytes == 0) {
-      Destroy();
-      return 0;
-    }
-    if (UInt64(head.capacity) * kElementSize != elementBytes || head.count > head.capacity || head.grow_step == 0 ||
-        head.grow_step > kMaxStoredGrowStep)
-      return 0;
-    if (m_data != nullptr) Destroy();
-    Handle block = new_handle_clear(SInt32(elementBytes));
-    char* elements = *data.Get() + sizeof head;
-    FlipContent(type, id, elements, UInt32(elementBytes), false);
-    std::memcpy(*block, elements, size_t(elementBytes));
-    m_data = block;
-    m_capacity = head.capacity;
-    m_count = head.count;
-    m_grow_step = head.grow_step;
-    m_sorted = head.sorted != 0;
-    m_lock_count = 0;
-    return m_count;
+  virtual UInt32 Read(ResType type, ResID id) { return ReadArray(type, id) ? m_count : 0; }
+  // The same, saying what it found; a damaged array leaves the array as it
+  // was.
+  StoredList ReadChecked(ResType type, ResID id) {
+    if (!HasStoredResource(type, id)) return StoredList::kMissing;
+    return ReadArray(type, id) ? StoredList::kWhole : StoredList::kDamaged;
   }
 
   // Stores the array as resource (type, id) of the current resource file:
@@ -322,6 +306,40 @@ class HArray {
   }
 
  protected:
+  // Replaces the contents from the stored array resource; true when it read
+  // whole (a header without elements empties the array), false for a
+  // missing resource or one that does not decompress or whose header does
+  // not fit its data (the array is then unchanged).
+  bool ReadArray(ResType type, ResID id) {
+    HStHandle data(LoadStoredResource(type, id));
+    if (data.Get() == nullptr) return false;
+    const UInt64 length = UInt64(get_handle_size(data.Get())) - 10;
+    if (length < sizeof(array_head_t)) return false;
+    array_head_t head;
+    std::memcpy(&head, *data.Get(), sizeof head);
+    SwapByte::Swap_BtoN(head);
+    const UInt64 elementBytes = length - sizeof head;
+    if (elementBytes == 0) {
+      Destroy();
+      return true;
+    }
+    if (UInt64(head.capacity) * kElementSize != elementBytes || head.count > head.capacity || head.grow_step == 0 ||
+        head.grow_step > kMaxStoredGrowStep)
+      return false;
+    if (m_data != nullptr) Destroy();
+    Handle block = new_handle_clear(SInt32(elementBytes));
+    char* elements = *data.Get() + sizeof head;
+    FlipContent(type, id, elements, UInt32(elementBytes), false);
+    std::memcpy(*block, elements, size_t(elementBytes));
+    m_data = block;
+    m_capacity = head.capacity;
+    m_count = head.count;
+    m_grow_step = head.grow_step;
+    m_sorted = head.sorted != 0;
+    m_lock_count = 0;
+    return true;
+  }
+
   // Locks the block for the lifetime of the guard.
   class Locked {
    public:

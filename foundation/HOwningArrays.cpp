@@ -90,11 +90,12 @@ bool HHandleMgr::Delete_Content(UInt32 index, UInt32 n) {
   return true;
 }
 
-UInt32 HHandleMgr::ReadList(Handle data, UInt64 length, ResType type, ResID id) {
+UInt32 HHandleMgr::ReadList(Handle data, UInt64 length, ResType type, ResID id, bool* whole) {
   HStHandle hold(data);
   HLock(data);
   Cursor in(*data, length);
   UInt32 count = 0;
+  if (whole != nullptr) *whole = false;
   // Every entry takes at least its 4-byte length: a count beyond that is damage.
   if (!in.Word(&count, true) || count > in.Left() / 4) return 0;
   if (m_count > 0) Destroy_Content();
@@ -113,20 +114,35 @@ UInt32 HHandleMgr::ReadList(Handle data, UInt64 length, ResType type, ResID id) 
     }
     ++taken;
   }
+  if (whole != nullptr) *whole = taken == count;
   return taken;
 }
 
-UInt32 HHandleMgr::Read(ResType type, ResID id) {
-  Handle data = LoadStoredResource(type, id);
-  return data == nullptr ? 0 : ReadList(data, UInt64(GetHandleSize(data)) - 10, type, id);
+UInt32 HHandleMgr::ReadStored(ResType type, ResID id, bool compressed, bool* whole) {
+  Handle data = nullptr;
+  UInt64 length = 0;
+  if (compressed) {
+    data = LoadStoredResource(type, id);
+    if (data != nullptr) length = UInt64(GetHandleSize(data)) - 10;  // unzip's zero bytes
+  } else if ((data = Get1Resource(type, id)) != nullptr) {
+    DetachResource(data);
+    length = UInt64(GetHandleSize(data));
+  }
+  if (whole != nullptr) *whole = false;
+  return data == nullptr ? 0 : ReadList(data, length, type, id, whole);
 }
 
-UInt32 HHandleMgr::Read2(ResType type, ResID id) {
-  Handle data = Get1Resource(type, id);
-  if (data == nullptr) return 0;
-  DetachResource(data);
-  return ReadList(data, UInt64(GetHandleSize(data)), type, id);
+StoredList HHandleMgr::ReadStoredChecked(ResType type, ResID id, bool compressed) {
+  if (!HasStoredResource(type, id)) return StoredList::kMissing;
+  bool whole = false;
+  ReadStored(type, id, compressed, &whole);
+  return whole ? StoredList::kWhole : StoredList::kDamaged;
 }
+
+UInt32 HHandleMgr::Read(ResType type, ResID id) { return ReadStored(type, id, true, nullptr); }
+UInt32 HHandleMgr::Read2(ResType type, ResID id) { return ReadStored(type, id, false, nullptr); }
+StoredList HHandleMgr::ReadChecked(ResType type, ResID id) { return ReadStoredChecked(type, id, true); }
+StoredList HHandleMgr::Read2Checked(ResType type, ResID id) { return ReadStoredChecked(type, id, false); }
 
 UInt32 HHandleMgr::Read3(ResType type, ResID first, SInt16 n) {
   if (m_count > 0) Destroy();

@@ -23,6 +23,10 @@ class HHandleMgr : public HArray<char**> {
   bool Write(ResType type, ResID id, ConstStr255Param name) override;
   // The same, uncompressed.
   virtual UInt32 Read2(ResType type, ResID id);
+  // Read and Read2, saying what they found: a damaged list keeps the blocks
+  // that read before the damage.
+  StoredList ReadChecked(ResType type, ResID id);
+  StoredList Read2Checked(ResType type, ResID id);
   // Loads resources (type, first) to (type, first + n - 1) from any open file,
   // detached; entry i is resource first + i, null when it is missing; returns n.
   virtual UInt32 Read3(ResType type, ResID first, SInt16 n);
@@ -33,7 +37,11 @@ class HHandleMgr : public HArray<char**> {
   virtual void Release(Handle element) { dispose_handle(element); }
 
  private:
-  UInt32 ReadList(Handle data, UInt64 length, ResType type, ResID id);
+  // The blocks taken; whole says whether the list read to its count.
+  UInt32 ReadList(Handle data, UInt64 length, ResType type, ResID id, bool* whole = nullptr);
+  // The list of a compressed or an uncompressed resource, as ReadList.
+  UInt32 ReadStored(ResType type, ResID id, bool compressed, bool* whole);
+  StoredList ReadStoredChecked(ResType type, ResID id, bool compressed);
   bool WriteList(ResType type, ResID id, ConstStr255Param name, bool compress);
 };
 

@@ -25,6 +25,12 @@ inline constexpr SInt16 kMacroNameEmpty = 40;
 inline constexpr SInt16 kProgramFontsMissing = 41;   // "%s" stands for the report
 inline constexpr SInt16 kFontNotInstalled = 43;      // "%s" stands for the font names
 inline constexpr SInt16 kNoPrinterStyle = 44;        // "%s" stands for the font names
+// The user's own files: "%s" stands for the file or folder (QuotedPath).
+inline constexpr SInt16 kShortcutFileKeptAside = 45;
+inline constexpr SInt16 kShortcutFileNotSaved = 46;
+inline constexpr SInt16 kClipsKeptAside = 47;        // the clip folder, then the files' names
+inline constexpr SInt16 kClipsNotSaved = 48;
+inline constexpr SInt16 kStyleSetNotRead = 50;       // the set's name, then what could not be read
 inline constexpr SInt16 kItemRegisteredAlready = 55;
 inline constexpr SInt16 kDeleteItem = 56;            // a question
 inline constexpr SInt16 kNoPicture = 57;

@@ -2,6 +2,8 @@
 // and string lists).
 #include "foundation/HArray.h"
 
+bool HasStoredResource(ResType type, ResID id) { return Get1Resource(type, id) != nullptr; }
+
 bool RemoveStoredResource(ResType type, ResID id) {
   Handle old = Get1Resource(type, id);
   if (old == nullptr) return true;

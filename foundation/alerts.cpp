@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/display/Screens.h"
 #include "platform/events/Events.h"
 #include "platform/resources/Resources.h"
+#include "platform/text/TextEncoding.h"
 #include "platform/url/URL.h"
 
 namespace {
@@ -26,6 +28,23 @@ void ShowText(const unsigned char* text) { ParamText(text, kNoText, kNoText, kNo
 void ListText(UInt16 list, UInt16 index, Str255 text) {
   GetIndString(text, SInt16(list), SInt16(index));
   if (text[0] == 0) PStrCopy(text, kMissing);
+}
+
+// The list's string with each "%s" in turn replaced by the next filler, cut
+// to 255 characters.
+void FilledText(UInt16 list, UInt16 index, std::initializer_list<std::string_view> fillers, Str255 message) {
+  Str255 format;
+  ListText(list, index, format);
+  std::string text(reinterpret_cast<const char*>(format + 1), format[0]);
+  size_t at = 0;
+  for (std::string_view filler : fillers) {
+    if ((at = text.find("%s", at)) == std::string::npos) break;
+    text.replace(at, 2, filler);
+    at += filler.size();
+  }
+  const size_t n = std::min<size_t>(text.size(), 255);
+  message[0] = static_cast<unsigned char>(n);
+  std::memcpy(message + 1, text.data(), n);
 }
 
 SInt16 ShowMessage(SInt16 alertID, bool caution) {
@@ -147,14 +166,32 @@ OSStatus LaunchURL(const unsigned char* url) {
 }
 
 SInt16 CautionAlertToUser(UInt16 list, UInt16 index, std::string_view filler, UInt16 alert) {
-  Str255 format;
-  ListText(list, index, format);
-  std::string text(reinterpret_cast<const char*>(format + 1), format[0]);
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, filler);
+  return CautionAlertToUser(list, index, {filler}, alert);
+}
+
+SInt16 CautionAlertToUser(UInt16 list, UInt16 index, std::initializer_list<std::string_view> fillers, UInt16 alert) {
   Str255 message;
-  const size_t n = std::min<size_t>(text.size(), 255);
-  message[0] = static_cast<unsigned char>(n);
-  std::memcpy(message + 1, text.data(), n);
+  FilledText(list, index, fillers, message);
   return CautionAlertToUser(message, alert);
+}
+
+SInt16 NoteAlertToUser(UInt16 list, UInt16 index, std::string_view filler) {
+  return NoteAlertToUser(list, index, {filler});
+}
+
+SInt16 NoteAlertToUser(UInt16 list, UInt16 index, std::initializer_list<std::string_view> fillers) {
+  Str255 message;
+  FilledText(list, index, fillers, message);
+  ShowText(message);
+  return NoteAlert(kNoteAlertID);
+}
+
+std::string QuotedName(std::string_view utf8) { return "\xD2" + Utf8ToMacRomanShown(utf8) + "\xD3"; }
+
+std::string QuotedPath(const std::filesystem::path& path) {
+  const char* home = std::getenv("HOME");
+  const std::filesystem::path inHome =
+      home != nullptr && home[0] == '/' ? path.lexically_relative(home) : std::filesystem::path();
+  const bool under = !inHome.empty() && *inHome.begin() != "..";
+  return QuotedName(under ? "~/" + inHome.string() : path.string());
 }

@@ -3,6 +3,9 @@
 // screens' area and the placing of windows in it, opening a web address.
 #pragma once
 
+#include <filesystem>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "foundation/HString.h"
@@ -34,6 +37,17 @@ SInt16 CautionAlertToUser(const unsigned char* text, UInt16 alert);
 // String `index` of string list `list` with its "%s" replaced by filler (the
 // string is resource text, never used as a format), cut to 255 characters.
 SInt16 CautionAlertToUser(UInt16 list, UInt16 index, std::string_view filler, UInt16 alert);
+// The same with each "%s" in turn replaced by the next filler.
+SInt16 CautionAlertToUser(UInt16 list, UInt16 index, std::initializer_list<std::string_view> fillers,
+                          UInt16 alert);
+// The same in the note alert of NoteAlertToUser.
+SInt16 NoteAlertToUser(UInt16 list, UInt16 index, std::string_view filler);
+SInt16 NoteAlertToUser(UInt16 list, UInt16 index, std::initializer_list<std::string_view> fillers);
+// A file's name (UTF-8) as a message names it: Mac OS Roman, in curly
+// quotes.
+std::string QuotedName(std::string_view utf8);
+// The same for a path, a path inside the home folder ($HOME) short as "~/…".
+std::string QuotedPath(const std::filesystem::path& path);
 SInt16 say_notify_id(SInt16 list, SInt16 index);
 
 // 1 when the modifier's bit is set in an event's modifier word, else 0.

@@ -202,16 +202,16 @@ Boolean CEqPref::Write_Preference() {
   UseResFile(m_RefNum);
   WriteSettings();
   WriteAdditionalSettings();
-  bool shortcutsStored = true;
+  // The shortcut lists have files of their own, whose failures they tell.
   if (preference_services().writeShortcuts != nullptr) {
-    shortcutsStored = preference_services().writeShortcuts();
+    preference_services().writeShortcuts();
     UseResFile(m_RefNum);
   }
   WritePrefsItems();
   UpdateResFile(m_RefNum);
   const OSErr err = ResError();  // UseResFile below resets it
   UseResFile(saved);
-  return err == noErr && shortcutsStored;
+  return err == noErr;
 }
 
 Boolean CEqPref::ReadPrefsItems() {

@@ -15,6 +15,7 @@ enum : SInt16 {
   kPrefMsgCannotSaveDomain = 20,
   kPrefMsgDomainTooLarge = 21,
   kPrefMsgKeptAside = 22,
+  kPrefMsgColorsKeptAside = 49,  // "%s" stands for the colours file
 };
 
 class CPreference {

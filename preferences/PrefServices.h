@@ -17,8 +17,9 @@ struct TornOffPalette {
 
 struct PreferenceServices {
   // The button and macro shortcut tables (ids 20000 and 20001), read and
-  // written in their own files at the moments the preference file is; a
-  // write that could not store them all gives false.
+  // written in their own files at the moments the preference file is; each
+  // tells the user of its own files' troubles. A write that could not store
+  // them all gives false.
   void (*readShortcuts)() = nullptr;
   bool (*writeShortcuts)() = nullptr;
   // The torn-off template (symbol) palette windows open now.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/ByteOrder.h"
+#include "foundation/alerts.h"
 #include "model/EqTables.h"
 #include "platform/folders/Folders.h"
 #include "preferences/CEqPref.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr size_t kColorRecordSize = sizeof(COLOR_UNIT);
 // Far more colours than anyone keeps; a bigger file is not ours.
 constexpr size_t kMaxColorFileSize = 4 << 20;
+// The file, and the one of an older version read while it is missing.
+constexpr char kColorFile[] = "UserDefaultColor3";
+constexpr char kOlderColorFile[] = "UserDefaultColor2";
 
 // The user data folder and its colour folder, made when missing.
 bool ColorFolder(bool makeDocuments, fs::path* out) {
@@ -27,6 +31,16 @@ bool ColorFolder(bool makeDocuments, fs::path* out) {
   if (!fs::is_directory(folder, ec)) return false;
   *out = folder;
   return true;
+}
+
+// Whether the colours file, read with that result, is one the user may want
+// back: a file (a link to one too) too large, cut inside its first record or
+// not readable at all. It stays for its user, never read as no colours and
+// written over.
+bool IsDamaged(const fs::path& file, OSErr err, const std::string& bytes) {
+  if (err == noErr) return !bytes.empty() && bytes.size() < kColorRecordSize;
+  std::error_code ec;
+  return err != fnfErr && fs::is_regular_file(file, ec);
 }
 
 }  // namespace
@@ -41,8 +55,11 @@ Boolean CEqPref::readUserDefaultColor() {
     return false;
   }
   std::string bytes;
-  OSErr err = ReadWholeFile(folder / "UserDefaultColor3", kMaxColorFileSize, &bytes);
-  if (err == fnfErr) err = ReadWholeFile(folder / "UserDefaultColor2", kMaxColorFileSize, &bytes);
+  fs::path file = folder / kColorFile;
+  OSErr err = ReadWholeFile(file, kMaxColorFileSize, &bytes);
+  if (err == fnfErr) err = ReadWholeFile(file = folder / kOlderColorFile, kMaxColorFileSize, &bytes);
+  if (IsDamaged(file, err, bytes) && KeepFileAside(file) == noErr)
+    NoteAlertToUser(kMessageStrings, kPrefMsgColorsKeptAside, QuotedPath(file));
   if (err != noErr || bytes.size() < kColorRecordSize) {
     table.setFactoryDefineColor();
     return true;
@@ -69,8 +86,11 @@ Boolean CEqPref::writeUserDefaultColor() {
     SwapByte::Swap_NtoB(c);
     bytes.append(reinterpret_cast<const char*>(&c), kColorRecordSize);
   }
-  // The old file stays until the new one is whole.
-  const fs::path path = folder / "UserDefaultColor3";
+  // The old file stays until the new one is whole; a damaged one is kept.
+  const fs::path path = folder / kColorFile;
+  std::string old;
+  const OSErr found = ReadWholeFile(path, kMaxColorFileSize, &old);
+  if (IsDamaged(path, found, old) && KeepFileAside(path) != noErr) return false;
   if (WriteFileAtomically(path, bytes) != noErr) return false;
   SetFileTypeAndCreator(path, FourCC("TEXT"), kAppCreator);
   return true;

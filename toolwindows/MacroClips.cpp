@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -152,24 +154,34 @@ bool IsPictureClip(const fs::path& file, std::string_view head) {
          std::all_of(head.begin(), head.begin() + kPlaceAt, [](char c) { return c == '\0'; });
 }
 
-bool IsPictureClip(const fs::path& file) { return IsPictureClip(file, FileHead(file, kPictureAt)); }
-
-// The regular files of the folder by name; the temporary files of a write
-// that never finished (names beginning with '.') are no entries.
+// The regular files of the folder (links to them too) by name. The temporary
+// files of a write that never finished (names beginning with '.') and the
+// files kept aside are no entries.
 std::vector<fs::path> FolderEntries(const fs::path& folder) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (!name.empty() && name[0] != '.' && it->is_regular_file(ec)) files.push_back(it->path());
+    if (!name.empty() && name[0] != '.' && !IsKeptAsideName(name) && it->is_regular_file(ec))
+      files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
   return files;
 }
 
+// Every name the folder holds, whatever it names.
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    names.insert(it->path().filename().string());
+  return names;
+}
+
 struct ClipEntry {
   fs::path file;
   SInt64 place;
+  bool plain;
 };
 
 // The clips of the folder in the order they are read: by stored place, files
@@ -179,14 +191,48 @@ std::vector<ClipEntry> ClipsInOrder(const std::vector<fs::path>& files) {
   const SInt64 plainPlace = SInt64(files.size()) - 1;
   for (const fs::path& file : files) {
     if (const std::string head = FileHead(file, kPictureAt); IsPictureClip(file, head)) {
-      if (head.size() < kNameAt) continue;
-      clips.push_back({file, SInt64(LittleEndian(head, kPlaceAt, 2))});
+      clips.push_back({file, head.size() >= kNameAt ? SInt64(LittleEndian(head, kPlaceAt, 2)) : 0, false});
     } else if (CFileInspector::isKVClip(FSSpec{file})) {
-      clips.push_back({file, plainPlace});
+      clips.push_back({file, plainPlace, true});
     }
   }
   std::stable_sort(clips.begin(), clips.end(), [](const ClipEntry& a, const ClipEntry& b) { return a.place < b.place; });
   return clips;
+}
+
+// ---- The clip files this process read or wrote ----
+
+// What tells the macro a clip file holds: its picture's bytes (a plain clip:
+// its text), as a hash.
+using Fingerprint = size_t;
+Fingerprint FingerprintOf(std::string_view bytes) { return std::hash<std::string_view>()(bytes); }
+Fingerprint FingerprintOf(Handle block) {
+  return FingerprintOf(std::string_view(*block, size_t(get_handle_size(block))));
+}
+
+// A clip file this process read a macro from or wrote one into, as it left
+// it: the only kind it may write over or remove.
+struct OwnedClip {
+  std::string name;
+  FileStamp stamp;  // of the name itself, a link not followed
+  Fingerprint fingerprint;
+  bool plain;
+  bool link;
+
+  bool Unchanged(const fs::path& folder) const { return StampOf(folder / name, StampLinks::kLink) == stamp; }
+};
+
+// By folder: every user data folder the process reads or writes has its own.
+std::vector<OwnedClip>& OwnedClips(const fs::path& folder) {
+  static std::map<fs::path, std::vector<OwnedClip>> owned;
+  return owned[folder];
+}
+
+std::optional<OwnedClip> Owned(const fs::path& file, std::string_view identifying, bool plain) {
+  const std::optional<FileStamp> stamp = StampOf(file, StampLinks::kLink);
+  if (!stamp) return std::nullopt;
+  std::error_code ec;
+  return OwnedClip{file.filename().string(), *stamp, FingerprintOf(identifying), plain, fs::is_symlink(file, ec)};
 }
 
 // ---- Reading one clip ----
@@ -225,38 +271,56 @@ bool ReadPlainClip(MacroHotKey& macros, std::string_view bytes, const fs::path& 
   return AppendMacro(macros, HOTKEY{}, TextBlockOf(bytes), nullptr, MacRomanName(file));
 }
 
-bool ReadClip(MacroHotKey& macros, const fs::path& file) {
+// Appends the clip's macro; the clip as owned, or none when it gave no macro.
+std::optional<OwnedClip> ReadClip(MacroHotKey& macros, const ClipEntry& clip) {
   std::string bytes;
-  if (ReadWholeFile(file, kMaxClipFileBytes, &bytes) != noErr) return false;
+  if (ReadWholeFile(clip.file, kMaxClipFileBytes, &bytes) != noErr) return std::nullopt;
+  // A clip's tag is in its picture, where it is read from: a name of '#'
+  // in the header never hides it.
+  const int version = ClipVersion(std::string_view(bytes).substr(std::min(bytes.size(), kPictureAt)));
   try {
-    switch (ClipVersion(bytes)) {
-      case 35: return ReadClip35(macros, bytes, file);
-      case 30: return ReadClip30(macros, bytes);
-      default: return ReadPlainClip(macros, bytes, file);
-    }
+    const bool read = version == 35   ? ReadClip35(macros, bytes, clip.file)
+                      : version == 30 ? ReadClip30(macros, bytes)
+                                      : ReadPlainClip(macros, bytes, clip.file);
+    if (!read) return std::nullopt;
   } catch (const MemoryFullError&) {
-    return false;
+    return std::nullopt;
   }
+  // A clip read with a picture is known by it, a plain one by its text.
+  const bool plain = version == 0;
+  return Owned(clip.file, plain ? std::string_view(bytes) : std::string_view(bytes).substr(kPictureAt), plain);
 }
 
-// The plain KVF clip file whose whole text the macro's text is, if any: a
-// macro read from one that has since been given a picture (the clip window
-// draws it) is stored in a clip file, which then carries it alone.
-const fs::path* PlainClipOf(const MacroHotKey& macros, UInt32 index, const std::vector<fs::path>& plainClips) {
-  Handle text = nullptr;
-  if (!macros.m_texts.Get(SInt32(index), &text) || text == nullptr) return nullptr;
-  const std::string_view kvf(*text, std::strlen(*text));
-  for (const fs::path& file : plainClips) {
-    std::string bytes;
-    if (ReadWholeFile(file, kMaxClipFileBytes, &bytes) == noErr && bytes == kvf) return &file;
+// ---- Writing ----
+
+Handle PictureOf(const MacroHotKey& macros, UInt32 index) {
+  Handle picture = nullptr;
+  return macros.m_pictures.Get(SInt32(index), &picture) ? picture : nullptr;
+}
+
+// Where each macro with a picture goes: the file it came from, else a new one.
+struct ClipTarget {
+  UInt32 macro;
+  std::string name;
+};
+
+// The first owned clip of that kind and fingerprint not taken yet, still as
+// it was left; null for none. A clip file to be written again is never a
+// link: what it points to is not ours to write.
+OwnedClip* Claim(std::vector<OwnedClip>& owned, std::vector<bool>& claimed, const fs::path& folder,
+                 Fingerprint fingerprint, bool plain) {
+  for (size_t i = 0; i < owned.size(); ++i) {
+    OwnedClip& clip = owned[i];
+    if (claimed[i] || clip.plain != plain || (clip.link && !plain) || clip.fingerprint != fingerprint ||
+        !clip.Unchanged(folder))
+      continue;
+    claimed[i] = true;
+    return &clip;
   }
   return nullptr;
 }
 
-bool HasPicture(const MacroHotKey& macros, UInt32 index) {
-  Handle picture = nullptr;
-  return macros.m_pictures.Get(SInt32(index), &picture) && picture != nullptr;
-}
+bool HasPicture(const MacroHotKey& macros, UInt32 index) { return PictureOf(macros, index) != nullptr; }
 
 }  // namespace
 
@@ -284,57 +348,89 @@ std::string ClipFileName(ConstStr255Param name) {
     if (c == '/' || ControlCharacter(UInt8(c))) c = '_';
   if (text.empty()) return "Macro";
   if (text[0] == '.') text[0] = '_';
-  return CutUtf8(std::move(text), kLongestFileName);
+  text = CutUtf8(std::move(text), kLongestFileName);
+  // A clip under such a name would be passed over as one kept aside.
+  if (IsKeptAsideName(text)) text += '_';
+  return text;
 }
 
-bool ReadMacroClips(MacroHotKey& macros, const fs::path& userData) {
+bool ReadMacroClips(MacroHotKey& macros, const fs::path& userData, std::vector<fs::path>* keptAside) {
   const fs::path folder = MacroClipFolder(userData);
   std::error_code ec;
   if (folder.empty() || (!fs::create_directories(folder, ec) && !fs::is_directory(folder, ec))) return false;
-  for (const ClipEntry& clip : ClipsInOrder(FolderEntries(folder))) ReadClip(macros, clip.file);
+  std::vector<OwnedClip>& owned = OwnedClips(folder);
+  owned.clear();
+  for (const ClipEntry& clip : ClipsInOrder(FolderEntries(folder))) {
+    if (const std::optional<OwnedClip> read = ReadClip(macros, clip)) {
+      owned.push_back(*read);
+      continue;
+    }
+    // A clip file that gives no macro would be lost at the next write of
+    // a program that took it for one of its own.
+    fs::path aside;
+    if (!clip.plain && KeepFileAside(clip.file, &aside) == noErr && keptAside != nullptr) keptAside->push_back(aside);
+  }
   return true;
 }
 
 bool WriteMacroClips(const MacroHotKey& macros, const fs::path& userData) {
   const fs::path folder = MacroClipFolder(userData);
+  std::vector<OwnedClip>& owned = OwnedClips(folder);
+  std::vector<bool> claimed(owned.size(), false);
+  // Each macro back into the file it came from; the others into new files.
+  // A plain clip whose macro now has a picture is claimed too: it goes.
+  std::vector<ClipTarget> targets;
+  std::vector<UInt32> unplaced;
   const UInt32 count = macros.InStep() ? macros.GetCount() : 0;
-  bool anyPicture = false;
-  for (UInt32 i = 0; i < count; ++i) anyPicture = anyPicture || HasPicture(macros, i);
-  std::vector<fs::path> oldClips, plainClips;
-  std::set<std::string> taken;  // names the new files must not take: files that are not clips
-  for (const fs::path& file : FolderEntries(folder)) {
-    if (IsPictureClip(file)) {
-      oldClips.push_back(file);
-      continue;
-    }
-    taken.insert(file.filename().string());
-    if (CFileInspector::isKVClip(FSSpec{file})) plainClips.push_back(file);
+  for (UInt32 i = 0; i < count; ++i) {
+    Handle picture = PictureOf(macros, i);
+    if (picture == nullptr) continue;
+    if (const OwnedClip* own = Claim(owned, claimed, folder, FingerprintOf(picture), false))
+      targets.push_back({i, own->name});
+    else
+      unplaced.push_back(i);
   }
-  if (!anyPicture && oldClips.empty()) return true;
+  for (UInt32 i : unplaced) Claim(owned, claimed, folder, FingerprintOf(macros.GetText(i)), true);
+  // Holding no macro now: a clip whose macro is gone, a plain clip whose macro is stored as a clip.
+  auto holdsNoMacro = [&](size_t j) { return owned[j].plain == claimed[j]; };
+  bool anyToRemove = false;
+  for (size_t j = 0; j < owned.size(); ++j) anyToRemove = anyToRemove || holdsNoMacro(j);
+  if (targets.empty() && unplaced.empty() && !anyToRemove) return true;
   std::error_code ec;
   if (folder.empty() || (!fs::create_directories(folder, ec) && !fs::is_directory(folder, ec))) return false;
 
-  bool allWritten = true;
-  std::set<std::string> written;
-  for (UInt32 i = 0; i < count; ++i) {
-    Handle picture = nullptr;
-    if (!macros.m_pictures.Get(SInt32(i), &picture) || picture == nullptr) continue;
+  std::set<std::string> taken = NamesIn(folder);
+  for (UInt32 i : unplaced) {
     const std::string name = UniqueName(ClipFileName(macros.m_names.Element(i)->text), taken);
     taken.insert(name);
-    const fs::path file = folder / name;
-    if (WriteFileAtomically(file, ClipBytes(macros, i, picture)) != noErr) {
+    targets.push_back({i, name});
+  }
+  std::vector<OwnedClip> now;
+  std::set<std::string> rewritten;
+  bool allWritten = true;
+  for (const ClipTarget& target : targets) {
+    const fs::path file = folder / target.name;
+    Handle picture = PictureOf(macros, target.macro);
+    const std::string bytes = ClipBytes(macros, target.macro, picture);
+    if (WriteFileAtomically(file, FileBytesMaker::Whole(bytes), nullptr, FileTypeAndCreator{kClipType, kCreatorCode}) !=
+        noErr) {
       allWritten = false;
       continue;
     }
-    SetFileTypeAndCreator(file, kClipType, kCreatorCode);
-    written.insert(name);
-    if (const fs::path* plain = PlainClipOf(macros, i, plainClips)) oldClips.push_back(*plain);
+    rewritten.insert(target.name);
+    if (const std::optional<OwnedClip> own = Owned(file, std::string_view(bytes).substr(kPictureAt), false))
+      now.push_back(*own);
   }
-  // The old files go only once every macro is safely in its new one.
-  if (!allWritten) return false;
-  for (const fs::path& old : oldClips)
-    if (!written.count(old.filename().string())) fs::remove(old, ec);
-  return true;
+  // The files that hold no macro go only once every macro is safely stored;
+  // one changed since it was left is the user's, and no longer ours.
+  for (size_t j = 0; j < owned.size(); ++j) {
+    const OwnedClip& old = owned[j];
+    if (rewritten.count(old.name) || !old.Unchanged(folder)) continue;
+    if (allWritten && holdsNoMacro(j) && DeleteFile(folder / old.name) == noErr) continue;
+    now.push_back(old);
+  }
+  owned = std::move(now);
+  return allWritten;
 }
 
 OSErr TrashPlainClipFile(const MacroHotKey& macros, UInt32 index, const fs::path& userData) {

@@ -12,11 +12,21 @@
 // also hold plain KVF clip files (text with "\INFORMATION" that the file
 // inspector takes for a clip); they are read as macros without a picture
 // and never written.
+//
+// Nothing the user keeps there is lost. A macro goes back into the clip file
+// it was read from (so file names stay as they were, whatever the macro is
+// called now), and only a clip file this process read or wrote, and found as
+// it left it, is ever removed: a crash between the writes and the removals
+// leaves every macro in one file. A clip file that cannot be read is kept
+// aside ("….unreadable"), never written over; a symbolic link is never
+// written through (its macro goes into a file of its own, and the link is
+// removed once it is stored).
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/typing/EqHotKeys.h"
 
@@ -29,20 +39,25 @@ std::filesystem::path MacroClipFolder(const std::filesystem::path& userData);
 // Appends a macro for every clip file of the folder (made when missing), in
 // the order of their stored places (files of one place in the order of their
 // names; plain KVF clips after the clips of lower places). A file that cannot
-// be read, or holds no clip, gives no macro and does not stop the others.
-// False when there is no folder to read.
-bool ReadMacroClips(MacroHotKey& macros, const std::filesystem::path& userData);
+// be read, or holds no clip, gives no macro and does not stop the others; a
+// clip file that cannot be read is kept aside, its new path added to
+// keptAside when given. Files kept aside before are passed over. False when
+// there is no folder to read.
+bool ReadMacroClips(MacroHotKey& macros, const std::filesystem::path& userData,
+                    std::vector<std::filesystem::path>* keptAside = nullptr);
 
-// Stores every macro that has a picture as a clip file, under a file name
-// made safe from its name (made unique in the folder), then removes the
-// clip files of earlier writes that are no longer among them. Each file is
-// written whole or not at all; when one cannot be written, false, and no old
-// clip file is removed. With nothing to store and none stored before, no
-// folder is made.
+// Stores every macro that has a picture as a clip file: the file it was read
+// from (or last written to) while that is as it was left, else a new file
+// named after it (made unique in the folder); then removes the clip files
+// that were read or written and hold no macro now (a plain clip whose macro
+// was given a picture among them). Each file is written whole or not at
+// all; when one cannot be written, false, and no file is removed. With
+// nothing to store and nothing to remove, no folder is made.
 bool WriteMacroClips(const MacroHotKey& macros, const std::filesystem::path& userData);
 
 // The file name of a macro's name (Mac OS Roman): UTF-8, a separator,
-// NUL or control character replaced by '_', a leading '.' too, never empty.
+// NUL or control character replaced by '_', a leading '.' too, never empty,
+// never a name a file kept aside has ('_' added).
 std::string ClipFileName(ConstStr255Param name);
 
 // The version of a clip's data: 30 or 35 by the tag that ends with the first

@@ -187,11 +187,12 @@ struct TextRefused {
 }  // namespace
 
 bool CKvfReader::begin(const char* text) {
+  m_first_loss.clear();
   if (text == nullptr) return false;
   const long len = long(strnlen(text, kShortestText));
   if (len < kShortestText) return false;
-  m_alert_shown = false;
-  m_cursor.set_alert_flag(&m_alert_shown);
+  m_alert_shown = !m_options.caution_alerts;
+  m_cursor.set_alert_flag(&m_alert_shown, &m_first_loss);
   m_text_len = long(strnlen(text, size_t(m_budget.text_bytes) + 1));
   if (m_text_len > m_budget.text_bytes) {
     note_loss("the text is longer than " + std::to_string(m_budget.text_bytes) + " bytes");

@@ -56,6 +56,9 @@ struct KvfReadOptions {
   // The alert that a text was written by an older or newer version (the
   // macro clips load without it).
   bool version_alerts = true;
+  // The caution alert that not all of the text could be read; without it
+  // the reason is only kept (first_loss), for the caller to tell.
+  bool caution_alerts = true;
 };
 
 class CKvfReader {
@@ -82,6 +85,9 @@ class CKvfReader {
   // What the last load read: its tables, and the names of the fonts its text
   // named that are not installed, separated by ", ".
   const KvfLoadTables& tables() const { return m_tables; }
+  // Why not all of the last text could be read, as the caution alert names
+  // it (the first reason); empty when all of it was.
+  const std::string& first_loss() const { return m_first_loss; }
   const HString& missing_fonts() const { return m_missing_fonts; }
   // Whether the last load's tree may hold a nudged node: kNone when no
   // attribute list of its text named a nudge.
@@ -239,6 +245,7 @@ class CKvfReader {
   const char* m_text = nullptr;
   long m_text_len = 0;
   bool m_alert_shown = false;
+  std::string m_first_loss;
   KvfLoadTables m_tables{};
   HString m_missing_fonts;
   // The text's "\FONT" lines, by number.

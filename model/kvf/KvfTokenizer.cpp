@@ -681,6 +681,7 @@ void KvfCursor::skip_unsupport_command() {
 
 void KvfCursor::caution(std::string_view reason) {
   ++m_cautions;
+  if (m_first_reason != nullptr && m_first_reason->empty()) *m_first_reason = reason;
   if (m_alert_shown != nullptr) {
     if (*m_alert_shown) return;
     *m_alert_shown = true;

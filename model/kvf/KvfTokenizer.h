@@ -420,8 +420,13 @@ class KvfCursor {
   // Skips the groups of a command that the reader does not know.
   void skip_unsupport_command();
 
-  // Where the caution alert records that it was shown; null shows it every time.
-  void set_alert_flag(bool* shown) { m_alert_shown = shown; }
+  // Where the caution alert records that it was shown (null shows it every
+  // time; a flag already set shows none), and where the first reason is
+  // kept, shown or not (null: nowhere).
+  void set_alert_flag(bool* shown, std::string* first_reason = nullptr) {
+    m_alert_shown = shown;
+    m_first_reason = first_reason;
+  }
   // The caution alert that not all of the text could be read, naming why
   // ("a group that does not close").
   void caution(std::string_view reason);
@@ -465,6 +470,7 @@ class KvfCursor {
   long m_pos = 0;
   long m_len = 0;
   bool* m_alert_shown = nullptr;
+  std::string* m_first_reason = nullptr;
   long m_cautions = 0;
   // The whole text, of which m_in is a part.
   const char* m_text = nullptr;

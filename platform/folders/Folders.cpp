@@ -693,14 +693,38 @@ OSErr RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
   return noErr;
 }
 
-OSErr KeepFileAside(const fs::path& file) {
-  for (int n = 1; n <= 100; ++n) {
-    fs::path aside = file;
-    aside += n == 1 ? ".unreadable" : ".unreadable-" + std::to_string(n);
-    const OSErr err = RenameWithoutReplacing(file, aside);
+namespace {
+constexpr std::string_view kAsideSuffix = ".unreadable";
+constexpr int kAsideNames = 100;
+}  // namespace
+
+OSErr KeepFileAside(const fs::path& file, fs::path* aside) {
+  for (int n = 1; n <= kAsideNames; ++n) {
+    fs::path name = file;
+    name += std::string(kAsideSuffix) + (n == 1 ? "" : "-" + std::to_string(n));
+    const OSErr err = RenameWithoutReplacing(file, name);
+    if (err == noErr && aside != nullptr) *aside = name;
     if (err != dupFNErr) return err;
   }
   return ioErr;
+}
+
+bool IsKeptAsideName(std::string_view fileName) {
+  const size_t at = fileName.rfind(kAsideSuffix);
+  if (at == std::string_view::npos || at == 0) return false;
+  const std::string_view rest = fileName.substr(at + kAsideSuffix.size());
+  if (rest.empty()) return true;
+  if (rest.size() < 2 || rest[0] != '-' || rest[1] == '0') return false;
+  return std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<FileStamp> StampOf(const fs::path& path, StampLinks links) {
+  struct stat st {};
+  if ((links == StampLinks::kFollow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) != 0) return std::nullopt;
+  constexpr SInt64 kBillion = 1000000000;
+  return FileStamp{UInt64(st.st_dev), UInt64(st.st_ino), UInt64(st.st_size),
+                   SInt64(st.st_mtim.tv_sec) * kBillion + st.st_mtim.tv_nsec,
+                   SInt64(st.st_ctim.tv_sec) * kBillion + st.st_ctim.tv_nsec};
 }
 
 OSErr DeleteFile(const fs::path& path) { return unlink(path.c_str()) == 0 ? noErr : FileError(errno); }

@@ -173,9 +173,25 @@ int LastFileErrno();
 OSErr RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames a file that could not be read out of the way of the one written in
 // its place, to the first free name of "NAME.unreadable", "NAME.unreadable-2",
-// ... (up to 100): it may still hold what its user wants back. noErr, or
-// the error of the rename (ioErr when every name is taken).
-OSErr KeepFileAside(const std::filesystem::path& file);
+// ... (up to 100): it may still hold what its user wants back. A link is
+// renamed itself. noErr (the new path in `aside` when given), or the error
+// of the rename (ioErr when every name is taken).
+OSErr KeepFileAside(const std::filesystem::path& file, std::filesystem::path* aside = nullptr);
+// Whether a file name is one KeepFileAside gives.
+bool IsKeptAsideName(std::string_view fileName);
+
+// What tells a file from the one a path named before: its device and inode,
+// size and time of last change. A file written again, replaced or renamed in
+// its place has another stamp.
+struct FileStamp {
+  UInt64 device = 0, inode = 0, size = 0;
+  SInt64 modified = 0, changed = 0;  // nanoseconds
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of what the path names: with kFollow, the file at the end of its
+// links; with kLink, a link itself. None when nothing is there.
+enum class StampLinks { kFollow, kLink };
+std::optional<FileStamp> StampOf(const std::filesystem::path& path, StampLinks links);
 // Removes a file (a link itself, never what it points to): noErr, fnfErr,
 // permErr or ioErr (a folder among others).
 OSErr DeleteFile(const std::filesystem::path& path);

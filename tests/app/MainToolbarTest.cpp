@@ -5,6 +5,8 @@
 // a restart.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/URegistrar.h"
+#include "dialogs/CStyleSetManager.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
 #include "tests/app/DocumentTestSupport.h"
@@ -29,6 +32,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using apptest::AppTest;
 using eqtest::Box;
 using eqtest::Char;
@@ -330,6 +334,23 @@ TEST_F(MainToolbar, TheSpacingButtonAndSizePopupFollowTheDocument) {
 }
 
 // Moved by the desktop, the toolbar is where it was left at the next start.
+// A damaged style set never brings a note back: the toolbar's pass runs on
+// every activation and update (as windows close at Quit), reads the set
+// once and says nothing.
+TEST_F(MainToolbar, ADamagedStyleSetIsReadOnceAndNeverTold) {
+  const fs::path sets = g_kvUserDataPath / "StyleSets";
+  fs::create_directories(sets);
+  std::ofstream(sets / "Broken.kvs") << "\\INFORMATION{\\VERSION(7, 3, 0)}\\SETTING{\\SIZE(0, 2, 12) ";
+  ASSERT_TRUE(shell->StyleSetManager().updateStyleSetList());
+  std::vector<CEqDocument*> documents = {New(), New(), New()};
+  ResetAlerts();
+  for (int update = 0; update < 50; ++update) toolbar->UpdateAll();
+  for (CEqDocument* d : documents) d->Close();
+  document->GetFrameWnd()->Activate();
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_EQ(shell->StyleSetManager().SetFileReads(), 1u);
+}
+
 TEST_F(MainToolbar, TheToolbarComesBackWhereItWasLeft) {
   toolbar->MoveWindowTo(40, 300);
   Rect left;

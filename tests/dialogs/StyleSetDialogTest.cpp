@@ -310,6 +310,24 @@ TEST_F(StyleSetDialog, MakeDefaultSetsTheDefaultsAndOnlyTheTablesOfTheDocument) 
   MakeStyleSetTheDefaults(userDefaults);
 }
 
+// A set that cannot be read in full is told, by its name, when the user
+// applies it; nothing of it is put on the document.
+TEST_F(StyleSetDialog, ASetThatCannotBeReadIsToldByName) {
+  std::ofstream(SetsFolder() / "Broken.kvs") << kUnclosedSet;
+  std::ofstream(SetsFolder() / "Empty.kvs").close();
+  const StyleSetSettings before = Settings();
+  const size_t steps = UndoSteps();
+  RunDialog({selectRow(0), press(CStyleSetDlg::kApply), selectRow(1), press(CStyleSetDlg::kApply), press(msg_OK)});
+  std::vector<std::string> told;
+  for (const ShownAlert& alert : AlertsShown()) told.push_back(alert.params[0]);
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "The style set \xD2" "Broken.kvs\xD3 could not be read in full: settings that do not close.",
+                      "The style set \xD2" "Empty.kvs\xD3 could not be read in full: the file is empty.",
+                      "The style set \xD2" "Empty.kvs\xD3 could not be read in full: the file is empty."}));
+  EXPECT_TRUE(Same(Settings(), before));
+  EXPECT_EQ(UndoSteps(), steps);
+}
+
 // Every listed row acts: a set in row 105 loads.
 TEST_F(StyleSetDialog, ASetFarDownTheListLoads) {
   const std::string factory = StyleSetText();

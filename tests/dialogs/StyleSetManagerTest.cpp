@@ -140,6 +140,28 @@ TEST_F(StyleSets, EverySetEqualToTheDocumentIsMarked) {
   EXPECT_EQ(manager->checkMarkStyleSet(nullptr, 8), 0);
 }
 
+// The check marks are set on every update of the toolbar: each set is read
+// once, and again only when its file changes; a set that cannot be read is
+// never told from there.
+TEST_F(StyleSets, TheCheckMarksReadEachSetOnceAndNeverSayAWord) {
+  Write("Broken.kvs", dlgtest::kUnclosedSet);
+  Write("Same.kvs", StyleSetText());
+  ASSERT_TRUE(manager->updateStyleSetList());
+  LStdPopupMenu* popup = Popup();
+  ResetAlerts();
+  for (int pass = 0; pass < 100; ++pass) ASSERT_EQ(manager->checkMarkStyleSet(popup, 1), 7);
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_EQ(manager->SetFileReads(), 2u);
+  Write("Same.kvs", StyleSetText() + "\n");  // written anew
+  for (int pass = 0; pass < 10; ++pass) manager->checkMarkStyleSet(popup, 1);
+  EXPECT_EQ(manager->SetFileReads(), 3u);
+  EXPECT_TRUE(AlertsShown().empty());
+  std::string loss;
+  EXPECT_FALSE(CStyleSetManager::loadStyleSetWithContent(Doc(), dlgtest::kUnclosedSet, &loss));
+  EXPECT_EQ(loss, "settings that do not close");
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
 TEST_F(StyleSets, TheFactorySettingsOnAFactoryDocumentChangeNothingButTheArrows) {
   manager->setFactoryStyleSet();  // whatever the new document had
   const size_t steps = UndoSteps();

@@ -29,6 +29,10 @@
 
 namespace dlgtest {
 
+// A style set of 56 bytes whose settings never close.
+inline constexpr char kUnclosedSet[] = "\\INFORMATION{\\VERSION(7, 3, 0)}\\SETTING{\\SIZE(0, 2, 12) ";
+static_assert(sizeof kUnclosedSet - 1 == 56);
+
 class StyleSetTest : public laytest::LayoutTest {
  protected:
   void SetUp() override {

@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "platform/folders/Folders.h"
 #include "platform/picture/Pictures.h"
 #include "platform/resources/Resources.h"
+#include "tests/support/UserFileBytes.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/TestOutput.h"
 #include "toolwindows/MacroClips.h"
@@ -31,21 +35,9 @@ namespace {
 
 using Bytes = std::vector<UInt8>;
 
-std::string FileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-Handle BlockOf(const std::string& bytes) {
-  Handle h = new_handle(SInt32(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
+using dztest::BlockOf;
+using dztest::FileBytes;
+using dztest::PutFileBytes;
 
 std::string NameOf(const MacroHotKey& macros, UInt32 i) {
   const unsigned char* name = macros.m_names.Element(i)->text;
@@ -76,23 +68,8 @@ Handle MacroPicture(const std::string& kvf) {
   return reinterpret_cast<Handle>(picture);
 }
 
-// The bytes of a clip file as an older program wrote it: header fields, then
-// picture bytes holding `comment`.
-std::string ClipFile(UInt16 place, const std::string& name, const std::string& comment) {
-  std::string bytes(512, '\0');
-  bytes[256] = char(place & 0xFF);
-  bytes[257] = char(place >> 8);
-  bytes.replace(258, name.size(), name);
-  bytes[290] = 0x00, bytes[291] = 0x09;  // Command-Option, little-endian
-  bytes[294] = 0x28, bytes[295] = 'K';
-  return bytes + std::string("\x00\x2A\x00\x00\x00\x00", 6) + comment + std::string(4, '\0');
-}
-
-// The 3.5 comment of a KVF text: the tag, the packed text, ten '#'.
-std::string Clip35Comment(const std::string& kvf) {
-  const Bytes comment = eqpict::equation_comment(kvf.data(), kvf.size());
-  return std::string(comment.begin(), comment.end());
-}
+using dztest::Clip35Comment;
+using dztest::ClipFileBytes;
 
 constexpr char kKvf[] = "\\INFORMATION{\\VERSION(7, 3, 0)}\\CONTENT{\\B{\\C(x+1)}}";
 
@@ -210,30 +187,112 @@ TEST_F(ShortcutFiles, TheShortcutFileKeepsTheItemsAsClassicResources) {
   EXPECT_TRUE(read.InStep());
 }
 
-TEST_F(ShortcutFiles, AFileWhoseListsDifferKeepsOnlyTheEntriesAllHave) {
-  ASSERT_TRUE(items.Append(HOTKEY{cmdKey, 1, 'S'}, BlockOf("p"), {1, 1}));
-  ASSERT_TRUE(items.Append(HOTKEY{cmdKey, 2, 'D'}, BlockOf("q"), {1, 2}));
-  ASSERT_TRUE(WriteShortcutFile(items, userData, kUserItemListID));
-  const fs::path file = userData / kShortcutFileName;
-  // One picture less in the file, then no item data at all.
-  ResFileRefNum ref = OpenResFile(file, fsRdWrPerm);
+// The big-endian bytes of a 32-bit number.
+std::string BigEndian32(UInt32 v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// Puts bytes as resource (type, id) of the file in place of any there; no
+// bytes at all removes it.
+void PutResource(const fs::path& file, ResType type, const std::optional<std::string>& bytes) {
+  if (bytes) {
+    ASSERT_TRUE(dztest::PutRawResource(file, type, kUserItemListID, *bytes));
+    return;
+  }
+  const ResFileRefNum ref = OpenResFile(file, fsRdWrPerm);
   ASSERT_NE(ref, -1);
-  ASSERT_TRUE(items.m_pictures.Delete(1, 1));
-  ASSERT_TRUE(items.m_pictures.Write2(FourCC("hkpt"), kUserItemListID, reinterpret_cast<const unsigned char*>("")));
+  ASSERT_TRUE(RemoveStoredResource(type, kUserItemListID));
   CloseResFile(ref);
+}
+
+// A file damaged in one way: each list, or the map itself. What reads of it
+// is kept (an item needs its picture and palette entry; its shortcut may be
+// lost), the file itself is kept aside whole, and the next write makes a new
+// file of what was kept.
+TEST_F(ShortcutFiles, ADamagedFileKeepsWhatReadsAndIsKeptAsideWhole) {
+  using Damage = std::function<void(const fs::path&)>;
+  auto resource = [](ResType type, std::optional<std::string> bytes) -> Damage {
+    return [=](const fs::path& file) { PutResource(file, type, bytes); };
+  };
+  const std::string overCapacity = dztest::ShortcutsOverCapacity();
+  // Two pictures said, the second cut short.
+  const std::string picturesCut = BigEndian32(2) + BigEndian32(1) + "p" + BigEndian32(100) + "xx";
+  struct Case {
+    const char* what;
+    Damage damage;
+    bool read;
+    UInt32 items;
+    bool shortcuts;  // the items keep theirs
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {"whole", [](const fs::path&) {}, true, 2, true, false},
+      {"shortcuts over their capacity", resource(FourCC("hkys"), overCapacity), true, 2, false, true},
+      {"no shortcuts", resource(FourCC("hkys"), std::nullopt), true, 2, false, true},
+      {"pictures cut short", resource(FourCC("hkpt"), picturesCut), true, 1, true, true},
+      {"item data a 16 MB block that does not unpack", resource(FourCC("kdta"), std::string((16 << 20) - 4096, 'z')),
+       true, 0, false, true},
+      {"no item data", resource(FourCC("kdta"), std::nullopt), true, 0, false, true},
+      {"a map that does not read", [](const fs::path& file) { PutFileBytes(file, "not a resource file"); }, false, 0,
+       false, true},
+  };
+  const fs::path file = userData / kShortcutFileName;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(userData);
+    CHotKey written;
+    ASSERT_TRUE(written.Append(HOTKEY{cmdKey, 1, 'S'}, BlockOf("p"), {1, 1}));
+    ASSERT_TRUE(written.Append(HOTKEY{cmdKey, 2, 'D'}, BlockOf("q"), {1, 2}));
+    ASSERT_TRUE(WriteShortcutFile(written, userData, kUserItemListID));
+    c.damage(file);
+    const std::string damaged = FileBytes(file);
+
+    CHotKey read;
+    fs::path aside;
+    EXPECT_EQ(ReadShortcutFile(read, userData, kUserItemListID, &aside), c.read);
+    EXPECT_EQ(CurResFile(), kApplicationResFile);
+    ASSERT_TRUE(read.InStep());
+    ASSERT_EQ(read.GetCount(), c.items);
+    if (c.items > 0) EXPECT_EQ(read.m_keys.Element(0)->key, c.shortcuts ? 1 : 0);
+    EXPECT_EQ(!aside.empty(), c.keptAside);
+    if (c.keptAside) {
+      EXPECT_EQ(aside, userData / "UserItem Toolbar2.pref.unreadable");
+      EXPECT_EQ(FileBytes(aside), damaged) << "kept whole";
+      EXPECT_FALSE(fs::exists(file));
+    }
+
+    // The next start reads what this one kept, and nothing is set aside again.
+    ASSERT_TRUE(WriteShortcutFile(read, userData, kUserItemListID));
+    CHotKey again;
+    fs::path asideAgain;
+    EXPECT_EQ(ReadShortcutFile(again, userData, kUserItemListID, &asideAgain), c.items > 0 || !c.keptAside);
+    EXPECT_EQ(again.GetCount(), c.items);
+    EXPECT_TRUE(asideAgain.empty());
+    if (c.keptAside) EXPECT_EQ(FileBytes(aside), damaged);
+  }
+}
+
+// A write meets a damaged file it never read: the file is kept aside, the
+// items go into a new one; a file that is only locked against writing is
+// left as it is and the write fails.
+TEST_F(ShortcutFiles, AWriteNeverReplacesADamagedFile) {
+  const fs::path file = userData / kShortcutFileName;
+  ASSERT_TRUE(items.Append(HOTKEY{cmdKey, 1, 'S'}, BlockOf("p"), {1, 1}));
+  ASSERT_TRUE(WriteShortcutFile(items, userData, kUserItemListID));
+  PutResource(file, FourCC("kdta"), std::string("not packed"));
+  const std::string damaged = FileBytes(file);
+  ASSERT_TRUE(WriteShortcutFile(items, userData, kUserItemListID));
+  EXPECT_EQ(FileBytes(userData / "UserItem Toolbar2.pref.unreadable"), damaged);
   CHotKey read;
   ASSERT_TRUE(ReadShortcutFile(read, userData, kUserItemListID));
   EXPECT_EQ(read.GetCount(), 1u);
-  EXPECT_TRUE(read.InStep());
 
-  ref = OpenResFile(file, fsRdWrPerm);
-  ASSERT_NE(ref, -1);
-  ASSERT_TRUE(RemoveStoredResource(FourCC("kdta"), kUserItemListID));
-  CloseResFile(ref);
-  ASSERT_TRUE(ReadShortcutFile(read, userData, kUserItemListID));
-  EXPECT_EQ(read.GetCount(), 0u) << "no item data: no item";
-  EXPECT_TRUE(read.InStep());
-  EXPECT_TRUE(read.Append(HOTKEY{cmdKey, 3, 'F'}, nullptr, {4, 4})) << "and the list works";
+  fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  if (access(file.c_str(), W_OK) == 0) return;  // root writes anything
+  const std::string locked = FileBytes(file);
+  ASSERT_TRUE(items.Append(HOTKEY{cmdKey, 2, 'D'}, BlockOf("q"), {1, 2}));
+  EXPECT_FALSE(WriteShortcutFile(items, userData, kUserItemListID));
+  EXPECT_EQ(FileBytes(file), locked);
+  EXPECT_FALSE(fs::exists(userData / "UserItem Toolbar2.pref.unreadable-2"));
 }
 
 TEST_F(ShortcutFiles, NoFileReadsNothingAndAnEmptyListMakesNone) {
@@ -299,11 +358,11 @@ TEST_F(ShortcutFiles, MacrosWrittenAsClipsAreReadBackInTheirOrder) {
 
 TEST_F(ShortcutFiles, ClipsLoadByStoredPlaceInListingOrderAndPlainClipsLast) {
   const std::string comment = Clip35Comment(kKvf);
-  WriteBytes(clips / "a", ClipFile(5, "five", comment));
-  WriteBytes(clips / "b", ClipFile(2, "two first", comment));
-  WriteBytes(clips / "c", ClipFile(2, "two second", comment));
-  WriteBytes(clips / "d.kvf", std::string(kKvf));  // a plain clip: place 5 - 1 = 4
-  WriteBytes(clips / "notes.txt", "no clip at all");
+  PutFileBytes(clips / "a", ClipFileBytes(5, "five", comment));
+  PutFileBytes(clips / "b", ClipFileBytes(2, "two first", comment));
+  PutFileBytes(clips / "c", ClipFileBytes(2, "two second", comment));
+  PutFileBytes(clips / "d.kvf", std::string(kKvf));  // a plain clip: place 5 - 1 = 4
+  PutFileBytes(clips / "notes.txt", "no clip at all");
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   EXPECT_EQ(Names(), (std::vector<std::string>{"two first", "two second", "d.kvf", "five"}));
   EXPECT_STREQ(macros.GetText(2), kKvf) << "a plain clip's text ends with its NUL";
@@ -316,8 +375,8 @@ TEST_F(ShortcutFiles, ClipsLoadByStoredPlaceInListingOrderAndPlainClipsLast) {
 // Another plain clip, and a new macro of the same name, keep their own.
 TEST_F(ShortcutFiles, APlainClipGivenAPictureIsStoredOnceAsAClip) {
   const std::string other = "\\INFORMATION{}\\CONTENT{\\B{\\C(o)}}";
-  WriteBytes(clips / "d.kvf", std::string(kKvf));
-  WriteBytes(clips / "e.kvf", other);
+  PutFileBytes(clips / "d.kvf", std::string(kKvf));
+  PutFileBytes(clips / "e.kvf", other);
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   ASSERT_EQ(Names(), (std::vector<std::string>{"d.kvf", "e.kvf"}));
   *macros.m_pictures.Element(0) = MacroPicture(kKvf);  // as the clip window draws it
@@ -356,7 +415,7 @@ TEST_F(ShortcutFiles, TheTextOfAClipIsFramedByRunsOfExactlyTenHashes) {
     SCOPED_TRACE(c.what);
     fs::remove_all(clips);
     macros.RemoveAll();
-    WriteBytes(clips / "file", ClipFile(0, c.stored, c.comment));
+    PutFileBytes(clips / "file", ClipFileBytes(0, c.stored, c.comment));
     ASSERT_TRUE(ReadMacroClips(macros, userData));
     ASSERT_EQ(macros.GetCount(), 1u);
     EXPECT_EQ(NameOf(macros, 0), c.name);
@@ -370,13 +429,13 @@ TEST_F(ShortcutFiles, TheTextOfAClipIsFramedByRunsOfExactlyTenHashes) {
 
 TEST_F(ShortcutFiles, HostileClipsGiveNoMacroAndNeverStopTheOthers) {
   const std::string comment = Clip35Comment(kKvf);
-  WriteBytes(clips / "good", ClipFile(0, "good", comment));
-  WriteBytes(clips / "truncated", ClipFile(1, "cut", comment).substr(0, 300));
-  std::string untagged = ClipFile(2, "untagged", "no tag here");
-  WriteBytes(clips / "untagged", untagged);
-  WriteBytes(clips / "hashes", std::string(512, '\0') + std::string(1000000, '#'));
-  WriteBytes(clips / "hashes after a tag", ClipFile(3, "tag", "KVCL35" + std::string(1000000, '#')));
-  WriteBytes(clips / "plain without information.kvf", "\\CONTENT{x}");
+  PutFileBytes(clips / "good", ClipFileBytes(0, "good", comment));
+  PutFileBytes(clips / "truncated", ClipFileBytes(1, "cut", comment).substr(0, 300));
+  std::string untagged = ClipFileBytes(2, "untagged", "no tag here");
+  PutFileBytes(clips / "untagged", untagged);
+  PutFileBytes(clips / "hashes", std::string(512, '\0') + std::string(1000000, '#'));
+  PutFileBytes(clips / "hashes after a tag", ClipFileBytes(3, "tag", "KVCL35" + std::string(1000000, '#')));
+  PutFileBytes(clips / "plain without information.kvf", "\\CONTENT{x}");
   fs::create_directories(clips / "a folder.kvf");
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   // The tagged clip whose text never starts keeps its picture, without text.
@@ -386,9 +445,137 @@ TEST_F(ShortcutFiles, HostileClipsGiveNoMacroAndNeverStopTheOthers) {
   EXPECT_TRUE(macros.InStep());
 }
 
+// A clip file that gives no macro stays the user's: kept aside whole under a
+// name that says so, passed over at the next start, never removed by a write.
+TEST_F(ShortcutFiles, ClipsThatCannotBeReadAreKeptAsideAndNeverRemoved) {
+  const std::string comment = Clip35Comment(kKvf);
+  const std::string cut = ClipFileBytes(1, "cut", comment).substr(0, 300);
+  PutFileBytes(clips / "good", ClipFileBytes(0, "good", comment));
+  PutFileBytes(clips / "over the cap", ClipFileBytes(2, "big", comment));
+  fs::resize_file(clips / "over the cap", kMaxClipFileBytes + 1);
+  PutFileBytes(clips / "cut short", cut);
+  SetFileTypeAndCreator(clips / "cut short", FourCC("PICT"), FourCC("BWKV"));
+  const bool typed = GetFileTypeAndCreator(clips / "cut short", nullptr, nullptr);
+  PutFileBytes(clips / "garbage picture", ClipFileBytes(3, "junk", "no tag here"));
+  PutFileBytes(clips / "nuls", std::string(1 << 20, '\0'));
+  PutFileBytes(clips / "notes.txt", "not a clip: left as it is");
+  std::vector<std::string> unreadable = {"garbage picture", "nuls", "over the cap"};
+  if (typed) unreadable.insert(unreadable.begin(), "cut short");
+  std::map<std::string, std::string> bytes;
+  for (const std::string& name : unreadable) bytes[name] = FileBytes(clips / name);
+
+  std::vector<fs::path> aside;
+  ASSERT_TRUE(ReadMacroClips(macros, userData, &aside));
+  EXPECT_EQ(Names(), std::vector<std::string>{"good"});
+  std::vector<std::string> asideNames;
+  for (const fs::path& file : aside) asideNames.push_back(file.filename().string());
+  std::sort(asideNames.begin(), asideNames.end());
+  std::vector<std::string> expected;
+  for (const std::string& name : unreadable) expected.push_back(name + ".unreadable");
+  EXPECT_EQ(asideNames, expected);
+  PutFileBytes(clips / "added later", ClipFileBytes(4, "later", comment));  // the user's, never read
+
+  // Quit and start again: every file is still there, nothing is set aside twice.
+  ASSERT_TRUE(macros.Delete(0));
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+  EXPECT_FALSE(fs::exists(clips / "good")) << "read, and its macro deleted";
+  EXPECT_TRUE(fs::exists(clips / "added later"));
+  EXPECT_EQ(FileBytes(clips / "notes.txt"), "not a clip: left as it is");
+  for (const std::string& name : unreadable) EXPECT_EQ(FileBytes(clips / (name + ".unreadable")), bytes[name]) << name;
+  MacroHotKey next;
+  aside.clear();
+  ASSERT_TRUE(ReadMacroClips(next, userData, &aside));
+  EXPECT_TRUE(aside.empty());
+  EXPECT_EQ(next.GetCount(), 1u) << "the clip added later";
+}
+
+// File names stay as they are: a macro renamed, moved or kept goes back into
+// the file it was read from, so that a crash between the writes and the
+// removals leaves every macro in one file; a new macro takes a new file.
+TEST_F(ShortcutFiles, EachMacroGoesBackIntoTheFileItCameFrom) {
+  const char* texts[] = {"\\INFORMATION{}\\CONTENT{\\B{\\C(a)}}", "\\INFORMATION{}\\CONTENT{\\B{\\C(b)}}",
+                         "\\INFORMATION{}\\CONTENT{\\B{\\C(g)}}"};
+  const char* names[] = {"Alpha", "Beta", "Gamma"};
+  for (UInt16 i = 0; i < 3; ++i)
+    PutFileBytes(clips / ("m" + std::to_string(i)), ClipFileBytes(i, names[i], Clip35Comment(texts[i])));
+  ASSERT_TRUE(ReadMacroClips(macros, userData));
+  ASSERT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  const PascalText delta("Delta");
+  std::copy(delta.text, delta.text + 256, macros.m_names.Element(1)->text);
+  ASSERT_TRUE(macros.Swap(1, 2));
+  ASSERT_TRUE(macros.Delete(0));
+  AddMacro("Beta", kKvf);  // a new macro may take an old name
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(clips)) files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Beta", "m1", "m2"}));
+  EXPECT_EQ(std::string(FileBytes(clips / "m1").c_str() + 258), "Delta");
+  EXPECT_EQ(UInt8(FileBytes(clips / "m1")[256]), 1);
+  EXPECT_EQ(UInt8(FileBytes(clips / "m2")[256]), 0);
+  MacroHotKey read;
+  ASSERT_TRUE(ReadMacroClips(read, userData));
+  ASSERT_EQ(read.GetCount(), 3u);
+  for (UInt32 i = 0; i < 3; ++i) EXPECT_STREQ(read.GetText(i), macros.GetText(i));
+  EXPECT_EQ(NameOf(read, 1), "Delta");
+
+  // Written twice in a row (a signal's save, then Quit's), the same files.
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+  size_t count = 0;
+  for (const auto& entry : fs::directory_iterator(clips)) count += entry.is_regular_file();
+  EXPECT_EQ(count, 3u);
+}
+
+// What a link points to is never written: the macro read through a link is
+// stored in a file of its own and the link alone removed; a new macro whose
+// name a link (even one to nothing) has takes another name.
+TEST_F(ShortcutFiles, AClipThatIsALinkIsNeverWrittenThrough) {
+  const fs::path outside = userData / "outside";
+  PutFileBytes(outside, ClipFileBytes(0, "linked", Clip35Comment(kKvf)));
+  const std::string outsideBytes = FileBytes(outside);
+  fs::create_directories(clips);
+  fs::create_symlink(outside, clips / "linked");
+  fs::create_symlink(userData / "nothing yet", clips / "Sum");
+  ASSERT_TRUE(ReadMacroClips(macros, userData));
+  ASSERT_EQ(Names(), std::vector<std::string>{"linked"});
+  *macros.m_keys.Element(0) = HOTKEY{cmdKey, 3, 'F'};  // a change to store
+  AddMacro("Sum", "\\INFORMATION{}\\CONTENT{\\B{\\C(s)}}");
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+
+  EXPECT_EQ(FileBytes(outside), outsideBytes);
+  EXPECT_FALSE(fs::exists(userData / "nothing yet"));
+  EXPECT_FALSE(fs::is_symlink(clips / "linked") && fs::read_symlink(clips / "linked") == outside);
+  EXPECT_TRUE(fs::is_symlink(clips / "Sum")) << "not ours: left as it is";
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(clips / "Sum 2")));
+  MacroHotKey read;
+  ASSERT_TRUE(ReadMacroClips(read, userData));
+  ASSERT_EQ(read.GetCount(), 2u) << "each macro once";
+  EXPECT_TRUE(read.m_keys.Element(0)->SameKey(HOTKEY{cmdKey, 3, 'F'}));
+}
+
+// A clip file the user changed after it was read is no longer the
+// program's: a write neither removes it nor writes over it.
+TEST_F(ShortcutFiles, AClipChangedSinceItWasReadIsLeftToItsUser) {
+  PutFileBytes(clips / "a", ClipFileBytes(0, "a", Clip35Comment(kKvf)));
+  PutFileBytes(clips / "b", ClipFileBytes(1, "b", Clip35Comment(kKvf)));
+  ASSERT_TRUE(ReadMacroClips(macros, userData));
+  ASSERT_EQ(macros.GetCount(), 2u);
+  const std::string mine = ClipFileBytes(0, "mine", Clip35Comment("\\INFORMATION{}\\CONTENT{\\B{\\C(m)}}"));
+  PutFileBytes(clips / "a.new", mine);
+  fs::rename(clips / "a.new", clips / "a");  // replaced, as an editor saves
+  PutFileBytes(clips / "b", mine + " ");       // written in place
+  ASSERT_TRUE(macros.Delete(0));
+  ASSERT_TRUE(WriteMacroClips(macros, userData));
+  EXPECT_EQ(FileBytes(clips / "a"), mine);
+  EXPECT_EQ(FileBytes(clips / "b"), mine + " ");
+  EXPECT_TRUE(fs::exists(clips / "b 2")) << "macro b in a file of its own";
+}
+
 TEST_F(ShortcutFiles, EveryClipOfAFullFolderLoads) {
   const std::string comment = Clip35Comment(kKvf);
-  for (int i = 0; i < 300; ++i) WriteBytes(clips / ("m" + std::to_string(i)), ClipFile(UInt16(i), "", comment));
+  for (int i = 0; i < 300; ++i) PutFileBytes(clips / ("m" + std::to_string(i)), ClipFileBytes(UInt16(i), "", comment));
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   ASSERT_EQ(macros.GetCount(), 300u);
   EXPECT_EQ(NameOf(macros, 0), "m0");
@@ -403,7 +590,7 @@ TEST_F(ShortcutFiles, ANameNeverTakesAClipOutOfItsFolder) {
                         {std::string("tab\there", 8), "tab_here"}, {"", "Macro"}, {"same", "same"},
                         {"same", "same 2"}};
   for (const Case& c : cases) AddMacro(c.name, kKvf);
-  WriteBytes(clips / "notes.kvf", "a file of the user's");
+  PutFileBytes(clips / "notes.kvf", "a file of the user's");
   AddMacro("notes.kvf", kKvf);
   ASSERT_TRUE(WriteMacroClips(macros, userData));
   for (const Case& c : cases) EXPECT_TRUE(fs::is_regular_file(clips / c.file)) << c.file;
@@ -475,7 +662,7 @@ TEST_F(ShortcutFiles, AWriteThatFailsSaysSoAndKeepsEveryOldFile) {
 
 TEST_F(ShortcutFiles, ADeletedPlainClipGoesToTheTrash) {
   setenv("XDG_DATA_HOME", (userData.parent_path() / "home-data").c_str(), 1);
-  WriteBytes(clips / "old.kvc", kKvf);
+  PutFileBytes(clips / "old.kvc", kKvf);
   ASSERT_TRUE(ReadMacroClips(macros, userData));
   ASSERT_EQ(macros.GetCount(), 1u);
   AddMacro("pictured", kKvf);
