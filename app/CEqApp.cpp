@@ -234,7 +234,15 @@ void CEqApp::OpenDocument(FSSpec* spec) {
     open->GetWindow()->Select();
     return;
   }
-  auto* document = new CEqDocument(this, spec);
+  CEqDocument* document = nullptr;
+  try {
+    document = new CEqDocument(this, spec);
+  } catch (const LException&) {
+    // The file could not be read (one over the size a document is read
+    // from among them): said as the command line's export says it.
+    CEqDocument::TellUnreadable(*spec, CurrentExceptionText());
+    return;
+  }
   if (!document->OpenedFile()) {
     document->Close();  // a message said why; no blank window stays
     return;

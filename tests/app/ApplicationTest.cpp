@@ -332,6 +332,12 @@ TEST_F(Application, OpeningAnOpenFileBringsItForward) {
 TEST_F(Application, AFileThatGivesNothingLeavesOneMessageAndNoWindow) {
   fs::create_directory(folder / "folder.kvf");
   WriteFile("words.kvf", "no equation here");
+  // Past the 64 MB a document is read from (sparse: nothing on the disk).
+  constexpr uintmax_t kPastTheLargest = (uintmax_t(64) << 20) + 1;
+  fs::resize_file(CopyFixture("equation-basel-problem.kvf", "big.kvf"), kPastTheLargest);
+  WriteFile("big.png", "\x89PNG\r\n\x1A\n");
+  fs::resize_file(folder / "big.png", uintmax_t(70) << 20);
+  const std::string tooLarge = "the file is larger than the 64 MB a document is read from.";
   struct Case {
     const char* file;
     std::string message, reason;
@@ -340,6 +346,8 @@ TEST_F(Application, AFileThatGivesNothingLeavesOneMessageAndNoWindow) {
       {"folder.kvf", "The document \xD2" "folder.kvf\xD3 could not be opened.", "Is a directory."},
       {"missing.kvf", "The document \xD2" "missing.kvf\xD3 could not be opened.", "No such file or directory."},
       {"words.kvf", Message(63), ""},
+      {"big.kvf", "The document \xD2" "big.kvf\xD3 could not be opened.", tooLarge},
+      {"big.png", "The document \xD2" "big.png\xD3 could not be opened.", tooLarge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
