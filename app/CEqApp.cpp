@@ -103,8 +103,8 @@ CEqApp::~CEqApp() {
   AbortUpdateCheck();
   StopSpeaking();
   CloseSpeechChannel();
-  // The torn-off palettes are saved as they stand now: the windows go next.
-  tearoffs::RefreshFrames();
+  // The tool windows are saved as they stand now: the windows go next.
+  KeepToolWindowPlaces();
   const std::vector<tearoffwindow> templates = tearoffs::Templates(), symbols = tearoffs::Symbols();
   // Documents and their windows go first, while the menus they update exist.
   while (!GetSubCommanders().empty()) delete GetSubCommanders().back();
@@ -306,12 +306,21 @@ void CEqApp::HandleAppleEvent(const AppleEvent& event, AppleEvent& reply, AEDesc
       return;
     }
     case ae_Quit:
-      if (CEqPref::sRembemberShowOptions) CPref::GetDefault().SavePref();
+      SaveShowOptionsWhenRemembered();
       DoQuit(event.CodeOr(keyAESaveOptions, kAEAsk));
       return;
     default: break;
   }
   LDocApplication::HandleAppleEvent(event, reply, result, number);
+}
+
+void CEqApp::SaveShowOptionsWhenRemembered() {
+  if (CEqPref::sRembemberShowOptions) CPref::GetDefault().SavePref();
+}
+
+bool CEqApp::AttemptQuitSelf(SInt32) {
+  KeepToolWindowPlaces();
+  return true;
 }
 
 void CEqApp::TakePendingEvents() {

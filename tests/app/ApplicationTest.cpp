@@ -55,6 +55,24 @@ class Application : public AppTest {
     eq_save_all(*document.GetEditor(), text);
     return std::string(text.view());
   }
+  // A termination signal ends the program at its loop's next pass (in a
+  // child process, which must end with status 0).
+  void EndByTerminationSignal() {
+    EXPECT_EXIT(
+        {
+          CEqApp::InstallTerminationSignals();
+          std::raise(SIGTERM);
+          shell->ProcessNextEvent();
+          std::_Exit(3);  // not reached
+        },
+        ::testing::ExitedWithCode(0), "");
+    ForgetTerminationSignals();
+  }
+  static void ForgetTerminationSignals() {
+    CEqApp::ResetTerminationRequest();
+    SetEventWaitCheck(nullptr);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+  }
 };
 
 // ---- Start-up ----------------------------------------------------------------------------------
@@ -566,20 +584,8 @@ TEST_F(Application, ATerminationSignalWritesEveryChangedDocumentAndEndsWithoutCl
   MarkChanged(*two);
   const std::string paths[] = {one->GetRecoveryFile()->GetPath(), two->GetRecoveryFile()->GetPath()};
   const std::string texts[] = {KvfText(*one), KvfText(*two)};
-  EXPECT_EXIT(
-      {
-        CEqApp::InstallTerminationSignals();
-        std::raise(SIGTERM);
-        shell->ProcessNextEvent();
-        std::_Exit(3);  // not reached
-      },
-      ::testing::ExitedWithCode(0), "");
+  EndByTerminationSignal();
   for (int i = 0; i < 2; ++i) EXPECT_EQ(ReadFile(paths[i]), texts[i]) << paths[i];
-  CEqApp::ResetTerminationRequest();
-  SetEventWaitCheck(nullptr);
-  std::signal(SIGTERM, SIG_DFL);
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGHUP, SIG_DFL);
 }
 
 // An alert runs its own loop: a signal that comes while it is up still
@@ -601,11 +607,47 @@ TEST_F(Application, ATerminationSignalEndsTheProgramWhileAnAlertIsUp) {
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadFile(path), text);
-  CEqApp::ResetTerminationRequest();
-  SetEventWaitCheck(nullptr);
-  std::signal(SIGTERM, SIG_DFL);
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGHUP, SIG_DFL);
+  ForgetTerminationSignals();
+}
+
+// Logout and shutdown end the program by a signal: what Quit keeps of the
+// user's settings is kept all the same. Either way the clip window is where
+// the desktop moved it (not by a drag of the program's), and the item added
+// to the user toolbar is in its file.
+TEST_F(Application, ASignalKeepsTheSettingsQuitKeeps) {
+  g_kvUserDataPath = LocateUserDataFolder(true);  // as the program's start sets it up
+  fs::create_directories(g_kvUserDataPath);
+  shell->ObeyCommand(12302, nullptr);  // the clip window, as a start makes it
+  const struct {
+    const char* name;
+    bool bySignal;
+    Point clipAt;
+  } ends[] = {{"a termination signal", true, {210, 300}}, {"Quit", false, {180, 340}}};
+  UInt32 items = 0;
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.name);
+    ASSERT_NE(shell->ClipWindow(), nullptr);
+    shell->ClipWindow()->MoveWindowTo(end.clipAt.h, end.clipAt.v);
+    ASSERT_TRUE(CEqEdit::m_EqButtonHotKey.Append(HOTKEY{}, NewHandle(4), {1, SInt32(items)}));
+    ++items;
+    if (end.bySignal) {
+      EndByTerminationSignal();
+      // The next start reads what the ended program wrote, and nothing else.
+      shell->KeepPreferencesUnwritten();
+      CEqEdit::m_EqButtonHotKey.RemoveAll();
+    } else {
+      shell->DoQuit(kAENo);  // deletes the tool windows; the preferences are written as the program ends
+    }
+    bInstanceFlag = false;
+    Restart();
+    EXPECT_EQ(CEqEdit::m_EqButtonHotKey.GetCount(), items) << "the toolbar's items as the file keeps them";
+    ASSERT_NE(shell->ClipWindow(), nullptr);
+    Rect bounds;
+    shell->ClipWindow()->GetGlobalBounds(bounds);
+    EXPECT_EQ(bounds.left, end.clipAt.h);
+    EXPECT_EQ(bounds.top, end.clipAt.v);
+  }
+  CEqEdit::m_EqButtonHotKey.RemoveAll();
 }
 
 // Sees the commands a window is sent.
