@@ -184,7 +184,8 @@ class CEqApp : public LDocApplication {
   bool AttemptQuitSelf(SInt32 saveOption) override;
 
  private:
-  void GenerateToolWindows(const TornOffRecord* saved, std::vector<tearoffwindow>& list, bool templates);
+  void GenerateToolWindows(const TornOffRecord (&saved)[kTornOffCount], std::vector<tearoffwindow>& list,
+                           bool templates);
   bool ObeyToolWindowCommand(CommandT command);
   // Forgets the tool windows that are gone: quitting deletes every window
   // before the loop's last pass updates the menus.

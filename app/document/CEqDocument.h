@@ -25,6 +25,7 @@
 #include "texdialect/TexSymbolNames.h"
 
 class CEqEdit;
+class CMlError;
 class CEqn;
 class CEqFrameWnd;
 class CEqView;
@@ -69,6 +70,11 @@ class CEqDocument : public LSingleDoc {
   static std::string UnreadableReason(const FSSpec& spec);
   // The one message for such a file: its name and the reason.
   static void TellUnreadable(const FSSpec& spec, const std::string& reason);
+  // What opening a file tells of a text an importer refused: a limit of the
+  // reader named as the LaTeX reader names it ("Illegal Latex format
+  // CMlLatex: braces nested deeper than 200 levels"), anything else with
+  // "Error while Importing!!" before the engine's message and detail.
+  static std::string ImportRefusal(const CMlError& error);
   // True when every font the document names is installed (an old Variable
   // font name whose partner is installed is renamed); otherwise one caution
   // alert lists the missing ones.

@@ -92,8 +92,7 @@ st_import_param PieceParams(int ordinal) {
 // that was it ("CMlLatex: more than 100000 nodes"); the name of the routine
 // that stopped at malformed LaTeX tells a reader of the alert nothing.
 std::string LatexRefusal(const CMlError& error) {
-  const bool overLimit = error.m_strDetail.find(": ") != std::string::npos;
-  return overLimit ? error.GetErrorMessage() + " " + error.m_strDetail : error.GetErrorMessage();
+  return error.IsOverLimit() ? error.GetErrorMessage() + " " + error.m_strDetail : error.GetErrorMessage();
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(Application, StartUpLoadsTheArtOfEveryPaletteRow) {
   }
 }
 
-TEST_F(Application, SavedTearOffsAreMadeOnceAndOversizedRecordsSkipped) {
+TEST_F(Application, SavedTearOffsAreMadeOnceAndRecordsNoGridHasSkipped) {
   for (int i = 0; i < 18; ++i) {
     Handle picture = NewHandle(4);
     templateSubPicts.Append(&picture, 1);
@@ -199,12 +199,14 @@ TEST_F(Application, SavedTearOffsAreMadeOnceAndOversizedRecordsSkipped) {
   CEqPref::sTemTOWinList[3] = record(4, 700, 60);  // as wide as no palette is
   CEqPref::sTemTOWinList[5] = record(5, 200, 500);
   CEqPref::sTemTOWinList[7] = record(6, 699, 499);
+  CEqPref::sTemTOWinList[8] = record(2, 200, 60);   // a second window of one grid
+  CEqPref::sTemTOWinList[9] = record(8, -40, 60);   // a negative width
   gTearOffsMade = 0;
   SetTearOffWindowMaker(&MakeTestTearOff);
   shell->StartingUp(false);
   shell->StartingUp(false);  // a later open-documents event
   SetTearOffWindowMaker(nullptr);
-  EXPECT_EQ(gTearOffsMade, 2) << "the 700-wide and 500-high records make no window";
+  EXPECT_EQ(gTearOffsMade, 2) << "the 700-wide, 500-high, repeated and negative records make no window";
   ASSERT_EQ(shell->TemplateTearOffs().size(), 2u);
   EXPECT_EQ(shell->TemplateTearOffs()[0].row, 2);
   EXPECT_EQ(shell->TemplateTearOffs()[1].row, 6);
