@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -725,6 +726,47 @@ std::vector<ExportJob> JobsOf(const std::vector<std::string>& inputs, const Targ
   return jobs;
 }
 
+// ---- An output that is one of the inputs ----
+
+// A file as the system knows it, whichever path or link names it.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+struct FileIdentityHash {
+  size_t operator()(const FileIdentity& f) const { return std::hash<ino_t>()(f.inode) ^ std::hash<dev_t>()(f.device); }
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+// Says each input whose export would replace one of the inputs (its output
+// is that file, under any name, through any link); whether there was one.
+// Only outputs that exist can be inputs: a batch into a new folder looks at
+// no input.
+bool SayOutputsThatAreInputs(const std::vector<ExportJob>& jobs, const Targets& targets) {
+  std::unordered_map<FileIdentity, size_t, FileIdentityHash> writerOfFile;  // the job that would write it
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    if (jobs[j].nameTakenBy) continue;  // refused anyway: it writes nothing
+    if (const std::optional<FileIdentity> file = IdentityOf(targets.Of(jobs[j].in))) writerOfFile.emplace(*file, j);
+  }
+  if (writerOfFile.empty()) return false;
+  std::vector<std::pair<size_t, const std::string*>> replaced;  // the job, the input its output is
+  for (const ExportJob& job : jobs)
+    if (const std::optional<FileIdentity> file = IdentityOf(job.in))
+      if (const auto writer = writerOfFile.find(*file); writer != writerOfFile.end())
+        replaced.emplace_back(writer->second, &job.in);
+  std::sort(replaced.begin(), replaced.end());
+  for (const auto& [j, input] : replaced)
+    Say(jobs[j].in, "not exported: its output " + targets.Of(jobs[j].in) + " is the input " + *input);
+  return !replaced.empty();
+}
+
 // The end of the run: what the process holds goes with it, unfreed (for a
 // large batch, freeing would write once more to each page the workers
 // shared, for nothing).
@@ -755,6 +797,11 @@ void RunExport(const CommandLine& line) {
     Say(line.output, "not a folder: several files are exported into a folder");
     EndRun(kUsageExitStatus);
   }
+  const Targets targets{line.output, intoFolder, type->extension};
+  std::vector<ExportJob> jobs = JobsOf(line.files, targets);
+  // A document is never replaced by another form of itself: nothing is
+  // exported, not even the inputs that could be.
+  if (SayOutputsThatAreInputs(jobs, targets)) EndRun(kUsageExitStatus);
   auto* app = new CEqApp(CEqApp::Showing::kNothing);  // ended with the process
   app->KeepPreferencesUnwritten();
   if (!app->Prepare()) EndRun(kExportFailed);
@@ -763,7 +810,6 @@ void RunExport(const CommandLine& line) {
   // nothing to recover, so no recovery file is made and removed for each.
   CEqPref::sAutoRecoveryON = 0;
   if (type->epsMode != 0) ExportEpsf_setEPSMode(type->epsMode);
-  const Targets targets{line.output, intoFolder, type->extension};
-  const Batch batch{slot, ProcessorCount(), *app, type->type, targets, JobsOf(line.files, targets)};
+  const Batch batch{slot, ProcessorCount(), *app, type->type, targets, std::move(jobs)};
   EndRun(StatusOf(RunBatch(batch)));
 }

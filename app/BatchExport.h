@@ -4,7 +4,9 @@
 // same options), with no display and no running instance. OUT is the file
 // for one input, or a folder for several (or for one), where each input
 // gives its name's stem and the type's extension. A file at the place is
-// replaced whole.
+// replaced whole, unless it is one of the inputs (the same file under any
+// name or link): then nothing is exported and the run ends with
+// kUsageExitStatus, naming the output and the input.
 //
 // What a window would have told the user goes to standard error, one line
 // each, naming the input: "dezodavov: IN: reason" for an input that was not

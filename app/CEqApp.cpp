@@ -51,9 +51,6 @@ constexpr PaneIDT kAboutCaption = 1001, kAboutMoreButton = 20;
 constexpr const char* kEditionName = "Dezodavov Rire Edition";
 constexpr const char* kVersionText = "v9.77";
 constexpr int kBuildNumber = 63;
-// Torn-off palettes at least this wide or high are not palettes the program
-// made; they are skipped.
-constexpr SInt16 kMaxTearOffWidth = 699, kMaxTearOffHeight = 499;
 constexpr SInt16 kMinAntiAliasedTextSize = 6;  // points; smaller text is drawn in whole pixels
 constexpr SInt16 kTemplateRows = 18;
 constexpr UInt32 kSecondsBetweenUpdateChecks = 604800;
@@ -65,15 +62,6 @@ const unsigned char* PreferenceFileName() {
   name[0] = UInt8(std::char_traits<char>::length(kPrefFileName));
   std::copy_n(kPrefFileName, name[0], name + 1);
   return name;
-}
-
-Rect NativeFrame(const TornOffRecord& record) {
-  const auto swap = [](SInt16 v) { return SInt16(UInt16(UInt16(v) << 8 | UInt16(v) >> 8)); };
-  Rect frame = record.frame;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  frame = {swap(frame.top), swap(frame.left), swap(frame.bottom), swap(frame.right)};
-#endif
-  return frame;
 }
 
 // The process that launched this one is never a client program here: the
@@ -103,8 +91,8 @@ CEqApp::~CEqApp() {
   AbortUpdateCheck();
   StopSpeaking();
   CloseSpeechChannel();
-  // The torn-off palettes are saved as they stand now: the windows go next.
-  tearoffs::RefreshFrames();
+  // The tool windows are saved as they stand now: the windows go next.
+  KeepToolWindowPlaces();
   const std::vector<tearoffwindow> templates = tearoffs::Templates(), symbols = tearoffs::Symbols();
   // Documents and their windows go first, while the menus they update exist.
   while (!GetSubCommanders().empty()) delete GetSubCommanders().back();
@@ -165,24 +153,21 @@ void CEqApp::GenerateToolWindowTem() { GenerateToolWindows(CEqPref::sTemTOWinLis
 
 void CEqApp::GenerateToolWindowSym() { GenerateToolWindows(CEqPref::sSymTOWinList, tearoffs::Symbols(), false); }
 
-void CEqApp::GenerateToolWindows(const TornOffRecord* saved, std::vector<tearoffwindow>& list, bool templates) {
+void CEqApp::GenerateToolWindows(const TornOffRecord (&saved)[kTornOffCount], std::vector<tearoffwindow>& list,
+                                 bool templates) {
   const HHandleMgr& pictures = templates ? templateSubPicts : symbolSubPicts;
-  for (int i = 0; i < kTornOffCount; ++i) {
-    const TornOffRecord& record = saved[i];
-    if (record.rowPlusOne <= 0) continue;
-    Rect frame = NativeFrame(record);
-    // A frame no palette has would give a window that no list holds: never
-    // saved, never closed with the others. Such a record is skipped.
-    if (frame.right - frame.left > kMaxTearOffWidth || frame.bottom - frame.top > kMaxTearOffHeight) continue;
+  // A record no palette window made (a frame no palette has, a top button
+  // twice) would give a window that no list holds: never saved, never
+  // closed with the others. Only usable records are made again.
+  for (SavedTornOff record : UsableTornOffs(saved)) {
     // Both lists hold the top button within its palette (0 to 17).
-    const SInt16 top = SInt16(record.rowPlusOne - 1);
     const SInt16 kind = templates ? tearoffs::kTemplateKind : tearoffs::kSymbolKind;
-    MoveRectInsideScreenBound(frame, 5, 5);
+    MoveRectInsideScreenBound(record.frame, 5, 5);
     Handle picture = nullptr;
-    if (top >= kTemplateRows || !pictures.Get(UInt32(top), &picture) || !picture) continue;
-    const SInt16 row = SInt16(templates ? top : top + kTemplateRows);
-    LWindow* window = MakeTearOffWindow(this, kind, row, picture, frame, UInt32(i));
-    if (window) list.push_back({frame, top, kind, window});
+    if (!pictures.Get(UInt32(record.top), &picture) || !picture) continue;
+    const SInt16 row = SInt16(templates ? record.top : record.top + kTemplateRows);
+    LWindow* window = MakeTearOffWindow(this, kind, row, picture, record.frame, UInt32(record.index));
+    if (window) list.push_back({record.frame, record.top, kind, window});
   }
 }
 
@@ -234,7 +219,15 @@ void CEqApp::OpenDocument(FSSpec* spec) {
     open->GetWindow()->Select();
     return;
   }
-  auto* document = new CEqDocument(this, spec);
+  CEqDocument* document = nullptr;
+  try {
+    document = new CEqDocument(this, spec);
+  } catch (const LException&) {
+    // The file could not be read (one over the size a document is read
+    // from among them): said as the command line's export says it.
+    CEqDocument::TellUnreadable(*spec, CurrentExceptionText());
+    return;
+  }
   if (!document->OpenedFile()) {
     document->Close();  // a message said why; no blank window stays
     return;
@@ -298,12 +291,21 @@ void CEqApp::HandleAppleEvent(const AppleEvent& event, AppleEvent& reply, AEDesc
       return;
     }
     case ae_Quit:
-      if (CEqPref::sRembemberShowOptions) CPref::GetDefault().SavePref();
+      SaveShowOptionsWhenRemembered();
       DoQuit(event.CodeOr(keyAESaveOptions, kAEAsk));
       return;
     default: break;
   }
   LDocApplication::HandleAppleEvent(event, reply, result, number);
+}
+
+void CEqApp::SaveShowOptionsWhenRemembered() {
+  if (CEqPref::sRembemberShowOptions) CPref::GetDefault().SavePref();
+}
+
+bool CEqApp::AttemptQuitSelf(SInt32) {
+  KeepToolWindowPlaces();
+  return true;
 }
 
 void CEqApp::TakePendingEvents() {

@@ -8,7 +8,10 @@
 // `--print FILE...` prints (1003); Quit and the session's end quit with the
 // save question (1004). SIGTERM, SIGINT and SIGHUP end the program at the
 // next pass of the loop, with every modified document's recovery file
-// written and no document closed, so that the next start restores them.
+// written and no document closed, so that the next start restores them,
+// and with what Quit keeps of the user's settings written as Quit writes
+// them (the preference file with the tool windows' places, the toolbar
+// items and the macros; the show options when they are remembered).
 #pragma once
 
 #include <csignal>
@@ -141,8 +144,10 @@ class CEqApp : public LDocApplication {
   static void NoteTerminationSignal(int signal);
   static bool TerminationRequested() { return sTerminationSignal != 0; }
   static void ResetTerminationRequest() { sTerminationSignal = 0; }
-  // Writes every modified document's recovery file and ends the process
-  // without closing any document (command 12350, and termination signals).
+  // Writes every modified document's recovery file and what Quit keeps of
+  // the user's settings, and ends the process without closing any document
+  // (command 12350, and termination signals). A note due meanwhile waits
+  // for no one.
   [[noreturn]] void EndAtOnce(int status);
 
   // ---- The wheel ----
@@ -174,9 +179,13 @@ class CEqApp : public LDocApplication {
   // key is typed again.
   void EventAutoKey(const EventRecord& event) override;
   void EventSuspend(const EventRecord& event) override;
+  // Every document agreed to quit: the tool windows are deleted next, so
+  // their places are taken now.
+  bool AttemptQuitSelf(SInt32 saveOption) override;
 
  private:
-  void GenerateToolWindows(const TornOffRecord* saved, std::vector<tearoffwindow>& list, bool templates);
+  void GenerateToolWindows(const TornOffRecord (&saved)[kTornOffCount], std::vector<tearoffwindow>& list,
+                           bool templates);
   bool ObeyToolWindowCommand(CommandT command);
   // Forgets the tool windows that are gone: quitting deletes every window
   // before the loop's last pass updates the menus.
@@ -192,6 +201,12 @@ class CEqApp : public LDocApplication {
   // The tool window a Window-menu command shows and hides; null while none.
   LWindow* ToolWindowOfCommand(CommandT command) const;
   void ResetToolWindowPositions();
+  // Each tool window's place as it stands, however it was moved (the user's
+  // drag, the desktop), into the preferences that keep it.
+  void KeepToolWindowPlaces();
+  // The show options of the key/value domain, when the user asked to
+  // remember them.
+  static void SaveShowOptionsWhenRemembered();
   void CloseAllTearOffs();
   void TakePendingEvents();
   void RestoreRecoveryFile(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 // installed families, the Window menu's document items, the tool windows'
 // commands and the Help menu's links.
 #include <algorithm>
+#include <utility>
 
 #include "app/TearOffWindowMaker.h"
 #include "app/CEqApp.h"
@@ -333,6 +334,19 @@ void CEqApp::ResetToolWindowPositions() {
     CEqPref::sMathClipWinLocation.bounds.top = at.v;
     CEqPref::sMathClipWinLocation.bounds.left = at.h;
   }
+}
+
+void CEqApp::KeepToolWindowPlaces() {
+  ForgetClosedToolWindows();
+  const std::pair<LWindow*, WindowPlace&> places[] = {
+      {mMainToolbar, CEqPref::sMainToolbarLocation},
+      {mUserToolbar, CEqPref::sUserToolbarLocation},
+      {mClipWindow, CEqPref::sMathClipWinLocation},
+      {mColorWindow, CEqPref::sColorWindowLocation},
+  };
+  for (const auto& [window, place] : places)
+    if (window) window->GetGlobalBounds(place.bounds);
+  tearoffs::RefreshFrames();
 }
 
 void CEqApp::CloseAllTearOffs() {

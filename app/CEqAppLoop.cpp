@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "app/CEqApp.h"
 #include "app/document/CEqDocument.h"
@@ -15,6 +16,7 @@
 #include "app/UpdateCheck.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/clipboard/EqClipboard.h"
+#include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LArrowControls.h"
 #include "platform/framework/controls/LTableView.h"
@@ -211,9 +213,21 @@ void CEqApp::InstallTerminationSignals() {
 }
 
 void CEqApp::EndAtOnce(int status) {
+  // The session is ending: a note shown meanwhile (a file that could not be
+  // written) answers itself, and one that would wait for events ends the
+  // program there.
+  static bool ending = false;
+  if (std::exchange(ending, true)) std::_Exit(status);
+  SetAlertPresenter(nullptr);
   for (CEqDocument* document : Documents()) {
     CEqEdit* editor = document->GetEditor();
     if (editor && (editor->m_Status & CEqEdit::kStatusRecoveryDue)) document->SaveAutoRecoveryFile();
   }
+  // What Quit keeps of the user's settings, as Quit writes it: the places
+  // first, then the preference file (its shortcut lists and macros among
+  // its writes), then the show options.
+  KeepToolWindowPlaces();
+  if (mPreferences) mPreferences->Write_Preference();
+  SaveShowOptionsWhenRemembered();
   std::_Exit(status);
 }

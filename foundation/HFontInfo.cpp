@@ -1,5 +1,7 @@
 #include "foundation/HFontInfo.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -84,6 +86,11 @@ bool operator==(const HFontInfo& a, const HFontInfo& b) {
   return a.m_name == b.m_name && a.m_face == b.m_face && a.m_size == b.m_size;
 }
 
+SInt16 port_text_size(float size) {
+  if (std::isnan(size)) return 0;
+  return SInt16(std::clamp(size, -32768.0f, 32767.0f));
+}
+
 void HFontInfo::set_full_name_expander(FullNameExpander expander) { g_expander = expander; }
 
 void HFontInfo::set_font() {
@@ -103,7 +110,7 @@ void HFontInfo::set_font() {
   }
   TextFont(family);
   TextFace(face);
-  TextSize(SInt16(m_size));
+  TextSize(port_text_size(m_size));
   TextMode(kTextModeSrcOr);
 }
 

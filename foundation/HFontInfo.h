@@ -11,6 +11,11 @@
 #include "platform/base/MacTypes.h"
 #include "platform/fonts/QuickDrawText.h"
 
+// A size as the port takes it: cut to a whole number and held to 16 bits,
+// so that any size a document gives draws (as large as the port goes); not
+// a number gives 0.
+SInt16 port_text_size(float size);
+
 class HFontInfo {
  public:
   HFontInfo() = default;
@@ -27,7 +32,7 @@ class HFontInfo {
   friend bool operator==(const HFontInfo& a, const HFontInfo& b);
 
   // Makes the description current in the port: family of the name, face,
-  // size cut to a whole number, transfer mode srcOr. A styled OpenType family
+  // size as port_text_size takes it, transfer mode srcOr. A styled OpenType family
   // whose styles are fonts of their own is set by the member's full name.
   void set_font();
   // Name (an empty Pascal string keeps the old one), face, size (0 or less

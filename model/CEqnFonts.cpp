@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/HFontInfo.h"
 #include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "model/CEqn.h"
@@ -250,7 +251,7 @@ void CEqn::eq_get_twobyte_info(CEq* node) {
   if (node == nullptr) return;
   const SInt16 family = eq_get_font_num(node);
   const SInt16 face = eq_get_font_face(node);
-  const SInt16 size = SInt16(eq_get_font_view_size(node));
+  const SInt16 size = port_text_size(eq_get_font_view_size(node));
   HCharInfo info;
   info.get_twobyte_info(family, face, size, UInt16(node->m_value));
   store_glyph_metrics(node, info);

@@ -442,6 +442,9 @@ enum : UInt32 {
 // size dialog takes; a larger size from outside text is held to it, so that
 // the layout's 16-bit sizes and coordinates hold at every view scale.
 inline constexpr float kLargestFontSize = 127.99f;
+// The largest size class of a document's size table, against the largest
+// full size (kLargestFontSize): eight times it, 800 per cent.
+inline constexpr float kLargestSizeClassFactor = 8;
 
 // The layout state bits and their three states.
 inline constexpr UInt32 kEqStateMask = 0x700;

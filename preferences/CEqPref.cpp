@@ -59,7 +59,18 @@ namespace {
 
 
 // The one- and two-byte settings of ReadPrefsItems and WritePrefsItems.
-enum class Rule { kPlain, kViewRate, kSizeInfoUnit, kOnWhenPresent, kOffWhenPresent };
+enum class Rule { kValue, kOnWhenPresent, kOffWhenPresent };
+
+// The values a setting can take, as the program sets it; a value read from
+// the file outside them gives the fallback.
+struct Range {
+  SInt16 least, most;
+};
+constexpr Range kAnyByte{0, 255}, kAnyWord{-32768, 32767};
+// The kinds of space a document holds (0 to 39), the view rate pop-up's
+// items, picture rates in per cent up to the largest scale anything is
+// drawn at, the unit codes.
+constexpr Range kSpaceKinds{0, 39}, kViewRates{1, 10}, kPictureRates{1, 3200}, kUnits{1, 6}, kSizeInfoUnits{0, 6};
 
 struct Item {
   ResType type;
@@ -67,38 +78,43 @@ struct Item {
   void* value;
   UInt8 size;  // 1, or 2 for a 16-bit value in host order
   SInt16 fallback;
-  Rule rule;
+  Range range;
+  Rule rule = Rule::kValue;
 };
 
 const Item kItems[] = {
-    {FourCC("kosp"), "kosp", &CEqPref::sKindOfSpace, 1, 5, Rule::kPlain},
-    {FourCC("kos1"), "kosp", &CEqPref::sKindOfSpace_Shift, 1, 6, Rule::kPlain},
-    {FourCC("kos2"), "kosp", &CEqPref::sKindOfSpace_Ctrl, 1, 0, Rule::kPlain},
-    {FourCC("vrst"), "vrst 6.05 or newer", &CEqPref::sViewRateStatus, 1, 4, Rule::kViewRate},
-    {FourCC("CpRt"), "Copy Rate", &CEqPref::sCopyRateStatus, 2, 300, Rule::kPlain},
-    {FourCC("ExRt"), "Export Rate", &CEqPref::sExportRateStatus, 2, 200, Rule::kPlain},
-    {FourCC("gbst"), "gbst", &CEqPref::sGroupButtonsStatus, 1, 1, Rule::kPlain},
-    {FourCC("tbst"), "tbst", &CEqPref::sToolbarStatus, 1, 0, Rule::kPlain},
-    {FourCC("atrc"), "Auto Recovery", &CEqPref::sAutoRecoveryON, 1, 1, Rule::kPlain},
-    {FourCC("mgky"), "Magic Key", &CEqPref::sMagicShortcutKeyON, 1, 1, Rule::kPlain},
-    {FourCC("scbk"), "Script Box Key", &CEqPref::sScriptBoxKeyON, 1, 1, Rule::kPlain},
-    {FourCC("csrm"), "Cursor Move Order Pref", &CEqPref::sCursorMove, 1, 1, Rule::kPlain},
-    {FourCC("szut"), "Font Size Unit", &CEqPref::sPreferredFontSizeUnit, 1, 2, Rule::kPlain},
-    {FourCC("atSt"), "Auto style handle", &CEqPref::sAutoApplyStyle, 2, 0x9F, Rule::kPlain},
-    {FourCC("ffaM"), "Font Family sub menu option", &CEqPref::sFontMenuOption, 2, 0, Rule::kPlain},
-    {FourCC("dmbh"), "Default Min. box height", &CEqPref::sMinBoxHeight, 1, 1, Rule::kPlain},
-    {FourCC("alff"), "Default File format alert", &CEqPref::sAlertDifferentFormat, 1, 0, Rule::kPlain},
-    {FourCC("kpsl"), "Default Keeping Seleting", &CEqPref::sKeepSelection, 1, 1, Rule::kPlain},
-    {FourCC("ckmF"), "Check missing font", &CEqPref::sCheckMissingFonts, 1, 1, Rule::kPlain},
-    {FourCC("spAS"), "AutoSave when Suspended", &CEqPref::sAutoSaveWhenSuspended, 1, 0, Rule::kOnWhenPresent},
-    {FourCC("chUp"), "Auto Check Update", &CEqPref::sCheckUpdate, 1, 1, Rule::kOffWhenPresent},
-    {FourCC("sziu"), "Equation Size Info Unit", &CEqPref::sPreferredSizeInfoUnit, 1, 2, Rule::kSizeInfoUnit},
-    {FourCC("AntA"), "Turn Off AntiAlias", &CEqPref::sTurnOffAntiAlias, 1, 0, Rule::kPlain},
+    {FourCC("kosp"), "kosp", &CEqPref::sKindOfSpace, 1, 5, kSpaceKinds},
+    {FourCC("kos1"), "kosp", &CEqPref::sKindOfSpace_Shift, 1, 6, kSpaceKinds},
+    {FourCC("kos2"), "kosp", &CEqPref::sKindOfSpace_Ctrl, 1, 0, kSpaceKinds},
+    {FourCC("vrst"), "vrst 6.05 or newer", &CEqPref::sViewRateStatus, 1, 4, kViewRates},
+    {FourCC("CpRt"), "Copy Rate", &CEqPref::sCopyRateStatus, 2, 300, kPictureRates},
+    {FourCC("ExRt"), "Export Rate", &CEqPref::sExportRateStatus, 2, 200, kPictureRates},
+    {FourCC("gbst"), "gbst", &CEqPref::sGroupButtonsStatus, 1, 1, kAnyByte},
+    {FourCC("tbst"), "tbst", &CEqPref::sToolbarStatus, 1, 0, kAnyByte},
+    {FourCC("atrc"), "Auto Recovery", &CEqPref::sAutoRecoveryON, 1, 1, kAnyByte},
+    {FourCC("mgky"), "Magic Key", &CEqPref::sMagicShortcutKeyON, 1, 1, kAnyByte},
+    {FourCC("scbk"), "Script Box Key", &CEqPref::sScriptBoxKeyON, 1, 1, kAnyByte},
+    {FourCC("csrm"), "Cursor Move Order Pref", &CEqPref::sCursorMove, 1, 1, kAnyByte},
+    {FourCC("szut"), "Font Size Unit", &CEqPref::sPreferredFontSizeUnit, 1, 2, kUnits},
+    {FourCC("atSt"), "Auto style handle", &CEqPref::sAutoApplyStyle, 2, 0x9F, kAnyWord},
+    {FourCC("ffaM"), "Font Family sub menu option", &CEqPref::sFontMenuOption, 2, 0, kAnyWord},
+    {FourCC("dmbh"), "Default Min. box height", &CEqPref::sMinBoxHeight, 1, 1, kAnyByte},
+    {FourCC("alff"), "Default File format alert", &CEqPref::sAlertDifferentFormat, 1, 0, kAnyByte},
+    {FourCC("kpsl"), "Default Keeping Seleting", &CEqPref::sKeepSelection, 1, 1, kAnyByte},
+    {FourCC("ckmF"), "Check missing font", &CEqPref::sCheckMissingFonts, 1, 1, kAnyByte},
+    {FourCC("spAS"), "AutoSave when Suspended", &CEqPref::sAutoSaveWhenSuspended, 1, 0, kAnyByte, Rule::kOnWhenPresent},
+    {FourCC("chUp"), "Auto Check Update", &CEqPref::sCheckUpdate, 1, 1, kAnyByte, Rule::kOffWhenPresent},
+    {FourCC("sziu"), "Equation Size Info Unit", &CEqPref::sPreferredSizeInfoUnit, 1, 2, kSizeInfoUnits},
+    {FourCC("AntA"), "Turn Off AntiAlias", &CEqPref::sTurnOffAntiAlias, 1, 0, kAnyByte},
 };
 
-void SetFallback(const Item& item) {
-  if (item.size == 1) *static_cast<UInt8*>(item.value) = UInt8(item.fallback);
-  else *static_cast<SInt16*>(item.value) = item.fallback;
+SInt16 ValueOf(const Item& item) {
+  return item.size == 1 ? SInt16(*static_cast<UInt8*>(item.value)) : *static_cast<SInt16*>(item.value);
+}
+
+void SetValue(const Item& item, SInt16 value) {
+  if (item.size == 1) *static_cast<UInt8*>(item.value) = UInt8(value);
+  else *static_cast<SInt16*>(item.value) = value;
 }
 
 // The additional settings that are whole blocks: type, id, name, static, size.
@@ -145,7 +161,32 @@ bool FillTornOff(std::vector<TornOffPalette> (*source)(), TornOffRecord* list) {
   return true;
 }
 
+constexpr SInt16 kPaletteTopButtons = 18;
+
 }  // namespace
+
+std::vector<SavedTornOff> UsableTornOffs(const TornOffRecord (&records)[kTornOffCount]) {
+  std::vector<SavedTornOff> usable;
+  bool taken[kPaletteTopButtons] = {};
+  for (int i = 0; i < kTornOffCount; ++i) {
+    const TornOffRecord& record = records[i];
+    if (record.rowPlusOne <= 0 || record.rowPlusOne > kPaletteTopButtons) continue;
+    const SInt16 top = SInt16(record.rowPlusOne - 1);
+    Rect frame = record.frame;
+    SwapByte::Swap_BtoN(frame);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    if (taken[top] || width <= 0 || height <= 0 || width > kLargestTornOffWidth || height > kLargestTornOffHeight)
+      continue;
+    taken[top] = true;
+    usable.push_back({i, frame, top});
+  }
+  return usable;
+}
+
+bool UsableWindowFrame(const Rect& frame) {
+  const bool none = frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0;
+  return none || (frame.right > frame.left && frame.bottom > frame.top);
+}
 
 CEqPref::CEqPref(const unsigned char* name, OSType creator, PaletteArt art)
     : CPreference(name, creator), m_PaletteArt(art) {
@@ -227,10 +268,8 @@ Boolean CEqPref::ReadPrefsItems() {
       default:
         break;
     }
-    if (!ReadSettingBytes(h, item.value, item.size)) SetFallback(item);
-    UInt8& b = *static_cast<UInt8*>(item.value);
-    if (item.rule == Rule::kViewRate && (b < 1 || b > 10)) b = 4;
-    if (item.rule == Rule::kSizeInfoUnit && b > 6) b = 2;  // up to 6, picas
+    const bool read = ReadSettingBytes(h, item.value, item.size);
+    if (!read || ValueOf(item) < item.range.least || ValueOf(item) > item.range.most) SetValue(item, item.fallback);
   }
   sNumberOfUndoRedo = 999;
   return true;
@@ -254,7 +293,12 @@ Boolean CEqPref::ReadAdditionalSettings() {
   static const UInt8 kZero[216] = {};
   ReadBlock(PrefResource(FourCC("tspl"), kPrefResID), sTemTOWinList, sizeof sTemTOWinList, kZero);
   ReadBlock(PrefResource(FourCC("tspl"), kPrefResID2), sSymTOWinList, sizeof sSymTOWinList, kZero);
-  for (const Block& b : kPlaces) ReadBlock(PrefResource(b.type, b.id), b.value, b.size, kZero);
+  for (const Block& b : kPlaces) {
+    ReadBlock(PrefResource(b.type, b.id), b.value, b.size, kZero);
+    // A frame no window has (a size of 0 or less) is no saved frame.
+    WindowPlace& place = *static_cast<WindowPlace*>(b.value);
+    if (!UsableWindowFrame(place.frame)) place.frame = Rect{};
+  }
   sMathClipWinShowMoreInfo = ReadByte(PrefResource(FourCC("mcdc"), kPrefResID), 1);
 
   if (ReadSettingBytes(PrefResource(FourCC("flst"), kPrefResID), sFloatWinState, sizeof sFloatWinState))

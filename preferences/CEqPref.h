@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/resources/Resources.h"
 #include "preferences/CPreference.h"
@@ -33,6 +34,25 @@ struct TornOffRecord {
 };
 static_assert(sizeof(TornOffRecord) == 12);
 inline constexpr int kTornOffCount = 18;
+
+// A torn-off palette window as a start makes it again: the place of its
+// record in the saved list, its frame (host order) and its top button
+// within its palette.
+struct SavedTornOff {
+  int index;
+  Rect frame;
+  SInt16 top;
+};
+// The largest window of a torn-off palette grid.
+inline constexpr SInt16 kLargestTornOffWidth = 699, kLargestTornOffHeight = 499;
+// The saved records a start makes windows of, in order: each top button of
+// the palette's 18 once (the first record of it), each frame of a size a
+// torn-off grid has (above 0, at most kLargestTornOffWidth by
+// kLargestTornOffHeight). The others are records no palette window made.
+std::vector<SavedTornOff> UsableTornOffs(const TornOffRecord (&records)[kTornOffCount]);
+// Whether a tool window's saved frame is one a window can have: of a size
+// above 0 both ways, or all zero (none saved).
+bool UsableWindowFrame(const Rect& frame);
 
 // The per-user data folder ("Dezodavov Rire User Data" in the documents
 // folder), found by the last reading or writing of the user colours.

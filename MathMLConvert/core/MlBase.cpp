@@ -88,9 +88,25 @@ std::string CMlBase::HexColour(unsigned rgb) {
   return buffer;
 }
 
+namespace {
+
+// The settings' size units that are no MathML unit, as MathML lengths.
+struct MathMLLength {
+  std::string_view unit;
+  const char* written;
+  double factor;
+  int decimals;  // a quarter millimetre needs two
+};
+constexpr MathMLLength kMathMLLengths[] = {{"inch", "in", 1, 1}, {"q", "mm", 0.25, 2}};
+
+}  // namespace
+
 std::string CMlBase::GetFontSize() const {
   const std::string& unit = Attribute().m_strSizeUnit;
-  return MlFixed(Attribute().m_dSize, 1) + (unit.empty() ? std::string("pt") : unit);
+  const double size = Attribute().m_dSize;
+  for (const MathMLLength& length : kMathMLLengths)
+    if (unit == length.unit) return MlFixed(size * length.factor, length.decimals) + length.written;
+  return MlFixed(size, 1) + (unit.empty() ? std::string("pt") : unit);
 }
 
 std::string CMlBase::GetFontFace() const {

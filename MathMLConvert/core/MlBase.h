@@ -131,7 +131,9 @@ class CMlBase {
   bool HasSiblingType(int kind) const;
   std::string GetColor() const;     // "#rrggbb"
   static std::string HexColour(unsigned rgb);  // "#rrggbb"
-  std::string GetFontSize() const;  // "12.0pt", "145.0%"
+  // The size as a MathML length: "12.0pt", "145.0%", "0.2in"; a size in
+  // quarter millimetres (q), which MathML has no unit for, in millimetres.
+  std::string GetFontSize() const;
   std::string GetFontFace() const;  // "bold", "italic", "bold-italic" or ""
 
   // AsciiMath's "color(#rrggbb)(...)" around what `write` puts into the

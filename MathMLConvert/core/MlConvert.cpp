@@ -307,6 +307,8 @@ bool LooksLikeAsciiMath(const std::string& text) {
 
 const CMlReport& MlLastReport() { return LastReport(); }
 
+void MlForgetLastReport() { LastReport() = CMlReport(); }
+
 bool ImportFromMathML(const std::string& text, std::string& out, const st_import_param& params,
                       const std::string& language) {
   return ImportWith<CMlMathML>(

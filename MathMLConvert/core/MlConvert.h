@@ -20,6 +20,9 @@
 // (OutputToString, after either result). Each entry function sets it as it
 // returns; it stays until the thread's next call.
 const CMlReport& MlLastReport();
+// Empties it: a caller whose callee may or may not convert tells by it
+// whether one did.
+void MlForgetLastReport();
 
 // KVF text to MathML, or to an XHTML page (params.nHTMLPage) that loads
 // the script. The comment becomes an XML comment before the math, the two

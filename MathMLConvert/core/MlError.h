@@ -19,6 +19,10 @@ class CMlError {
   void SetError(int code, const std::string& detail);
   void ResetError();
   std::string GetErrorMessage() const;
+  // Whether a reader refused its text over one of its limits: the detail
+  // names the reader and the limit ("CMlLatex: more than 100000 nodes"),
+  // where a malformed text gives the routine that stopped.
+  bool IsOverLimit() const { return m_strDetail.find(": ") != std::string::npos; }
 
   int m_iCode = 0;
   std::string m_strDetail;  // the failing routine, "Class::Method"

@@ -52,6 +52,14 @@ std::string CommentLine(const char* mark, const std::string& text) {
   return line;
 }
 
+// A formula inside MediaWiki's <math> element: a text of it that holds
+// "</math>" would close the element early. An empty group after each "<"
+// before a "/" keeps the TeX the same and leaves no closing tag.
+std::string InsideWikiMath(std::string formula) {
+  for (std::size_t at = 0; (at = formula.find("</", at)) != std::string::npos; at += 3) formula.insert(at + 1, "{}");
+  return formula;
+}
+
 // An empty formula adds no line between math delimiters: a blank line
 // there is a paragraph break, which LaTeX refuses in math.
 void AddFormulaInMath(CMlLineString& lines, const std::string& formula) {
@@ -77,7 +85,7 @@ bool CMlKvfLtx::OutputLatex(std::string& out, short mode) {
     lines.AddLine(formula);
   } else if (m_Params.nMode == kMlMediaWiki) {
     lines.AddLine("<math>");
-    lines.AddLine(formula);
+    lines.AddLine(InsideWikiMath(formula));
     lines.AddLine("</math>");
   } else if (static_cast<uint16_t>(m_Params.nMode) >= kMlLatexFragment) {
     lines.AddLine(display ? "\\[" : "$");

@@ -113,7 +113,10 @@ bool ReadCharacter(CMlKvfReader& reader, const kvfscan::Item& item, int strut, C
   // The characters of the run, escapes taken and the separating commas
   // dropped.
   std::string text;
-  if (!kvfscan::AppendFieldsUnescaped(item.parameter, text)) return reader.Fail(3, "ReadCharacter");
+  const std::size_t fields = kvfscan::AppendFieldsUnescaped(item.parameter, text);
+  if (fields == 0) return reader.Fail(3, "ReadCharacter");
+  // A comma of the text is written "\,": a bare one is left out (said once).
+  if (fields > 1) reader.Context().SetWarningOnce("A comma in a run of characters not written as \\, is left out.", "\\C");
   const CMlAttribute& list = reader.GetAttribute(item.attribute);
   const int firstClass = CharacterStyle(text[0]);  // of the run's first byte (the NUL of an empty run)
   const bool singleClass =

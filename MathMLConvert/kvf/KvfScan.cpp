@@ -598,20 +598,20 @@ void AppendUnescaped(std::string_view field, std::string& out) {
   ForEachUnescaped(field.substr(clean), [&out](std::string_view bytes) { out.append(bytes); });
 }
 
-bool AppendFieldsUnescaped(std::string_view list, std::string& out) {
+std::size_t AppendFieldsUnescaped(std::string_view list, std::string& out) {
   // Most runs are one field without an escape or a high byte: their own
   // text, appended whole.
   if (std::none_of(list.begin(), list.end(), [](char c) { return c == ',' || c == '\\' || detail::IsHigh(c); })) {
     out.append(list);
-    return !list.empty();
+    return list.empty() ? 0 : 1;
   }
-  bool any = false;
+  std::size_t fields = 0;
   ForEachField(list, [&](std::string_view field) {
-    any = true;
+    ++fields;
     AppendUnescaped(field, out);
     return true;
   });
-  return any;
+  return fields;
 }
 
 void UnescapeInto(std::string_view field, char* buffer, std::size_t size) {

@@ -278,9 +278,9 @@ std::string Unescape(std::string_view field);
 // The same appended to out.
 void AppendUnescaped(std::string_view field, std::string& out);
 // Every field of a list, escapes taken, appended to out one after another
-// (the separating commas dropped): a run's text. False for a list of no
-// field.
-bool AppendFieldsUnescaped(std::string_view list, std::string& out);
+// (the separating commas dropped): a run's text. The number of fields, 0
+// for a list of none.
+std::size_t AppendFieldsUnescaped(std::string_view list, std::string& out);
 // The same into a buffer of size bytes, NUL-terminated and cut short to
 // fit (the settings' fixed fields).
 void UnescapeInto(std::string_view field, char* buffer, std::size_t size);

@@ -76,6 +76,9 @@ constexpr NaryRow kNaryOperators[] = {
     {"outerproduct", 352, "", true},
 };
 
+// What an operator that is not n-ary takes of its arguments.
+constexpr int kMostArguments = 3;
+
 const NaryRow* FindNary(std::string_view name) {
   for (const NaryRow& row : kNaryOperators)
     if (row.name == name) return &row;
@@ -236,9 +239,11 @@ bool CMlMathML::ReadNaryOperator(const MlOperation& operation) {
     return text.empty() || CreateCharacter(text, markAttribute, operation.parent);
   };
   const MlElementList arguments(operation.list, operation.start);
+  if (!row.nary && arguments.Count() > kMostArguments)
+    Warn("The arguments past the third are not supported. Ignored.", operation.name);
   if (arguments.Count() == 1 && !writeMark()) return false;
   for (int n = 1; n <= arguments.Count(); ++n) {
-    if (!row.nary && n > 3) break;
+    if (!row.nary && n > kMostArguments) break;
     if (n > 1 && !writeMark()) return false;
     if (!ReadNode(arguments.Number(n), operation.attribute, operation.parent, MlFollowing())) return false;
   }

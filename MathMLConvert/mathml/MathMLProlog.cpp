@@ -15,6 +15,12 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) 
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+std::size_t LeadingBlanks(std::string_view text) {
+  std::size_t blanks = 0;
+  while (blanks < text.size() && IsXmlBlank(text[blanks])) ++blanks;
+  return blanks;
+}
+
 // UTF-16 bytes of either order as UTF-8; an odd last byte is dropped.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   std::u16string units(bytes.size() / 2, u'\0');
@@ -73,10 +79,10 @@ MlPrologResult Transcode(std::string_view text, std::string& out) {
   } else if ((byte(0) == '<' && byte(1) == 0) || (byte(0) == 0 && byte(1) == '<')) {
     out = Utf16ToUtf8(text, byte(0) == 0);
   } else {
-    if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) text.remove_prefix(3);
-    std::size_t blanks = 0;
-    while (blanks < text.size() && IsXmlBlank(text[blanks])) ++blanks;
-    text.remove_prefix(blanks);
+    // Blank lines may stand before the byte order mark too.
+    text.remove_prefix(LeadingBlanks(text));
+    if (StartsWith(text, 0, "\xEF\xBB\xBF")) text.remove_prefix(3);
+    text.remove_prefix(LeadingBlanks(text));
     const Declaration d = FindDeclaration(text);
     const std::string encoding =
         d.valueAt == std::string_view::npos ? std::string() : MlLowerAscii(text.substr(d.valueAt, d.valueLength));
@@ -88,9 +94,7 @@ MlPrologResult Transcode(std::string_view text, std::string& out) {
       return MlPrologResult::kUnknownEncoding;
     }
   }
-  std::size_t blanks = 0;
-  while (blanks < out.size() && IsXmlBlank(out[blanks])) ++blanks;
-  out.erase(0, blanks);
+  out.erase(0, LeadingBlanks(out));
   const Declaration d = FindDeclaration(out);
   if (d.valueAt != std::string::npos) out.replace(d.valueAt, d.valueLength, "UTF-8");
   return MlPrologResult::kReady;

@@ -27,6 +27,7 @@
 
 class CEq;
 class CEqEdit;
+class CMlError;
 class CEqn;
 class CEqFrameWnd;
 class CEqView;
@@ -75,6 +76,11 @@ class CEqDocument : public LSingleDoc {
   // The one message for a file read that held no equation: its name, and
   // that no equation could be read from it.
   static void TellNoEquation(const FSSpec& spec);
+  // What opening a file tells of a text an importer refused: a limit of the
+  // reader named as the LaTeX reader names it ("Illegal Latex format
+  // CMlLatex: braces nested deeper than 200 levels"), anything else with
+  // "Error while Importing!!" before the engine's message and detail.
+  static std::string ImportRefusal(const CMlError& error);
   // True when every font the document names is installed (an old Variable
   // font name whose partner is installed is renamed); otherwise one caution
   // alert lists the missing ones.

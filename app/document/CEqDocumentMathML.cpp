@@ -52,8 +52,7 @@ std::string TeXAnnotation(std::string_view text) {
 
 void SayImportFailure(UInt32 startTicks) {
   if (TickCount() - startTicks >= importmsg::kSlowTicks) NoteAlertToUser(pastemsg::kList, pastemsg::kSlowMathML);
-  const CMlError& error = MlLastReport().error;
-  say_alert("Error while Importing!!\n %s %s", error.GetErrorMessage().c_str(), error.m_strDetail.c_str());
+  say_alert("%s", CEqDocument::ImportRefusal(MlLastReport().error).c_str());
 }
 
 }  // namespace

@@ -243,11 +243,17 @@ bool CEqDocument::ReadKVFDocument(std::unique_ptr<KVFile>& file) {
   return true;
 }
 
-// A loader that finds no equation (or no loader) sends the file on as KVF text.
+// A loader that finds no equation (or no loader) sends the file on as KVF
+// text. MathType data it refused over one of the reader's limits is why,
+// when the text gives nothing either.
 bool CEqDocument::ReadEmbedded(Embedded kind, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
   std::string text;
+  MlForgetLastReport();
   if (gEmbeddedLoaders[size_t(kind)](*file, text)) return ReadHandle(text, file, spec);
-  return ReadKVFDocument(file);
+  const CMlError refusal = MlLastReport().error;
+  if (ReadKVFDocument(file)) return true;
+  if (refusal.IsOverLimit()) say_alert("%s", ImportRefusal(refusal).c_str());
+  return false;
 }
 
 bool CEqDocument::ReadHandle(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
@@ -291,10 +297,13 @@ bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const
     case MathTextForm::kLatex: return ReadLatex(file, spec);
     case MathTextForm::kFailed: break;
   }
-  const CMlError& error = MlLastReport().error;
-  const std::string message = "Error while Importing!!\n " + error.GetErrorMessage() + " " + error.m_strDetail;
-  say_alert("%s", message.c_str());
+  say_alert("%s", ImportRefusal(MlLastReport().error).c_str());
   return false;
+}
+
+std::string CEqDocument::ImportRefusal(const CMlError& error) {
+  const std::string reason = error.GetErrorMessage() + " " + error.m_strDetail;
+  return error.IsOverLimit() ? reason : "Error while Importing!!\n " + reason;
 }
 
 bool CEqDocument::TakeMathTypeKVF(const std::string& text, std::string_view marker, const KvfTake& take) {

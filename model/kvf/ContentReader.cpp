@@ -626,6 +626,9 @@ CEq* load_run(CKvfReader& r, EQSIZE size) {
       if (!(type == RunType::kUnicode && (a.flags & EQFLAG_FONT))) n->m_style = EQSTYLE_TEXT;
     }
   };
+  // A comma of the text is written "\,": a bare one separates parts of the
+  // run and is left out.
+  if (type == RunType::kBytes && p.count() > 1) r.note_loss("a comma in a run of characters not written as \\,");
   for (SInt32 i = 0; i < p.count(); ++i) {
     const std::string_view text = p.text(i);
     switch (type) {

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "foundation/HString.h"
 #include "foundation/alerts.h"
 #include "model/ColorConvert.h"
+#include "model/EqKinds.h"
 #include "model/EqServices.h"
 #include "model/EqTree.h"
 #include "model/OpenTypeFontNames.h"
@@ -603,6 +605,20 @@ bool read_unit_line(const KvfParams& p, SInt32& i, HUnit& value) {
   return true;
 }
 
+// A size line's length held to what the layout's 16-bit sizes take at every
+// view scale: the full size (entry 0) at most kLargestFontSize points,
+// another class at most kLargestSizeClassFactor times that (as a
+// percentage of the full size, that many hundred), neither below 0. Not a
+// number gives none.
+std::optional<HUnit> held_size(SInt32 entry, const HUnit& size) {
+  if (!std::isfinite(size.value())) return std::nullopt;
+  const float factor = entry == 0 ? 1 : kLargestSizeClassFactor;
+  const float value = std::max(size.value(), 0.0f);
+  if (size.unit() == HUnit::kPercent) return HUnit(size.unit(), std::min(value, 100 * factor));
+  const float points = HUnit(size.unit(), value).to_point(0), most = factor * kLargestFontSize;
+  return HUnit(size.unit(), points > most ? value * (most / points) : value);
+}
+
 }  // namespace
 
 bool CKvfReader::eq_load_size() {
@@ -610,7 +626,8 @@ bool CKvfReader::eq_load_size() {
   SInt32 i = 0;
   HUnit value;
   if (!params(p) || !read_unit_line(p, i, value)) return false;
-  if (i >= 0 && i < kSizeTableCount) m_tables.size_tbl[i] = value;
+  if (i < 0 || i >= kSizeTableCount) return true;
+  if (const std::optional<HUnit> held = held_size(i, value)) m_tables.size_tbl[i] = *held;
   return true;
 }
 

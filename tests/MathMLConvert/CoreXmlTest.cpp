@@ -146,7 +146,7 @@ TEST_F(XmlLayer, TextsThatExpandAreRefusedWhileParsing) {
           return !doc.CreateByXML(c.text) && Error(doc).m_iCode == 2 &&
                  Error(doc).m_strDetail == std::string("CMlXMLDocument::CreateByXML: ") + c.limit;
         },
-        30, 1500);
+        1500);
     EXPECT_TRUE(cost.succeeded) << c.what;
     EXPECT_LT(cost.peakGrowthMB, c.megabytes) << c.what;
   }

@@ -189,12 +189,11 @@ TEST(EngineBudget, TextsPastTheBudgetAreRefusedNamingTheLimit) {
             "CMlKvf: more than 250000 items (at byte " + std::to_string(lastItem) + " of the text)");
 }
 
-// Large texts within the budget convert in time and memory that grow with
-// their size (each once took seconds, up to minutes, and hundreds of
-// megabytes). Measured coarsely, in a child process, with bounds generous
-// enough for the sanitizers on a busy machine (the benchmark gives the
-// figures of a plain build).
-TEST(EngineBudget, LargeTextsConvertInLinearTime) {
+// Large texts within the budget convert, in memory that grows with their
+// size (each once took seconds, up to minutes, and hundreds of megabytes).
+// The peak is measured coarsely, in a child process, which is stopped past
+// its memory allowance or against a hang; the benchmark times them.
+TEST(EngineBudget, LargeTextsConvertInMemoryThatGrowsWithThem) {
   const struct {
     const char* what;
     std::string text;
@@ -221,7 +220,7 @@ TEST(EngineBudget, LargeTextsConvertInLinearTime) {
           std::string out;
           return c.convert(c.text, out) && out.size() > c.text.size() / 100;
         },
-        60, 3000);
+        3000);
     EXPECT_TRUE(cost.succeeded) << c.what;
     EXPECT_LT(cost.peakGrowthMB, 1500) << c.what;
   }

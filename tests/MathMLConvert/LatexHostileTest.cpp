@@ -13,9 +13,6 @@
 #include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/RunCost.h"
 
-// Far above what any text takes under the sanitizers: a guard against a hang.
-constexpr double kHangSeconds = 60;
-
 // What an import may make stays within what the model opens: a level of
 // the source makes at most a template and a box in the model.
 TEST(LatexHostile, TheBudgetIsWithinTheModels) {
@@ -54,7 +51,7 @@ TEST(LatexHostile, EachIsRefusedOrConvertsInBoundedWork) {
           return e.m_iCode == 8 && (e.m_strDetail.rfind("CMlLatex: ", 0) == 0 || e.m_strDetail == "CMlLatex::FindMath" ||
                                     e.m_strDetail == "CMlLatex::GetInsideEnclose");
         },
-        kHangSeconds, 2000);
+        2000);
     EXPECT_TRUE(cost.finished) << "stopped after " << cost.seconds << " s";
     EXPECT_TRUE(cost.succeeded);
   }

@@ -93,6 +93,14 @@ bool LatexOfFills(const std::string& content, std::string& out) {
 bool AsciiMathOfFills(const std::string& content, std::string& out) {
   return exporttest::ToAsciiMath(KvfDocument(content, "Dezodavov Rire Edition Mac v9.77", kFillColours), out);
 }
+// A document whose script sizes are in inches and in quarter millimetres.
+bool MathMLOfSizeUnits(const std::string& content, std::string& out) {
+  std::string kvf = KvfDocument(content);
+  const std::string percentages = "\\SIZE(1,1,50)\r\n\\SIZE(2,1,35)";
+  kvf.replace(kvf.find(percentages), percentages.size(), "\\SIZE(1,5,0.2)\r\n\\SIZE(2,3,17)");
+  st_export_param p{};
+  return ExportToMathML(kvf, out, p, "", "", "");
+}
 bool FromLatex(const std::string& text, std::string& out) {
   bool more = false;
   std::string rest;
@@ -102,6 +110,8 @@ bool FromMathML(const std::string& text, std::string& out) {
   return ImportFromMathML("<math>" + text + "</math>", out, ImportParams());
 }
 bool FromAsciiMath(const std::string& text, std::string& out) { return ImportFromAsciiMath(text, out, ImportParams()); }
+// A whole MathML text, its prolog included.
+bool FromMathMLText(const std::string& text, std::string& out) { return ImportFromMathML(text, out, ImportParams()); }
 
 struct Mend {
   const char* fault;
@@ -705,6 +715,15 @@ const Mend kMends[] = {
      "\\A(4,24)", "", ""},
     {"a letter with an accent in an amsmath document is its text form, not left out", LatexOf, "\\B{\\u(233,8226)}",
      "\\text{\\'{e}}\\text{\\textbullet}", "", ""},
+    {"a script size in inches is a MathML length", MathMLOfSizeUnits, "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}",
+     "mathsize=\"0.2in\"", "inch", ""},
+    {"a script size in quarter millimetres is written in millimetres", MathMLOfSizeUnits,
+     "\\B{\\C(x)\\T(17){\\B{\\C(2)\\T(17){\\B{\\C(3)}}}}}", "mathsize=\"4.25mm\"", "q\"", ""},
+    {"blank lines may stand before a MathML text's byte order mark", FromMathMLText,
+     "\r\n\r\n\xEF\xBB\xBF<math><mi>x</mi></math>", "\\C(x)", "", ""},
+    {"a comma not written \\, in a run is left out and said", LatexOf, "\\B{\\C(a,b)\\C(,)}", "ab", ",", "\\C"},
+    {"a text holding </math> does not end MediaWiki's math element", WikiLatexOf, "\\B{\\C(a</math>b)}",
+     "a<{}/math>b", "a</math>", ""},
 };
 
 bool Recorded(const std::string& detail) {

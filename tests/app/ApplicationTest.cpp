@@ -57,6 +57,24 @@ class Application : public AppTest {
     eq_save_all(*document.GetEditor(), text);
     return std::string(text.view());
   }
+  // A termination signal ends the program at its loop's next pass (in a
+  // child process, which must end with status 0).
+  void EndByTerminationSignal() {
+    EXPECT_EXIT(
+        {
+          CEqApp::InstallTerminationSignals();
+          std::raise(SIGTERM);
+          shell->ProcessNextEvent();
+          std::_Exit(3);  // not reached
+        },
+        ::testing::ExitedWithCode(0), "");
+    ForgetTerminationSignals();
+  }
+  static void ForgetTerminationSignals() {
+    CEqApp::ResetTerminationRequest();
+    SetEventWaitCheck(nullptr);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+  }
 };
 
 // ---- Start-up ----------------------------------------------------------------------------------
@@ -170,7 +188,7 @@ TEST_F(Application, StartUpLoadsTheArtOfEveryPaletteRow) {
   }
 }
 
-TEST_F(Application, SavedTearOffsAreMadeOnceAndOversizedRecordsSkipped) {
+TEST_F(Application, SavedTearOffsAreMadeOnceAndRecordsNoGridHasSkipped) {
   for (int i = 0; i < 18; ++i) {
     Handle picture = NewHandle(4);
     templateSubPicts.Append(&picture, 1);
@@ -183,12 +201,14 @@ TEST_F(Application, SavedTearOffsAreMadeOnceAndOversizedRecordsSkipped) {
   CEqPref::sTemTOWinList[3] = record(4, 700, 60);  // as wide as no palette is
   CEqPref::sTemTOWinList[5] = record(5, 200, 500);
   CEqPref::sTemTOWinList[7] = record(6, 699, 499);
+  CEqPref::sTemTOWinList[8] = record(2, 200, 60);   // a second window of one grid
+  CEqPref::sTemTOWinList[9] = record(8, -40, 60);   // a negative width
   gTearOffsMade = 0;
   SetTearOffWindowMaker(&MakeTestTearOff);
   shell->StartingUp(false);
   shell->StartingUp(false);  // a later open-documents event
   SetTearOffWindowMaker(nullptr);
-  EXPECT_EQ(gTearOffsMade, 2) << "the 700-wide and 500-high records make no window";
+  EXPECT_EQ(gTearOffsMade, 2) << "the 700-wide, 500-high, repeated and negative records make no window";
   ASSERT_EQ(shell->TemplateTearOffs().size(), 2u);
   EXPECT_EQ(shell->TemplateTearOffs()[0].row, 2);
   EXPECT_EQ(shell->TemplateTearOffs()[1].row, 6);
@@ -338,6 +358,12 @@ TEST_F(Application, OpeningAnOpenFileBringsItForward) {
 TEST_F(Application, AFileThatGivesNothingLeavesOneMessageAndNoWindow) {
   fs::create_directory(folder / "folder.kvf");
   WriteFile("words.kvf", "no equation here");
+  // Past the 64 MB a document is read from (sparse: nothing on the disk).
+  constexpr uintmax_t kPastTheLargest = (uintmax_t(64) << 20) + 1;
+  fs::resize_file(CopyFixture("equation-basel-problem.kvf", "big.kvf"), kPastTheLargest);
+  WriteFile("big.png", "\x89PNG\r\n\x1A\n");
+  fs::resize_file(folder / "big.png", uintmax_t(70) << 20);
+  const std::string tooLarge = "the file is larger than the 64 MB a document is read from.";
   struct Case {
     const char* file;
     std::string message, reason;
@@ -346,6 +372,8 @@ TEST_F(Application, AFileThatGivesNothingLeavesOneMessageAndNoWindow) {
       {"folder.kvf", "The document \xD2" "folder.kvf\xD3 could not be opened.", "Is a directory."},
       {"missing.kvf", "The document \xD2" "missing.kvf\xD3 could not be opened.", "No such file or directory."},
       {"words.kvf", "The document \xD2" "words.kvf\xD3 could not be opened.", Message(63)},
+      {"big.kvf", "The document \xD2" "big.kvf\xD3 could not be opened.", tooLarge},
+      {"big.png", "The document \xD2" "big.png\xD3 could not be opened.", tooLarge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -596,20 +624,8 @@ TEST_F(Application, ATerminationSignalWritesEveryChangedDocumentAndEndsWithoutCl
   MarkChanged(*two);
   const std::string paths[] = {one->GetRecoveryFile()->GetPath(), two->GetRecoveryFile()->GetPath()};
   const std::string texts[] = {KvfText(*one), KvfText(*two)};
-  EXPECT_EXIT(
-      {
-        CEqApp::InstallTerminationSignals();
-        std::raise(SIGTERM);
-        shell->ProcessNextEvent();
-        std::_Exit(3);  // not reached
-      },
-      ::testing::ExitedWithCode(0), "");
+  EndByTerminationSignal();
   for (int i = 0; i < 2; ++i) EXPECT_EQ(ReadFile(paths[i]), texts[i]) << paths[i];
-  CEqApp::ResetTerminationRequest();
-  SetEventWaitCheck(nullptr);
-  std::signal(SIGTERM, SIG_DFL);
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGHUP, SIG_DFL);
 }
 
 // An alert runs its own loop: a signal that comes while it is up still
@@ -631,11 +647,47 @@ TEST_F(Application, ATerminationSignalEndsTheProgramWhileAnAlertIsUp) {
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadFile(path), text);
-  CEqApp::ResetTerminationRequest();
-  SetEventWaitCheck(nullptr);
-  std::signal(SIGTERM, SIG_DFL);
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGHUP, SIG_DFL);
+  ForgetTerminationSignals();
+}
+
+// Logout and shutdown end the program by a signal: what Quit keeps of the
+// user's settings is kept all the same. Either way the clip window is where
+// the desktop moved it (not by a drag of the program's), and the item added
+// to the user toolbar is in its file.
+TEST_F(Application, ASignalKeepsTheSettingsQuitKeeps) {
+  g_kvUserDataPath = LocateUserDataFolder(true);  // as the program's start sets it up
+  fs::create_directories(g_kvUserDataPath);
+  shell->ObeyCommand(12302, nullptr);  // the clip window, as a start makes it
+  const struct {
+    const char* name;
+    bool bySignal;
+    Point clipAt;
+  } ends[] = {{"a termination signal", true, {210, 300}}, {"Quit", false, {180, 340}}};
+  UInt32 items = 0;
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.name);
+    ASSERT_NE(shell->ClipWindow(), nullptr);
+    shell->ClipWindow()->MoveWindowTo(end.clipAt.h, end.clipAt.v);
+    ASSERT_TRUE(CEqEdit::m_EqButtonHotKey.Append(HOTKEY{}, NewHandle(4), {1, SInt32(items)}));
+    ++items;
+    if (end.bySignal) {
+      EndByTerminationSignal();
+      // The next start reads what the ended program wrote, and nothing else.
+      shell->KeepPreferencesUnwritten();
+      CEqEdit::m_EqButtonHotKey.RemoveAll();
+    } else {
+      shell->DoQuit(kAENo);  // deletes the tool windows; the preferences are written as the program ends
+    }
+    bInstanceFlag = false;
+    Restart();
+    EXPECT_EQ(CEqEdit::m_EqButtonHotKey.GetCount(), items) << "the toolbar's items as the file keeps them";
+    ASSERT_NE(shell->ClipWindow(), nullptr);
+    Rect bounds;
+    shell->ClipWindow()->GetGlobalBounds(bounds);
+    EXPECT_EQ(bounds.left, end.clipAt.h);
+    EXPECT_EQ(bounds.top, end.clipAt.v);
+  }
+  CEqEdit::m_EqButtonHotKey.RemoveAll();
 }
 
 // Sees the commands a window is sent.

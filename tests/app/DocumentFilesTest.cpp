@@ -22,6 +22,7 @@
 #include "app/document/DocumentMessages.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "tests/support/EquationFixtures.h"
+#include "tests/support/MtefWriter.h"
 #include "view/CEqView.h"
 
 namespace {
@@ -147,13 +148,42 @@ TEST_F(DocumentFiles, SpokenTextAndAsciiMathFilesOpenAsEquations) {
   }
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// A refusal says why; one over a reader's limit names the limit, as the
+// LaTeX reader's does, and not as an error of the importer.
 TEST_F(DocumentFiles, AFailedImportSaysWhy) {
-  ResetAlerts();
-  CEqDocument* document = Open(WriteFile("bad.txt", "caf\xE9"));
-  ASSERT_GE(AlertsShown().size(), 1u);
-  EXPECT_EQ(AlertsShown().front().params[0], "Error while Importing!!\n Not an ascii math data ImportFromAsciiMath");
-  EXPECT_FALSE(document->IsSpecified());
-  document->Close();
+  std::string deepMtef = mtef::Line(mtef::Var('x'));
+  for (int i = 0; i < 150; ++i) deepMtef = mtef::Line(mtef::Tmpl(11, 0, deepMtef + mtef::Line(mtef::Var('y'))));
+  const struct {
+    const char* file;
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"bad.txt", "caf\xE9", "Error while Importing!!\n Not an ascii math data ImportFromAsciiMath"},
+      {"deep.txt", "`" + std::string(300, '(') + "x" + std::string(300, ')') + "`", "Not an ascii math data CMlAsciiMath: nesting deeper than 200 levels"},
+      {"deep.mml", "<math>" + Repeated("<msqrt>", 300) + "<mi>x</mi>" + Repeated("</msqrt>", 300) + "</math>",
+       "Illegal MathML format CMlMathML: nesting deeper than 200 levels"},
+      {"deep.wmf", mtef::AsStandardMetafile(mtef::Equation(deepMtef)),
+       "Illegal MTEF format CMlMathType: nesting deeper than 200 levels"},
+  };
+  const UInt8 usedMtef = CPref::GetDefault().useMTEFIfFound;
+  CPref::GetDefault().useMTEFIfFound = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ResetAlerts();
+    CEqDocument* document = Open(WriteFile(c.file, c.bytes));
+    ASSERT_EQ(AlertsShown().size(), 2u);
+    EXPECT_EQ(AlertsShown().front().params[0], c.said);
+    EXPECT_EQ(LastAlertText(), Message(63));
+    EXPECT_FALSE(document->IsSpecified());
+    document->Close();
+  }
+  CPref::GetDefault().useMTEFIfFound = usedMtef;
 }
 
 // MathML files open through the engine as specified documents of type

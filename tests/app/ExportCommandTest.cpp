@@ -491,6 +491,48 @@ TEST_F(ExportCommand, AnExistingOutputIsReplacedWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(out.parent_path()), fs::directory_iterator()), 1);
 }
 
+// An output that is one of the inputs, under any name or link, would
+// replace the document by another form of it: the whole command is refused
+// before anything is written, naming the output and the input.
+TEST_F(ExportCommand, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
+  const fs::path source = eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf";
+  const std::string original = ReadAll(source);
+  const fs::path doc = folder / "q.kvf", out = folder / "out";
+  const fs::path symlink = folder / "link.png", hardLink = folder / "hard.kvf";
+  const fs::path inOut = out / "q.kvf", elsewhere = folder / "elsewhere" / "q.png", other = folder / "other.kvf";
+  fs::create_directories(out);
+  fs::create_directories(elsewhere.parent_path());
+  for (const fs::path& copy : {doc, inOut, elsewhere, other}) fs::copy_file(source, copy);
+  fs::create_symlink(doc.filename(), symlink);
+  fs::create_hard_link(doc, hardLink);
+  const std::string q = doc.string();
+
+  const struct {
+    const char* name;
+    std::vector<std::string> args;  // after --export
+    std::string err;
+  } cases[] = {
+      {"the input itself", {"latex", "-o", q, q}, q + ": not exported: its output " + q + " is the input " + q},
+      {"a link to the input", {"png", "-o", symlink.string(), q},
+       q + ": not exported: its output " + symlink.string() + " is the input " + q},
+      {"a second name of the input", {"kvf", "-o", hardLink.string(), q},
+       q + ": not exported: its output " + hardLink.string() + " is the input " + q},
+      {"the input in the output folder", {"kvf", "-o", out.string(), other.string(), inOut.string()},
+       inOut.string() + ": not exported: its output " + inOut.string() + " is the input " + inOut.string()},
+      {"another input's output", {"kvf", "-o", out.string(), elsewhere.string(), inOut.string()},
+       elsewhere.string() + ": not exported: its output " + inOut.string() + " is the input " + inOut.string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string err;
+    EXPECT_EQ(Export(c.args, &err), 2);
+    EXPECT_EQ(err, "dezodavov: " + c.err + "\n");
+    for (const fs::path& input : {doc, inOut, elsewhere, other}) EXPECT_EQ(ReadAll(input), original) << input;
+    EXPECT_TRUE(fs::is_symlink(symlink));
+    EXPECT_FALSE(fs::exists(out / "other.kvf")) << "nothing is exported, not even an input that could be";
+  }
+}
+
 // A batch's documents are saved once and never edited: none of them makes a
 // recovery file (nor the folder of them) along the way.
 TEST_F(ExportCommand, ABatchsDocumentsMakeNoRecoveryFiles) {

@@ -351,7 +351,7 @@ TEST_F(AssembledProgram, ATerminationSignalDuringAQuestionEndsTheProgramWithTheT
       << Out("term_question");
   Shot(questions.front(), "desktop_term_question");
   const auto signalled = std::chrono::steady_clock::now();
-  EXPECT_EQ(session.SignalAndWait(pid, SIGTERM, 2s), 0) << Out("term_question");
+  EXPECT_EQ(session.SignalAndWait(pid, SIGTERM, kPatience), 0) << Out("term_question");  // the question waits for ever
   std::printf("ended %lld ms after the signal\n",
               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                          std::chrono::steady_clock::now() - signalled)

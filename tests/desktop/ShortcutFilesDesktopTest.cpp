@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "editor/clipboard/EqPictureComments.h"
-#include "foundation/memory.h"
 #include "platform/events/Events.h"
 #include "tests/support/DesktopSession.h"
+#include "tests/support/MacroPictures.h"
 #include "toolwindows/MacroClips.h"
 #include "toolwindows/ShortcutFile.h"
 
@@ -22,17 +20,8 @@ namespace {
 
 using dztest::kPatience;
 
-Handle BlockOf(const std::string& bytes) {
-  Handle h = new_handle(SInt32(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
-// Picture bytes carrying the equation comment of kvf, as far as a clip needs.
-Handle PictureWithText(const std::string& kvf) {
-  const std::vector<UInt8> comment = eqpict::equation_comment(kvf.data(), kvf.size());
-  return BlockOf(std::string(10, '\0') + std::string(comment.begin(), comment.end()));
-}
+using dztest::BlockOf;
+using dztest::PictureWithText;
 
 constexpr const char* kMacroTexts[] = {"\\INFORMATION{}\\CONTENT{\\B{\\C(a)}}", "\\INFORMATION{}\\CONTENT{\\B{\\C(b)}}"};
 
@@ -62,7 +51,7 @@ TEST(ShortcutFilesDesktop, ItemsAndMacrosComeBackAfterEachRestart) {
     ASSERT_GT(pid, 0);
     const std::string window = session.AwaitWindow("^Untitled$", kPatience);
     ASSERT_NE(window, "");
-    // Quit (a termination signal ends the program at once, writing nothing).
+    // Quit, as the user ends the program.
     session.Tool({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+q"});
     EXPECT_EQ(session.SignalAndWait(pid, 0, kPatience), 0) << "it ended by Quit";
   }

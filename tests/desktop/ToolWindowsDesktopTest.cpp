@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,20 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using dztest::kPatience;
 
-struct Place {
-  int x = -1, y = -1;
-  friend bool operator==(const Place&, const Place&) = default;
-};
-
-Place PlaceOf(dztest::DesktopSession& session, const std::string& window) {
-  std::istringstream lines(session.Tool({"xdotool", "getwindowgeometry", "--shell", window}));
-  Place place;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("X=", 0) == 0) place.x = std::stoi(line.substr(2));
-    if (line.rfind("Y=", 0) == 0) place.y = std::stoi(line.substr(2));
-  }
-  return place;
-}
+using Place = dztest::DesktopSession::Place;
 
 // The program's windows that are none of the named ones.
 std::vector<std::string> OtherWindows(dztest::DesktopSession& session, const std::set<std::string>& named) {
@@ -77,7 +63,7 @@ TEST(ToolWindowsDesktop, TheToolbarAndATornOffPaletteComeBackWhereTheyWereLeft) 
 
   session.Tool({"xdotool", "windowmove", "--sync", torn[0], "700", "520"});
   session.Tool({"xdotool", "windowmove", "--sync", first.toolbar, "60", "640"});
-  const Place tornPlace = PlaceOf(session, torn[0]), toolbarPlace = PlaceOf(session, first.toolbar);
+  const Place tornPlace = session.PlaceOf(torn[0]), toolbarPlace = session.PlaceOf(first.toolbar);
   std::this_thread::sleep_for(500ms);  // the moves reach the program
   session.Tool({"xdotool", "windowfocus", "--sync", first.document, "key", "ctrl+q"});
   ASSERT_EQ(session.SignalAndWait(pid, 0, kPatience), 0) << "it ended by Quit";
@@ -89,8 +75,8 @@ TEST(ToolWindowsDesktop, TheToolbarAndATornOffPaletteComeBackWhereTheyWereLeft) 
   std::vector<std::string> again;
   dztest::WaitUntil([&] { return !(again = OtherWindows(session, second.All())).empty(); }, kPatience);
   ASSERT_EQ(again.size(), 1u) << "the torn-off window made again";
-  EXPECT_EQ(PlaceOf(session, second.toolbar), toolbarPlace);
-  EXPECT_EQ(PlaceOf(session, again[0]), tornPlace);
+  EXPECT_EQ(session.PlaceOf(second.toolbar), toolbarPlace);
+  EXPECT_EQ(session.PlaceOf(again[0]), tornPlace);
   session.Screenshot("root", std::string(DZ_TEST_OUTPUT_DIR) + "/tool_windows_after_restart.png");
   session.Tool({"xdotool", "windowfocus", "--sync", second.document, "key", "ctrl+q"});
   EXPECT_EQ(session.SignalAndWait(pid, 0, kPatience), 0);

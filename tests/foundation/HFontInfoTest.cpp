@@ -1,6 +1,8 @@
 // Font descriptions and glyph measurement over the installed classic fonts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -51,7 +53,19 @@ TEST_F(FontMetrics, SetFontMakesTheDescriptionCurrent) {
   f.m_size = 12;
   f.set_font(P("Times").data(), 0, 0.0f);
   EXPECT_FLOAT_EQ(f.m_size, 12.0f);
+  // A size past 16 bits (a document's) is held to the largest the port takes.
+  f.set_font(P("Times").data(), 0, 3e19f);
+  EXPECT_EQ(GetPortTextState()->txSize, 32767);
   *GetPortTextState() = before_;
+}
+
+TEST(PortTextSize, IsCutToAWholeNumberAndHeldTo16Bits) {
+  const struct {
+    float size;
+    SInt16 port;
+  } cases[] = {{12.7f, 12}, {-3.5f, -3}, {32767.9f, 32767}, {40000.0f, 32767}, {3e19f, 32767}, {-1e30f, -32768},
+               {std::numeric_limits<float>::infinity(), 32767}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+  for (const auto& c : cases) EXPECT_EQ(port_text_size(c.size), c.port) << c.size;
 }
 
 TEST_F(FontMetrics, CopyAndCompare) {

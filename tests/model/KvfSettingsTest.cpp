@@ -153,6 +153,34 @@ TEST_F(KvfSettings, NumbersIgnoreADecimalCommaLocale) {
   eq_dispose_all(read);
 }
 
+// A size line is held to what the layout's 16-bit sizes take at every view
+// scale: the full size to the largest font size, another class to eight
+// times it; not a number is no size.
+TEST_F(KvfSettings, SizeLinesAreHeldToWhatTheLayoutTakes) {
+  const struct {
+    const char* line;
+    SInt32 entry;
+    HUnit size;
+  } cases[] = {
+      {"\\sz(0,2,40000)", 0, HUnit(HUnit::kPoint, kLargestFontSize)},
+      {"\\sz(0,5,1e19)", 0, HUnit(HUnit::kInch, kLargestFontSize / 72)},
+      {"\\sz(0,2,-5)", 0, HUnit(HUnit::kPoint, 0)},
+      {"\\sz(0,2,nan)", 0, CEqnTables::m_DefaultEqDefineSizeTbl[0]},
+      {"\\sz(0,2,12)", 0, HUnit(HUnit::kPoint, 12)},
+      {"\\sz(1,1,1e19)", 1, HUnit(HUnit::kPercent, 800)},
+      {"\\sz(3,1,160)", 3, HUnit(HUnit::kPercent, 160)},
+      {"\\sz(8,2,40000)", 8, HUnit(HUnit::kPoint, 8 * kLargestFontSize)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CEqn doc;
+    LoadSettings(doc, "7, 3, 0", c.line);
+    const HUnit& read = Tables().size_tbl[c.entry];
+    EXPECT_EQ(read.unit(), c.size.unit());
+    EXPECT_FLOAT_EQ(read.value(), c.size.value());
+  }
+}
+
 // Each short keyword fills the same entry as its long form.
 TEST_F(KvfSettings, LongAndShortKeywordsFillTheSameEntries) {
   struct Case {

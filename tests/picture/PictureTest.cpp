@@ -512,7 +512,7 @@ TEST_F(Pictures, RepeatedLargeFillsStopWithAnError) {
     const std::vector<UInt8> few = picture(3 * c.again.size()), many = picture(40000);
     EXPECT_EQ(DrawPictureData(few.data(), few.size(), &port), noErr) << c.what;
     const RunCost cost = CostInChild(
-        [&] { return DrawPictureData(many.data(), many.size(), &port) == pictureDataErr; }, 30, 1500);
+        [&] { return DrawPictureData(many.data(), many.size(), &port) == pictureDataErr; }, 1500);
     EXPECT_TRUE(cost.succeeded) << c.what;
   }
   DisposeGWorld(w);

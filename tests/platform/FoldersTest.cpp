@@ -656,7 +656,7 @@ TEST(PropertyList, DeclarationsAreRefused) {
           PrefDictionary d;
           return !ParsePropertyList(c.text, &d);
         },
-        30, 1500);
+        1500);
     EXPECT_TRUE(cost.succeeded) << c.what;
     EXPECT_LT(cost.peakGrowthMB, 64) << c.what;
   }

@@ -355,7 +355,7 @@ TEST_F(ResourceFile, AFileCannotExpandBeyondItsSize) {
         ResourceFork fork;
         return !ParseResourceFork(reinterpret_cast<const UInt8*>(expanding.data()), expanding.size(), &fork);
       },
-      30, 1500);
+      1500);
   EXPECT_TRUE(cost.succeeded);
   EXPECT_LT(cost.peakGrowthMB, 32);
 

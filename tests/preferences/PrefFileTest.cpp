@@ -187,6 +187,27 @@ TEST_F(PreferenceFile, StoredValuesAreClampedAndMarkersRead) {
          EXPECT_EQ(P::sCheckUpdate, 0);
        }},
       {"CpRt of one byte", {{FourCC("CpRt"), kPrefResID, "\1"}}, [] { EXPECT_EQ(P::sCopyRateStatus, 300); }},
+      // Values the program never sets fall back: a kind of space no document
+      // holds (a space typed would be stored as \SP(-56)), a negative rate.
+      {"kosp 200, kos1 40, kos2 39",
+       {{FourCC("kosp"), kPrefResID, "\310"}, {FourCC("kos1"), kPrefResID, "\50"}, {FourCC("kos2"), kPrefResID, "\47"}},
+       [] {
+         EXPECT_EQ(P::sKindOfSpace, 5);
+         EXPECT_EQ(P::sKindOfSpace_Shift, 6);
+         EXPECT_EQ(P::sKindOfSpace_Ctrl, 39);
+       }},
+      {"CpRt -5, ExRt 0", {{FourCC("CpRt"), kPrefResID, Raw(SInt16(-5))}, {FourCC("ExRt"), kPrefResID, Raw(SInt16(0))}},
+       [] {
+         EXPECT_EQ(P::sCopyRateStatus, 300);
+         EXPECT_EQ(P::sExportRateStatus, 200);
+       }},
+      {"szut 9", {{FourCC("szut"), kPrefResID, "\11"}}, [] { EXPECT_EQ(P::sPreferredFontSizeUnit, 2); }},
+      // A window's frame of a negative size is no saved frame; its place stays.
+      {"mcpl upside down", {{FourCC("mcpl"), kPrefResID, Raw(WindowPlace{{40, 50, 80, 90}, {300, 400, 100, 500}})}},
+       [] {
+         EXPECT_EQ(P::sMathClipWinLocation.frame, Rect{});
+         EXPECT_EQ(P::sMathClipWinLocation.bounds.top, 40);
+       }},
   };
   for (const ClampCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -223,6 +244,42 @@ TEST_F(PreferenceFile, MarkersAndTornOffListsFollowTheSettingsAtQuit) {
   CEqPref again(PrefName(), kAppCreator);
   EXPECT_EQ(CEqPref::sTemTOWinList[0].rowPlusOne, 0);
   EXPECT_EQ(CEqPref::sSymTOWinList[0].rowPlusOne, 5);
+}
+
+// The saved torn-off records a start makes windows of: a hostile list
+// makes no window of a size no grid has, and no top button twice.
+TEST(TornOffRecords, OnlyRecordsAPaletteWindowCouldHaveMadeAreUsed) {
+  const auto record = [](SInt16 top, SInt16 left, SInt16 bottom, SInt16 right, SInt16 rowPlusOne) {
+    Rect frame{top, left, bottom, right};
+    SwapByte::Swap_NtoB(frame);
+    return TornOffRecord{frame, rowPlusOne, 1};
+  };
+  const struct {
+    const char* what;
+    TornOffRecord record;
+    bool used;
+  } rows[] = {
+      {"a grid's window", record(100, 100, 160, 300, 3), true},
+      {"the same top button again", record(200, 200, 260, 400, 3), false},
+      {"upside down", record(160, 100, 100, 300, 4), false},
+      {"no width", record(100, 300, 160, 300, 5), false},
+      {"wider than a grid", record(100, 100, 160, 800, 6), false},
+      {"the largest grid's window", record(0, 0, kLargestTornOffHeight, kLargestTornOffWidth, 7), true},
+      {"row 19", record(100, 100, 160, 300, 19), false},
+      {"a negative row", record(100, 100, 160, 300, -2), false},
+      {"the last top button", record(-30, -40, 30, 40, 18), true},
+  };
+  TornOffRecord list[kTornOffCount] = {};
+  for (size_t i = 0; i < std::size(rows); ++i) list[i] = rows[i].record;
+  const std::vector<SavedTornOff> usable = UsableTornOffs(list);
+  std::vector<std::string> used, expected;
+  for (const SavedTornOff& u : usable) used.push_back(rows[u.index].what);
+  for (const auto& row : rows)
+    if (row.used) expected.push_back(row.what);
+  EXPECT_EQ(used, expected);
+  ASSERT_FALSE(usable.empty());
+  EXPECT_EQ(usable[0].frame, (Rect{100, 100, 160, 300})) << "in host order";
+  EXPECT_EQ(usable[0].top, 2);
 }
 
 TEST_F(PreferenceFile, ClipboardWindowIsStoredAtItsFullHeight) {

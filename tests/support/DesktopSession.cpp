@@ -247,6 +247,16 @@ std::string DesktopSession::Tool(const std::vector<std::string>& argv) {
   return out;
 }
 
+DesktopSession::Place DesktopSession::PlaceOf(const std::string& window) {
+  std::istringstream lines(Tool({"xdotool", "getwindowgeometry", "--shell", window}));
+  Place place;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("X=", 0) == 0) place.x = std::stoi(line.substr(2));
+    if (line.rfind("Y=", 0) == 0) place.y = std::stoi(line.substr(2));
+  }
+  return place;
+}
+
 std::vector<std::string> DesktopSession::SearchWindows(const std::string& by, const std::string& value) {
   std::string out;
   Run({"xdotool", "search", "--onlyvisible", by, value}, &out);

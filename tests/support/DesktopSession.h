@@ -62,6 +62,12 @@ class DesktopSession {
   std::vector<std::string> WindowsOfClass(const std::string& className);
   // The first such window once one shows; "" when none did in the time allowed.
   std::string AwaitWindow(const std::string& pattern, std::chrono::milliseconds allowed);
+  // Where a window stands on the screen (xdotool); -1, -1 when it is not known.
+  struct Place {
+    int x = -1, y = -1;
+    friend bool operator==(const Place&, const Place&) = default;
+  };
+  Place PlaceOf(const std::string& window);
   // A picture of a window ("root": the whole screen) as a PNG file; false
   // when none could be taken (ImageMagick's import).
   bool Screenshot(const std::string& window, const std::string& path);

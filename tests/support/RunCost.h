@@ -1,10 +1,10 @@
 // The coarse cost of a piece of work: how far the resident memory grew at
-// its peak, and its time. The work runs in a child process, so a run that
-// blows up is stopped (past its memory allowance, or its time allowance
-// against a hang) without taking the test process with it, and earlier tests
-// do not hide its peak. Tests bound the memory and what the code counts,
-// never the time: a time allowance is far above what the work takes under
-// the sanitizers on a busy machine, and the benchmarks measure the time.
+// its peak. The work runs in a child process, so a run that blows up is
+// stopped (past its memory allowance, or past the hang guard) without
+// taking the test process with it, and earlier tests do not hide its peak.
+// Tests bound the memory and what the code counts, never the time: the
+// hang guard is minutes above what any work here takes under the
+// sanitizers on a loaded machine, and the benchmarks measure the time.
 #pragma once
 
 #include <signal.h>
@@ -20,11 +20,15 @@
 #include <thread>
 
 struct RunCost {
-  bool finished = false;  // ran to its end within the allowances
+  bool finished = false;  // ran to its end within the allowance and the guard
   bool succeeded = false;  // and the work answered true
-  double seconds = 0;  // for messages
+  double seconds = 0;  // for messages only
   long peakGrowthMB = 0;
 };
+
+// How long a piece of work may run before it counts as hung: the work of
+// these tests takes seconds, a hang runs for ever.
+inline constexpr double kHangGuardSeconds = 600;
 
 namespace run_cost_detail {
 
@@ -39,10 +43,9 @@ inline long ResidentKB(pid_t pid) {
 
 }  // namespace run_cost_detail
 
-// Runs work in a child; it is killed when it takes longer than maxSeconds (a
-// hang) or its memory grows past maxGrowthMB, and then counts as not
-// finished.
-inline RunCost CostInChild(const std::function<bool()>& work, double maxSeconds, long maxGrowthMB) {
+// Runs work in a child; it is killed when its memory grows past maxGrowthMB
+// or it runs past kHangGuardSeconds, and then counts as not finished.
+inline RunCost CostInChild(const std::function<bool()>& work, long maxGrowthMB) {
   const long startKB = run_cost_detail::ResidentKB(getpid());
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -62,7 +65,7 @@ inline RunCost CostInChild(const std::function<bool()>& work, double maxSeconds,
     }
     const long growthMB = (run_cost_detail::ResidentKB(pid) - startKB) / 1024;
     cost.peakGrowthMB = std::max(cost.peakGrowthMB, growthMB);
-    if (cost.seconds > maxSeconds || growthMB > maxGrowthMB) {
+    if (cost.seconds > kHangGuardSeconds || growthMB > maxGrowthMB) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return cost;

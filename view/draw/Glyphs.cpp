@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/HFontInfo.h"
 #include "layout/EqStretchy.h"
 #include "view/CEqPortDraw.h"
 #include "view/ViewGeometry.h"
@@ -146,7 +147,7 @@ void draw_run(CEqPortDraw& view, CEq* node, char* bytes, short length) {
   const SInt32 x = eqdraw::ink_at(b.left + node->m_frame.left, g);
   if (node->m_subtype == EQCHAR_ONEBYTE && drawn_as_stretched_hyphen(node->m_value, font.m_name)) {
     view.eq_draw_std_char(eqview::offset_by(node->m_frame, b.left, b.top), font.get_font_num(), font.m_face,
-                          SInt16(font.m_size), '-');
+                          port_text_size(font.m_size), '-');
     return;
   }
   view.eq_draw_char(font, x, y, length, bytes);
