@@ -46,9 +46,9 @@ TEST_F(SpeechImport, ReadsWordsAndConstructs) {
       {"less than", "\\B{\\S(574)}"},
       {"capital a", "\\B{\\C[,,,2,,,,,0,1](A)}"},
       {"capital 3", "\\B{\\C(3)}"},
-      {"bold x y", "\\B{\\C[,,,,,,12,2,0,1](x)\\C(y)}"},
-      {"bold italic x", "\\B{\\C[,,,,,,12,6,0,1](x)}"},
-      {"german x", "\\B{\\C[,,,35,,,12,0,,1](x)}"},
+      {"bold x y", "\\B{\\C[,,,,,,,2,0,1](x)\\C(y)}"},
+      {"bold italic x", "\\B{\\C[,,,,,,,6,0,1](x)}"},
+      {"german x", "\\B{\\C[,,,35,,,,0,,1](x)}"},
       // "?" has no spoken name: it is the character.
       {"a ? b", "\\B{\\C(a)\\C(?)\\C(b)}"},
       {"a , b", "\\B{\\C(a)\\C(\\,)\\C(b)}"},
