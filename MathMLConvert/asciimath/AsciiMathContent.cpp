@@ -762,7 +762,7 @@ bool CMlAsciiMath::AppendText(std::string_view text, const CMlAttribute& attribu
       const CMlAttribute own = GetCharacterAttribute(text, attribute);
       bool made = false;
       if (!endRun() || !AppendTwoByteCharacter(code, own, parent, made)) return false;
-      if (!made && !AppendUnheldCharacter(code, own, parent)) return false;
+      if (!made && !Make<CMlUnicode>("CMlAsciiMath::AppendText", parent, &own, code, 0)) return false;
     }
   }
   return endRun();

@@ -54,7 +54,7 @@ bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_expor
 // engine's tables lack are written as East Asian two-byte text where an
 // encoding takes them, chosen first by the language ("ja", "ko"; by default
 // the environment's: MlTwoByteText.h), else as the character's Unicode
-// item, with a warning that the document shows it as "?".
+// item (which the document, lacking its glyph, opens as "?", saying so).
 bool ImportFromMathML(const std::string& text, std::string& out, const st_import_param& params,
                       const std::string& language = MlLanguageOfEnvironment());
 

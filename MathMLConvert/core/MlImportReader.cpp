@@ -1,6 +1,5 @@
 #include "MathMLConvert/core/MlImportReader.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -10,7 +9,6 @@
 #include "MathMLConvert/core/MlPreference.h"
 #include "MathMLConvert/core/MlTwoByteText.h"
 #include "MathMLConvert/elements/MlCharacter.h"
-#include "MathMLConvert/elements/MlUnicode.h"
 
 namespace {
 
@@ -145,13 +143,6 @@ bool CMlImportReader::AppendTwoByteCharacter(char32_t code, const CMlAttribute& 
   }
   return Make<CMlCharacter>("CMlImportReader::AppendTwoByteCharacter", parent, &inFont, std::move(character->bytes),
                             true, 0) != nullptr;
-}
-
-bool CMlImportReader::AppendUnheldCharacter(char32_t code, const CMlAttribute& attribute, CMlTemplate& parent) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
-  Warn("The Character is not supported. Converted to '?'", name);
-  return Make<CMlUnicode>("CMlImportReader::AppendUnheldCharacter", parent, &attribute, code, 0) != nullptr;
 }
 
 CMlAttribute CMlImportReader::SetRootStyle() {

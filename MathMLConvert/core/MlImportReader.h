@@ -128,11 +128,6 @@ class CMlImportReader {
   // encoding's font over the attribute; made is false, and nothing
   // appended, for a character with no two-byte form. False past the budget.
   bool AppendTwoByteCharacter(char32_t code, const CMlAttribute& attribute, CMlTemplate& parent, bool& made);
-  // Appends a character no leaf of the document holds (no symbol, no one-
-  // or two-byte text) as its Unicode leaf, which keeps it for the text
-  // formats, and warns that the document shows it as "?". False past the
-  // budget.
-  bool AppendUnheldCharacter(char32_t code, const CMlAttribute& attribute, CMlTemplate& parent);
 
   // One level deeper for as long as it lives; ok() is false past the
   // budget's depth, with the error recorded.

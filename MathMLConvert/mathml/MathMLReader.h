@@ -264,7 +264,7 @@ class CMlMathML : public CMlImportReader {
   bool CreateOneByteCharacter(unsigned code, CMlTemplate* parent);
   // A character no table knows: two-byte text where an East Asian encoding
   // takes it (MlTwoByteText.h), else the character itself (a Unicode leaf,
-  // with the warning that the document shows it as "?").
+  // which a document without its glyph opens as "?", saying so).
   bool CreateUnknown(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent);
   // The through accent of a combining overlay over the parent's last item,
   // or over an empty slot when it has none.

@@ -480,7 +480,7 @@ bool CMlMathML::CreateUnknown(unsigned code, const CMlAttribute& attribute, CMlT
   // Measured as any other sign: its style's size and face are not restated.
   CMlAttribute own = attribute;
   Reconcile(own, StyleAttribute(0));
-  return AppendUnheldCharacter(code, own, *parent);
+  return Append(parent, std::make_unique<CMlUnicode>(code, 0), own) != nullptr;
 }
 
 bool CMlMathML::StrikeLastItem(int accent, CMlTemplate& parent) {

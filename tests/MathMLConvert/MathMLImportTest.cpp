@@ -97,16 +97,16 @@ const std::vector<Case>& Cases() {
       {"plane-1 Greek is the table's Greek sign in the alphabet's face: bold, bold italic, italic nabla, sans-serif",
        Math("<mi>&#x1D6C2;</mi><mi>&#x1D71E;</mi><mi>&#x1D6FB;</mi><mi>&#x1D7BD;</mi>"),
        "\\B{\\S[,,,,,,,2,0,1](57)\\S[,,,,,,,6,0,1](14)\\S[,,,,,,,4,0,1](301)\\S[,,,,,,,6,0,1](458)}"},
-      {"a plane-1 character no table knows is itself, which the document shows as ?", Math("<mi>&#x1D7CA;</mi>"),
-       "\\B{\\u(120778)}", "The Character is not supported. Converted to '?' : U+1D7CA"},
+      {"a plane-1 character no table knows is itself", Math("<mi>&#x1D7CA;</mi>"),
+       "\\B{\\u(120778)}"},
       {"a code above the first plane is whole: no integral", Math("<mo>&#x1222B;</mo><mi>x</mi>"),
-       "\\B{\\u(74283)\\C(x)}", "The Character is not supported. Converted to '?' : U+1222B"},
+       "\\B{\\u(74283)\\C(x)}"},
       // Characters the symbol table lacks, as the engines write them: each
       // itself, no red "?" (the document, which has no glyph for them,
-      // shows "?", and the warning says so); the big solidus is the solidus.
+      // opens them as "?" and says so); the big solidus is the solidus.
       {"characters the tables lack are themselves",
        Math("<mi>&#x2720;</mi><mo>&#x29B5;</mo><mtext>&#x2423;</mtext><mo>&#x29F8;</mo>"),
-       "\\B{\\u(10016)\\u(10677)\\u(9251)\\C(/)}", "The Character is not supported. Converted to '?' : U+29B5"},
+       "\\B{\\u(10016)\\u(10677)\\u(9251)\\C(/)}"},
       // A long solidus alone strikes what stands before it (a writer's "="
       // then the overlay is not-equal); first in a row, an empty slot.
       {"a lone long solidus", Math("<mi>a</mi><mo>=</mo><mo>&#x338;</mo><mi>b</mi>"),
