@@ -769,7 +769,7 @@ bool CMlAsciiMath::AppendText(std::string_view text, const CMlAttribute& attribu
 }
 
 // A bold letter of no alphabet of its own ("bb", "bold") is bold upright,
-// as LaTeX's \\mathbf and MathML's bold are read: the math style draws it
+// as LaTeX's \mathbf and MathML's bold are read: the math style draws it
 // so, where the variable style would set it italic.
 CMlAttribute CMlAsciiMath::GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute) const {
   CMlAttribute a = MlPlainCharacterAttribute(*this, text, attribute, true);
