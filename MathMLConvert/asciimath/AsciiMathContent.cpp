@@ -11,6 +11,7 @@
 #include "MathMLConvert/core/MlPlainLeaves.h"
 #include "MathMLConvert/core/MlUtf8.h"
 #include "MathMLConvert/elements/MlAccent.h"
+#include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlFraction.h"
 #include "MathMLConvert/elements/MlIntegral.h"
@@ -47,7 +48,7 @@ struct NamedNumber {
 };
 constexpr NamedNumber kAccentWords[] = {{"bar", 2},   {"vec", 3},    {"tilde", 4}, {"dot", 8},
                                         {"ddot", 9},  {"dddot", 10}, {"hat", 12}};
-constexpr NamedNumber kSpaceWords[] = {{"\\ ", 5}, {"quad", 6}, {"qquad", 14}};
+constexpr NamedNumber kSpaceWords[] = {{"\\ ", 5}, {"enspace", 4}, {"quad", 6}, {"qquad", 14}};
 // The arrows "overset" and "underset" set a text over and under (the long
 // arrow), or set over and under a text (the arrow decoration), by name.
 constexpr NamedNumber kStackArrows[] = {{"larr", 29},       {"<-", 29},         {"leftarrow", 29},
@@ -69,8 +70,11 @@ constexpr int kUnderLineTemplate = 45, kOverLineTemplate = 46;
 constexpr int kUnderArrowTemplate = 43, kOverArrowTemplate = 44;
 constexpr int kOverParenthesisVariable = 19;
 constexpr int kSlashStrike = 21, kSlashThroughAccent = 0;
-// The style of prose.
-constexpr int kTextStyle = 7;
+// The style of prose, and the document's plain upright style.
+constexpr int kTextStyle = 7, kMathStyle = 0;
+constexpr int kBoldFace = 2;
+// A command the text ends before its argument ("x/", "a+sqrt").
+constexpr char kLacksArgument[] = "The Command lacks its argument. Its slot was left empty";
 
 bool IsOverBrace(const st_asciimathconvertcommand& brace) { return brace.text == "obrace" || brace.text == "overbrace"; }
 
@@ -154,7 +158,7 @@ bool CMlAsciiMath::ReadPrimed(const AsciiMathTokens& tokens, const AsciiMathItem
   return node && ReadItemInto(tokens, item, attribute, *node->m_pBox);
 }
 
-const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[25] = {
+const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[26] = {
     &CMlAsciiMath::ReadIgnored,     &CMlAsciiMath::ReadGroup,       &CMlAsciiMath::ReadFraction,
     &CMlAsciiMath::ReadFraction,    &CMlAsciiMath::ReadRoot,        &CMlAsciiMath::ReadUnderOver,
     &CMlAsciiMath::ReadAccentUpper, &CMlAsciiMath::ReadIgnored,     &CMlAsciiMath::ReadIgnored,
@@ -163,7 +167,7 @@ const CMlAsciiMath::ReadFn CMlAsciiMath::kReaders[25] = {
     &CMlAsciiMath::ReadStandard,    &CMlAsciiMath::ReadAttributeText, &CMlAsciiMath::ReadNothing,
     &CMlAsciiMath::ReadBrace,       &CMlAsciiMath::ReadFenceWord,        &CMlAsciiMath::ReadStack,
     &CMlAsciiMath::ReadCancel,      &CMlAsciiMath::ReadOverArc,     &CMlAsciiMath::ReadColour,
-    &CMlAsciiMath::ReadFrac,
+    &CMlAsciiMath::ReadFrac,        &CMlAsciiMath::ReadWrapper,
 };
 
 CMlAsciiMath::CMlAsciiMath(const st_import_param& params, std::string language, const MlImportBudget& budget)
@@ -294,6 +298,8 @@ bool CMlAsciiMath::ReadScript(const AsciiMathTokens& tokens, const AsciiMathItem
                               CMlTemplate& parent, const AsciiMathItem* next, bool* tookNext) {
   static constexpr char kDetail[] = "CMlAsciiMath::ReadScript";
   if (tookNext) *tookNext = false;
+  for (const st_asciimathconvertcommand* script : {item.sub, item.sup})
+    if (script && script->lacksArgument) Warn(kLacksArgument, script->text);
   const st_asciimathconvertcommand& base = *item.base;
   const bool both = item.sub && item.sup;
   if (base.kind == kAsciiMathBrace && !both) {
@@ -380,13 +386,21 @@ bool CMlAsciiMath::ReadCommand(const AsciiMathTokens& tokens, const st_asciimath
                                const CMlAttribute& attribute, CMlTemplate& parent, const AsciiMathItem* next,
                                bool* tookNext) {
   if (tookNext) *tookNext = false;
+  if (token.lacksArgument) Warn(kLacksArgument, token.text);
   const ReadCall call{tokens, token, attribute, parent};
   if (token.kind == kAsciiMathSymbol) return ReadSymbol(call, next, tookNext);
-  if (token.kind < 0 || token.kind > kAsciiMathFrac) return ReadIgnored(call);
+  if (token.kind < 0 || token.kind > kAsciiMathWrapper) return ReadIgnored(call);
   return (this->*kReaders[token.kind])(call);
 }
 
-bool CMlAsciiMath::ReadGroup(const ReadCall& call) { return ReadBox(call.token.text, call.attribute, call.parent); }
+bool CMlAsciiMath::ReadGroup(const ReadCall& call) {
+  return ReadBox(call.token.text, call.token.StyledOver(call.attribute), call.parent);
+}
+
+// A page's names for what it wraps (an id, a class) draw nothing.
+bool CMlAsciiMath::ReadWrapper(const ReadCall& call) {
+  return ReadBox(call.token.arguments[1], call.attribute, call.parent);
+}
 
 bool CMlAsciiMath::ReadFraction(const ReadCall& call) {
   const st_asciimathconvertcommand& t = call.token;
@@ -417,14 +431,17 @@ bool CMlAsciiMath::ReadUnderOver(const ReadCall& call) {
   return node && ReadBox(call.token.arguments[0], call.attribute, *node->GetBox());
 }
 
-// An accent over two or more elements is the wide upper accent.
+// An accent over two or more elements is the wide upper accent; over
+// nothing, the accent template too, which keeps its empty slot (an accent
+// on a character needs the character).
 bool CMlAsciiMath::ReadAccentUpper(const ReadCall& call) {
   AsciiMathTokens inside;
   if (!GetArrayOfCommands(call.token.arguments[0], true, false, inside)) return false;
   const std::size_t measure =
       inside.size() == 1 ? (inside[0].kind == kAsciiMathText ? inside[0].text.size() : 1) : inside.size();
+  const bool empty = RemoveBlank(call.token.arguments[0]).empty();
   auto* node = Make<CMlAccent>("CMlAsciiMath::ReadAccentUpper", call.parent, &call.attribute, 2,
-                               NumberOf(kAccentWords, call.token.text, 2), measure >= 2 ? 49 : -1);
+                               NumberOf(kAccentWords, call.token.text, 2), measure >= 2 || empty ? 49 : -1);
   return node && ReadBox(call.token.arguments[0], call.attribute, *node->m_pBox);
 }
 
@@ -536,6 +553,8 @@ bool CMlAsciiMath::ReadStack(const ReadCall& call) {
     return node && (stack.over.empty() || ReadBox(stack.over, attribute, *node->GetOverBox())) &&
            (stack.under.empty() || ReadBox(stack.under, attribute, *node->GetUnderBox()));
   }
+  // A stack that lacks both its arguments is still over or under.
+  const bool overSide = !stack.over.empty() || (stack.under.empty() && call.token.kind != kAsciiMathUnderset);
   const std::string_view script = stack.over.empty() ? stack.under : stack.over;
   if (const int arrow = NumberOf(kStackArrows, RemoveBlank(script), -1); arrow >= 0 && !both) {
     auto* node = Make<CMlUnderOver>(kDetail, call.parent, &attribute,
@@ -543,7 +562,7 @@ bool CMlAsciiMath::ReadStack(const ReadCall& call) {
     return node && ReadBox(stack.base, attribute, *node->GetBox());
   }
   auto* node = Make<CMlScript>(kDetail, call.parent, &attribute,
-                               both ? kMlUnderOverScript : stack.over.empty() ? kMlUnderScript : kMlOverScript);
+                               both ? kMlUnderOverScript : overSide ? kMlOverScript : kMlUnderScript);
   return node && ReadBox(stack.base, attribute, *node->GetBaseBox()) &&
          (stack.under.empty() || ReadBox(stack.under, attribute, *node->GetLowerBox())) &&
          (stack.over.empty() || ReadBox(stack.over, attribute, *node->GetUpperBox()));
@@ -710,8 +729,11 @@ bool CMlAsciiMath::CreateSymbol(int id, int kind, const CMlAttribute& attribute,
 }
 
 bool CMlAsciiMath::CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent) {
-  return AppendText(text, attribute, parent,
-                    [&](std::string_view run) { return MlAppendPlainCharacter(*this, run, attribute, parent, true); });
+  return AppendText(text, attribute, parent, [&](std::string_view run) {
+    CMlAttribute a = GetCharacterAttribute(run, attribute);
+    MlKeepVariableStyle(a, attribute, run, parent);
+    return MlAppendCharacterAs(*this, run, a, parent);
+  });
 }
 
 // The tokeniser hands over whole UTF-8 characters (the text was checked
@@ -746,6 +768,15 @@ bool CMlAsciiMath::AppendText(std::string_view text, const CMlAttribute& attribu
   return endRun();
 }
 
+// A bold letter of no alphabet of its own ("bb", "bold") is bold upright,
+// as LaTeX's \mathbf and MathML's bold are read: the math style draws it
+// so, where the variable style would set it italic.
 CMlAttribute CMlAsciiMath::GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute) const {
-  return MlPlainCharacterAttribute(*this, text, attribute, true);
+  CMlAttribute a = MlPlainCharacterAttribute(*this, text, attribute, true);
+  const bool boldUpright = attribute.m_bSet && attribute.m_iStyle == -1 && attribute.m_iFace == kBoldFace;
+  if (boldUpright && !text.empty() && MlIsAsciiLetter(text.front())) {
+    a.m_bSet = true;
+    a.m_iStyle = kMathStyle;
+  }
+  return a;
 }

@@ -9,16 +9,32 @@
 // symbols differently ("cap", "le") or not at all ("'", "-+"), so the short
 // form is read here. "lt" and "gt" are the signs a page's markup would take
 // for tags; "|==" is the double-barred turnstile, not the table's "models".
-const AsciiMathAlias kAsciiMathAliases[32] = {
+// The reference parser's other names follow: its LaTeX-like words the
+// engine spells otherwise ("le", "iff", "lceiling"), its own words ("lamda",
+// "mlt", "!sub"), and its angle brackets and ceiling signs standing alone.
+// A longer name comes before a shorter one it begins with.
+const AsciiMathAlias kAsciiMathAliases[62] = {
     {"nnn", "bigcap", 84, 0},  {"uuu", "bigcup", 86, 0}, {"nn", "cap", 128, 0},    {"uu", "cup", 147, 0},
     {"times", "xx", 464, 0},   {"->>", "twoheadrightarrow", 477, 0}, {"->", "rarr", 401, 0},
-    {"<-", "larr", 201, 0},    {"|->", "brarr", 286, 0}, {">->", "trarr", 556, 0}, {"...", "ldots", 246, 0},
+    {"<-", "larr", 201, 0},    {"|->", "brarr", 286, 0}, {">->>", "\u2916", -1, 0}, {">->", "trarr", 556, 0},
+    {"...", "ldots", 246, 0},
     {"CC", "bbbC", -1, 'C'},   {"NN", "bbbN", -1, 'N'},  {"QQ", "bbbQ", -1, 'Q'},  {"RR", "bbbR", -1, 'R'},
     {"ZZ", "bbbZ", -1, 'Z'},   {"<=>", "hArr", 21, 0},   {"=>", "rArr", 37, 0},    {">=", "ge", 198, 0},
     {"<=", "le", 257, 0},      {"to", "rarr", 401, 0},   {"lt=", "le", 257, 0},    {"gt=", "ge", 198, 0},
     {"lt", "<", 574, 0},       {"gt", ">", 575, 0},      {"divide", "-:", 169, 0}, {"'", "prime", 388, 0},
     {"-+", "mp", 293, 0},      {"|==", "vDash", 500, 0}, {"|><|", "bowtie", 104, 0}, {"|><", "ltimes", 284, 0},
     {"><|", "rtimes", 411, 0},
+    {"-lt", "prec", 380, 0},   {"/_\\", "triangle", 467, 0}, {":'", "because", 80, 0},
+    {"<<", "langle", 241, 0},  {">>", "rangle", 392, 0}, {"lceiling", "lceil", 245, 0}, {"rceiling", "rceil", 396, 0},
+    {"le", "le", 257, 0},      {"iff", "hArr", 21, 0},   {"implies", "rArr", 37, 0}, {"dArr", "Downarrow", 9, 0},
+    {"lamda", "lambda", 240, 0}, {"Lamda", "Lambda", 19, 0}, {"mlt", "ll", 269, 0}, {"mgt", "gg", 202, 0},
+    {"ddag", "ddag", 158, 0},  {"dag", "dag", 154, 0},
+    {"!sube", "nsubseteq", 329, 0}, {"!supe", "nsupseteq", 333, 0}, {"!sub", "nsubset", 557, 0},
+    {"!sup", "nsupset", 558, 0}, {"!-=", "nequiv", 564, 0},
+    {"notsubseteq", "nsubseteq", 329, 0}, {"notsupseteq", "nsupseteq", 333, 0}, {"notsubset", "nsubset", 557, 0},
+    {"notsupset", "nsupset", 558, 0}, {"notequiv", "nequiv", 564, 0}, {"o-", "ominus", 349, 0},
+    // The reference parser's epsilon is the open one (its "epsi").
+    {"epsilon", "epsi", 501, 0},
 };
 
 std::string_view AsciiMathAliasOf(int symbol) {
@@ -27,7 +43,7 @@ std::string_view AsciiMathAliasOf(int symbol) {
   return {};
 }
 
-const AsciiMathCommand kAsciiMathCommands[84] = {
+const AsciiMathCommand kAsciiMathCommands[90] = {
     {"stackrel", 2, kAsciiMathOverset}, {"sqrt", 1, kAsciiMathRoot},       {"root", 2, kAsciiMathRoot},
     {"^", 1, kAsciiMathSuper},           {"_", 1, kAsciiMathSub},           {"bar", 1, kAsciiMathAccent},
     {"ul", 1, kAsciiMathUnderline},      {"hat", 1, kAsciiMathAccent},      {"vec", 1, kAsciiMathAccent},
@@ -56,6 +72,8 @@ const AsciiMathCommand kAsciiMathCommands[84] = {
     {"underline", 1, kAsciiMathUnderline}, {"overset", 2, kAsciiMathOverset}, {"underset", 2, kAsciiMathUnderset},
     {"cancel", 1, kAsciiMathCancel},     {"tilde", 1, kAsciiMathAccent},    {"overarc", 1, kAsciiMathOverArc},
     {"overparen", 1, kAsciiMathOverArc}, {"color", 2, kAsciiMathColour},    {"frac", 2, kAsciiMathFrac},
+    {"arcsec", 0, kAsciiMathStandard},   {"arccsc", 0, kAsciiMathStandard}, {"arccot", 0, kAsciiMathStandard},
+    {"enspace", 0, kAsciiMathSpace},     {"id", 2, kAsciiMathWrapper},      {"class", 2, kAsciiMathWrapper},
 };
 
 bool AsciiMathIsUnderOverWord(std::string_view word) {
@@ -80,11 +98,14 @@ const std::string_view g_AsciiMathOpenFence[14] = {"{:",     "(:",       "(",   
 const std::string_view g_AsciiMathCloseFence[14] = {":}",     ":)",       ")",   "]",  "}",        "rangle",  "rfloor",
                                                     "rceiling", "__|",    "~|",  "|",  "urcorner", "lrcorner", ">>"};
 
-// The LaTeX-named forms first: "mathbb" is no "bb" after "math".
-const AsciiMathModifier kAsciiMathModifiers[12] = {
-    {"mathbb", 0x21, -1}, {"mathbf", -1, 2},  {"mathcal", 0x22, -1}, {"mathtt", 0x25, -1},
-    {"mathfrak", 0x23, -1}, {"mathsf", 0x24, -1}, {"bbb", 0x21, -1},   {"bb", -1, 2},
-    {"cc", 0x22, -1},     {"tt", 0x25, -1},   {"fr", 0x23, -1},      {"sf", 0x24, -1},
+// The LaTeX-named forms first: "mathbb" is no "bb" after "math"; a longer
+// name before a shorter one it begins with.
+const AsciiMathModifier kAsciiMathModifiers[19] = {
+    {"mathbb", 0x21, -1}, {"mathbf", -1, 2},   {"mathcal", 0x22, -1}, {"mathtt", 0x25, -1},
+    {"mathfrak", 0x23, -1}, {"mathsf", 0x24, -1}, {"bbsfit", 0x24, 6}, {"bbsf", 0x24, 2},
+    {"bbit", -1, 6},      {"bbcc", 0x22, 2},   {"bbfr", 0x23, 2},     {"bbb", 0x21, -1},
+    {"bb", -1, 2},        {"bold", -1, 2},     {"cc", 0x22, -1},      {"tt", 0x25, -1},
+    {"fr", 0x23, -1},     {"sfit", 0x24, 4},   {"sf", 0x24, -1},
 };
 
 namespace {

@@ -6,14 +6,15 @@
 #include <string_view>
 
 // A short form and what it stands for: a symbol (by id, with the name the
-// large-operator tables know it by), or a double-struck letter.
+// large-operator tables know it by), a double-struck letter, or (symbol -1,
+// no letter) a character the symbol table lacks, its UTF-8 text.
 struct AsciiMathAlias {
   std::string_view from;
   std::string_view to;
   int symbol;    // -1 for a letter
   char letter;   // the double-struck letter, else 0
 };
-extern const AsciiMathAlias kAsciiMathAliases[32];
+extern const AsciiMathAlias kAsciiMathAliases[62];
 // The first short form of the symbol, for a writer; empty for none.
 std::string_view AsciiMathAliasOf(int symbol);
 
@@ -22,7 +23,7 @@ struct AsciiMathCommand {
   int arguments;
   int kind;
 };
-extern const AsciiMathCommand kAsciiMathCommands[84];
+extern const AsciiMathCommand kAsciiMathCommands[90];
 
 // The words whose scripts AsciiMath sets under and over them ("lim_(x->0)").
 bool AsciiMathIsUnderOverWord(std::string_view word);
@@ -46,7 +47,7 @@ struct AsciiMathModifier {
   int style;  // letter alphabet (0x21 double-struck ...), -1 none
   int face;   // face bits, -1 none
 };
-extern const AsciiMathModifier kAsciiMathModifiers[12];
+extern const AsciiMathModifier kAsciiMathModifiers[19];
 
 // The KVF fence variable of a fence name; -1 for an invisible or unknown one.
 int AsciiMathFenceVariable(std::string_view fence);

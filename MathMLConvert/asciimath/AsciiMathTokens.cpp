@@ -309,6 +309,9 @@ bool CMlAsciiMath::ReadAlias(std::string_view text, std::size_t& position, st_as
       token.text = text.substr(position, 1);
       token.styled = true;
       token.style = 0x21;
+    } else if (alias.symbol < 0) {
+      token.kind = kAsciiMathText;
+      token.text = alias.to;
     } else {
       token.kind = kAsciiMathSymbol;
       token.text = alias.to;
@@ -333,8 +336,16 @@ CMlAsciiMath::Word CMlAsciiMath::ReadCommandWord(std::string_view text, AsciiMat
     for (int k = 0; k < command.arguments; ++k) {
       st_asciimathconvertcommand argument;
       const std::size_t start = at;
-      if (!GetNextElement(text, scan, at, argument, true)) return Word::kUnfinished;
-      if (command.arguments == 1 && !ExtendArgument(text, scan, start, at, command.kind, argument))
+      if (!GetNextElement(text, scan, at, argument, true)) {
+        if (scan.tooDeep) return Word::kUnfinished;
+        // The text ends first ("x/", a lone "sqrt"): the command keeps an
+        // empty slot for each argument it lacks.
+        token.lacksArgument = true;
+        token.arguments.resize(static_cast<std::size_t>(command.arguments), text.substr(text.size()));
+        break;
+      }
+      // An argument the text ends inside is taken as far as it goes.
+      if (command.arguments == 1 && !ExtendArgument(text, scan, start, at, command.kind, argument) && scan.tooDeep)
         return Word::kUnfinished;
       token.arguments.push_back(argument.source);
     }
@@ -360,10 +371,14 @@ bool CMlAsciiMath::ReadModified(std::string_view text, const AsciiMathScan& scan
     }
     int face = modifier.face;
     std::string_view modified;
+    int kind = kAsciiMathText;
     if (const auto fence = scan.fences.OpeningAt(text, at)) {
+      // A group is read as math in the modifier's look: bb(phi) is a bold
+      // phi, not bold letters.
       const std::size_t inside = at + g_AsciiMathOpenFence[fence->open].size();
       modified = text.substr(inside, fence->closeAt - inside);
       at = fence->closeAt + g_AsciiMathCloseFence[fence->close].size();
+      kind = kAsciiMathGroup;
     } else if (const std::size_t quote = text[at] == '"' ? text.find('"', at + 1) : std::string_view::npos;
                quote != std::string_view::npos) {
       modified = text.substr(at + 1, quote - at - 1);
@@ -374,7 +389,7 @@ bool CMlAsciiMath::ReadModified(std::string_view text, const AsciiMathScan& scan
       modified = text.substr(at, end - at);
       at = end;
     }
-    token.kind = modified.empty() ? kAsciiMathNothing : kAsciiMathText;
+    token.kind = RemoveBlank(modified).empty() ? kAsciiMathNothing : kind;
     token.text = modified;
     token.styled = true;
     token.style = static_cast<std::int8_t>(modifier.style);
@@ -479,8 +494,10 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, AsciiMathScan& scan, st
   const std::size_t start = position;
   SkipBlank(text, position);
   if (position >= text.size()) return false;
+  // A parenthesised group stands for its inside; a styled one for its
+  // modifier with it.
   auto finish = [&] {
-    if (token.kind != kAsciiMathGroup) token.source = text.substr(start, position - start);
+    if (token.kind != kAsciiMathGroup || token.styled) token.source = text.substr(start, position - start);
     return true;
   };
   auto plain = [&](std::size_t end) {
@@ -503,8 +520,9 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, AsciiMathScan& scan, st
     }
   }
   if (IsDifferentialAt(text, position)) return plain(position + 2);
-  if (ReadAlias(text, position, token)) return finish();
 
+  // Before the aliases: a fence name that a closing one answers is the
+  // fence ("lceiling x rceiling"), one alone the sign ("<<").
   if (const auto fence = scan.fences.OpeningAt(text, position)) {
     const std::string_view opening = g_AsciiMathOpenFence[fence->open];
     const std::string_view closing = g_AsciiMathCloseFence[fence->close];
@@ -521,6 +539,7 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, AsciiMathScan& scan, st
     }
     return finish();
   }
+  if (ReadAlias(text, position, token)) return finish();
 
   // Quoted text is text, even where a symbol's name is quoted ("A" names
   // the capital Alpha, whose glyph is the Latin A).
@@ -542,7 +561,6 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, AsciiMathScan& scan, st
     position += name.size();
     return finish();
   }
-  // A command without its arguments ends the list ("x+sqrt" is x and +).
   if (const Word word = ReadCommandWord(text, scan, position, token); word != Word::kNone)
     return word == Word::kRead && finish();
   if (ReadModified(text, scan, position, token)) return finish();

@@ -51,6 +51,7 @@ enum AsciiMathKind : int {
   kAsciiMathOverArc = 22,       // "overarc", "overparen": a parenthesis over
   kAsciiMathColour = 23,        // "color": the second argument in the colour the first names
   kAsciiMathFrac = 24,          // "frac": the first argument over the second
+  kAsciiMathWrapper = 25,       // "id", "class": the second argument, the first (a page's name) dropped
 };
 
 // A token's texts are views of the text it was cut from (or of the tables
@@ -78,6 +79,7 @@ struct st_asciimathconvertcommand {
   bool styled = false;
   std::int8_t style = -1, face = -1;
   bool taken = false;  // read as the numerator of the fraction after it
+  bool lacksArgument = false;  // the text ended before an argument: its slot is empty
 
   CMlAttribute StyledOver(CMlAttribute attribute) const {
     if (!styled) return attribute;
@@ -219,7 +221,7 @@ class CMlAsciiMath : public CMlImportReader {
     CMlTemplate& parent;
   };
   using ReadFn = bool (CMlAsciiMath::*)(const ReadCall&);
-  static const ReadFn kReaders[25];
+  static const ReadFn kReaders[26];
 
   bool ReadGroup(const ReadCall& call);
   bool ReadFraction(const ReadCall& call);
@@ -236,6 +238,7 @@ class CMlAsciiMath : public CMlImportReader {
   bool ReadOverArc(const ReadCall& call);
   bool ReadColour(const ReadCall& call);
   bool ReadFrac(const ReadCall& call);
+  bool ReadWrapper(const ReadCall& call);
   bool ReadStandard(const ReadCall& call);
   bool ReadAttributeText(const ReadCall& call);
   // Appends prose: the text in the text style.

@@ -56,7 +56,8 @@ bool ExportToMathSpeech(const std::string& kvf, std::string& out, const st_expor
 // element numbered params.nMathIndex (from 1) is read. Characters the
 // engine's tables lack are written as East Asian two-byte text where an
 // encoding takes them, chosen first by the language ("ja", "ko"; by default
-// the environment's: MlTwoByteText.h), else as a red "?".
+// the environment's: MlTwoByteText.h), else as the character's Unicode
+// item (which the document, lacking its glyph, opens as "?", saying so).
 bool ImportFromMathML(const std::string& text, std::string& out, const st_import_param& params,
                       const std::string& language = MlLanguageOfEnvironment());
 

@@ -180,10 +180,10 @@ struct ReplaceRow {
 // the zero-width space and the variation selectors (text or emoji
 // presentation, which Temml puts after a few signs) read as nothing. The
 // colon-equals signs, which the program has no sign for, read as the two
-// characters people type for them.
+// characters people type for them; the big solidus as the solidus.
 const ReplaceRow astReplaceUnicode[] = {{0x2062, ""}, {0x2146, "d"}, {0x2148, "i"}, {0x2061, ""}, {0x2147, "e"},
                                         {0x200B, ""}, {0x2145, "D"}, {0x2063, ""}, {0x2064, ""}, {0xFE0E, ""},
-                                        {0xFE0F, ""}, {0x2254, ":="}, {0x2255, "=:"}};
+                                        {0xFE0F, ""}, {0x2254, ":="}, {0x2255, "=:"}, {0x29F8, "/"}};
 
 struct LatexReplaceRow {
   int id;

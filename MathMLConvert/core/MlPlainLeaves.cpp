@@ -11,6 +11,16 @@ namespace {
 
 bool IsLetterAlphabet(int style) { return style >= 0x21 && style <= 0x25; }
 
+// A leaf that says its style's size fixes itself at that size: in a
+// script it would not shrink. Only a size of its own is kept.
+void DropStyleSize(CMlAttribute& a, const CMlAttribute& style) {
+  if (a.m_bSet && a.m_dSize == style.m_dSize) {
+    a.m_dSize = -1;
+    a.m_strSizeUnit.clear();
+    a.m_SizeRecord = {};
+  }
+}
+
 }  // namespace
 
 void MlReduceFontSuffixes(CMlAttribute& a) {
@@ -52,6 +62,7 @@ CMlAttribute MlPlainCharacterAttribute(const CMlImportReader& reader, std::strin
   MlTakeColour(a, attribute);
   if (fontSuffixes) MlReduceFontSuffixes(a);
   a.m_bSet = !(a == reader.StyleAttribute(reference) && a.m_iNudgeX == 0 && a.m_iNudgeY == 0);
+  DropStyleSize(a, reader.StyleAttribute(reference));
   return a;
 }
 
@@ -82,6 +93,7 @@ bool MlAppendPlainSymbol(CMlImportReader& reader, int symbolId, int kind, const 
     else if (CMlEntities::IsLowerGreek(symbolId)) reference = 3;
     if (reference != 0 && a.m_iFace != -1) a.m_iFace &= ~4;
     if (a.IsEqualSizeFaceColor(reader.StyleAttribute(reference))) a.m_bSet = false;
+    DropStyleSize(a, reader.StyleAttribute(reference));
   }
   CMlSymbol* node = reader.Append(parent, std::make_unique<CMlSymbol>(symbolId, kind));
   if (!node) return false;

@@ -5,6 +5,7 @@
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlFraction.h"
 #include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMid.h"
 #include "MathMLConvert/elements/MlStructureText.h"
@@ -378,7 +379,29 @@ std::string CMlFence::GenerateMathSpeech(CMlContext& context, const st_export_pa
   return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
 }
 
+const CMlFraction* CMlFence::BinomialStack() const {
+  constexpr int kLeftParenthesis = 3, kRightParenthesis = 4;
+  if (m_iTemplate != 0 || m_iLeft != kLeftParenthesis || m_iRight != kRightParenthesis) return nullptr;
+  // The content's row may stand in rows of its own.
+  const CMlTemplate* content = m_pContent;
+  const CMlBase* only = nullptr;
+  while (content && content->GetNumOfChildren() == 1) {
+    only = content->GetChild(0);
+    content = dynamic_cast<const CMlBox*>(only);
+  }
+  const auto* stack = dynamic_cast<const CMlFraction*>(only);
+  return stack && stack->GetTemplateNumber() == kMlBuildRelation ? stack : nullptr;
+}
+
 void CMlFence::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  if (const CMlFraction* stack = BinomialStack()) {
+    out.Write(AddDash("binomial", params, 2));
+    stack->GetNumeBox()->WriteMathSpeech(context, params, out);
+    out.Write(AddDash("choose", params, 3));
+    stack->GetDenoBox()->WriteMathSpeech(context, params, out);
+    out.Write(MlSpokenClosing("end binomial", params));
+    return;
+  }
   std::string left, right;
   if ((HasLeft() && (left = GetMathSpeechFenceString(m_iLeft, params)).empty()) ||
       (HasRight() && (right = GetMathSpeechFenceString(m_iRight, params)).empty())) {

@@ -4,6 +4,7 @@
 
 #include "MathMLConvert/core/MlBox.h"
 
+class CMlFraction;
 class CMlMatrix;
 
 class CMlFence : public CMlTemplate {
@@ -64,6 +65,9 @@ class CMlFence : public CMlTemplate {
   // The content's only node when it is a matrix written in the colour
   // around it; null otherwise.
   const CMlMatrix* MatrixAlone() const;
+  // The stack without a bar that is the content's only node in parentheses:
+  // a binomial, spoken as one. Null otherwise.
+  const CMlFraction* BinomialStack() const;
 
   int m_iTemplate;
   int m_iLeft;

@@ -38,9 +38,9 @@ constexpr SignForms kSigns[] = {
     {0x222B, Text("int"), Text("int"), Text("integral")},
     {0x222C, Text("\u222C"), Text("int int"), Text("double integral")},
     {0x222D, Text("\u222D"), Not(kIntegral), Text("triple integral")},
-    {0x222E, Text("oint"), Text("\\[ContourIntegral]"), Not(kContour)},
-    {0x222F, Text("\u222F"), Text("\\[DoubleContourIntegral]"), Not(kContour)},
-    {0x2230, Text("\u2230"), Not(kContour), Not(kContour)},
+    {0x222E, Text("oint"), Text("\\[ContourIntegral]"), Text("contour integral")},
+    {0x222F, Text("\u222F"), Text("\\[DoubleContourIntegral]"), Text("double contour integral")},
+    {0x2230, Text("\u2230"), Not(kContour), Text("triple contour integral")},
     // A count the program does not draw is reported, never dropped.
     {0, Not(kIntegral), Not(kIntegral), Not(kIntegral)},
     // The arrow's character reads back as the sign of variable height.

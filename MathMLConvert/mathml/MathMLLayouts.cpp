@@ -3,6 +3,7 @@
 // element's children with the element's own attribute.
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/elements/MlFraction.h"
@@ -11,6 +12,7 @@
 #include "MathMLConvert/elements/MlThrough.h"
 #include "MathMLConvert/elements/MlUnderOver.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
+#include "MathMLConvert/mathml/MathMLText.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ constexpr int kLineVariable = 23;
 // The node of a menclose notation, made by its table row.
 struct EncloseRow {
   const char* notation;
-  enum { kLongDivision, kFrame, kStrike, kLine, kCentreArrow } kind;
+  enum { kLongDivision, kFrame, kStrike, kLine, kCentreArrow, kPhasorAngle } kind;
   int number;  // the frame kind, the strike variable, the line's template or the arrow's variable
 };
 constexpr EncloseRow kEncloseRows[] = {
@@ -61,7 +63,12 @@ constexpr EncloseRow kEncloseRows[] = {
     {"leftarrow", EncloseRow::kCentreArrow, 29},
     {"rightarrow", EncloseRow::kCentreArrow, 30},
     {"leftrightarrow", EncloseRow::kCentreArrow, 31},
+    // The angle of a phasor (its magnitude's angle): the angle sign with
+    // the line it draws under the content.
+    {"phasorangle", EncloseRow::kPhasorAngle, kMlUnderDecoration},
 };
+
+constexpr int kAngleSymbol = 59;
 
 }  // namespace
 
@@ -166,6 +173,21 @@ bool CMlMathML::ReadMPhantom(const CMlXMLNode& element, const CMlAttribute& attr
   return phantom && ReadChildren(element, own, phantom, MlFollowing{.rightToLeft = following.rightToLeft});
 }
 
+// An action shows one of its children, the one its "selection" names (the
+// first unless a number in range says otherwise): that child is read, the
+// others belong to the page's interaction.
+bool CMlMathML::ReadMAction(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                            const MlFollowing& following) {
+  const MlElementList children(element.GetNodeList(), 0);
+  if (children.Count() == 0) return true;
+  const std::string selection(MlTrimmed(element.GetAttrValue("selection")));
+  int selected = 1;
+  const auto [end, error] = std::from_chars(selection.data(), selection.data() + selection.size(), selected);
+  if (error != std::errc() || end != selection.data() + selection.size() || selected < 1 || selected > children.Count())
+    selected = 1;
+  return ReadNode(children.Number(selected), attribute, parent, following);
+}
+
 bool CMlMathML::IsFrame(const CMlXMLNode& element) const {
   if (NameOf(element) != "menclose") return false;
   const std::string notation = element.GetAttrValue("notation");
@@ -190,9 +212,13 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attr
   // alone; any other notation's content stands in a box that does.
   if (!IsFrame(element) && !(parent = OnBackground(element, *parent))) return false;
   CMlTemplate* box = parent;
-  for (const EncloseRow& row : kEncloseRows) {
-    if (notation != row.notation) continue;
-    switch (row.kind) {
+  const auto row = std::find_if(std::begin(kEncloseRows), std::end(kEncloseRows),
+                                [&](const EncloseRow& r) { return notation == r.notation; });
+  // A notation the program has no drawing for leaves the content plain,
+  // and says so.
+  if (row == std::end(kEncloseRows) && !MlTrimmed(notation).empty()) Warn(kMlIgnoredValue, "notation=" + notation);
+  if (row != std::end(kEncloseRows)) {
+    switch (row->kind) {
       case EncloseRow::kLongDivision:
         if (auto* division = Append(parent, std::make_unique<CMlFraction>(kFractionLongDivision, -1), own))
           box = division->GetNumeBox();
@@ -200,7 +226,7 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attr
           return false;
         break;
       case EncloseRow::kFrame:
-        if (auto* framed = Append(parent, std::make_unique<CMlTempBox>(row.number), own)) {
+        if (auto* framed = Append(parent, std::make_unique<CMlTempBox>(row->number), own)) {
           // The nearest fill of the styles around the frame alone (a colour
           // of the frame's own is a style of its own between them).
           std::optional<unsigned> fill = BackgroundColour(element);
@@ -214,25 +240,31 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attr
         }
         break;
       case EncloseRow::kLine:
-        if (auto* line = Append(parent, std::make_unique<CMlUnderOver>(row.number, kLineVariable), own))
+        if (auto* line = Append(parent, std::make_unique<CMlUnderOver>(row->number, kLineVariable), own))
           box = line->GetBox();
         else
           return false;
         break;
       case EncloseRow::kCentreArrow:
-        if (auto* arrow = Append(parent, std::make_unique<CMlUnderOver>(kMlCentreArrow, row.number), own))
+        if (auto* arrow = Append(parent, std::make_unique<CMlUnderOver>(kMlCentreArrow, row->number), own))
           box = arrow->GetBox();
         else
           return false;
         break;
       case EncloseRow::kStrike:
-        if (auto* strike = Append(parent, std::make_unique<CMlThrough>(row.number, -1), own))
+        if (auto* strike = Append(parent, std::make_unique<CMlThrough>(row->number, -1), own))
           box = strike->m_pBox;
         else
           return false;
         break;
+      case EncloseRow::kPhasorAngle:
+        if (!CreateSymbol(kAngleSymbol, own, parent)) return false;
+        if (auto* line = Append(parent, std::make_unique<CMlUnderOver>(row->number, kLineVariable), own))
+          box = line->GetBox();
+        else
+          return false;
+        break;
     }
-    break;
   }
   return ReadChildren(element, own, box, following);
 }

@@ -24,6 +24,7 @@ const CMlMathML::ElementRow CMlMathML::kElementReaders[] = {
     {"mstyle", &CMlMathML::ReadMStyle},
     {"merror", &CMlMathML::ReadMError},
     {"mpadded", &CMlMathML::ReadMPadded},
+    {"maction", &CMlMathML::ReadMAction},
     {"mphantom", &CMlMathML::ReadMPhantom},
     {"mfenced", &CMlMathML::ReadMFenced},
     {"menclose", &CMlMathML::ReadMEnclose},

@@ -263,8 +263,12 @@ class CMlMathML : public CMlImportReader {
   // A character of one-byte text beyond ASCII, in the text style.
   bool CreateOneByteCharacter(unsigned code, CMlTemplate* parent);
   // A character no table knows: two-byte text where an East Asian encoding
-  // takes it (MlTwoByteText.h), else "?" in the error colour with a warning.
+  // takes it (MlTwoByteText.h), else the character itself (a Unicode leaf,
+  // which a document without its glyph opens as "?", saying so).
   bool CreateUnknown(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent);
+  // The through accent of a combining overlay over the parent's last item,
+  // or over an empty slot when it has none.
+  bool StrikeLastItem(int accent, CMlTemplate& parent);
   // A letter or digit of the mathematical alphanumeric block; false when
   // the code is none of them.
   bool CreateAlphanumeric(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent, bool& made);
@@ -280,6 +284,8 @@ class CMlMathML : public CMlImportReader {
                  const MlFollowing& following);
   bool ReadMStyle(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                   const MlFollowing& following);
+  bool ReadMAction(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
+                   const MlFollowing& following);
   bool ReadMPadded(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                    const MlFollowing& following);
   bool ReadMPhantom(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -323,6 +329,8 @@ class CMlMathML : public CMlImportReader {
   // class and leaves to the operator dictionary (which moves their limits);
   // in display style they stay under and over.
   bool LimitsBeside(const CMlXMLNode& base) const;
+  // Whether the base is a word whose limits stand under it (lim, max ...).
+  bool IsLimitWord(const CMlXMLNode& base) const;
   bool ReadMUnderOver(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                       const MlFollowing& following);
   bool ReadMUnderAndOver(const CMlXMLNodeList& children, const CMlAttribute& own, CMlTemplate* parent,
@@ -356,8 +364,14 @@ class CMlMathML : public CMlImportReader {
   bool StandsAlone(const CMlXMLNode& table) const;
   // The rows as the equation's lines; for lines aligned at marks
   // (horizontal 3), every cell of a row, joined by marks.
-  bool ReadMultiLineTable(const CMlXMLNodeList& rows, int rowCount, int vertical, int horizontal,
-                          const CMlAttribute& attribute, CMlTemplate* parent);
+  struct MlTableLines {
+    int count, vertical, horizontal;
+    bool labelsLeft;  // a row's label before its line, else after it
+  };
+  bool ReadMultiLineTable(const CMlXMLNodeList& rows, const MlTableLines& shape, const CMlAttribute& attribute,
+                          CMlTemplate* parent);
+  // The room between a table or a line and its labels.
+  bool AppendLabelSpaces(CMlTemplate& parent);
   // Charges n boxes that a node makes for itself against the budget.
   bool ChargeBoxes(long n);
 

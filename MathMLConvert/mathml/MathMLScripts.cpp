@@ -7,7 +7,11 @@
 // the element's own attribute and its parts are read with it, except that
 // the content of a decoration (bar, arrow, accent) keeps the inherited one.
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "MathMLConvert/core/MlEntities.h"
@@ -22,6 +26,7 @@
 #include "MathMLConvert/elements/MlUpperLowerHorizontal.h"
 #include "MathMLConvert/elements/MlWide.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
+#include "MathMLConvert/mathml/MathMLText.h"
 
 namespace {
 
@@ -204,8 +209,29 @@ bool CMlMathML::InDisplayStyle(const CMlXMLNode& element) const {
   return false;
 }
 
+// The words whose limits TeX sets under them, as the program keeps them:
+// the word over its limit.
+bool CMlMathML::IsLimitWord(const CMlXMLNode& base) const {
+  static constexpr std::string_view kLimitWords[] = {"lim", "limsup", "liminf", "max", "min",
+                                                     "sup", "inf",    "det",    "gcd", "Pr"};
+  const std::string name = NameOf(base);
+  if (name != "mo" && name != "mi") return false;
+  std::string text;
+  const CMlXMLNodeList children = base.GetNodeList();
+  for (int i = 0; i < children.GetLength(); ++i) {
+    const CMlXMLNode child = children.GetItem(i);
+    if (!MlIsXmlText(child)) return false;
+    text += child.GetNodeValue();
+  }
+  const std::optional<MlLetters> word = MlLettersOf(text);
+  return word && std::find(std::begin(kLimitWords), std::end(kLimitWords), word->letters) != std::end(kLimitWords);
+}
+
+// A limit word keeps its limits under it wherever it stands: the program
+// has no limit beside a word, and a subscript of its last letter would
+// lose the limit.
 bool CMlMathML::LimitsBeside(const CMlXMLNode& base) const {
-  if (NameOf(base) != "mo") return false;
+  if (NameOf(base) != "mo" || IsLimitWord(base)) return false;
   const std::string movable = base.GetAttrValue("movablelimits");
   st_convertsumdata sum{};
   const MlCharacters sign = CharactersOf(base);

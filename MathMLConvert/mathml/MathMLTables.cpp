@@ -41,6 +41,10 @@ bool LineFlag(const std::string& word) { return !word.empty() && word != "none";
 
 bool IsRow(const std::string& name) { return name == "mtr" || name == "mlabeledtr"; }
 
+// An mlabeledtr's first element is its label; its cells follow.
+bool IsLabelled(const std::string& name) { return name == "mlabeledtr"; }
+int FirstCellOf(const std::string& rowName) { return IsLabelled(rowName) ? 2 : 1; }
+
 // The first word of the first value that has one.
 std::string FirstWord(std::initializer_list<std::string> values) {
   for (const std::string& value : values) {
@@ -63,7 +67,8 @@ std::string TemmlAlignment(const std::string& classes) {
 // by the cells' own padding as Temml writes it. These are the columns of
 // aligned LaTeX as the LaTeX engines write them, and our lines aligned at
 // "=".
-bool InAlignedPairs(const CMlXMLNode& table, const MlElementList& rows, int columns) {
+template <class IsLabelledRow>
+bool InAlignedPairs(const CMlXMLNode& table, const MlElementList& rows, int columns, IsLabelledRow isLabelled) {
   if (columns < 2) return false;
   const std::vector<std::string> tableAligns = CMlMathML::SeparateAttrValue(table.GetAttrValue("columnalign"));
   const std::vector<std::string> spacings = CMlMathML::SeparateAttrValue(table.GetAttrValue("columnspacing"));
@@ -71,8 +76,9 @@ bool InAlignedPairs(const CMlXMLNode& table, const MlElementList& rows, int colu
     const CMlXMLNode& row = rows.Number(r);
     const std::vector<std::string> rowAligns = CMlMathML::SeparateAttrValue(row.GetAttrValue("columnalign"));
     const MlElementList cells(row.GetNodeList(), 0);
-    for (int c = 0; c < cells.Count(); ++c) {
-      const CMlXMLNode& cell = cells.Number(c + 1);
+    const int first = isLabelled(row) ? 2 : 1;
+    for (int c = 0; c + first <= cells.Count(); ++c) {
+      const CMlXMLNode& cell = cells.Number(c + first);
       const std::size_t column = static_cast<std::size_t>(c);
       std::string align = FirstWord({cell.GetAttrValue("columnalign")});
       if (align.empty()) align = TemmlAlignment(cell.GetAttrValue("class"));
@@ -104,26 +110,34 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& element, const CMlAttribute& attrib
   const MlElementList firstCells(firstRow.GetNodeList(), 0);
   if (firstCells.Count() == 0) return true;
 
-  // The first row's kind decides for every row: in a labelled table the
-  // first element of each row is its label.
-  const bool labelled = NameOf(firstRow) == "mlabeledtr";
+  // Any mlabeledtr makes the table labelled (MathJax tags the rows it
+  // numbers, not all of them); only an mlabeledtr has a label.
+  bool labelled = false;
   int columns = 0;
-  for (int r = 1; r <= rows.Count(); ++r)
-    if (IsRow(NameOf(rows.Number(r))))
-      columns = std::max(columns, GetNumOfElement(rows.Number(r).GetNodeList(), 0) - (labelled ? 1 : 0));
+  for (int r = 1; r <= rows.Count(); ++r) {
+    const std::string name = NameOf(rows.Number(r));
+    if (!IsRow(name)) continue;
+    labelled = labelled || IsLabelled(name);
+    columns = std::max(columns, GetNumOfElement(rows.Number(r).GetNodeList(), 0) - (FirstCellOf(name) - 1));
+  }
   const int rowCount = rows.Count();
+  const bool labelsLeft = labelled && element.GetAttrValue("side") == "left";
 
-  const CMlXMLNode& firstCell = firstCells.Number(1);
+  const CMlXMLNode& firstCell = firstCells.Number(std::min(FirstCellOf(NameOf(firstRow)), firstCells.Count()));
   const int vertical = VerticalCode(FirstWord(
       {firstCell.GetAttrValue("rowalign"), firstRow.GetAttrValue("rowalign"), element.GetAttrValue("rowalign")}));
   const int horizontal = HorizontalCode(FirstWord({firstCell.GetAttrValue("columnalign"),
                                                    firstRow.GetAttrValue("columnalign"),
                                                    element.GetAttrValue("columnalign")}));
 
-  // Aligned pairs are lines aligned at marks, set as lines at relations.
-  if (rowCount != 1 && !labelled && (columns == 1 || InAlignedPairs(element, rows, columns)) && StandsAlone(element))
-    return ReadMultiLineTable(children, rowCount, vertical,
-                              columns == 1 ? horizontal : CMlMultiLine::kAtRelationsKeepingOthers, attribute, parent);
+  // Aligned pairs are lines aligned at marks, set as lines at relations;
+  // a line keeps its label beside it.
+  const auto isLabelled = [&](const CMlXMLNode& row) { return IsLabelled(NameOf(row)); };
+  if (rowCount != 1 && (columns == 1 || InAlignedPairs(element, rows, columns, isLabelled)) && StandsAlone(element)) {
+    const MlTableLines lines{rowCount, vertical, columns == 1 ? horizontal : CMlMultiLine::kAtRelationsKeepingOthers,
+                             labelsLeft};
+    return ReadMultiLineTable(children, lines, attribute, parent);
+  }
 
   if (rowCount > CMlMatrix::kMaxSize || columns > CMlMatrix::kMaxSize) return Fail(5, "ReadMTable");
   CMlAttribute own;
@@ -131,12 +145,7 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& element, const CMlAttribute& attrib
   if (!ChargeBoxes(static_cast<long>(rowCount) * (columns + (labelled ? 1 : 0)))) return false;
 
   const auto appendLabels = [&] { return Append(parent, std::make_unique<CMlMatrix>(rowCount, 1, 0, 0), own); };
-  const auto appendSpaces = [&] {
-    for (int i = 0; i < kLabelSpaces; ++i)
-      if (!CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(kLabelSpaceKind))) return false;
-    return true;
-  };
-  const bool labelsLeft = labelled && element.GetAttrValue("side") == "left";
+  const auto appendSpaces = [&] { return AppendLabelSpaces(*parent); };
   CMlMatrix* labels = nullptr;
   CMlMatrix* cells = nullptr;
   if (labelsLeft && !(labels = appendLabels())) return false;
@@ -161,12 +170,10 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& element, const CMlAttribute& attrib
     const bool lineBelow = LineFlag(WordAt(rowLines, static_cast<std::size_t>(r)));
 
     const MlElementList rowCells(row.GetNodeList(), 0);
-    int first = 1;
+    const int first = FirstCellOf(NameOf(row));
     if (labelled) {
-      if (rowCells.Count() > 0 && !ReadNode(rowCells.Number(1), own, labels->GetElementBox(r, 0), MlFollowing()))
-        return false;
+      if (first == 2 && !ReadNode(rowCells.Number(1), own, labels->GetElementBox(r, 0), MlFollowing())) return false;
       labels->SetProperty(r, 0, 0, 0, false, false);
-      first = 2;
     }
     // Every column gets the row's codes, the cells a short row lacks too,
     // so that its rules run across the whole table.
@@ -202,30 +209,46 @@ bool CMlMathML::StandsAlone(const CMlXMLNode& table) const {
   return IsElement(node) && (name == "math" || name == "mathml");
 }
 
-// Each mtr is one line, of its first cell; other rows take no line. Lines
-// aligned at marks join their cells at marks, up to the last cell that
-// holds anything (the first two at least): a row that a LaTeX engine fills
-// with empty cells keeps no marks at its end.
-bool CMlMathML::ReadMultiLineTable(const CMlXMLNodeList& rows, int rowCount, int vertical, int horizontal,
+bool CMlMathML::AppendLabelSpaces(CMlTemplate& parent) {
+  for (int i = 0; i < kLabelSpaces; ++i)
+    if (!CMlImportReader::Append(parent, std::make_unique<CMlSpace>(kLabelSpaceKind))) return false;
+  return true;
+}
+
+// Each row is one line, of its first cell; other elements take no line.
+// Lines aligned at marks join their cells at marks, up to the last cell
+// that holds anything (the first two at least): a row that a LaTeX engine
+// fills with empty cells keeps no marks at its end. A labelled row's label
+// stands beside its line, as far from it as a label matrix from its table.
+bool CMlMathML::ReadMultiLineTable(const CMlXMLNodeList& rows, const MlTableLines& shape,
                                    const CMlAttribute& attribute, CMlTemplate* parent) {
-  if (!ChargeBoxes(rowCount)) return false;
-  auto* lines = CMlImportReader::Append(*parent, std::make_unique<CMlMultiLine>(horizontal, vertical, rowCount));
+  if (!ChargeBoxes(shape.count)) return false;
+  auto* lines =
+      CMlImportReader::Append(*parent, std::make_unique<CMlMultiLine>(shape.horizontal, shape.vertical, shape.count));
   if (!lines) return false;
-  lines->m_bAlign = horizontal == CMlMultiLine::kAtRelationsKeepingOthers;
+  lines->m_bAlign = shape.horizontal == CMlMultiLine::kAtRelationsKeepingOthers;
   int line = 0;
   const MlElementList elements(rows, 0);
   for (int k = 1; k <= elements.Count(); ++k) {
     const CMlXMLNode& row = elements.Number(k);
-    if (NameOf(row) != "mtr") continue;
+    const std::string name = NameOf(row);
+    if (!IsRow(name)) continue;
     auto* box = dynamic_cast<CMlTemplate*>(lines->GetLine(line++));
+    if (!box) continue;
     const MlElementList cells(row.GetNodeList(), 0);
-    int used = std::min(cells.Count(), lines->m_bAlign ? 2 : 1);
+    const int first = FirstCellOf(name);
+    const auto readLabel = [&] {
+      return first == 1 || cells.Count() == 0 || ReadNode(cells.Number(1), attribute, box, MlFollowing());
+    };
+    if (shape.labelsLeft && first == 2 && !(readLabel() && AppendLabelSpaces(*box))) return false;
+    int used = std::min(cells.Count(), first - 1 + (lines->m_bAlign ? 2 : 1));
     for (int c = used + 1; lines->m_bAlign && c <= cells.Count(); ++c)
       if (MlElementList(cells.Number(c).GetNodeList(), 0).Count() > 0) used = c;
-    for (int c = 1; box && c <= used; ++c)
-      if ((c > 1 && !CMlImportReader::Append(*box, std::make_unique<CMlAlign>())) ||
+    for (int c = first; c <= used; ++c)
+      if ((c > first && !CMlImportReader::Append(*box, std::make_unique<CMlAlign>())) ||
           !ReadNode(cells.Number(c), attribute, box, MlFollowing()))
         return false;
+    if (!shape.labelsLeft && first == 2 && !(AppendLabelSpaces(*box) && readLabel())) return false;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,34 @@ inline std::string MlUtf8Of(char32_t code) {
   return out;
 }
 
+// The letters of a text of ASCII letters and spaces (blanks, no-break and
+// typographic spaces), and whether a space stands between two of them
+// ("lim sup", MathJax's "lim\u2006sup"); none when the text holds any
+// other character.
+struct MlLetters {
+  std::string letters;
+  bool spaced = false;
+};
+inline std::optional<MlLetters> MlLettersOf(std::string_view text) {
+  const auto isSpace = [](char32_t c) {
+    return c <= 0x20 || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F;
+  };
+  MlLetters word;
+  bool spaceAfterLetter = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = MlNextCodePoint(text, i);
+    if (isSpace(c)) {
+      spaceAfterLetter = !word.letters.empty();
+    } else if (c < 0x80 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) {
+      word.spaced = word.spaced || spaceAfterLetter;
+      spaceAfterLetter = false;
+      word.letters += static_cast<char>(c);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return word;
+}
 
 // The text without blanks and tabs at either end.
 inline std::string_view MlTrimmed(std::string_view text) {

@@ -2,7 +2,6 @@
 // characters with a one-byte replacement, spaces, and an integral sign or a
 // large operator standing alone, which takes the next element of its row.
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -25,7 +24,6 @@
 namespace {
 
 constexpr int kMathStyle = 0, kTextStyle = 7;
-constexpr char kUnknownCharacter[] = "The Character is not supported. Converted to '?'";
 
 // Style numbers of the letter styles: the three alphabets, sans-serif and
 // typewriter.
@@ -97,12 +95,6 @@ std::optional<std::string> ProseOf(const std::string& value) {
   if (prose.empty() || std::any_of(prose.begin(), prose.end(), [](char c) { return static_cast<unsigned char>(c) > 126; }))
     return std::nullopt;
   return prose;
-}
-
-std::string CodeName(unsigned code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", code);
-  return text;
 }
 
 }  // namespace
@@ -266,6 +258,11 @@ bool CMlMathML::ReadMS(const CMlXMLNode& element, const CMlAttribute& attribute,
 
 bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribute, CMlTemplate* parent,
                              const MlFollowing& following, const std::string& mathvariant) {
+  // A function name written with a space inside ("lim sup") is the
+  // program's one word ("limsup").
+  if (const std::optional<MlLetters> word = MlLettersOf(text.GetNodeValue());
+      word && word->spaced && CMlEntities::IsFaceNoneString(word->letters))
+    return CreateCharacter(word->letters, attribute, parent);
   if (!text.IsMultiByte()) {
     const std::string trimmed = RemoveSpace(text.GetNodeValue());
     if (trimmed.empty()) return true;
@@ -318,6 +315,13 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& text, const CMlAttribute& attribu
     // the through accent the overlay draws. So is a relation: "=" and the
     // long solidus are "=" with the slash accent, which the program draws
     // otherwise than its not-equal sign (a writer's U+2260).
+    // An overlay with no character before it in its text strikes the
+    // item before it in the row (a writer's "=" then a lone long solidus
+    // is not-equal), or an empty slot when there is none.
+    if (const int accent = CMlThrough::AccentOfOverlay(c.code); accent != -1) {
+      if (!StrikeLastItem(accent, *parent)) return false;
+      continue;
+    }
     CMlTemplate* into = parent;
     if (const int accent = i + 1 < characters.size() ? CMlThrough::AccentOfOverlay(characters[i + 1].code) : -1;
         accent != -1) {
@@ -473,11 +477,16 @@ bool CMlMathML::CreateUnknown(unsigned code, const CMlAttribute& attribute, CMlT
   bool made = false;
   if (!AppendTwoByteCharacter(code, attribute, *parent, made)) return false;
   if (made) return true;
-  CMlAttribute marked = attribute;
-  marked.m_bSet = true;
-  if (!SetColour(marked, Context().m_uiErrorColor)) return false;
-  Warn(kUnknownCharacter, CodeName(code));
-  return CreateRun("?", marked, parent);
+  // Measured as any other sign: its style's size and face are not restated.
+  CMlAttribute own = attribute;
+  Reconcile(own, StyleAttribute(0));
+  return Append(parent, std::make_unique<CMlUnicode>(code, 0), own) != nullptr;
+}
+
+bool CMlMathML::StrikeLastItem(int accent, CMlTemplate& parent) {
+  auto strike = std::make_unique<CMlThrough>(-1, accent);
+  if (parent.GetNumOfChildren() > 0) strike->m_pBox->AddChild(parent.RemoveLastChild());
+  return CMlImportReader::Append(parent, std::move(strike)) != nullptr;
 }
 
 // ---------------------------------------------------------------- node makers

@@ -18,8 +18,25 @@
 
 #include "MathMLConvert/core/MlImportReader.h"
 
+// What a word starts: the number of its construct reader.
+enum SpeechKind : int {
+  kSpeechFence = 0, kSpeechFraction = 1, kSpeechDivision = 2, kSpeechSquareRoot = 3, kSpeechRootIndex = 4,
+  kSpeechSuper = 5, kSpeechSub = 6, kSpeechOver = 7, kSpeechUnder = 8, kSpeechTable = 9, kSpeechCrossOut = 10,
+  // 11 to 16: the scripts with an explicit base ("superscript" ...).
+  kSpeechModifier = 17,
+  kSpeechIntegral = 18, kSpeechDoubleIntegral = 19, kSpeechTripleIntegral = 20,
+  // 21 to 25: the large operators.
+  kSpeechSum = 21,
+  kSpeechSymbol = 26, kSpeechText = 27, kSpeechSpace = 28, kSpeechSlash = 29, kSpeechCubeRoot = 30,
+  kSpeechQuadRoot = 31,
+  kSpeechContourIntegral = 32, kSpeechDoubleContourIntegral = 33, kSpeechTripleContourIntegral = 34,
+  kSpeechBinomial = 35,
+  kSpeechKinds = 36,
+  kSpeechNothing = -1  // nothing to read (a style word at the end)
+};
+
 struct st_mathspeechconvertcommand {
-  int kind = 32;      // element kind 0..31; above 31 nothing is read
+  int kind = kSpeechNothing;
   int modifier = 0;   // kind 17: the modifier word's number
   int symbol = -1;    // kind 26: the symbol id
   std::string text;   // kind 27: the character or function abbreviation
@@ -32,8 +49,8 @@ struct SpeechWord {
 };
 extern const SpeechWord astSpeechModifier[14];
 extern const std::string_view astSpeechSquaredSymbol[4];
-extern const SpeechWord astSpeechCommand[20];
-extern const SpeechWord astSpeechOperator[10];
+extern const SpeechWord astSpeechCommand[21];
+extern const SpeechWord astSpeechOperator[13];
 extern const SpeechWord astSpeechLeftFence[15];
 extern const SpeechWord astSpeechRightFence[15];
 struct SpeechDecoration {
@@ -72,7 +89,7 @@ class CMlMathSpeech : public CMlImportReader {
     CMlTemplate& parent;
   };
   using ReadFn = bool (CMlMathSpeech::*)(const Call&);
-  static const ReadFn kReaders[32];
+  static const ReadFn kReaders[kSpeechKinds];
 
   // How a box ends: at the stop word of this index (not yet passed), at
   // the end of the text, or by a failed element.
@@ -82,6 +99,9 @@ class CMlMathSpeech : public CMlImportReader {
   };
   enum class Mode { kStrict, kLenient };
   BoxEnd ReadBox(const Call& call, CMlTemplate& box, std::initializer_list<std::string_view> stops, Mode mode);
+  // Whether a word that raises the item before it stands at the position:
+  // a modifier ("squared", "prime"), "sub" or "super".
+  static bool ScriptWordAt(const std::string& text, std::size_t position);
   // Moves the position past the word when it stands there.
   static bool Pass(const std::string& text, std::size_t& position, std::string_view word);
   // The decoration row whose name stands at the position and is followed
@@ -111,6 +131,7 @@ class CMlMathSpeech : public CMlImportReader {
   bool ReadSpace(const Call& call);
   bool ReadSlash(const Call& call);
   bool ReadNothing(const Call& call);
+  bool ReadBinomial(const Call& call);
 
   // The box being read already holds an element that a script word after
   // it can raise: "b squared minus" is b², then minus, not the symbol

@@ -1,7 +1,9 @@
 // The construct readers of the spoken-text reader: each reads its parts
 // box by box up to its stop words; "," closes any construct in place of its
 // closing words.
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlEntities.h"
@@ -57,6 +59,21 @@ constexpr SpeechScript kScripts[] = {
 };
 
 }  // namespace
+
+bool CMlMathSpeech::ScriptWordAt(const std::string& text, std::size_t position) {
+  SkipBlank(text, position);
+  const auto at = [&](std::string_view word) { return MlStartsAt(text, position, word); };
+  // After an item "squared minus" is the square, then minus, as
+  // GetNextElement reads it there.
+  if (std::any_of(std::begin(astSpeechModifier), std::end(astSpeechModifier),
+                  [&](const SpeechWord& row) { return at(row.word); }))
+    return true;
+  return std::any_of(std::begin(astSpeechCommand), std::end(astSpeechCommand), [&](const SpeechWord& row) {
+    const std::size_t after = position + row.word.size();
+    return (row.number == kSpeechSuper || row.number == kSpeechSub) && at(row.word) &&
+           (after == text.size() || text[after] == ' ');
+  });
+}
 
 bool CMlMathSpeech::Pass(const std::string& text, std::size_t& position, std::string_view word) {
   if (!MlStartsAt(text, position, word)) return false;
@@ -439,13 +456,23 @@ bool CMlMathSpeech::ReadOperator(const Call& call, CMlTemplate& node, CMlTemplat
   }
   if (position >= text.size()) return true;
   SkipBlank(text, position);
-  return ReadContent(text, position, call.attribute, operand);
+  if (!ReadContent(text, position, call.attribute, operand)) return false;
+  // A script word after the operand raises the operand's last item, not
+  // the operator: "integral x squared d x" integrates x squared.
+  while (ScriptWordAt(text, position))
+    if (!ReadContent(text, position, call.attribute, operand)) return false;
+  return true;
 }
 
+// The integral signs as the integral node counts them: the family (0
+// integrals, 1 contour integrals) and the count of signs.
 bool CMlMathSpeech::ReadIntegral(const Call& call) {
+  const int kind = call.token.kind;
+  const bool contour = kind >= kSpeechContourIntegral;
+  const int signs = kind - (contour ? kSpeechContourIntegral : kSpeechIntegral) + 1;
   SkipBlank(call.text, call.position);
-  auto* node = Make<CMlIntegral>("CMlMathSpeech::ReadIntegral", call.parent, &call.attribute, 30, true, 0,
-                                 call.token.kind - 17);
+  auto* node = Make<CMlIntegral>("CMlMathSpeech::ReadIntegral", call.parent, &call.attribute, 30, true,
+                                 contour ? 1 : 0, signs);
   return node && ReadOperator(call, *node, *node->GetLowerBox(), *node->GetUpperBox(), *node->GetIntegrandBox(), 31,
                               32);
 }
@@ -482,3 +509,22 @@ bool CMlMathSpeech::ReadSlash(const Call& call) {
 }
 
 bool CMlMathSpeech::ReadNothing(const Call&) { return true; }
+
+// "binomial n choose k end binomial": the stack without a bar in
+// parentheses, n over k.
+bool CMlMathSpeech::ReadBinomial(const Call& call) {
+  static constexpr char kDetail[] = "CMlMathSpeech::ReadBinomial";
+  static constexpr std::string_view kChoose = "choose", kClosing = "end binomial";
+  auto* fence = Make<CMlFence>(kDetail, call.parent, &call.attribute, 0, 3, 4);
+  auto* stack = fence ? Make<CMlFraction>(kDetail, *fence->GetContentBox(), &call.attribute, kMlBuildRelation, -1)
+                      : nullptr;
+  if (!stack) return false;
+  SkipBlank(call.text, call.position);
+  const BoxEnd upper = ReadBox(call, *stack->GetNumeBox(), {kChoose}, Mode::kStrict);
+  if (upper.failed) return false;
+  if (upper.stop < 0) return true;
+  call.position += kChoose.size();
+  const BoxEnd lower = ReadBox(call, *stack->GetDenoBox(), {kClosing, kComma}, Mode::kLenient);
+  if (lower.stop >= 0) call.position += (lower.stop == 0 ? kClosing : kComma).size();
+  return true;
+}

@@ -26,13 +26,13 @@ bool Allowed(char c) {
 }  // namespace
 
 using S = CMlMathSpeech;
-const S::ReadFn S::kReaders[32] = {
+const S::ReadFn S::kReaders[kSpeechKinds] = {
     &S::ReadFence,    &S::ReadFraction, &S::ReadFraction, &S::ReadRoot,      &S::ReadRoot,      &S::ReadSubSuper,
     &S::ReadSubSuper, &S::ReadUnderOver, &S::ReadUnderOver, &S::ReadTable,   &S::ReadThrough,   &S::ReadScript,
     &S::ReadScript,   &S::ReadScript,   &S::ReadScript,   &S::ReadScript,    &S::ReadScript,    &S::ReadModifier,
     &S::ReadIntegral, &S::ReadIntegral, &S::ReadIntegral, &S::ReadSum,       &S::ReadSum,       &S::ReadSum,
     &S::ReadSum,      &S::ReadSum,      &S::ReadSymbol,   &S::ReadText,      &S::ReadSpace,     &S::ReadSlash,
-    &S::ReadRoot,     &S::ReadRoot,
+    &S::ReadRoot,     &S::ReadRoot,     &S::ReadIntegral, &S::ReadIntegral, &S::ReadIntegral, &S::ReadBinomial,
 };
 
 CMlMathSpeech::CMlMathSpeech(const st_import_param& params, const MlImportBudget& budget)
@@ -47,6 +47,9 @@ bool CMlMathSpeech::ReadMathSpeech(const std::string& text) {
   std::string copy = text;
   std::replace(copy.begin(), copy.end(), '-', ' ');
   if (Params().nAnyText == 0 && !std::all_of(copy.begin(), copy.end(), Allowed)) return Fail(18, "ReadTop");
+  // A tab or a line end parts words as a blank does: a word before one is
+  // still the word ("pi" at the end of a pasted line), not its letters.
+  std::replace_if(copy.begin(), copy.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
   return ReadTop(copy, inherited, *Root());
 }
 
@@ -88,10 +91,10 @@ bool CMlMathSpeech::ReadContent(const std::string& text, std::size_t& position, 
   const bool read = GetNextElement(text, position, token);
   ChargeTokenised(position - start);
   if (!read) return true;
-  if (token.kind < 0 || token.kind > 31) return true;
+  if (token.kind < 0 || token.kind >= kSpeechKinds) return true;
   // Symbols and characters carry the token's own attribute (a style word
   // before them).
-  const bool own = token.kind == 26 || token.kind == 27;
+  const bool own = token.kind == kSpeechSymbol || token.kind == kSpeechText;
   const Call call{text, position, token, own ? token.attribute : attribute, parent};
   return (this->*kReaders[token.kind])(call);
 }

@@ -11,16 +11,30 @@ const SpeechWord astSpeechModifier[14] = {
 // Spoken names of symbols that begin with "squared" and are no square.
 const std::string_view astSpeechSquaredSymbol[4] = {"squared dot", "squared minus", "squared plus", "squared times"};
 
-const SpeechWord astSpeechCommand[20] = {
-    {"fraction", 1},     {"vertical division", 2}, {"superscript", 11},   {"subscript", 12},  {"overscript", 13},
-    {"underscript", 14}, {"subsuperscript", 15},   {"underoverscript", 16}, {"sub", 6},       {"super", 5},
-    {"over", 7},         {"under", 8},             {"squareroot", 3},     {"root index", 4},  {"table", 9},
-    {"crossout", 10},    {"open", 0},              {"cuberoot", 30},      {"quadroot", 31},   {"to the power of", 5},
+const SpeechWord astSpeechCommand[21] = {
+    {"fraction", kSpeechFraction},       {"vertical division", kSpeechDivision}, {"superscript", 11},
+    {"subscript", 12},                   {"overscript", 13},                     {"underscript", 14},
+    {"subsuperscript", 15},              {"underoverscript", 16},                {"sub", kSpeechSub},
+    {"super", kSpeechSuper},             {"over", kSpeechOver},                  {"under", kSpeechUnder},
+    {"squareroot", kSpeechSquareRoot},   {"root index", kSpeechRootIndex},       {"table", kSpeechTable},
+    {"crossout", kSpeechCrossOut},       {"open", kSpeechFence},                 {"cuberoot", kSpeechCubeRoot},
+    {"quadroot", kSpeechQuadRoot},       {"to the power of", kSpeechSuper},      {"binomial", kSpeechBinomial},
 };
 
-const SpeechWord astSpeechOperator[10] = {
-    {"sum", 21},     {"integral", 18},     {"double integral", 19}, {"triple integral", 20}, {"product", 22},
-    {"coproduct", 23}, {"intersection", 24}, {"union", 25},         {"space", 28},           {"slash", 29},
+const SpeechWord astSpeechOperator[13] = {
+    {"sum", kSpeechSum},
+    {"contour integral", kSpeechContourIntegral},
+    {"double contour integral", kSpeechDoubleContourIntegral},
+    {"triple contour integral", kSpeechTripleContourIntegral},
+    {"integral", kSpeechIntegral},
+    {"double integral", kSpeechDoubleIntegral},
+    {"triple integral", kSpeechTripleIntegral},
+    {"product", 22},
+    {"coproduct", 23},
+    {"intersection", 24},
+    {"union", 25},
+    {"space", kSpeechSpace},
+    {"slash", kSpeechSlash},
 };
 
 // "right bracket" opens and "left bracket" closes as well: reversed

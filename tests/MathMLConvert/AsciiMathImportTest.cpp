@@ -11,6 +11,7 @@
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/MathMLConvert/TextHostile.h"
+#include "tests/MathMLConvert/KvfDocument.h"
 #include "tests/MathMLConvert/TextImport.h"
 
 namespace {
@@ -85,17 +86,17 @@ TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
     const char* text;
     const char* content;
   } cases[] = {
-      {"CC", "\\B{\\C[,,,33,,,12,0,,1](C)}"},
+      {"CC", "\\B{\\C[,,,33,,,,0,,1](C)}"},
       {"x->y", "\\B{\\C(x)\\S(401)\\C(y)}"},
       {"total", "\\B{\\S(401)\\C(t)\\C(a)\\C(l)}"},
-      {"sinh x", "\\B{\\C[,,,,,,12,0,,1](sinh)\\C(x)}"},
-      {"sin x", "\\B{\\C[,,,,,,12,0,,1](sin)\\C(x)}"},
+      {"sinh x", "\\B{\\C[,,,,,,,0,,1](sinh)\\C(x)}"},
+      {"sin x", "\\B{\\C[,,,,,,,0,,1](sin)\\C(x)}"},
       // Quoted text is prose in the text style, digits and signs too, in
       // the colour around it; under a font modifier it is the modifier's.
       {"text(a b)", "\\B{\\C[,,,7,,,,0,,1](a b)}"},
       {"\"for all\" x", "\\B{\\C[,,,7,,,,0,,1](for all)\\C(x)}"},
       {"color(red)(\"12+\")", "\\B{\\C[,,,7,,,,0,128,1](12+)}"},
-      {"sf\"ab\"", "\\B{\\C[,,,36,,,12,1,0,1](ab)}"},
+      {"sf\"ab\"", "\\B{\\C[,,,36,,,,1,0,1](ab)}"},
       // A bar closes only a bar: these fences close where they should.
       {"(a|b)", "\\B{\\T(0,3){\\B{\\C(a)\\S(521)\\C(b)}\\V(3)\\V(4)}}"},
       {"(|x|)", "\\B{\\T(0,3){\\B{\\T(0,0){\\B{\\C(x)}\\V(22)\\V(22)}}\\V(3)\\V(4)}}"},
@@ -114,11 +115,10 @@ TEST_F(AsciiMathImport, ReadsTokensAndConstructs) {
       {"(a+b)/(c+d)", "\\B{\\T(6){\\B{\\C(c)\\S(378)\\C(d)}\\B{\\C(a)\\S(378)\\C(b)}\\V(23)}}"},
       {"x^2/3", "\\B{\\T(6){\\B{\\C(3)}\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\V(23)}}"},
       {"a/b/c", "\\B{\\T(6){\\B{\\C(c)}\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(23)}}"},
-      {"x+sqrt", "\\B{\\C(x)\\S(378)}"},
-      {"bb(AB)+C", "\\B{\\C[,,,,,,12,2,0,1](AB)\\S(378)\\C[,,,2,,,,,0,1](C)}"},
+      {"bb(AB)+C", "\\B{\\C[,,,0,,,,2,0,1](A)\\C[,,,0,,,,2,0,1](B)\\S(378)\\C[,,,2,,,,,0,1](C)}"},
       // Quoted text after a modifier: the modifier's face, else plain.
-      {"bb\"ab\"", "\\B{\\C[,,,,,,12,2,0,1](ab)}"},
-      {"cc\"ab\"", "\\B{\\C[,,,34,,,12,1,0,1](ab)}"},
+      {"bb\"ab\"", "\\B{\\C[,,,0,,,,2,0,1](ab)}"},
+      {"cc\"ab\"", "\\B{\\C[,,,34,,,,1,0,1](ab)}"},
       {"a ? b", "\\B{\\C(a)\\C(?)\\C(b)}"},
       // Scripts.
       {"x^2", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
@@ -164,35 +164,35 @@ TEST_F(AsciiMathImport, ReadsWhatPeopleWrite) {
       {"3^5.234", "\\B{\\C(3)\\T(17){\\B{\\C(5.234)}}}"},
       {"12/34", "\\B{\\T(6){\\B{\\C(34)}\\B{\\C(12)}\\V(23)}}"},
       {"e^-x", "\\B{\\C(e)\\T(17){\\B{\\S(291)\\C(x)}}}"},
-      {"sin^-1 x", "\\B{\\C[,,,,,,12,0,,1](sin)\\T(17){\\B{\\S(291)\\C(1)}}\\C(x)}"},
+      {"sin^-1 x", "\\B{\\C[,,,,,,,0,,1](sin)\\T(17){\\B{\\S(291)\\C(1)}}\\C(x)}"},
       {"x^-(a+b)", "\\B{\\C(x)\\T(17){\\B{\\S(291)\\T(0,3){\\B{\\C(a)\\S(378)\\C(b)}\\V(3)\\V(4)}}}}"},
       // A minus with a blank after it stands alone.
       {"2^- +3", "\\B{\\C(2)\\T(17){\\B{\\S(291)}}\\S(378)\\C(3)}"},
       // Whole words: a symbol's LaTeX name, or letters when no name.
       {"infty", "\\B{\\S(227)}"},
       {"a cdot b", "\\B{\\C(a)\\S(129)\\C(b)}"},
-      {"arccos x", "\\B{\\C[,,,,,,12,0,,1](arccos)\\C(x)}"},
-      {"Sin(x)", "\\B{\\C[,,,,,,12,0,,1](Sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
-      // "<<" and ">>" are the angle brackets; unmatched, the characters.
-      {"<<a,b>> + a<<b", "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(9)\\V(10)}\\S(378)\\C(a)\\C(<)\\C(<)\\C(b)}"},
+      {"arccos x", "\\B{\\C[,,,,,,,0,,1](arccos)\\C(x)}"},
+      {"Sin(x)", "\\B{\\C[,,,,,,,0,,1](Sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}"},
+      // "<<" and ">>" are the angle brackets, matched or alone.
+      {"<<a,b>> + a<<b", "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(9)\\V(10)}\\S(378)\\C(a)\\S(241)\\C(b)}"},
       {"floorx", "\\B{\\T(0,3){\\B{\\C(x)}\\V(11)\\V(12)}}"},
       {"alphabeta", "\\B{\\S(57)\\S(81)}"},
       // Fractions of simple expressions.
-      {"sin(x)/2", "\\B{\\T(6){\\B{\\C(2)}\\B{\\C[,,,,,,12,0,,1](sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}"},
+      {"sin(x)/2", "\\B{\\T(6){\\B{\\C(2)}\\B{\\C[,,,,,,,0,,1](sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}"},
       {"3^2/4^2", "\\B{\\T(6){\\B{\\C(4)\\T(17){\\B{\\C(2)}}}\\B{\\C(3)\\T(17){\\B{\\C(2)}}}\\V(23)}}"},
       {"a_1^2/b", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)\\T(15){\\B{\\C(1)}\\B{\\C(2)}}}\\V(23)}}"},
       {"1/(c+d)^2",
        "\\B{\\T(6){\\B{\\T(0,3){\\B{\\C(c)\\S(378)\\C(d)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}\\B{\\C(1)}\\V(23)}}"},
-      {"1/sin x", "\\B{\\T(6){\\B{\\C[,,,,,,12,0,,1](sin)\\C(x)}\\B{\\C(1)}\\V(23)}}"},
+      {"1/sin x", "\\B{\\T(6){\\B{\\C[,,,,,,,0,,1](sin)\\C(x)}\\B{\\C(1)}\\V(23)}}"},
       // A function takes its scripts and operand into a numerator or a
       // denominator; "f" and "g" are functions before a parenthesis only.
       {"f(x)/g(x)",
        "\\B{\\T(6){\\B{\\C(g)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\B{\\C(f)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}"},
-      {"sin x/2", "\\B{\\T(6){\\B{\\C(2)}\\B{\\C[,,,,,,12,0,,1](sin)\\C(x)}\\V(23)}}"},
-      {"log_2 x/5", "\\B{\\T(6){\\B{\\C(5)}\\B{\\C[,,,,,,12,0,,1](log)\\T(16){\\B{\\C(2)}}\\C(x)}\\V(23)}}"},
+      {"sin x/2", "\\B{\\T(6){\\B{\\C(2)}\\B{\\C[,,,,,,,0,,1](sin)\\C(x)}\\V(23)}}"},
+      {"log_2 x/5", "\\B{\\T(6){\\B{\\C(5)}\\B{\\C[,,,,,,,0,,1](log)\\T(16){\\B{\\C(2)}}\\C(x)}\\V(23)}}"},
       {"sin^2(x)/5",
-       "\\B{\\T(6){\\B{\\C(5)}\\B{\\C[,,,,,,12,0,,1](sin)\\T(17){\\B{\\C(2)}}\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}"},
-      {"1/sin^2 x", "\\B{\\T(6){\\B{\\C[,,,,,,12,0,,1](sin)\\T(17){\\B{\\C(2)}}\\C(x)}\\B{\\C(1)}\\V(23)}}"},
+       "\\B{\\T(6){\\B{\\C(5)}\\B{\\C[,,,,,,,0,,1](sin)\\T(17){\\B{\\C(2)}}\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}"},
+      {"1/sin^2 x", "\\B{\\T(6){\\B{\\C[,,,,,,,0,,1](sin)\\T(17){\\B{\\C(2)}}\\C(x)}\\B{\\C(1)}\\V(23)}}"},
       {"f x/2", "\\B{\\C(f)\\T(6){\\B{\\C(2)}\\B{\\C(x)}\\V(23)}}"},
       {"1/-x", "\\B{\\T(6){\\B{\\S(291)\\C(x)}\\B{\\C(1)}\\V(23)}}"},
       // "dx" is one item; "f^((n))" raises a parenthesised n, no matrix.
@@ -207,6 +207,8 @@ TEST_F(AsciiMathImport, ReadsWhatPeopleWrite) {
       {"a |>< b |-- c", "\\B{\\C(a)\\S(284)\\C(b)\\S(516)\\C(c)}"},
       {"a -+ b", "\\B{\\C(a)\\S(293)\\C(b)}"},
       // A lone "|" between the cells of every row is a rule between columns.
+      {"[(1,2,|,3)]",
+       "\\B{\\T(0,3){\\B{\\T(47,1,3,0,1){\\VL(22,1,0,0)\\R(0,1){\\B{\\C(1)}}\\R(0,1){\\B{\\C(2)}}\\R(0,1){\\B{\\C(3)}}}}\\V(5)\\V(6)}}"},
       {"[(1,2,|,3),(4,5,|,6)]",
        "\\B{\\T(0,3){\\B{\\T(47,2,3,0,1){\\VL(22,1,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(4)}}\\R(0,1){\\B{\\C(2)}\\B{\\C(5)}}\\R(0,1){\\B{\\C(3)}\\B{\\C(6)}}}}\\V(5)\\V(6)}}"},
       // Cases: a matrix the invisible ":}" closes is left-aligned.
@@ -228,14 +230,14 @@ TEST_F(AsciiMathImport, ReadsTheReferenceFormsAndCharactersAsThemselves) {
       {"frac(a)(b)", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
       {"abs(x)+floor(y)", "\\B{\\T(0,0){\\B{\\C(x)}\\V(22)\\V(22)}\\S(378)\\T(0,3){\\B{\\C(y)}\\V(11)\\V(12)}}"},
       {"ceil(z)", "\\B{\\T(0,3){\\B{\\C(z)}\\V(13)\\V(14)}}"},
-      {"mathbb(R) mathbf(v)", "\\B{\\C[,,,33,,,12,0,,1](R)\\C[,,,,,,12,2,0,1](v)}"},
-      {"mbox(if) exp x", "\\B{\\C[,,,7,,,,0,,1](if)\\C[,,,,,,12,0,,1](exp)\\C(x)}"},
+      {"mathbb(R) mathbf(v)", "\\B{\\C[,,,33,,,,0,,1](R)\\C[,,,0,,,,2,0,1](v)}"},
+      {"mbox(if) exp x", "\\B{\\C[,,,7,,,,0,,1](if)\\C[,,,,,,,0,,1](exp)\\C(x)}"},
       // "<" and ">" are the characters the program types, as the other
       // readers read them; "and", "or" and "if" are prose between spaces.
       {"a lt b gt= c < d", "\\B{\\C(a)\\C(<)\\C(b)\\S(198)\\C(c)\\C(<)\\C(d)}"},
       {"x and y or z if w", "\\B{\\C(x)\\C[,,,7,,,,0,,1]( and )\\C(y)\\C[,,,7,,,,0,,1]( or )\\C(z)\\C[,,,7,,,,0,,1]( if )\\C(w)}"},
-      {"color(red)(x)", "\\B{\\C[,,,,,,12,4,128,1](x)}"},
-      {"color(#00f)(+)", "\\B{\\S[,,,,,,12,,128,1](378)}"},
+      {"color(red)(x)", "\\B{\\C[,,,,,,,4,128,1](x)}"},
+      {"color(#00f)(+)", "\\B{\\S[,,,,,,,,128,1](378)}"},
       {"caf\u00E9", "\\B{\\C(c)\\C(a)\\C(f)\\C(\x8E)}"},
       {"\"\u00E9t\u00E9\"", "\\B{\\C[,,,7,,,,0,,1](\x8Et\x8E)}"},
       {"\uAC00", "\\B{\\W[,,,,,0,12,0,,1](\xB0\xA1)}"},  // Hangul is Korean in every language
@@ -249,6 +251,100 @@ TEST_F(AsciiMathImport, ReadsTheReferenceFormsAndCharactersAsThemselves) {
   ASSERT_TRUE(unknown.ok);
   EXPECT_EQ(unknown.content, "\\B{\\C(x)}");
   EXPECT_EQ(unknown.warnings, "The Command was ignored : color(nosuch)\n");
+}
+
+// A command the text ends before its argument keeps an empty slot and
+// says so; nothing it wrote vanishes.
+TEST_F(AsciiMathImport, ACommandWithoutItsArgumentKeepsAnEmptySlot) {
+  const struct {
+    const char* text;
+    const char* content;
+    const char* command;
+  } cases[] = {
+      {"sqrt", "\\B{\\T(11, 0){\\B{}\\V(0)}}", "sqrt"},
+      {"a+sqrt", "\\B{\\C(a)\\S(378)\\T(11, 0){\\B{}\\V(0)}}", "sqrt"},
+      {"abs", "\\B{\\T(0,0){\\B{}\\V(22)\\V(22)}}", "abs"},
+      {"vec", "\\B{\\T(49){\\B{}\\A(2,3)}}", "vec"},
+      {"/", "\\B{\\T(6){\\B{}\\B{}\\V(23)}}", "/"},
+      {"x/", "\\B{\\T(6){\\B{}\\B{\\C(x)}\\V(23)}}", "/"},
+      {"2^", "\\B{\\C(2)\\T(17){\\B{}}}", "^"},
+      {"root(3)", "\\B{\\T(12, 0){\\B{}\\B{\\C(3)}\\V(0)}}", "root"},
+  };
+  for (const auto& c : cases) {
+    ExpectContent(c.text, c.content);
+    EXPECT_EQ(ImportAsciiMath(c.text).warnings,
+              std::string("The Command lacks its argument. Its slot was left empty : ") + c.command + "\n");
+  }
+}
+
+// The reference parser's names, each one symbol: its LaTeX-like words the
+// symbol table spells otherwise, its own words and signs, and its angle
+// brackets and ceiling signs standing alone.
+TEST_F(AsciiMathImport, ReadsTheReferenceParsersNamesAsOneSymbol) {
+  const struct {
+    const char* text;
+    const char* content;
+  } cases[] = {
+      {"le", "\\B{\\S(257)}"},          {"iff", "\\B{\\S(21)}"},          {"implies", "\\B{\\S(37)}"},
+      {"lamda", "\\B{\\S(240)}"},       {"Lamda", "\\B{\\S(19)}"},        {"dArr", "\\B{\\S(9)}"},
+      {"mlt", "\\B{\\S(269)}"},         {"mgt", "\\B{\\S(202)}"},         {"lceiling", "\\B{\\S(245)}"},
+      {"rceiling", "\\B{\\S(396)}"},    {"enspace", "\\B{\\SP(4)}"},      {"!sub", "\\B{\\S(557)}"},
+      {"notsubset", "\\B{\\S(557)}"},   {"!sube", "\\B{\\S(329)}"},       {"!-=", "\\B{\\S(564)}"},
+      {"o-", "\\B{\\S(349)}"},          {"<<", "\\B{\\S(241)}"},          {">>", "\\B{\\S(392)}"},
+      {"**", "\\B{\\S(63)}"},           {"***", "\\B{\\S(436)}"},         {"-lt", "\\B{\\S(380)}"},
+      {"dag", "\\B{\\S(154)}"},         {":'", "\\B{\\S(80)}"},           {"/_\\", "\\B{\\S(467)}"},
+      // The program has no sign for it: the character itself.
+      {">->>", "\\B{\\u(10518)}"},
+      {"lex", "\\B{\\S(257)\\C(x)}"},
+      // "!=-" is "!=" then a minus (the reference names its not-identical
+      // "!-="): a != -b.
+      {"a!=-b", "\\B{\\C(a)\\S(304)\\S(291)\\C(b)}"},
+      // A fence pair still reads as the fence.
+      {"lceiling x rceiling", "\\B{\\T(0,3){\\B{\\C(x)}\\V(13)\\V(14)}}"},
+      {"phi varphi", "\\B{\\S(375)\\S(503)}"},
+  };
+  for (const auto& c : cases) ExpectContent(c.text, c.content);
+}
+
+// Font words are looks over what they hold, read as math (bb(phi) is a bold
+// phi); a page's id and class draw nothing. A styled item keeps the size
+// around it: in a script it is script-sized. A bold letter is bold
+// upright, as LaTeX's \mathbf and MathML's bold are read.
+TEST_F(AsciiMathImport, ReadsFontWordsAsLooksOverMath) {
+  const struct {
+    const char* text;
+    const char* content;
+  } cases[] = {
+      {"bb(phi)", "\\B{\\S[,,,,,,,2,0,1](375)}"},
+      {"bb(v)", "\\B{\\C[,,,0,,,,2,0,1](v)}"},
+      {"bold(x)", "\\B{\\C[,,,0,,,,2,0,1](x)}"},
+      {"sfit(x)", "\\B{\\C[,,,36,,,,4,0,1](x)}"},
+      {"bbsf(x)", "\\B{\\C[,,,36,,,,2,0,1](x)}"},
+      {"bbit(x)", "\\B{\\C[,,,,,,,6,0,1](x)}"},
+      {"x_(bb(v))", "\\B{\\C(x)\\T(16){\\B{\\C[,,,0,,,,2,0,1](v)}}}"},
+      {"sqrt bb(x)", "\\B{\\T(11, 0){\\B{\\C[,,,0,,,,2,0,1](x)}\\V(0)}}"},
+      {"id(a)(x)", "\\B{\\C(x)}"},
+      {"class(c)(x+1)", "\\B{\\C(x)\\S(378)\\C(1)}"},
+  };
+  for (const auto& c : cases) ExpectContent(c.text, c.content);
+}
+
+// The reference parser reads epsi (and epsilon) as the open epsilon, phi
+// as TeX's \phi, ** as the asterisk operator: each of these symbols is
+// written as a form it reads back as itself, the lunate epsilon, which has
+// no name, as its character.
+TEST_F(AsciiMathImport, LookAlikeSymbolsComeBackAsThemselves) {
+  const std::string symbols = "\\B{\\S(501)\\S(183)\\S(375)\\S(503)\\S(63)\\S(436)}";
+  std::string written;
+  ASSERT_TRUE(ExportToAsciiMath(KvfDocument(symbols), written, {0, 0}));
+  EXPECT_EQ(written, " epsi \u03F5 phi varphi ** *** ");
+  ExpectContent(written, symbols);
+  ExpectContent("epsilon_0", "\\B{\\S(501)\\T(16){\\B{\\C(0)}}}");
+}
+
+// A number is one token: the script of "abc-123.45^-1.1" raises 123.45.
+TEST_F(AsciiMathImport, ANumberIsTheBaseOfItsScript) {
+  ExpectContent("abc-123.45^-1.1", "\\B{\\C(a)\\C(b)\\C(c)\\S(291)\\C(123.45)\\T(17){\\B{\\S(291)\\C(1.1)}}}");
 }
 
 // Which opening name each closing name closes: "|" only a "|", a bar
@@ -292,10 +388,10 @@ TEST_F(AsciiMathImport, OmitsAsterisksWhenAsked) {
   st_import_param p = MacParams();
   p.nOmitAsterisk = 1;
   ExpectContent("a*b", "\\B{\\C(a)\\C(b)}", p);
-  ExpectContent("a**b", "\\B{\\C(a)\\S(436)\\C(b)}", p);
+  ExpectContent("a**b", "\\B{\\C(a)\\S(63)\\C(b)}", p);
   ExpectContent("a*b", "\\B{\\C(a)\\S(129)\\C(b)}");
   // The numerator joins the pieces on either side of the asterisk left out.
-  ExpectContent("sin*(x)/2", "\\B{\\T(6){\\B{\\C(2)}\\B{\\C[,,,,,,12,0,,1](sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}", p);
+  ExpectContent("sin*(x)/2", "\\B{\\T(6){\\B{\\C(2)}\\B{\\C[,,,,,,,0,,1](sin)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(23)}}", p);
 }
 
 // A fence's inside is read with the fences the whole text matched there;
@@ -317,7 +413,7 @@ TEST_F(AsciiMathImport, ReadsEachPieceWithTheFencesItPairsOnItsOwn) {
        "\\B{\\T(0,3){\\B{\\T(47,1,2,0,1){\\R(0,1){\\B{\\S(521)\\C(x)}}\\R(0,1){\\B{\\C(a)\\T(0,0){\\B{\\C(b)}\\V(22)\\V(22)}}}}}\\V(5)\\V(6)}}"},
       // A denominator whose bar a quoted ":}" closes.
       {"\"{:\"/sin|^\"a:}\"",
-       "\\B{\\T(6){\\B{\\C[,,,,,,12,0,,1](sin)\\T(1,0){\\B{\\T(17){\\B{\\C(\")}}\\C(a)}\\V(22)}\\C(\")}\\B{\\C[,,,7,,,,0,,1](\\{:)}\\V(23)}}"},
+       "\\B{\\T(6){\\B{\\C[,,,,,,,0,,1](sin)\\T(1,0){\\B{\\T(17){\\B{\\C(\")}}\\C(a)}\\V(22)}\\C(\")}\\B{\\C[,,,7,,,,0,,1](\\{:)}\\V(23)}}"},
   };
   for (const auto& c : cases) ExpectContent(c.text, c.content);
 }

@@ -108,11 +108,17 @@ const std::vector<Case>& ScriptCases() {
        "\\B{" + T + "(3){\\B{\\C(a)}\\B{\\C(n)}" + V + "(15)}}"},
       // Limits that move (MathJax: movablelimits="true", or a large operator
       // of the OP class left to the operator dictionary) stand beside their
-      // operator in inline math, as TeX puts \\lim_{x} and \\sum_{k} there.
-      {"movable limits in inline math are scripts",
+      // operator in inline math, as TeX puts \\sum_{k} there. A limit word
+      // keeps its limit under it: the program has no limit beside a word
+      // (MathJax's lim sup, its words apart, is the one word limsup).
+      {"movable limits in inline math are scripts, but for a limit word",
        Math("<munder><mo movablelimits='true'>lim</mo><mi>x</mi></munder><mi>y</mi>"
             "<munderover><mo data-mjx-texclass='OP'>&#x2211;</mo><mi>k</mi><mi>n</mi></munderover><mi>k</mi>"),
-       "\\B{\\C(lim)" + T + "(16){\\B{\\C(x)}}\\C(y)" + T + "(37,0){\\B{\\C(k)}\\B{\\C(k)}\\B{\\C(n)}\\L(450,1)}}"},
+       "\\B{" + T + "(22){\\B{\\C(lim)}\\B{\\C(x)}}\\C(y)" + T + "(37,0){\\B{\\C(k)}\\B{\\C(k)}\\B{\\C(n)}\\L(450,1)}}"},
+      {"MathJax's lim sup is a limit",
+       Math("<munder><mo data-mjx-texclass='OP' movablelimits='true'>lim&#x2006;sup</mo><mrow><mi>n</mi>"
+            "<mo>&#x2192;</mo><mi>&#x221E;</mi></mrow></munder><msub><mi>a</mi><mi>n</mi></msub>"),
+       "\\B{" + T + "(22){\\B{\\C(limsup)}\\B{\\C(n)\\S(401)\\S(227)}}\\C(a)" + T + "(16){\\B{\\C(n)}}}"},
       {"in display math they stay under and over",
        "<math display='block'><munder><mo movablelimits='true'>lim</mo><mi>x</mi></munder></math>",
        "\\B{" + T + "(22){\\B{\\C(lim)}\\B{\\C(x)}}}"},
@@ -143,7 +149,7 @@ const std::vector<Case>& ScriptCases() {
       {"mover with a dot on a longer base, Mac 510", Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + Mo("2D9") + "</mover>"),
        "\\B{" + T + "(49){\\B{\\C(a)\\C(b)}\\A(2,8)}}"},
       {"mover with a dot on a longer base, Windows",
-       Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + Mo("2D9") + "</mover>"), "\\B{\\T(23){\\B{\\C(a)\\C(b)}\\B{\\C[,,,,,,,,128,](?)}}}", ImportParams(0, 750)},
+       Math("<mover>" + Row("<mi>a</mi><mi>b</mi>") + Mo("2D9") + "</mover>"), "\\B{\\T(23){\\B{\\C(a)\\C(b)}\\B{\\u(729)}}}", ImportParams(0, 750)},
       {"mover with a wide hat", Math("<mover><mi>x</mi>" + Mo("2227") + "</mover>"), "\\B{" + T + "(53){\\B{\\C(x)}\\VS(523)}}"},
       {"munderover on a longer base is a plain script",
        Math("<munderover>" + Row("<mi>a</mi><mi>b</mi>") + "<mi>c</mi><mi>d</mi></munderover>"), "\\B{" + T + "(21){\\B{\\C(a)\\C(b)}\\B{\\C(c)}\\B{\\C(d)}}}"},
@@ -194,10 +200,14 @@ const std::vector<Case>& TableCases() {
       {"the first cell's rowalign decides", Math("<mtable rowalign='top'><mtr><mtd rowalign='bottom'><mi>a</mi></mtd>"
                                                  "<mtd><mi>b</mi></mtd></mtr></mtable>"),
        "\\B{" + T + "(47,1,2,2,1){\\R(2,1){\\B{\\C(a)}}\\R(1,1){\\B{\\C(b)}}}}"},
+      // Only an mlabeledtr has a label: an mtr's first cell is a cell, its
+      // label empty.
       {"labels on the right", Math("<mtable><mlabeledtr><mtd><mi>L</mi></mtd><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd>"
-                                   "</mlabeledtr><mtr><mtd><mi>M</mi></mtd><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr>"
+                                   "</mlabeledtr><mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr>"
+                                   "<mlabeledtr><mtd><mi>M</mi></mtd><mtd><mi>e</mi></mtd><mtd><mi>f</mi></mtd></mlabeledtr>"
                                    "</mtable>"),
-       "\\B{" + T + "(47,2,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}}}\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)" + T + "(47,2,1,0,0){\\R(0,0){\\B{\\C[,,,2,,,,,0,1](L)}\\B{\\C[,,,2,,,,,0,1](M)}}}}"},
+       "\\B{" + T + "(47,3,2,0,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}\\B{\\C(e)}}\\R(0,1){\\B{\\C(b)}\\B{\\C(d)}\\B{\\C(f)}}}"
+       "\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)" + T + "(47,3,1,0,0){\\R(0,0){\\B{\\C[,,,2,,,,,0,1](L)}\\B{}\\B{\\C[,,,2,,,,,0,1](M)}}}}"},
       {"labels on the left", Math("<mtable side='left'><mlabeledtr><mtd><mi>L</mi></mtd><mtd><mi>a</mi></mtd></mlabeledtr>"
                                   "</mtable>"),
        "\\B{" + T + "(47,1,1,0,0){\\R(0,0){\\B{\\C[,,,2,,,,,0,1](L)}}}\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)" + T + "(47,1,1,0,1){\\R(0,1){\\B{\\C(a)}}}}"},
@@ -235,6 +245,19 @@ const std::vector<Case>& TableCases() {
             "<mtd><mi></mi><mo>=</mo><mi>b</mi></mtd><mtd><mi>c</mi></mtd><mtd><mi></mi><mo>=</mo><mi>d</mi></mtd></mtr>"
             "<mtr><mtd></mtd><mtd><mi></mi><mo>=</mo><mi>c</mi></mtd></mtr></mtable>"),
        "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)&\\C(c)&\\S(187)\\C(d)}\\B{&\\S(187)\\C(c)}}"},
+      // MathJax's align with \\tag: the tagged row an mlabeledtr among mtr
+      // rows. Each row is a line; the label stands after its line, or
+      // before it on the left side.
+      {"MathJax's align with a tag keeps the tagged row and its label",
+       Math("<mtable displaystyle='true' columnalign='right left' columnspacing='0em' rowspacing='3pt'><mtr><mtd>"
+            "<mi>a</mi></mtd><mtd><mi></mi><mo>=</mo><mi>b</mi></mtd></mtr><mlabeledtr><mtd id='mjx-eqn:1'><mtext>(1)"
+            "</mtext></mtd><mtd><mi>c</mi></mtd><mtd><mi></mi><mo>=</mo><mi>d</mi></mtd></mlabeledtr></mtable>"),
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{\\C(c)&\\S(187)\\C(d)\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)"
+       "\\C[,,,7,,,12,0,,1](\\(1\\))}}"},
+      {"a tagged line's label on the left",
+       Math("<mtable side='left'><mlabeledtr><mtd><mtext>(2)</mtext></mtd><mtd><mi>x</mi></mtd></mlabeledtr>"
+            "<mtr><mtd><mi>y</mi></mtd></mtr></mtable>"),
+       "\\M(1,0){\\B{\\C[,,,7,,,12,0,,1](\\(2\\))\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\C(x)}\\B{\\C(y)}}"},
       {"our aligned lines", Math("<mtable columnalign='right left' columnspacing='0em'><mtr><mtd><mi>x</mi></mtd>"
                                  "<mtd><mo>&lt;</mo><mn>1</mn></mtd></mtr><mtr><mtd/><mtd><mi>y</mi></mtd></mtr></mtable>"),
        "\\M(3,0){\\B{\\C(x)&\\C(<)\\C(1)}\\B{&\\C(y)}}"},

@@ -56,8 +56,13 @@ const std::vector<Case>& Cases() {
       {"an attribute of another namespace is not MathML's",
        "<math xmlns:x='urn:elsewhere'><mi x:mathvariant='bold'>A</mi></math>", "\\B{\\C[,,,2,,,,,0,1](A)}"},
       {"a math element inside a page", "<html><body><p><math><mn>7</mn></math></p></body></html>", "\\B{\\C(7)}"},
-      {"an unknown element is skipped with a warning", Math("<maction><mi>q</mi></maction><mi>z</mi>"),
-       "\\B{\\C(z)}", "The Tag is not supported. Ignored. : maction"},
+      {"an unknown element is skipped with a warning", Math("<mstack><mi>q</mi></mstack><mi>z</mi>"),
+       "\\B{\\C(z)}", "The Tag is not supported. Ignored. : mstack"},
+      {"an action shows its selected child, the first by default",
+       Math("<maction actiontype='toggle' selection='2'><mi>a</mi><mi>b</mi></maction>"
+            "<maction actiontype='tooltip'><mi>c</mi><mtext>tip</mtext></maction>"
+            "<maction selection='9'><mi>d</mi><mi>e</mi></maction>"),
+       "\\B{\\C(b)\\C(c)\\C(d)}"},
       {"annotation-xml outside semantics is skipped", Math("<mi>z</mi><annotation-xml><mi>w</mi></annotation-xml>"),
        "\\B{\\C(z)}"},
       {"semantics reads its presentation", Math("<semantics><mi>z</mi><annotation>k</annotation></semantics>"),
@@ -92,10 +97,27 @@ const std::vector<Case>& Cases() {
       {"plane-1 Greek is the table's Greek sign in the alphabet's face: bold, bold italic, italic nabla, sans-serif",
        Math("<mi>&#x1D6C2;</mi><mi>&#x1D71E;</mi><mi>&#x1D6FB;</mi><mi>&#x1D7BD;</mi>"),
        "\\B{\\S[,,,,,,,2,0,1](57)\\S[,,,,,,,6,0,1](14)\\S[,,,,,,,4,0,1](301)\\S[,,,,,,,6,0,1](458)}"},
-      {"a plane-1 character no table knows is a red ?", Math("<mi>&#x1D7CA;</mi>"), "\\B{\\C[,,,,,,,,128,1](?)}",
-       "The Character is not supported. Converted to '?' : U+1D7CA", "\\CLR(128,Color 128,1,1,65535,0,0,0,1.0)"},
+      {"a plane-1 character no table knows is itself", Math("<mi>&#x1D7CA;</mi>"),
+       "\\B{\\u(120778)}"},
       {"a code above the first plane is whole: no integral", Math("<mo>&#x1222B;</mo><mi>x</mi>"),
-       "\\B{\\C[,,,,,,,,128,1](?)\\C(x)}", "The Character is not supported. Converted to '?' : U+1222B"},
+       "\\B{\\u(74283)\\C(x)}"},
+      // Characters the symbol table lacks, as the engines write them: each
+      // itself, no red "?" (the document, which has no glyph for them,
+      // opens them as "?" and says so); the big solidus is the solidus.
+      {"characters the tables lack are themselves",
+       Math("<mi>&#x2720;</mi><mo>&#x29B5;</mo><mtext>&#x2423;</mtext><mo>&#x29F8;</mo>"),
+       "\\B{\\u(10016)\\u(10677)\\u(9251)\\C(/)}"},
+      // A long solidus alone strikes what stands before it (a writer's "="
+      // then the overlay is not-equal); first in a row, an empty slot.
+      {"a lone long solidus", Math("<mi>a</mi><mo>=</mo><mo>&#x338;</mo><mi>b</mi>"),
+       "\\B{\\C(a)\\A(4,0){\\S(187)}\\C(b)}"},
+      {"a lone long solidus first in a row", Math("<mo>&#x338;</mo><mi>a</mi>"), "\\B{\\T(56){\\B{}\\V(21)}\\C(a)}"},
+      {"the phasor angle is the angle sign with its line under the content",
+       Math("<menclose notation='phasorangle'><mn>30</mn></menclose>"),
+       "\\B{\\S(59)" + T + "(45){\\B{\\C(30)}\\V(23)}}"},
+      {"a notation the program has not leaves the content and says so",
+       Math("<menclose notation='madruwb'><mi>x</mi></menclose>"), "\\B{\\C(x)}",
+       "The attribute value is not supported. Ignored. : notation=madruwb"},
       {"an integral sign takes the next element", Math("<mo>&#x222B;</mo><mrow><mi>x</mi><mi>d</mi><mi>x</mi></mrow>"),
        "\\B{\\T(30){\\B{\\C(x)\\C(d)\\C(x)}\\I(0,1)}}"},
       {"of two integral signs only the last takes it", Math("<mo>&#x222B;&#x222B;</mo><mi>f</mi>"),
@@ -361,9 +383,9 @@ TEST_F(MathMLImport, ALanguageWritesWhatTheTablesLack) {
   EXPECT_NE(ja.settings.find("\\FONT(0,"), std::string::npos);
   const mathmltest::Imported ko = Import(Math("<mi>&#xAC00;</mi>"), ImportParams(), "ko");
   EXPECT_EQ(ko.content, "\\B{\\W[,,,,,0,12,0,,1](\xB0\xA1)}");
-  // A character the language does not write either is the red "?".
+  // A character the language does not write either is the character itself.
   const mathmltest::Imported other = Import(Math("<mi>&#x0E01;</mi>"), ImportParams(), "ja");
-  EXPECT_EQ(other.content, "\\B{\\C[,,,,,,,,128,1](?)}");
+  EXPECT_EQ(other.content, "\\B{\\u(3585)}");
 }
 
 // A character reads one way however it is written: by entity name (which

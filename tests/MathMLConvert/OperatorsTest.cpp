@@ -28,22 +28,19 @@ const Case kIntegralCases[] = {
       "The Equation was not converted : integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\I(1,1)}",
      {"<mrow><mo>&#x222e;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "\\oint{f}", "\\oint{f}", "oint f ",
-      "\\[ContourIntegral] f ", "", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(1,1)}}",
-      "The Equation was not converted : contour integral\n"}},
+      "\\[ContourIntegral] f ", "contour integral f", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(1,1)}}", ""}},
     {"\\T(30){\\B{\\C(f)}\\I(1,2)}",
      {"<mrow><mo>&#x222f;</mo><mi mathvariant=\"italic\">f</mi></mrow>",
       "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,{f}",
       "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc{f}", "\u222F f ",
-      "\\[DoubleContourIntegral] f ", "", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(1,2)}}",
-      "For better output : contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,mathdesign.\n"
-      "The Equation was not converted : contour integral\n"}},
+      "\\[DoubleContourIntegral] f ", "double contour integral f", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(1,2)}}",
+      "For better output : contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,mathdesign.\n"}},
     {"\\T(30){\\B{\\C(f)}\\I(1,3)}",
      {"<mrow><mo>&#x2230;</mo><mi mathvariant=\"italic\">f</mi></mrow>",
       "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\circ\\,{f}",
-      "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc{f}", "\u2230 f ", "", "",
-      "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(1,3)}}",
+      "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc{f}", "\u2230 f ", "",
+      "triple contour integral f", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\I(1,3)}}",
       "For better output : contour integral  Please use txfonts,pxfonts,mathdesign.\n"
-      "The Equation was not converted : contour integral\n"
       "The Equation was not converted : contour integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\I(0,4)}",
      {"<mrow><mo>?</mo><mi mathvariant=\"italic\">f</mi></mrow>", "", "", "", "", "",
@@ -100,12 +97,12 @@ const Case kIntegralCases[] = {
      {"<mrow><munder><mo>&#x222f;</mo><mi mathvariant=\"italic\">S</mi></munder><mi "
       "mathvariant=\"italic\">f</mi></mrow>",
       "\\mathop{\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,}\\limits_{S}{f}",
-      "\\underset{S}{\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc}{f}", "\u222F_( S ) f ", "", "",
+      "\\underset{S}{\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc}{f}", "\u222F_( S ) f ", "",
+      "double contour integral under capital s end under f",
       "\\B{\\T(33){\\B{\\C[,,,,,,,4,0,](f)}\\B{\\C[,,,,,,50,4,0,](S)}\\I(1,2)}}",
       "For better output : contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,mathdesign.\n"
       "For better output : AsciiMath has no integral with limits under and over: written as limits beside\n"
-      "The Equation was not converted : integral over a domain\n"
-      "The Equation was not converted : contour integral\n"}},
+      "The Equation was not converted : integral over a domain\n"}},
     {"\\T(34){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}",
      {"<mrow><munderover><mo>&#x222b;</mo><mn>0</mn><mn>1</mn></munderover><mi mathvariant=\"italic\">f</mi></mrow>",
       "\\mathop{\\int}\\limits_{0}\\limits^{1}{f}", "\\underset{0}{\\overset{1}{\\int}}{f}", "int_0^1 f ",

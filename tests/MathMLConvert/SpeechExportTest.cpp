@@ -120,6 +120,12 @@ TEST(SpeechExportConstructs, SpokenText) {
       {"\\B{\\T(49){\\B{\\C(xy)}\\A(2,12)}}", plain, "x y over hat"},
       {"\\B{\\T(56){\\B{\\C(a)}\\V(21)}}", plain, "crossout a"},
       {"\\B{\\T(56){\\B{\\C(a)}\\V(21)}\\C(b)}", ends, "crossout a end crossout b"},
+      // A stack without a bar alone in parentheses is a binomial; a contour
+      // integral is spoken as one, with its limits and integrand.
+      {"\\B{\\T(0){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}\\C(x)}", ends,
+       "binomial n choose k end binomial x"},
+      {"\\B{\\T(31){\\B{\\C(f)}\\B{\\C(C)}\\I(1,1)}}", plain, "contour integral sub capital c,f"},
+      {"\\B{\\T(30){\\B{\\C(f)}\\I(1,3)}}", plain, "triple contour integral f"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SpokenContent(c.content, c.params), c.spoken) << c.content;

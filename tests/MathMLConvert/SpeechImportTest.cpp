@@ -46,9 +46,9 @@ TEST_F(SpeechImport, ReadsWordsAndConstructs) {
       {"less than", "\\B{\\S(574)}"},
       {"capital a", "\\B{\\C[,,,2,,,,,0,1](A)}"},
       {"capital 3", "\\B{\\C(3)}"},
-      {"bold x y", "\\B{\\C[,,,,,,12,2,0,1](x)\\C(y)}"},
-      {"bold italic x", "\\B{\\C[,,,,,,12,6,0,1](x)}"},
-      {"german x", "\\B{\\C[,,,35,,,12,0,,1](x)}"},
+      {"bold x y", "\\B{\\C[,,,,,,,2,0,1](x)\\C(y)}"},
+      {"bold italic x", "\\B{\\C[,,,,,,,6,0,1](x)}"},
+      {"german x", "\\B{\\C[,,,35,,,,0,,1](x)}"},
       // "?" has no spoken name: it is the character.
       {"a ? b", "\\B{\\C(a)\\C(?)\\C(b)}"},
       {"a , b", "\\B{\\C(a)\\C(\\,)\\C(b)}"},
@@ -129,6 +129,22 @@ TEST_F(SpeechImport, ReadsWhatIsSpoken) {
        "\\S(291)\\C(4)\\C(a)\\C(c)}\\V(0)}}\\V(23)}}"},
       // A division spoken to the end of the text has no result.
       {"7 vertical division 3 4 3", "\\B{\\C(7)\\T(13){\\B{\\C(3)\\C(4)\\C(3)}\\V(32)}}"},
+      // A line end parts words as a blank does: the last word is a word.
+      {"alpha plus beta equals pi\n", "\\B{\\S(57)\\S(378)\\S(81)\\S(187)\\S(376)}"},
+      {"a\r\nplus\tb", "\\B{\\C(a)\\S(378)\\C(b)}"},
+      // A script word after an operator's operand raises the operand's last
+      // item, not the whole operator.
+      {"integral x squared d x", "\\B{\\T(30){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\I(0,1)}\\C(d)\\C(x)}"},
+      {"sum sub i equals 1 super n, i squared",
+       "\\B{\\T(37,0){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
+      {"integral f prime sub 1 end sub d x",
+       "\\B{\\T(30){\\B{\\A(1,5){\\C(f)}\\T(16){\\B{\\C(1)}}}\\I(0,1)}\\C(d)\\C(x)}"},
+      // The writer's binomial and contour integrals.
+      {"binomial n plus 1 choose k end binomial x",
+       "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}\\C(x)}"},
+      {"binomial n choose k, x", "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}\\C(x)}"},
+      {"contour integral sub capital c, f", "\\B{\\T(31){\\B{\\C(f)}\\B{\\C[,,,2,,,,,0,1](C)}\\I(1,1)}}"},
+      {"triple contour integral f", "\\B{\\T(30){\\B{\\C(f)}\\I(1,3)}}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -154,8 +154,10 @@ TEST_F(PasteReaders, TextReadInPartSaysWhatWasLeftOut) {
     const char* text;
     const char* notice;  // empty: none
   } cases[] = {
+      // The reader keeps the character; the document, which has no glyph
+      // for it, opens it as "?" and says so.
       {"MathML with a character the model lacks", "<math><mi>&#x0E01;</mi><mo>+</mo><mi>x</mi></math>",
-       "The Character is not supported. Converted to '?' : U+0E01\n"},
+       "Not all of the equation could be read: a character the program's text cannot hold (3585), shown as ?."},
       {"LaTeX with a command the reader lacks", "$\\iiiint f+x$", "The Command was ignored : \\iiiint\n"},
       {"MathML read whole", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", ""},
       {"LaTeX read whole", "$\\frac{a}{b}$", ""},

@@ -286,8 +286,18 @@ BY_NAME = {
     # disagree about their names; a numeric reference cannot be misread.
     # The Symbol font's epsilon (MathType's keys) reads as \epsilon, the
     # first row that holds them, and is spoken as the letter.
-    'epsilon': dict(code=0x3F5, entity='#x03F5', speech='epsilon', wa='epsilon', keyA=(4, 0x65), keyB=(4, 0x03B5)),
-    'varepsilon': dict(code=0x3B5, entity='#x03B5', level=2),
+    # AsciiMath's epsi is the open one (the reference parser's); the lunate
+    # one has no AsciiMath name and is written as its character.
+    'epsilon': dict(code=0x3F5, entity='#x03F5', speech='epsilon', wa='epsilon', keyA=(4, 0x65), keyB=(4, 0x03B5),
+                    ascii='?'),
+    'varepsilon': dict(code=0x3B5, entity='#x03B5', level=2, ascii='epsi'),
+    # AsciiMath's phi is TeX's \phi (U+03D5) and its varphi TeX's \varphi, as
+    # the reference parser draws them; its ** is the asterisk operator and
+    # *** the star.
+    'phi': dict(ascii='phi'),
+    'varphi': dict(ascii='varphi'),
+    'ast': dict(ascii='**'),
+    'star': dict(ascii='***'),
     'ngeq': dict(code=0x2271, entity='nvge', level=1, preferred=0),
     'ngeqslant': dict(code=0x2A7E, entity='nvge', level=1, preferred=0),
     'Lsh': dict(packages=AMS | MATHABX | MNSYMBOL),
