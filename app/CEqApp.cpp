@@ -225,7 +225,7 @@ void CEqApp::OpenDocument(FSSpec* spec) {
   } catch (const LException&) {
     // The file could not be read (one over the size a document is read
     // from among them): said as the command line's export says it.
-    CEqDocument::TellUnreadable(*spec, CurrentExceptionText());
+    CEqDocument::TellUnreadable(*spec, CurrentExceptionText() + ".");
     return;
   }
   if (!document->OpenedFile()) {
