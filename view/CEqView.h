@@ -73,9 +73,10 @@ class CEqView : public LView, public LCommander, public LPeriodical, public LDro
   void Click(SMouseDownEvent& event) override;
   // Draws the whole equation, the caret hidden meanwhile.
   void DrawSelf() override;
-  // The context menu: copies of the editing menu's (130) first seven
-  // items, a separator, the Copy As submenu (menu id 1), Speak, and the
-  // item of menu 135 with command 10620; no pop-up without menu 130.
+  // The context menu: copies of the editing menu's (130) items of undo,
+  // redo, cut, copy, paste and paste as text, the Copy As submenu (menu id
+  // 1) of its copy-as items, its Speak, and the item of menu 135 with
+  // command 10620, each found by its command; no pop-up without menu 130.
   struct ContextMenu {
     std::unique_ptr<LMenu> popUp;
     std::unique_ptr<LMenu> copyAs;

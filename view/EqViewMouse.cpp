@@ -13,31 +13,36 @@ namespace {
 // Two presses at most this far apart (in each direction) may make a double click.
 constexpr SInt16 kDoubleClickSlop = 4;
 
-// The commands of the context menu and of its Copy As submenu.
+// The context menu's items, each the menu bar's item of that command: its
+// text, key and state as the menus show them. Taken by command, never by
+// place, an item always does what it says.
 constexpr ResIDT kEditMenuID = 130;
-constexpr ResIDT kMenu135ID = 135;
+constexpr ResIDT kDocumentMenuID = 135;
 constexpr ResIDT kMenu141ID = 141;
 constexpr ResIDT kCopyAsMenuID = 1;
-constexpr CommandT kCommandUndo = 10212, kCommandRedo = 10213, kCommandCut = 12, kCommandCopy = 13,
-                   kCommandPaste = 14, kCommandPasteAsText = 10131, kCommandSpeak = 10139, kCommand10620 = 10620;
-// The first seven items of the editing menu, with the command each copy
-// answers to (0: the copied item's own).
-constexpr CommandT kCopiedEditItems[] = {kCommandUndo, kCommandRedo, 0, kCommandCut, kCommandCopy, kCommandPaste,
-                                         kCommandPasteAsText};
-constexpr CommandT kCopyAsCommands[] = {10134, 10123, 10133, 10135, 10137};
+constexpr CommandT kSeparator = 0;
+constexpr CommandT kEditingItems[] = {10212 /* undo */, 10213 /* redo */, kSeparator, 12 /* cut */,
+                                      13 /* copy */,    14 /* paste */,   10131 /* paste as text */};
+// Copy as LaTeX, AsciiMath and spoken text.
+constexpr CommandT kCopyAsItems[] = {10137, 10132, 10133};
+constexpr CommandT kSpeak = 10139, kSpacing = 10620;
 
 bool near(Point a, Point b) {
   return std::abs(a.h - b.h) <= kDoubleClickSlop && std::abs(a.v - b.v) <= kDoubleClickSlop;
 }
 
-// The item of menu with that command, as a copy answering to it.
+SMenuItem separator() {
+  SMenuItem item;
+  item.text = "-";
+  item.enabled = false;
+  return item;
+}
+
+// Appends the menu's item with that command; false when it has none.
 bool copy_item_with_command(const LMenu* menu, CommandT command, LMenu& into) {
-  if (menu == nullptr) return false;
-  const SInt16 index = menu->IndexFromCommand(command);
+  const SInt16 index = menu != nullptr ? menu->IndexFromCommand(command) : 0;
   if (index == 0) return false;
-  SMenuItem item = menu->GetItem(index);
-  item.command = command;
-  into.AppendItem(item);
+  into.AppendItem(menu->GetItem(index));
   return true;
 }
 
@@ -144,7 +149,8 @@ void CEqView::ContextMenuClick(HPoint point, Point globalWhere) {
   }
   ContextMenu menu = BuildContextMenu();
   if (menu.popUp == nullptr) return;
-  const SInt32 choice = PopUpMenuSelect(*menu.popUp, globalWhere, 0);
+  const LMenu* const submenus[] = {menu.copyAs.get()};
+  const SInt32 choice = PopUpMenuSelect(*menu.popUp, globalWhere, 0, submenus);
   const ResIDT menuID = ResIDT(choice >> 16);
   const SInt16 item = SInt16(choice & 0xFFFF);
   if (item == 0) return;
@@ -175,28 +181,26 @@ CEqView::ContextMenu CEqView::BuildContextMenu() {
   if (bar == nullptr) return menu;
   bar->UpdateMenus(this, SMenuSweepReason());
   const LMenu* edit = bar->FetchMenu(kEditMenuID);
-  const LMenu* menu135 = bar->FetchMenu(kMenu135ID);
+  const LMenu* document = bar->FetchMenu(kDocumentMenuID);
   menu.menu141 = bar->FetchMenu(kMenu141ID);
   if (edit == nullptr) return menu;
   menu.popUp = std::make_unique<LMenu>(ResIDT(0), std::string());
   menu.copyAs = std::make_unique<LMenu>(kCopyAsMenuID, "Copy As");
   LMenu& popUp = *menu.popUp;
-  for (SInt16 i = 0; i < SInt16(std::size(kCopiedEditItems)) && i < edit->CountItems(); ++i) {
-    SMenuItem item = edit->GetItem(SInt16(i + 1));
-    if (kCopiedEditItems[i] != 0) item.command = kCopiedEditItems[i];
-    popUp.AppendItem(item);
+  for (CommandT command : kEditingItems) {
+    if (command == kSeparator)
+      popUp.AppendItem(separator());
+    else
+      copy_item_with_command(edit, command, popUp);
   }
-  SMenuItem separator;
-  separator.text = "-";
-  separator.enabled = false;
-  popUp.AppendItem(separator);
+  popUp.AppendItem(separator());
   SMenuItem copyAs;
   copyAs.text = "Copy As";
   copyAs.submenuID = kCopyAsMenuID;
   popUp.AppendItem(copyAs);
-  for (CommandT command : kCopyAsCommands) copy_item_with_command(edit, command, *menu.copyAs);
-  copy_item_with_command(edit, kCommandSpeak, popUp);
-  copy_item_with_command(menu135, kCommand10620, popUp);
+  for (CommandT command : kCopyAsItems) copy_item_with_command(edit, command, *menu.copyAs);
+  copy_item_with_command(edit, kSpeak, popUp);
+  copy_item_with_command(document, kSpacing, popUp);
   return menu;
 }
 

@@ -50,12 +50,9 @@ bool CEqDocument::ObeyCommand(CommandT command, void* ioParam) {
     COLOR_UNIT color;
     if (!editor || !editor->m_colors || editor->m_colors->getByIndex(UInt32(command - kFirstColorCommand), &color) != 0)
       return true;
-    // Colouring a selection needs the editor's colour command, which is not
-    // built yet: only the colour of what is typed next changes.
-    if (editor->m_Selection.active) {
-      SysBeep(1);
-      return true;
-    }
+    // A selection takes the colour as one undoable step (the window that
+    // passed the command up redraws it); what is typed next takes it too.
+    if (editor->m_Selection.active != 0) editor->EEq_Color(color.id);
     editor->m_current_color = color.id;
     mEqView->Refresh();
     return true;

@@ -14,6 +14,7 @@
 #include "exchange/EmbeddedEquations.h"
 #include "exchange/TextExports.h"
 #include "app/document/DocumentMessages.h"
+#include "app/document/OpenDialog.h"
 #include "exchange/KVFile.h"
 #include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
@@ -125,10 +126,12 @@ void CEqDocument::OpenFurtherMathElements(const std::string& text, const std::st
   }
 }
 
+// The open chooser that File > Open and Import TeX show, offering MathML files.
 bool CEqDocument::ImportMathMLFiles(LCommander* application) {
-  std::vector<FSSpec> files;
-  if (!ChooseFilesToOpen(&files)) return true;
-  for (const FSSpec& file : files) {
+  HConditionalDialogs::LFileChooser chooser;
+  std::string formatName = "MathML", second;
+  if (!chooser.AskOpenFile(formatName, second)) return true;
+  for (const FSSpec& file : chooser.GetFileDescList()) {
     auto* document = new CEqDocument(application, nullptr);
     if (document->GetEditor() == nullptr) continue;
     std::string text;

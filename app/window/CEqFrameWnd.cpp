@@ -161,7 +161,7 @@ void CEqFrameWnd::SetCurrentSizeMenu(CEqEdit* editor) {
   try {
     menu = std::make_unique<LMenu>(wanted);
   } catch (const LException&) {
-    return;  // the program's menus hold no size menus
+    return;  // resources without that menu keep the one shown
   }
   for (ResIDT id : kSizeMenus)
     if (bar->FetchMenu(id)) bar->RemoveMenu(id);

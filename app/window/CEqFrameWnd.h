@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/framework/core/LBroadcaster.h"
 #include "platform/framework/core/LPeriodical.h"
@@ -58,6 +59,9 @@ class CEqFrameWnd : public LWindow, public LPeriodical, public LListener {
   // operation is still to come is disabled.
   void FindStatusByRules(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
                          StringPtr outName);
+  // Every command the window answers the status of, whether or not its
+  // rule may enable it (the font menu's aside).
+  static std::vector<CommandT> CommandsWithStatus();
   // The innermost large-symbol template at the editor's place, or null.
   static CEq* GetLargeSymbolFromCurLoc(CEqEdit* editor);
   // The matrix dialog on a matrix template of the window's equation; true

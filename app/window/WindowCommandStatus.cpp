@@ -10,6 +10,7 @@
 #include "app/window/SizeItemText.h"
 #include "app/window/WindowEquationQueries.h"
 #include "app/window/WindowToolServices.h"
+#include "editor/attributes/EqAlignment.h"
 #include "editor/core/CEqEdit.h"
 #include "platform/base/LException.h"
 #include "platform/framework/controls/LStaticText.h"
@@ -270,17 +271,22 @@ void size_step(Status& s, MainToolbarFace*) {
   s.enabled = s.edit.m_Selection.active != 0 && within && (common || (!s.Uniform(EqCurrentStyle::kUniformFontSize) && size > 0));
 }
 
+// The lines of the multibox or matrix column the caret's box stands in; the
+// mark is the alignment at the caret or common to the selection.
 void horizontal_alignment(Status& s, MainToolbarFace*) {
   const CEq* parent = s.edit.m_Caret.box ? s.edit.m_Caret.box->m_parent : nullptr;
   s.enabled = parent && (parent->m_type == EQTYPE_MULTIBOX || parent->m_type == EQTYPE_ROWBOX);
   s.Mark(s.Uniform(EqCurrentStyle::kUniformAlignH) && s.edit.m_Style.alignH == SInt32(s.command - 10600));
 }
 
+// The rows of the matrix around the caret (top, middle, bottom).
 void vertical_alignment(Status& s, MainToolbarFace*) {
-  static constexpr SInt32 kAlignments[] = {1, 0, 2};
+  static constexpr EQALIGN_V kAlignments[] = {EQALIGN_V_TOP, EQALIGN_V_BASELINE, EQALIGN_V_BOTTOM};
+  EQALIGN_V alignment = EQALIGN_V_BASELINE;
+  const bool known = ed_get_normal_align_v(s.edit, alignment);
   const CEq* parent = s.edit.m_Caret.box ? s.edit.m_Caret.box->m_parent : nullptr;
-  s.enabled = parent && parent->m_type == EQTYPE_ROWBOX && s.Uniform(EqCurrentStyle::kUniformAlignV);
-  s.Mark(s.Uniform(EqCurrentStyle::kUniformAlignV) && s.edit.m_Style.alignV == kAlignments[s.command - 10610]);
+  s.enabled = known && parent && parent->m_type == EQTYPE_ROWBOX;
+  s.Mark(known && alignment == kAlignments[s.command - 10610]);
 }
 
 void has_box(Status& s, MainToolbarFace*) { s.enabled = s.edit.m_Caret.box != nullptr; }
@@ -436,6 +442,13 @@ void CEqFrameWnd::PushSizeState(SInt32 state) {
     toolbar->SetCommandVariable(true);
     toolbar->SetSizeIndex(state);
   }
+}
+
+std::vector<CommandT> CEqFrameWnd::CommandsWithStatus() {
+  std::vector<CommandT> commands;
+  for (const StatusRow& row : kStatusRows)
+    for (CommandT command = row.first; command <= row.last; ++command) commands.push_back(command);
+  return commands;
 }
 
 void CEqFrameWnd::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,

@@ -2,7 +2,6 @@
 // how it ends (the equation redrawn, the caret just shown again, the
 // command passed up the chain, or the window left alone).
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <span>
 
@@ -278,10 +277,9 @@ bool size_step(Context& c) {
   float current = 0;
   c.edit.ed_block_get_style_font_size(current);
   if (!step || current <= 0) return false;
-  // Pica steps are whole points: a pica at a time would be too coarse.
-  const char unit = c.edit.m_SizeUnit == HUnit::kPica ? char(HUnit::kPoint) : char(c.edit.m_SizeUnit);
-  const float points = HUnit(unit, std::fabs(*step)).to_point(c.edit.eq_get_size_full());
-  c.edit.EFont_Size(*step < 0 ? -points : points, true);
+  // The steps are points in every size menu, as their items say: a pica or
+  // an inch at a time would be too coarse.
+  c.edit.EFont_Size(*step, true);
   return true;
 }
 

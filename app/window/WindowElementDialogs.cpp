@@ -190,18 +190,23 @@ bool font_size(CEqFrameWnd&, CEqEdit& edit, CommandT) {
   return edit.EFont_Size(std::min(points, kLargestSize), false) != 0;
 }
 
-bool size_unit(CEqFrameWnd&, CEqEdit& edit, CommandT) {
+// The menu bar and the main toolbar take the size menus of the unit chosen.
+// Per cent is not offered: the size menus name sizes, not shares of one.
+bool size_unit(CEqFrameWnd& window, CEqEdit& edit, CommandT) {
   StModalDrawingState drawing;
   StDialogHandler handler(1007, nullptr);
   LDialogBox& dialog = *handler.GetDialog();
   auto* units = RequirePane<LStdPopupMenu>(dialog, kUnitPopup);
+  units->DisableItem(HUnit::kPercent);
   units->SetValue(edit.m_SizeUnit);
   dialog.Show();
   const bool ok = AnsweredOK(handler, [&](MessageT message) {
     if (message == kMakePreferred) CEqPref::sPreferredFontSizeUnit = UInt8(units->GetValue());
   });
-  if (ok) edit.m_SizeUnit = UInt8(units->GetValue());
-  return ok;
+  if (!ok) return false;
+  edit.m_SizeUnit = UInt8(units->GetValue());
+  window.SetCurrentSizeMenu(&edit);
+  return true;
 }
 
 // ---- Line spacing ----

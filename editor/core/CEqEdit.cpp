@@ -1,5 +1,6 @@
 #include "editor/core/CEqEdit.h"
 
+#include "editor/attributes/EqAlignment.h"
 #include "editor/caret/EqSelectionWalk.h"
 #include "model/CEqDraw.h"
 #include "platform/events/Events.h"
@@ -137,11 +138,14 @@ void CEqEdit::current_style_at_caret() {
   m_Style.flags = node->m_flags & EqCurrentStyle::kExplicitAttributeFlags;
   m_Style.color = m_current_color = node->m_color;
   m_Status &= UInt8(~kStatusStyleStale);
-  // Alignment at the caret is asked of the alignment commands; until they
-  // answer, there is none.
-  m_Style.alignH = EqCurrentStyle::kNoAlignH;
-  m_Style.alignV = EqCurrentStyle::kNoAlignV;
-  m_Style.uniformMask = EqCurrentStyle::kUniformAtCaret;
+  // The lines the caret stands among: of the multibox or matrix around it.
+  EQALIGN_H alignH = EqCurrentStyle::kNoAlignH;
+  EQALIGN_V alignV = EqCurrentStyle::kNoAlignV;
+  const bool hasH = ed_get_normal_align_h(*this, alignH), hasV = ed_get_normal_align_v(*this, alignV);
+  m_Style.alignH = hasH ? alignH : EqCurrentStyle::kNoAlignH;
+  m_Style.alignV = hasV ? alignV : EqCurrentStyle::kNoAlignV;
+  m_Style.uniformMask = EqCurrentStyle::kUniformAtCaret | (hasH ? EqCurrentStyle::kUniformAlignH : 0) |
+                        (hasV ? EqCurrentStyle::kUniformAlignV : 0);
 }
 
 void CEqEdit::current_style_of_selection() {
@@ -170,8 +174,16 @@ void CEqEdit::current_style_of_selection() {
   unsigned colour = 0;
   if (ed_block_get_color(colour)) m_Style.uniformMask |= EqCurrentStyle::kUniformColor;
   m_Style.color = (m_Style.uniformMask & EqCurrentStyle::kUniformColor) != 0 ? colour : 0;
-  m_Style.alignH = EqCurrentStyle::kNoAlignH;
-  m_Style.alignV = EqCurrentStyle::kNoAlignV;
+  // Of every multibox and matrix in the selection.
+  unsigned char found = 0;
+  EQALIGN_H alignH = EqCurrentStyle::kNoAlignH;
+  EQALIGN_V alignV = EqCurrentStyle::kNoAlignV;
+  const bool commonH = ed_get_block_align_h(*this, found, alignH);
+  const bool commonV = ed_get_block_align_v(*this, found, alignV);
+  m_Style.alignH = commonH ? alignH : EqCurrentStyle::kNoAlignH;
+  m_Style.alignV = commonV ? alignV : EqCurrentStyle::kNoAlignV;
+  if (commonH) m_Style.uniformMask |= EqCurrentStyle::kUniformAlignH;
+  if (commonV) m_Style.uniformMask |= EqCurrentStyle::kUniformAlignV;
   HFontInfo font;
   if ((m_Style.uniformMask & EqCurrentStyle::kUniformFontName) != 0) font.m_name = m_Style.fontName;
   font.m_face = m_Style.face;

@@ -156,6 +156,28 @@ TEST_F(DocumentCommands, ColourCommandsNeedAColourOfTheTable) {
   EXPECT_EQ(mark, kNoMark);
 }
 
+// A colour chosen with a selection colours it as one step of Undo and is
+// the colour typed next.
+TEST_F(DocumentCommands, AColourColoursTheSelectionAsOneStep) {
+  CEqDocument* document = Open(CopyFixture("attribute-colors.kvf", "colours.kvf"));
+  CEqEdit& editor = *document->GetEditor();
+  CEqFrameWnd& frame = *document->GetFrameWnd();
+  COLOR_UNIT second;
+  ASSERT_EQ(editor.m_colors->getByIndex(1, &second), 0);
+  const std::string before = ContentOf(SavedText(*document));
+  frame.ProcessCommand(cmd_SelectAll);
+  const UInt32 undos = editor.m_ActionMgr.m_UndoCount;
+  EXPECT_TRUE(frame.ProcessCommand(20001));
+  EXPECT_EQ(editor.m_ActionMgr.m_UndoCount, undos + 1);
+  EXPECT_EQ(editor.m_current_color, second.id);
+  unsigned common = 0;
+  EXPECT_TRUE(editor.ed_block_get_color(common));
+  EXPECT_EQ(common, second.id);
+  EXPECT_NE(ContentOf(SavedText(*document)), before);
+  frame.ProcessCommand(10212);
+  EXPECT_EQ(ContentOf(SavedText(*document)), before) << "undone";
+}
+
 // The style-set command runs its dialog on the document; the list behind
 // the toolbar's pop-up is read again afterwards. The Save item names itself.
 TEST_F(DocumentCommands, TheStyleSetCommandRunsItsDialogAndTheListIsReadAgain) {

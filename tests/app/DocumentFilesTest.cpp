@@ -179,7 +179,7 @@ TEST_F(DocumentFiles, AFailedImportSaysWhy) {
     CEqDocument* document = Open(WriteFile(c.file, c.bytes));
     ASSERT_EQ(AlertsShown().size(), 2u);
     EXPECT_EQ(AlertsShown().front().params[0], c.said);
-    EXPECT_EQ(LastAlertText(), Message(63));
+    EXPECT_EQ(AlertsShown().back().params[1], Message(63));
     EXPECT_FALSE(document->IsSpecified());
     document->Close();
   }

@@ -2,6 +2,7 @@
 // the information lines about the node at the caret.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -446,7 +447,7 @@ TEST_F(DocumentWindow, AttributeCommandsChangeTheSelection) {
     EQSIZE size;
     float points;
   };
-  const UInt8 pt = HUnit::kPoint, pc = HUnit::kPica;
+  const UInt8 pt = HUnit::kPoint, q = HUnit::kQ, mm = HUnit::kMillimetre, in = HUnit::kInch, pc = HUnit::kPica;
   const EQSTYLE math = EQSTYLE_MATH;
   const Case cases[] = {
       {"bold", pt, {402}, 1, math, EQSIZE_FULL, 12},
@@ -462,6 +463,11 @@ TEST_F(DocumentWindow, AttributeCommandsChangeTheSelection) {
       {"+1 pt", pt, {10523}, 0, math, EQSIZE_FULL, 13},
       {"-0.1 pt twice", pt, {10526, 10526}, 0, math, EQSIZE_FULL, 11.8f},
       {"+1 in the pica menu is a point", pc, {10523}, 0, math, EQSIZE_FULL, 13},
+      {"16q in the q menu", q, {10513}, 0, math, EQSIZE_FULL, 4 * 72 / 25.4f},
+      {"12mm in the mm menu", mm, {10519}, 0, math, EQSIZE_FULL, 12 * 72 / 25.4f},
+      {"+1 in the mm menu is a point", mm, {10523}, 0, math, EQSIZE_FULL, 13},
+      {"0.5in in the inch menu", in, {10519}, 0, math, EQSIZE_FULL, 36},
+      {"-0.1 in the inch menu is a tenth of a point", in, {10526}, 0, math, EQSIZE_FULL, 11.9f},
   };
   for (const Case& c : cases) {
     Show(With(Box(), {Char('x')}));
@@ -483,6 +489,111 @@ TEST_F(DocumentWindow, AttributeCommandsChangeTheSelection) {
   EXPECT_FLOAT_EQ(edit->eq_get_font_size(edit->m_root->m_child), 10.5f);
   frame->ProcessCommand(10212);
   EXPECT_FLOAT_EQ(edit->eq_get_font_size(edit->m_root->m_child), 12) << "undone";
+}
+
+// Format's alignment items: the horizontal ones in the lines of a multibox
+// or a matrix column, checked by the alignment at the caret or common to
+// the selection; the vertical ones in a matrix, checked by its alignment.
+TEST_F(DocumentWindow, AlignmentItemsFollowTheCaretAndTheSelection) {
+  const auto lines = [](EQALIGN_H h, std::initializer_list<CEq*> boxes) {
+    CEq* multibox = With(Node(EQTYPE_MULTIBOX), boxes);
+    multibox->SetAlign(h, EQALIGN_V_BASELINE);
+    return multibox;
+  };
+  struct Case {
+    const char* what;
+    bool select;          // all of it, else the caret in the box of 'q'
+    bool horizontal;      // 10600 to 10606 enabled
+    SInt32 markedH;       // the one checked, -1 none
+    bool vertical;        // 10610 to 10612 enabled
+    CommandT markedV;     // the one checked, 0 none
+    CEq* (*make)(decltype(lines)&);
+  };
+  const Case cases[] = {
+      {"a plain line", false, false, -1, false, 0,
+       [](decltype(lines)&) { return With(Box(), {Char('p'), Char('q')}); }},
+      // Not a matrix: the vertical items are disabled, yet show the lines' alignment.
+      {"a line of centred lines", false, true, EQALIGN_H_CENTER, false, 10611,
+       [](decltype(lines)& l) { return l(EQALIGN_H_CENTER, {With(Box(), {Char('p')}), With(Box(), {Char('q')})}); }},
+      {"a cell of a matrix aligned right and at the top", false, true, EQALIGN_H_RIGHT, true, 10610,
+       [](decltype(lines)&) {
+         CEq* matrix = eq_make_matrix(2, 1, EQALIGN_H_RIGHT, EQALIGN_V_TOP);
+         Append(matrix->m_child->m_child, Char('q'));
+         return With(Box(), {matrix});
+       }},
+      {"a cell of a matrix aligned at the bottom", false, true, EQALIGN_H_LEFT, true, 10612,
+       [](decltype(lines)&) {
+         CEq* matrix = eq_make_matrix(1, 2, EQALIGN_H_LEFT, EQALIGN_V_BOTTOM);
+         Append(matrix->m_child->m_child, Char('q'));
+         return With(Box(), {matrix});
+       }},
+      {"all of two lines alike", true, true, EQALIGN_H_RIGHT, false, 0,
+       [](decltype(lines)& l) { return l(EQALIGN_H_RIGHT, {With(Box(), {Char('p')}), With(Box(), {Char('q')})}); }},
+      {"all of lines holding lines aligned otherwise", true, true, -1, false, 0,
+       [](decltype(lines)& l) {
+         return l(EQALIGN_H_RIGHT, {With(Box(), {Char('p')}),
+                                    With(Box(), {Template(EQTEMP_TEMP_BOX, {l(EQALIGN_H_CENTER, {With(Box(), {Char('q')}),
+                                                                                                   Box()})})})});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(c.make(lines));
+    if (c.select) {
+      frame->ProcessCommand(cmd_SelectAll);
+    } else {
+      CEq* q = nullptr;
+      std::function<void(CEq*)> find = [&](CEq* n) {
+        for (; n != nullptr && q == nullptr; n = n->m_next) {
+          if (n->m_type == EQTYPE_CHAR && n->m_value == 'q') q = n;
+          find(n->m_child);
+        }
+      };
+      find(edit->m_root);
+      ASSERT_NE(q, nullptr);
+      Caret(q->m_parent, q);
+    }
+    for (CommandT command = 10600; command <= 10606; ++command) {
+      const State s = Status(command);
+      EXPECT_EQ(s.enabled, c.horizontal) << command;
+      EXPECT_EQ(s.marked, SInt32(command - 10600) == c.markedH) << command;
+    }
+    for (CommandT command = 10610; command <= 10612; ++command) {
+      const State s = Status(command);
+      EXPECT_EQ(s.enabled, c.vertical) << command;
+      EXPECT_EQ(s.marked, command == c.markedV) << command;
+    }
+  }
+}
+
+// Align Top in a matrix: the item is enabled, choosing it moves the cells'
+// contents and is one step of Undo; the check mark moves to it.
+TEST_F(DocumentWindow, AlignTopInAMatrixChangesTheLayout) {
+  CEq* matrix = eq_make_matrix(2, 1, EQALIGN_H_CENTER, EQALIGN_V_BASELINE);
+  CEq* tall = eq_make_vertical_fraction(EQVARIABLE_LINE2);
+  Append(tall->m_child, Char('1'));
+  Append(tall->m_child->m_next, Char('2'));
+  Append(matrix->m_child->m_child, tall);
+  CEq* x = Char('x');
+  Append(matrix->m_child->m_next->m_child, x);
+  Show(With(Box(), {matrix}));
+  Caret(x->m_parent, x);
+  EXPECT_TRUE(Status(10611).marked);
+  const std::string before = SavedText(*document);
+  const auto top_of_x = [&] {  // of its cell, which the layout moves
+    HRect bounds, box;
+    edit->eq_get_rect(x->m_parent, bounds, box);
+    return bounds.top;
+  };
+  const SInt32 top = top_of_x();
+  ASSERT_TRUE(Status(10610).enabled);
+  EXPECT_TRUE(frame->ProcessCommand(10610));
+  EXPECT_LT(top_of_x(), top) << "x moves up to the fraction's top";
+  EXPECT_TRUE(Status(10610).marked);
+  EXPECT_FALSE(Status(10611).marked);
+  frame->ProcessCommand(10212);
+  EXPECT_EQ(SavedText(*document), before);
+  EXPECT_TRUE(Status(10611).marked);
 }
 
 TEST_F(DocumentWindow, SizeStepsKeepTheSizeInItsBounds) {

@@ -236,7 +236,8 @@ TEST_F(Program, TheMenuBarRunsTheChosenCommand) {
   Tool({"xdotool", "mousemove", "--window", window, "20", "10", "click", "1"});  // on the title "File"
   std::this_thread::sleep_for(500ms);
   Tool({"import", "-window", "root", kOutput + "/desktop_file_menu.png"});
-  Tool({"xdotool", "key", "Down", "Down", "Down", "Return"});  // New, Open..., Close
+  // New, Open..., Import TeX..., Import MathML..., Close
+  Tool({"xdotool", "key", "Down", "Down", "Down", "Down", "Down", "Return"});
   EXPECT_TRUE(dztest::WaitUntil([] { return WindowNamed("m.kvf").empty(); }, kPatience)) << "m.kvf is still open";
   EXPECT_NE(WindowNamed("eq.kvf"), "");
 }

@@ -214,6 +214,43 @@ TEST_F(FormatActions, NormalAlignmentTakesTheNearestMultiboxOrMatrix) {
   EXPECT_EQ(Undos(), 0u);
 }
 
+// The attributes at the caret hold the alignment of the lines around it;
+// those of a selection, the alignment its multiboxes and matrices share.
+TEST_F(FormatActions, CurrentAttributesHoldTheAlignmentAtTheCaretOrOfTheSelection) {
+  constexpr SInt32 kMixed = -1;
+  struct Case {
+    const char* what;
+    const char* content;
+    char caret;
+    bool selectAll;
+    SInt32 h, v;  // kMixed: not uniform
+  };
+  const Case cases[] = {
+      {"a plain line", "B{\\C(x)}", 'x', false, kMixed, kMixed},
+      {"a line of a multibox", "B{\\T(51){\\M(2,1){B{\\C(p)}B{\\C(q)}}}}", 'q', false, 2, 1},
+      {"a multibox in a matrix cell", "B{\\T(47,1,2,1,2){\\R(1,2){B{\\T(51){\\M(5,0){B{\\C(p)}B{\\C(q)}}}}}"
+                                      "\\R(1,2){B{\\C(r)}}}}",
+       'q', false, 5, 0},
+      {"the matrix's other cell", "B{\\T(47,1,2,1,2){\\R(1,2){B{\\T(51){\\M(5,0){B{\\C(p)}B{\\C(q)}}}}}"
+                                  "\\R(1,2){B{\\C(r)}}}}",
+       'r', false, 2, 1},  // T(47, rows, columns, vertical, horizontal)
+      {"two multiboxes that differ across", kTwoMultiboxes, 'p', true, kMixed, 0},
+      {"a selection without any", "B{\\C(x)\\C(y)}", 'x', true, kMixed, kMixed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(kDerivation, c.content, c.caret);
+    if (c.selectAll) edit->ed_select_all();
+    edit->m_Status |= CEqEdit::kStatusStyleStale;
+    edit->ed_set_current_style();
+    const EqCurrentStyle& style = edit->m_Style;
+    EXPECT_EQ((style.uniformMask & EqCurrentStyle::kUniformAlignH) != 0, c.h != kMixed);
+    EXPECT_EQ((style.uniformMask & EqCurrentStyle::kUniformAlignV) != 0, c.v != kMixed);
+    EXPECT_EQ(style.alignH, c.h != kMixed ? EQALIGN_H(c.h) : EqCurrentStyle::kNoAlignH);
+    EXPECT_EQ(style.alignV, c.v != kMixed ? EQALIGN_V(c.v) : EqCurrentStyle::kNoAlignV);
+  }
+}
+
 TEST_F(FormatActions, BlockAlignmentReadsAndSetsEveryMultibox) {
   Load(kDerivation, kTwoMultiboxes, 'p');
   edit->ed_select_all();

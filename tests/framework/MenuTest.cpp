@@ -200,6 +200,18 @@ TEST_F(MenuTest, PopUpMenuSelectGivesTheScriptedChoice) {
   EXPECT_EQ(PopUpMenuSelect(file, Point{10, 10}, 0), 0);  // nothing scripted: dismissed
   ScriptPopUpChoice(4);                                   // the disabled separator
   EXPECT_EQ(PopUpMenuSelect(file, Point{10, 10}, 0), 0);
+  // An item of a submenu of the pop-up's own, as Copy As hangs on the
+  // context menu: its menu id comes back with it.
+  LMenu own(ResIDT(1), "Copy As");
+  own.AppendItem(SMenuItem{"LaTeX", 0, 0, kNoMark, true, 0, 10137});
+  own.AppendItem(SMenuItem{"AsciiMath", 0, 0, kNoMark, false, 0, 10132});
+  const LMenu* const submenus[] = {&own};
+  ScriptPopUpChoice(1, 1);
+  EXPECT_EQ(PopUpMenuSelect(file, Point{10, 10}, 0, submenus), 1 << 16 | 1);
+  ScriptPopUpChoice(1, 2);  // disabled
+  EXPECT_EQ(PopUpMenuSelect(file, Point{10, 10}, 0, submenus), 0);
+  ScriptPopUpChoice(7, 1);  // no such menu
+  EXPECT_EQ(PopUpMenuSelect(file, Point{10, 10}, 0, submenus), 0);
 }
 
 TEST_F(MenuTest, InsertingAndRemovingMenusAndItems) {

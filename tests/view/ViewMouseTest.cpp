@@ -109,15 +109,18 @@ TEST_F(ViewMouse, ClicksInTimeAndPlace) {
   CloseViewWindow(own);
 }
 
-TEST_F(ViewMouse, TheContextMenuFromTheMenuBar) {
+// The items are found by their commands wherever the menus hold them: a
+// Clear where Paste as Text stood elsewhere is not taken, a missing item is
+// left out, and a command the view does not know is never put on an item.
+TEST_F(ViewMouse, TheContextMenuTakesTheMenuBarsItemsByCommand) {
   LMenuBar bar;
   auto edit = std::make_unique<LMenu>(ResIDT(130), "Edit");
   const struct {
     const char* text;
     CommandT command;
-  } items[] = {{"Undo", 1}, {"Redo", 2}, {"Clear", 77}, {"Cut", 3}, {"Copy", 4}, {"Paste", 5}, {"Paste as Text", 6},
-               {"Copy as MathML", 10134}, {"Copy as TeX", 10123}, {"Copy as AsciiMath", 10133},
-               {"Copy as Speech", 10135}, {"Copy as LaTeX", 10137}, {"Speak", 10139}};
+  } items[] = {{"Paste", 14},          {"Redo", 10213},           {"Undo", 10212},   {"-", cmd_Nothing},
+               {"Copy", 13},           {"Cut", 12},               {"Clear", 15},     {"Copy as LaTeX", 10137},
+               {"Speak", 10139},       {"Copy as Spoken", 10133}, {"Paste as Text", 10131}};
   for (const auto& i : items) {
     SMenuItem item;
     item.text = i.text;
@@ -125,9 +128,9 @@ TEST_F(ViewMouse, TheContextMenuFromTheMenuBar) {
     edit->AppendItem(item);
   }
   bar.InstallMenu(std::move(edit), 0);
-  auto other = std::make_unique<LMenu>(ResIDT(135), "Window");
+  auto other = std::make_unique<LMenu>(ResIDT(135), "Document");
   SMenuItem entry;
-  entry.text = "Entry";
+  entry.text = "Spacing";
   entry.command = 10620;
   other->AppendItem(entry);
   bar.InstallMenu(std::move(other), 0);
@@ -137,15 +140,16 @@ TEST_F(ViewMouse, TheContextMenuFromTheMenuBar) {
   for (SInt16 i = 1; i <= menu.popUp->CountItems(); ++i)
     shown.emplace_back(menu.popUp->GetItem(i).text, menu.popUp->GetItem(i).command);
   const std::vector<std::pair<std::string, CommandT>> expected = {
-      {"Undo", 10212}, {"Redo", 10213}, {"Clear", 77}, {"Cut", 12}, {"Copy", 13}, {"Paste", 14},
-      {"Paste as Text", 10131}, {"-", cmd_Nothing}, {"Copy As", cmd_Nothing}, {"Speak", 10139}, {"Entry", 10620}};
+      {"Undo", 10212},         {"Redo", 10213},    {"-", cmd_Nothing},     {"Cut", 12},
+      {"Copy", 13},            {"Paste", 14},      {"Paste as Text", 10131}, {"-", cmd_Nothing},
+      {"Copy As", cmd_Nothing}, {"Speak", 10139}, {"Spacing", 10620}};
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(menu.popUp->GetItem(9).submenuID, 1);
   ASSERT_NE(menu.copyAs, nullptr);
   EXPECT_EQ(menu.copyAs->GetMenuID(), 1);
   std::vector<CommandT> copyAs;
   for (SInt16 i = 1; i <= menu.copyAs->CountItems(); ++i) copyAs.push_back(menu.copyAs->GetItem(i).command);
-  EXPECT_EQ(copyAs, (std::vector<CommandT>{10134, 10123, 10133, 10135, 10137}));
+  EXPECT_EQ(copyAs, (std::vector<CommandT>{10137, 10133})) << "AsciiMath is not on this menu";
   EXPECT_EQ(menu.menu141, nullptr);
 }
 

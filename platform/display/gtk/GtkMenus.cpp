@@ -6,6 +6,7 @@
 // next pass of the loop, never run inside the toolkit's callback. Context
 // menus pop up at the pointer and answer the item chosen.
 #include <cctype>
+#include <span>
 #include <string>
 
 #include "platform/display/gtk/GtkBackend.h"
@@ -73,10 +74,17 @@ void Opening(GtkWidget* menu, gpointer) {
 
 using ItemAction = void (*)(GtkMenuItem*, gpointer);
 
-// A GtkMenu of the menu's items (submenus from the bar), each item kept in
-// `items` and calling `action` when chosen.
+// A submenu by its id: one of `own` (a context menu's), else the bar's.
+const LMenu* SubmenuOf(const LMenuBar* bar, std::span<const LMenu* const> own, ResIDT id) {
+  for (const LMenu* menu : own)
+    if (menu != nullptr && menu->GetMenuID() == id) return menu;
+  return bar ? bar->FetchMenu(id) : nullptr;
+}
+
+// A GtkMenu of the menu's items (submenus from `own` or the bar), each item
+// kept in `items` and calling `action` when chosen.
 GtkWidget* BuildMenu(const LMenuBar* bar, const LMenu& menu, MenuWidgets& items, ItemAction action, gpointer data,
-                     int depth = 0) {
+                     std::span<const LMenu* const> own = {}, int depth = 0) {
   GtkWidget* shell = gtk_menu_new();
   g_object_set_data(G_OBJECT(shell), kMenuIDKey, GINT_TO_POINTER(menu.GetMenuID()));
   for (SInt16 i = 1; i <= menu.CountItems(); ++i) {
@@ -85,9 +93,9 @@ GtkWidget* BuildMenu(const LMenuBar* bar, const LMenu& menu, MenuWidgets& items,
     if (!GTK_IS_SEPARATOR_MENU_ITEM(widget)) {
       Apply(widget, item);
       SetItemData(widget, menu.GetMenuID(), i);
-      const LMenu* sub = bar && item.submenuID != 0 && depth < 4 ? bar->FetchMenu(item.submenuID) : nullptr;
+      const LMenu* sub = item.submenuID != 0 && depth < 4 ? SubmenuOf(bar, own, item.submenuID) : nullptr;
       if (sub)
-        gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), BuildMenu(bar, *sub, items, action, data, depth + 1));
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), BuildMenu(bar, *sub, items, action, data, own, depth + 1));
       else
         g_signal_connect(widget, "activate", G_CALLBACK(action), data);
       items[{menu.GetMenuID(), i}] = widget;
@@ -113,12 +121,14 @@ GtkWidget* BuildMenuBar(const LMenuBar& bar, MenuWidgets& items) {
 // ---- Context menus -------------------------------------------------------------------------
 
 struct PopUp {
-  SInt16 chosen = 0;
+  SInt32 chosen = 0;  // menu id in the high word, item in the low
   GMainLoop* loop = nullptr;
 };
 
 void PopUpChosen(GtkMenuItem* widget, gpointer data) {
-  static_cast<PopUp*>(data)->chosen = SInt16(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), kItemKey)));
+  const int menuID = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), kMenuIDKey));
+  const int item = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), kItemKey));
+  static_cast<PopUp*>(data)->chosen = SInt32(menuID) << 16 | UInt16(item);
 }
 
 void PopUpDone(GtkMenuShell*, gpointer data) { g_main_loop_quit(static_cast<PopUp*>(data)->loop); }
@@ -137,10 +147,11 @@ class GtkMenuPresenter : public MenuPresenter {
     }
   }
 
-  SInt16 PopUpMenu(const LMenu& menu, Point where, SInt16 preselected) override {
+  SInt32 PopUpMenu(const LMenu& menu, std::span<const LMenu* const> submenus, Point where,
+                   SInt16 preselected) override {
     PopUp popUp;
     MenuWidgets items;
-    GtkWidget* shell = BuildMenu(LMenuBar::GetCurrentMenuBar(), menu, items, PopUpChosen, &popUp);
+    GtkWidget* shell = BuildMenu(LMenuBar::GetCurrentMenuBar(), menu, items, PopUpChosen, &popUp, submenus);
     if (const auto it = items.find({menu.GetMenuID(), preselected}); it != items.end())
       gtk_menu_shell_select_item(GTK_MENU_SHELL(shell), it->second);
     g_object_ref_sink(shell);

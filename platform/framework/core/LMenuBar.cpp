@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <optional>
 
 #include "platform/base/LException.h"
 #include "platform/framework/core/LCommander.h"
@@ -53,7 +54,11 @@ void AppendBE(std::string* out, UInt32 v, int bytes) {
 UInt8 UpperKey(UInt8 c) { return c < 0x80 ? UInt8(std::toupper(c)) : c; }
 
 struct PopUpScript {
-  std::deque<SInt16> choices;
+  struct Choice {
+    std::optional<ResIDT> submenu;  // none: the menu popped up
+    SInt16 item = 0;
+  };
+  std::deque<Choice> choices;
 };
 
 PopUpScript& Script() {
@@ -327,18 +332,27 @@ void LMenuBar::Changed() const {
 
 // ---- Context menus ------------------------------------------------------------------------------
 
-SInt32 PopUpMenuSelect(const LMenu& menu, Point where, SInt16 preselected) {
-  SInt16 item = 0;
+SInt32 PopUpMenuSelect(const LMenu& menu, Point where, SInt16 preselected, std::span<const LMenu* const> submenus) {
+  SInt32 choice = 0;
   if (MenuPresenter* presenter = LMenuBar::GetPresenter()) {
-    item = presenter->PopUpMenu(menu, where, preselected);
+    choice = presenter->PopUpMenu(menu, submenus, where, preselected);
   } else if (!Script().choices.empty()) {
-    item = Script().choices.front();
+    const PopUpScript::Choice scripted = Script().choices.front();
     Script().choices.pop_front();
+    choice = SInt32(scripted.submenu.value_or(menu.GetMenuID())) << 16 | UInt16(scripted.item);
   }
-  if (item < 1 || item > menu.CountItems() || !menu.GetItem(item).enabled) return 0;
-  return SInt32(menu.GetMenuID()) << 16 | UInt16(item);
+  const ResIDT menuID = ResIDT(choice >> 16);
+  const SInt16 item = SInt16(choice & 0xFFFF);
+  const LMenu* chosen = menuID == menu.GetMenuID() ? &menu : nullptr;
+  for (const LMenu* sub : submenus)
+    if (chosen == nullptr && sub != nullptr && sub->GetMenuID() == menuID) chosen = sub;
+  if (chosen == nullptr && LMenuBar::GetCurrentMenuBar() != nullptr) chosen = LMenuBar::GetCurrentMenuBar()->FetchMenu(menuID);
+  if (chosen == nullptr || item < 1 || item > chosen->CountItems() || !chosen->GetItem(item).enabled) return 0;
+  return choice;
 }
 
-void ScriptPopUpChoice(SInt16 item) { Script().choices.push_back(item); }
+void ScriptPopUpChoice(SInt16 item) { Script().choices.push_back({std::nullopt, item}); }
+
+void ScriptPopUpChoice(ResIDT submenuID, SInt16 item) { Script().choices.push_back({submenuID, item}); }
 
 void ResetPopUpChoices() { Script().choices.clear(); }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,11 @@ class MenuPresenter {
   virtual void MenuBarChanged(const LMenuBar& bar) = 0;
   // An item's text, mark or enabled state changed.
   virtual void MenuItemChanged(const LMenu& menu, SInt16 item) = 0;
-  // Shows the menu at a global point; the chosen item, or 0.
-  virtual SInt16 PopUpMenu(const LMenu& menu, Point where, SInt16 preselected) = 0;
+  // Shows the menu at a global point, its items' submenus taken from
+  // `submenus` before the menu bar; the chosen item's menu id in the high
+  // word and its item in the low word, or 0.
+  virtual SInt32 PopUpMenu(const LMenu& menu, std::span<const LMenu* const> submenus, Point where,
+                           SInt16 preselected) = 0;
 };
 
 class LMenu {
@@ -169,9 +173,15 @@ class LMenuBar {
   static inline SMenuSweepReason sSweepReason;
 };
 
-// A context menu at a global point: the chosen item as menu id in the high
-// word and item in the low word, 0 when none. The presenter shows it; headless,
-// the next scripted choice answers (none scripted: nothing chosen).
-SInt32 PopUpMenuSelect(const LMenu& menu, Point where, SInt16 preselected);
+// A context menu at a global point, with the submenus its items name that
+// are not the menu bar's (as a hierarchical menu hangs on its item): the
+// chosen item as menu id in the high word and item in the low word, 0 when
+// none or a disabled item. The presenter shows it; headless, the next
+// scripted choice answers (none scripted: nothing chosen).
+SInt32 PopUpMenuSelect(const LMenu& menu, Point where, SInt16 preselected,
+                       std::span<const LMenu* const> submenus = {});
+// The next headless choice: an item of the menu popped up, or of the
+// submenu with that id.
 void ScriptPopUpChoice(SInt16 item);
+void ScriptPopUpChoice(ResIDT submenuID, SInt16 item);
 void ResetPopUpChoices();
