@@ -1,17 +1,22 @@
 // The scene of the view benchmarks: a window with an equation view at 100 %
-// showing a 1,000-node equation of ten rows, laid out and drawn once.
+// showing an equation, laid out and drawn once: rows of a thousand nodes and
+// more, or a document read from KVF text.
 #pragma once
+
+#include <cstdlib>
+#include <string>
 
 #include "layout/EqLayout.h"
 #include "platform/framework/core/LWindow.h"
+#include "tests/support/EquationFixtures.h"
 #include "tests/support/TestDocuments.h"
 #include "tests/support/TestTrees.h"
 #include "view/CEqView.h"
 
 namespace benchscene {
 
-constexpr int kRows = 10;
-constexpr int kCharsPerRow = 97;  // 1 + 10 x (template + box + 97) = 1,000 nodes
+constexpr int kCharsPerRow = 97;
+constexpr int kNodesARow = 2 + kCharsPerRow;  // template + box + its characters
 
 // The i-th character of a row: a variable, as the automatic style leaves it.
 inline CEq* RowChar(int i) {
@@ -21,7 +26,41 @@ inline CEq* RowChar(int i) {
   return c;
 }
 
+// Rows of kCharsPerRow characters, each in an equation template, side by
+// side in the root box: 1 + rows x kNodesARow nodes.
+inline CEq* Rows(int rows) {
+  CEq* root = eqtest::Box();
+  for (int r = 0; r < rows; ++r) {
+    CEq* box = eqtest::Box();
+    for (int i = 0; i < kCharsPerRow; ++i) eqtest::Append(box, RowChar(i));
+    eqtest::Append(root, eqtest::Template(EQTEMP_EQUATION, {box}));
+  }
+  return root;
+}
+
 struct ViewScene {
+  // The equation of rows rows.
+  explicit ViewScene(int rows) : ViewScene() {
+    Editor().SetContent(Rows(rows), 1);
+    Show();
+  }
+  // The equation a KVF text holds; aborts when it holds none.
+  explicit ViewScene(const std::string& kvf) : ViewScene() {
+    if (!eqtest::LoadEquation(Editor(), kvf, true)) std::abort();
+    Show();
+  }
+  ~ViewScene() { delete window; }
+  ViewScene(const ViewScene&) = delete;
+  ViewScene& operator=(const ViewScene&) = delete;
+
+  CEqEdit& Editor() const { return *view->GetEditor(); }
+  // The box of row r.
+  CEq* Row(int r) const { return eqtest::Child(Editor().m_root, r)->m_child; }
+
+  LWindow* window;
+  CEqView* view;
+
+ private:
   ViewScene() {
     eqtest::UseFactoryDocumentState();
     eq_use_layout_driver();
@@ -34,28 +73,13 @@ struct ViewScene {
     pane.height = 400;
     view = new CEqView(pane, SViewInfo());
     window->Show();
-    CEqEdit& edit = *view->GetEditor();
-    edit.eq_set_view_rate(100);
-    CEq* root = eqtest::Box();
-    for (int r = 0; r < kRows; ++r) {
-      CEq* box = eqtest::Box();
-      for (int i = 0; i < kCharsPerRow; ++i) eqtest::Append(box, RowChar(i));
-      eqtest::Append(root, eqtest::Template(EQTEMP_EQUATION, {box}));
-    }
-    edit.SetContent(root, 1);
+    Editor().eq_set_view_rate(100);
+  }
+  void Show() {
+    CEqEdit& edit = Editor();
     edit.m_offscreen_valid = 0;
     view->Drawer().eq_draw_equation(1);
   }
-  ~ViewScene() { delete window; }
-  ViewScene(const ViewScene&) = delete;
-  ViewScene& operator=(const ViewScene&) = delete;
-
-  CEqEdit& Editor() const { return *view->GetEditor(); }
-  // The box of row r.
-  CEq* Row(int r) const { return eqtest::Child(Editor().m_root, r)->m_child; }
-
-  LWindow* window;
-  CEqView* view;
 };
 
 }  // namespace benchscene

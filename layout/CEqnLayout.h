@@ -70,6 +70,8 @@ class CEqnLayout {
   static void settle(CEq* node);
   // The nodes settle has marked so far (on this thread).
   static long nodes_settled();
+  // The nodes eq_fixed has laid out so far (on this thread).
+  static long nodes_laid_out();
   // The child from which the incremental pass lays a box's row out again:
   // the recorded re-layout start or an earlier child that must be laid out
   // again; the first child when the box was never laid out or the record is

@@ -91,6 +91,8 @@ bool before(const CEq* a, const CEq* b) {
   return false;
 }
 
+thread_local long t_nodes_laid_out = 0;
+
 }  // namespace
 
 void eq_layout_calc_all(CEqn& doc, CEq* root) {
@@ -217,6 +219,7 @@ void CEqnLayout::eq_fixed(CEq* n) {
     }
   }
   n->m_visited = 1;
+  ++t_nodes_laid_out;
 }
 
 void CEqnLayout::set_recalc_flag(CEq* node) {
@@ -304,6 +307,8 @@ void CEqnLayout::settle(CEq* n) {
 }
 
 long CEqnLayout::nodes_settled() { return t_nodes_settled; }
+
+long CEqnLayout::nodes_laid_out() { return t_nodes_laid_out; }
 
 void CEqnLayout::fix_frame(CEq* n) {
   if (n == nullptr || n->m_child == nullptr) return;

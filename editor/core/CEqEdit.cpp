@@ -337,9 +337,13 @@ void CEqEdit::ed_relayout_all(UInt32 bits) {
   m_Status |= kStatusModified | kStatusRecoveryDue;
 }
 
-void CEqEdit::ed_finish_edit() {
+void CEqEdit::ed_finish_edit() { finish_edit(&CEqn::eq_calc_all); }
+
+void CEqEdit::ed_finish_marked_edit() { finish_edit(&CEqn::eq_calc); }
+
+void CEqEdit::finish_edit(void (CEqn::*layout)(CEq*)) {
   ed_set_current_index();
-  eq_calc_all(m_root);
+  (this->*layout)(m_root);
   m_Status |= kStatusStyleStale;
   ed_set_current_style();
   ed_set_caret_pos();

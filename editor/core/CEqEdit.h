@@ -131,6 +131,9 @@ class CEqEdit : public CEqn {
   // After a change of the tree: indexes, the whole layout, the attributes,
   // the caret rectangle and reference x; the document is changed.
   void ed_finish_edit();
+  // The same after a change marked node by node (set_recalc_flag): only what
+  // the marks reach is laid out again.
+  void ed_finish_marked_edit();
   // Whether a selection is active and holds something to remove.
   bool ed_selection_has_content() const;
 
@@ -276,6 +279,8 @@ class CEqEdit : public CEqn {
   static CMacroHotKeyListBox* m_pMacroListBox;
 
  private:
+  // The end of an edit, with the layout pass given.
+  void finish_edit(void (CEqn::*layout)(CEq*));
   // The attributes of the node at the caret.
   void current_style_at_caret();
   // The attributes common to the selection.

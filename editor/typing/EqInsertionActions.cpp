@@ -116,7 +116,14 @@ UInt8 CAction_Char::insert(Build&& build) {
   CEqEdit& e = *m_Edit;
   do_info_t info;
   bool made = false;
-  m_Removals.m_Styles.Before(e.m_root);
+  // Without a selection a key changes its own row only: the builder marks
+  // the new node, and the layout and the automatic style reach that row and
+  // its ancestors' places, not what the row holds nested.
+  CEq* const row = e.m_Selection.active == 0 ? e.m_Caret.box : nullptr;
+  if (row != nullptr)
+    m_Removals.m_Styles.BeforeInRow(row);
+  else
+    m_Removals.m_Styles.Before(e.m_root);
   try {
     made = build(info);
   } catch (...) {
@@ -135,11 +142,17 @@ UInt8 CAction_Char::insert(Build&& build) {
     m_Removals.m_SelectionRemoval = std::move(info.removal);
   }
   m_Last = info.node;
-  // Only the typed character's box is laid out and drawn anew.
-  e.eq_set_all_flag(e.m_Caret.box, kEqStateNew, 1);
-  e.eq_set_all_flag(e.m_Caret.box, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
-  e.ed_finish_edit();
-  m_Removals.m_Styles.After(e.m_root);
+  if (row != nullptr) {
+    e.ed_finish_marked_edit();
+    m_Removals.m_Styles.AfterInRow(row);
+  } else {
+    // The removed selection's rows: the typed character's box is laid out
+    // and drawn anew.
+    e.eq_set_all_flag(e.m_Caret.box, kEqStateNew, 1);
+    e.eq_set_all_flag(e.m_Caret.box, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
+    e.ed_finish_edit();
+    m_Removals.m_Styles.After(e.m_root);
+  }
   m_State = kDone;
   return 1;
 }

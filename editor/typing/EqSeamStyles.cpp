@@ -20,6 +20,13 @@ void for_each_character(CEq* root, Visit visit) {
   }
 }
 
+// Calls visit on every character standing in the row of box itself.
+template <typename Visit>
+void for_each_row_character(CEq* box, Visit visit) {
+  for (CEq* node = box != nullptr ? box->m_child : nullptr; node != nullptr; node = node->m_next)
+    if (node->m_type == EQTYPE_CHAR) visit(node);
+}
+
 }  // namespace
 
 CSeamStyles::Look CSeamStyles::look_of(const CEq* node) {
@@ -33,25 +40,39 @@ void CSeamStyles::set_look(CEq* node, const Look& look) {
   node->m_flags |= kEqStateRecalc;
 }
 
+void CSeamStyles::note(CEq* node) { m_Noted.emplace(node, look_of(node)); }
+
+void CSeamStyles::keep_change(CEq* node) {
+  const auto noted = m_Noted.find(node);
+  if (noted == m_Noted.end()) return;  // new in this step
+  const Look now = look_of(node);
+  if (now == noted->second) return;
+  for (Change& change : m_Changes) {
+    if (change.node == node) {
+      change.after = now;
+      return;
+    }
+  }
+  m_Changes.push_back({node, noted->second, now});
+}
+
 void CSeamStyles::Before(CEq* root) {
   m_Noted.clear();
-  for_each_character(root, [&](CEq* node) { m_Noted.emplace(node, look_of(node)); });
+  for_each_character(root, [&](CEq* node) { note(node); });
 }
 
 void CSeamStyles::After(CEq* root) {
-  for_each_character(root, [&](CEq* node) {
-    const auto noted = m_Noted.find(node);
-    if (noted == m_Noted.end()) return;  // new in this step
-    const Look now = look_of(node);
-    if (now == noted->second) return;
-    for (Change& change : m_Changes) {
-      if (change.node == node) {
-        change.after = now;
-        return;
-      }
-    }
-    m_Changes.push_back({node, noted->second, now});
-  });
+  for_each_character(root, [&](CEq* node) { keep_change(node); });
+  m_Noted.clear();
+}
+
+void CSeamStyles::BeforeInRow(CEq* box) {
+  m_Noted.clear();
+  for_each_row_character(box, [&](CEq* node) { note(node); });
+}
+
+void CSeamStyles::AfterInRow(CEq* box) {
+  for_each_row_character(box, [&](CEq* node) { keep_change(node); });
   m_Noted.clear();
 }
 

@@ -17,6 +17,11 @@ class CSeamStyles {
   // Keeps what the step changed on characters noted by Before; a node
   // changed by several steps keeps its style from before the first.
   void After(CEq* root);
+  // The same over the characters of one row: for a step whose automatic
+  // style reaches no further than the row it inserts into (a key typed with
+  // no selection restyles only its word's neighbours).
+  void BeforeInRow(CEq* box);
+  void AfterInRow(CEq* box);
 
   // Each sets the styles back and marks those nodes for layout; true when
   // any node changed, so the caller lays the equation out again.
@@ -36,6 +41,8 @@ class CSeamStyles {
     Look after;
   };
   static Look look_of(const CEq* node);
+  void note(CEq* node);
+  void keep_change(CEq* node);
   static void set_look(CEq* node, const Look& look);
   static bool restore(const std::vector<Change>& changes, Look Change::*which);
 

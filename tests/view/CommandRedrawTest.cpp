@@ -76,6 +76,14 @@ TEST_F(CommandRedraw, EveryKeyLooksAsAFullRedraw) {
     return UInt8(1);
   });
   Key('q', "typing-redraw/over-selection");
+  // Keys at the start of the row: all that follows moves, its nested parts
+  // whole.
+  view->RunCommand([](CEqEdit& e) {
+    e.ed_place_caret(e.m_Caret.box, nullptr);
+    return UInt8(1);
+  });
+  Key('w', "typing-redraw/row-start");
+  Key('=', "typing-redraw/row-start-2");
 }
 
 TEST_F(CommandRedraw, AlignmentAndANewRowLookAsAFullRedraw) {

@@ -1,0 +1,135 @@
+// A typed key lays out what it changed: the typed row and its ancestors'
+// places, not what the rows hold nested. Through the typing action, every
+// node ends where a full layout puts it, and the nodes a key lays out do not
+// grow with what the typed row holds.
+#include "tests/editor/EditorTest.h"
+
+namespace edtest {
+namespace {
+
+using eqtest::Geometry;
+using eqtest::Nodes;
+
+class TypingLayout : public EditorTest {
+ protected:
+  // Types key with the caret in box after node (null: at its start), as
+  // after the view drew the equation (the incremental pass runs); the nodes
+  // the key laid out, or -1 when the key was refused.
+  long Type(CEq* box, CEq* after, char key) {
+    edit->ed_place_caret(box, after);
+    Settle();
+    edit->m_drawn_view_rate = edit->m_view_rate;
+    const long before = CEqnLayout::nodes_laid_out();
+    edit->EChar(UInt8(key));  // 0 also when the key joins the typing run
+    if (edit->m_Caret.node == after) return -1;
+    return CEqnLayout::nodes_laid_out() - before;
+  }
+
+  // Every node laid out and in the place a full layout gives it.
+  void ExpectFullLayoutAgrees(const std::string& what) {
+    for (CEq* n : Nodes(edit->m_root))
+      ASSERT_EQ(n->m_flags & kEqStateMask, kEqStateCalced) << what << ": a node left marked, type " << n->m_type;
+    const std::vector<eqtest::Placement> typed = Geometry(edit->m_root);
+    edit->ed_mark_all_changed();
+    edit->eq_calc_all(edit->m_root);
+    const std::vector<eqtest::Placement> full = Geometry(edit->m_root);
+    const std::vector<CEq*> nodes = Nodes(edit->m_root);
+    ASSERT_EQ(typed.size(), full.size()) << what;
+    for (size_t i = 0; i < full.size(); ++i) {
+      const HRect& b = typed[i].bounds;
+      const HRect& f = full[i].bounds;
+      ASSERT_EQ(typed[i], full[i]) << what << ": node " << i << " of type " << nodes[i]->m_type << "."
+                                   << nodes[i]->m_subtype << " at (" << b.left << ", " << b.top << ", " << b.right
+                                   << ", " << b.bottom << "), full layout (" << f.left << ", " << f.top << ", "
+                                   << f.right << ", " << f.bottom << ")";
+    }
+  }
+
+  // A nest of rows `depth` deep: each row two letters and an equation
+  // template holding the next row; the innermost row two letters. The root
+  // row's box is returned in outer, the innermost in inner.
+  void Nest(int depth, CEq*& outer, CEq*& inner) {
+    inner = eqtest::Box({laytest::Var('a'), laytest::Var('b')});
+    CEq* row = inner;
+    for (int level = 1; level < depth; ++level)
+      row = eqtest::Box({laytest::Var('a'), laytest::Var('b'), eqtest::Template(EQTEMP_EQUATION, {row})});
+    edit->SetContent(row, 1);
+    outer = edit->m_root;
+  }
+};
+
+// In the rows of every fixture: a letter in the middle and a digit at the
+// start, each laid out as a full layout would, each taken back to the text
+// the fixture had (the automatic style's changes beside it included).
+TEST_F(TypingLayout, EveryKeyInEveryFixtureRowLaysOutAsAFullLayout) {
+  const struct {
+    char key;
+    bool middle;
+  } kKeys[] = {{'x', true}, {'2', false}};
+  for (const eqtest::EquationFixture& f : eqtest::ReadEquationIndex()) {
+    Open(f.file);
+    const std::string text = Text();
+    std::vector<CEq*> rows;
+    for (CEq* n : Nodes(edit->m_root))
+      if (n->m_type == EQTYPE_BOX) rows.push_back(n);
+    // The cells of a large matrix are alike: some spread over it will do.
+    const size_t stride = rows.size() / 64 + 1;
+    for (size_t r = 0; r < rows.size(); r += stride) {
+      for (const auto& k : kKeys) {
+        CEq* box = rows[r];
+        CEq* after = nullptr;
+        if (k.middle) {
+          // Half way along: one step for every two children.
+          for (CEq* c = box->m_child; c != nullptr && c->m_next != nullptr; c = c->m_next->m_next)
+            after = after == nullptr ? box->m_child : after->m_next;
+        }
+        const std::string what = f.file + " row " + std::to_string(r) + " key " + k.key;
+        if (Type(box, after, k.key) < 0) continue;
+        ExpectFullLayoutAgrees(what);
+        ASSERT_NE(edit->m_ActionMgr.Undo(), 0) << what;
+      }
+    }
+    EXPECT_EQ(eqtest::FirstDifference(text, Text()), "") << f.file << ": every key undone";
+  }
+}
+
+// A word typed letter by letter becomes a function name and stops being
+// one; each key's restyling of the letters before it is laid out in place.
+TEST_F(TypingLayout, RestyledWordsLayOutAsAFullLayout) {
+  CEq* outer = nullptr;
+  CEq* inner = nullptr;
+  Nest(3, outer, inner);
+  CEq* after = inner->m_child->m_next;
+  for (const char key : std::string("+sinhx")) {
+    ASSERT_GT(Type(inner, after, key), 0) << key;
+    ExpectFullLayoutAgrees(std::string("key ") + key);
+    after = edit->m_Caret.node;
+  }
+}
+
+// A key in the outer row lays out that row and what follows it, never the
+// rows nested in it; a key in the innermost row lays out the rows around it,
+// a few nodes a level.
+TEST_F(TypingLayout, AKeyLaysOutItsRowAndItsAncestorsOnly) {
+  long outerKey[2] = {};
+  long innerKey[2] = {};
+  const int depths[2] = {20, 200};
+  for (int i = 0; i < 2; ++i) {
+    CEq* outer = nullptr;
+    CEq* inner = nullptr;
+    Nest(depths[i], outer, inner);
+    outerKey[i] = Type(outer, outer->m_child, 'x');
+    ExpectFullLayoutAgrees("outer row, depth " + std::to_string(depths[i]));
+    innerKey[i] = Type(inner, inner->m_child, 'x');
+    ExpectFullLayoutAgrees("inner row, depth " + std::to_string(depths[i]));
+  }
+  // The outer row: a few of its own nodes, however deep the nest.
+  EXPECT_GT(outerKey[0], 0);
+  EXPECT_LE(outerKey[0], 5);
+  EXPECT_EQ(outerKey[1], outerKey[0]);
+  // The inner row as much; each level around it its template and its row.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(innerKey[i], outerKey[i] + 2 * (depths[i] - 1)) << depths[i];
+}
+
+}  // namespace
+}  // namespace edtest
