@@ -21,6 +21,12 @@
 // a minute; the same from the fixtures' LaTeX as .tex files, one process;
 // and one `node` process of the reference engine KaTeX over the same
 // formulas (the fixtures' bare LaTeX, one a line), when node and KaTeX are there.
+// Beside them, the fixture of two-byte character runs against the median
+// fixture's MathML, and the program's picture exports beside the TeX tools a
+// user would take instead, whole processes alternated: `--export pdf` of the
+// quadratic formula and of Maxwell's equations beside pdflatex on the
+// program's own LaTeX of them, and `--export png` of the 32x32 matrix beside
+// dvipng on that LaTeX's DVI, per pixel.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -28,6 +34,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -212,6 +219,48 @@ void LargeStreamed(benchmark::State& state, const LargeInput& input, bool indent
   state.counters["peak_growth_MB"] = double(PeakKB() - before) / 1024;
 }
 
+// ---- Two-byte text ----
+
+// Microseconds of one MathML conversion of the text, the best of `rounds`
+// of `times` (the machine is shared: the best is the conversion's own cost).
+double BestMicroseconds(const std::string& text, int rounds, int times) {
+  std::string out;
+  double best = 1e30;
+  for (int round = 0; round < rounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < times; ++i) {
+      exporttest::kFormats[0].convert(text, out);
+      benchmark::DoNotOptimize(out.data());
+    }
+    best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best / times;
+}
+
+// The fixture of two-byte character runs beside the median fixture (goal:
+// at most 3 times its time).
+void TwoByteRuns(benchmark::State& state) {
+  const auto index = eqtest::ReadEquationIndex();
+  std::string runs;
+  for (const auto& entry : index)
+    if (entry.file == "character-runs.kvf") runs = eqtest::ReadEquationFixture(entry);
+  if (runs.empty()) {
+    state.SkipWithError("no character-runs.kvf among the fixtures");
+    return;
+  }
+  double median = 0, own = 0;
+  for (auto _ : state) {
+    std::vector<double> each;
+    for (const std::string& text : Texts()) each.push_back(BestMicroseconds(text, 3, 20));
+    std::nth_element(each.begin(), each.begin() + std::ptrdiff_t(each.size() / 2), each.end());
+    median = each[each.size() / 2];
+    own = BestMicroseconds(runs, 3, 20);
+  }
+  state.counters["median_us"] = median;
+  state.counters["character_runs_us"] = own;
+  state.counters["x_median"] = own / median;
+}
+
 // ---- The program's own batch ----
 
 namespace fs = std::filesystem;
@@ -350,6 +399,102 @@ void KatexBatch(benchmark::State& state) {
   state.counters["equations/min"] = gKatexPerMinute;
 }
 
+// ---- Pictures beside the TeX tools ----
+
+// Seconds a process takes from its start to its end, -1 when it failed.
+double ProcessSeconds(const std::vector<std::string>& command) {
+  const auto start = std::chrono::steady_clock::now();
+  const int status = dztest::WaitForExit(dztest::StartQuietly(command, true));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return status == 0 || status == 3 ? seconds : -1;
+}
+
+// Width times height of a PNG file; 0 when it is none.
+double PngPixels(const fs::path& png) {
+  std::ifstream in(png, std::ios::binary);
+  unsigned char header[24] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+  const auto word = [&](int at) {
+    return double(std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 |
+                  std::uint32_t(header[at + 2]) << 8 | header[at + 3]);
+  };
+  return word(16) * word(20);
+}
+
+// A fixture's path and the program's LaTeX document of it, in a folder of
+// the run's own.
+struct PictureInputs {
+  fs::path folder, kvf, tex;
+};
+
+PictureInputs PictureInputsOf(const std::string& fixture) {
+  PictureInputs in;
+  in.folder = BatchFolder() / ("picture-" + fixture);
+  fs::create_directories(in.folder);
+  in.kvf = eqtest::EquationFixtureFolder() / (fixture + ".kvf");
+  in.tex = in.folder / (fixture + ".tex");
+  if (ProcessSeconds({Program(), "--export", "latex", "-o", in.folder.string(), in.kvf.string()}) < 0) in.tex.clear();
+  return in;
+}
+
+// `--export pdf` of the fixture beside pdflatex on the program's LaTeX of
+// it, run in turn; their times and ours over pdflatex's (goal: at most 1).
+void PdfBesidePdflatex(benchmark::State& state, const std::string& fixture) {
+  const PictureInputs in = PictureInputsOf(fixture);
+  if (in.tex.empty() || dztest::InstalledProgram("pdflatex").empty()) {
+    state.SkipWithError("no LaTeX of the fixture, or no pdflatex");
+    return;
+  }
+  const fs::path ours = in.folder / "ours", theirs = in.folder / "theirs";
+  fs::create_directories(ours);
+  fs::create_directories(theirs);
+  double ourSeconds = 0, theirSeconds = 0;
+  for (auto _ : state) {
+    const double us = ProcessSeconds({Program(), "--export", "pdf", "-o", ours.string(), in.kvf.string()});
+    const double them = ProcessSeconds(
+        {"pdflatex", "-interaction=batchmode", "-output-directory=" + theirs.string(), in.tex.string()});
+    if (us < 0 || them < 0) state.SkipWithError("a conversion failed (run it by hand to see why)");
+    ourSeconds += us;
+    theirSeconds += them;
+  }
+  state.counters["ours_ms"] = 1000 * ourSeconds / double(state.iterations());
+  state.counters["pdflatex_ms"] = 1000 * theirSeconds / double(state.iterations());
+  state.counters["x_pdflatex"] = ourSeconds / theirSeconds;
+}
+
+// `--export png` of the fixture beside dvipng (400 dpi, cropped to the
+// ink) on the DVI of the program's LaTeX of it, run in turn: the time a
+// pixel of each and ours over dvipng's (goal: at most 1).
+void PngBesideDvipng(benchmark::State& state, const std::string& fixture) {
+  const PictureInputs in = PictureInputsOf(fixture);
+  const fs::path dvi = in.folder / (fixture + ".dvi");
+  if (in.tex.empty() || dztest::InstalledProgram("dvipng").empty() ||
+      ProcessSeconds({"latex", "-interaction=batchmode", "-output-directory=" + in.folder.string(),
+                      in.tex.string()}) < 0) {
+    state.SkipWithError("no DVI of the fixture, or no dvipng");
+    return;
+  }
+  const fs::path ours = in.folder / "ours", theirs = in.folder / "theirs.png";
+  fs::create_directories(ours);
+  double ourSeconds = 0, theirSeconds = 0;
+  for (auto _ : state) {
+    const double us = ProcessSeconds({Program(), "--export", "png", "-o", ours.string(), in.kvf.string()});
+    const double them =
+        ProcessSeconds({"dvipng", "-q", "-D", "400", "-T", "tight", "-o", theirs.string(), dvi.string()});
+    if (us < 0 || them < 0) state.SkipWithError("a conversion failed (run it by hand to see why)");
+    ourSeconds += us;
+    theirSeconds += them;
+  }
+  const double ourPixels = PngPixels(ours / (fixture + ".png")), theirPixels = PngPixels(theirs);
+  const double runs = double(state.iterations());
+  state.counters["ours_ms"] = 1000 * ourSeconds / runs;
+  state.counters["dvipng_ms"] = 1000 * theirSeconds / runs;
+  state.counters["ours_Mpixels"] = ourPixels / 1e6;
+  state.counters["dvipng_Mpixels"] = theirPixels / 1e6;
+  if (ourPixels > 0 && theirPixels > 0)
+    state.counters["x_dvipng_per_pixel"] = (ourSeconds / ourPixels) / (theirSeconds / theirPixels);
+}
+
 const bool kRegistered = [] {
   for (const exporttest::Format& format : exporttest::kFormats)
     benchmark::RegisterBenchmark((std::string("BM_To/") + format.name).c_str(), PerEquation, format)
@@ -380,6 +525,19 @@ const bool kRegistered = [] {
           LargeStreamed, input, indented)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_TwoByteRuns/MathML", TwoByteRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
+  // Wall time: whole processes, each run beside its peer's.
+  for (const char* fixture : {"equation-quadratic-formula", "equation-maxwell-equations"})
+    benchmark::RegisterBenchmark((std::string("BM_Picture/pdf/") + fixture).c_str(), PdfBesidePdflatex,
+                                 std::string(fixture))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(10);
+  benchmark::RegisterBenchmark("BM_Picture/png/stress-matrix-32x32", PngBesideDvipng,
+                               std::string("stress-matrix-32x32"))
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(5);
   // Wall time: the programs run beside the one that measures. KaTeX first:
   // the program's runs give their time over its.
   benchmark::RegisterBenchmark("BM_KaTeX/node", KatexBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -5,8 +5,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "MathMLConvert/core/MlTextSink.h"
 #include "MathMLConvert/core/MlXML.h"
@@ -501,13 +503,33 @@ MlBuiltTree::MlBuiltTree(const std::string& rootName, std::string namespaceURI)
   m_pRoot = MakeElement(rootName);
 }
 
+MlBuiltTree::NodeBlock::NodeBlock(std::size_t size)
+    : m_nodes(std::allocator<MlBuiltNode>().allocate(size)), m_size(size) {}
+
+MlBuiltTree::NodeBlock::NodeBlock(NodeBlock&& other) noexcept
+    : m_nodes(std::exchange(other.m_nodes, nullptr)), m_size(other.m_size), m_made(std::exchange(other.m_made, 0)) {}
+
+MlBuiltTree::NodeBlock::~NodeBlock() {
+  if (m_nodes == nullptr) return;
+  std::destroy_n(m_nodes, m_made);
+  std::allocator<MlBuiltNode>().deallocate(m_nodes, m_size);
+}
+
+MlBuiltNode& MlBuiltTree::NodeBlock::Take(std::size_t n) {
+  if (n == m_made) {
+    ::new (static_cast<void*>(m_nodes + n)) MlBuiltNode;
+    ++m_made;
+  }
+  return m_nodes[n];
+}
+
 MlBuiltNode& MlBuiltTree::NewNode() {
   if (m_blocks.empty() || m_blockUsed == BlockSize(m_block)) {
     if (!m_blocks.empty()) ++m_block;
-    if (m_block == m_blocks.size()) m_blocks.push_back(std::make_unique<MlBuiltNode[]>(BlockSize(m_block)));
+    if (m_block == m_blocks.size()) m_blocks.emplace_back(BlockSize(m_block));
     m_blockUsed = 0;
   }
-  return m_blocks[m_block][m_blockUsed++];
+  return m_blocks[m_block].Take(m_blockUsed++);
 }
 
 void MlBuiltTree::Restart(const std::string& rootName, std::string namespaceURI) {

@@ -36,7 +36,7 @@ struct MlBuiltNode {
     kLeafRun = 64
   };
 
-  int type;
+  int type = 0;
   std::string name;   // an element's qualified name, an entity reference's name, an instruction's target
   std::string value;  // the text of a text, comment or instruction, cleaned
   bool namespaced = false;  // an element made in the document's namespace
@@ -143,7 +143,27 @@ class MlBuiltTree {
   static_assert(kFirstBlock << kBlocksToLargest == kLargestBlock);
   // A kept tree holds at most these blocks (2,032 nodes).
   static constexpr std::size_t kKeptBlocks = 8;
-  std::vector<std::unique_ptr<MlBuiltNode[]>> m_blocks;
+
+  // Room for a block's nodes, each made when it is first handed out: a
+  // block is not filled ahead of use (a tree too large to keep takes fresh
+  // blocks at every conversion).
+  class NodeBlock {
+   public:
+    explicit NodeBlock(std::size_t size);
+    NodeBlock(NodeBlock&& other) noexcept;
+    NodeBlock& operator=(NodeBlock&&) = delete;
+    ~NodeBlock();
+    // Node n of those handed out before.
+    MlBuiltNode& operator[](std::size_t n) { return m_nodes[n]; }
+    // Node n, made if it is the first never handed out.
+    MlBuiltNode& Take(std::size_t n);
+
+   private:
+    MlBuiltNode* m_nodes;
+    std::size_t m_size;
+    std::size_t m_made = 0;  // nodes 0 to m_made - 1 are made
+  };
+  std::vector<NodeBlock> m_blocks;
   std::size_t m_block = 0;      // the block nodes are handed out from
   std::size_t m_blockUsed = 0;  // of its nodes handed out
   std::vector<MlBuiltNode*> m_reusable;

@@ -21,10 +21,12 @@ constexpr std::string_view kStartXref = "startxref";
 
 // Ghostscript's PDF writer reading the EPS on its standard input; -dEPSCrop
 // makes the page the bounding box, /prepress embeds every font (the standard
-// 35 included) so the PDF looks the same everywhere.
+// 35 included) so the PDF looks the same everywhere. "-_" reads the input
+// through a buffer, as a file; "-" would read it a byte a system call, for
+// interactive use, and take five times as long as the whole conversion.
 const std::vector<std::string> kGhostscript = {
     "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite", "-dEPSCrop", "-dPDFSETTINGS=/prepress",
-    "-sOutputFile=-", "-"};
+    "-sOutputFile=-", "-_"};
 
 // The numbers after `key` on the first header line that starts with it.
 bool HeaderNumbers(std::string_view eps, std::string_view key, double* out, int count) {

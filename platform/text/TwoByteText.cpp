@@ -3,10 +3,10 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 
 #include "platform/text/KeyScript.h"
+#include "platform/text/ThreadConverters.h"
 
 namespace {
 
@@ -62,39 +62,19 @@ constexpr ScriptFont kScriptFonts[] = {
     {"SimHei", smSimpChinese},
 };
 
-// One converter to UTF-32 per encoding, opened on first use by each thread
-// (a converter keeps state while it works) and closed when the thread ends.
-class Decoders {
- public:
-  Decoders() { converters_.fill(kClosed); }
-  Decoders(const Decoders&) = delete;
-  Decoders& operator=(const Decoders&) = delete;
-  ~Decoders() {
-    for (iconv_t cd : converters_)
-      if (cd != kClosed) iconv_close(cd);
-  }
-
-  // The code point of exactly these bytes as one character; 0 when they
-  // are not one.
-  UInt32 decode(size_t encoding, std::string_view bytes) {
-    iconv_t& cd = converters_[encoding];
-    if (cd == kClosed) cd = iconv_open("UTF-32LE", kCharsets[encoding].charset);
-    if (cd == kClosed) return 0;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
-    unsigned char out[8] = {};
-    char* target = reinterpret_cast<char*>(out);
-    size_t outLeft = sizeof out;
-    if (iconv(cd, &in, &inLeft, &target, &outLeft) == size_t(-1) || inLeft != 0 || sizeof out - outLeft != 4)
-      return 0;
-    return UInt32(out[0]) | UInt32(out[1]) << 8 | UInt32(out[2]) << 16 | UInt32(out[3]) << 24;
-  }
-
- private:
-  static inline const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
-  std::array<iconv_t, std::size(kCharsets)> converters_;
-};
+// The code point of exactly these bytes as one character of the encoding;
+// 0 when they are not one.
+UInt32 DecodeCharacter(const char* charset, std::string_view bytes) {
+  const iconv_t cd = ThreadConverter("UTF-32LE", charset);
+  if (cd == kNoConverter) return 0;
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  unsigned char out[8] = {};
+  char* target = reinterpret_cast<char*>(out);
+  size_t outLeft = sizeof out;
+  if (iconv(cd, &in, &inLeft, &target, &outLeft) == size_t(-1) || inLeft != 0 || sizeof out - outLeft != 4) return 0;
+  return UInt32(out[0]) | UInt32(out[1]) << 8 | UInt32(out[2]) << 16 | UInt32(out[3]) << 24;
+}
 
 const ScriptCharset* CharsetRow(SInt16 script) {
   const auto* found = std::find_if(std::begin(kCharsets), std::end(kCharsets),
@@ -118,9 +98,7 @@ const char* CharsetOfScript(SInt16 script) {
 TwoByteCharacter DecodeTwoByteCharacter(SInt16 script, std::string_view text) {
   const ScriptCharset* row = CharsetRow(script);
   if (row == nullptr || text.empty()) return {};
-  thread_local Decoders decoders;
-  const size_t encoding = size_t(row - std::begin(kCharsets));
-  if (const UInt32 alone = decoders.decode(encoding, text.substr(0, 1))) return {1, alone};
+  if (const UInt32 alone = DecodeCharacter(row->charset, text.substr(0, 1))) return {1, alone};
   if (text.size() < 2) return {1, 0};
-  return {2, decoders.decode(encoding, text.substr(0, 2))};
+  return {2, DecodeCharacter(row->charset, text.substr(0, 2))};
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <string>
 #include <string_view>
 
 #include "platform/text/TextEncoding.h"
 #include "platform/text/KeyScript.h"
 #include "platform/text/TextFolding.h"
+#include "platform/text/ThreadConverters.h"
 #include "platform/text/TwoByteText.h"
 
 namespace {
@@ -137,6 +140,38 @@ TEST(TwoByteText, CharactersDecodeByTheirScript) {
       {"a one-byte script", smRoman, "\x93\xFA", {0, 0}},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeTwoByteCharacter(c.script, c.bytes), c.expected) << c.what;
+}
+
+// The text through the converter, as far as it goes; "<failed>" on a
+// conversion error.
+std::string Through(iconv_t cd, std::string_view text) {
+  char out[64];
+  char* in = const_cast<char*>(text.data());
+  size_t inLeft = text.size(), outLeft = sizeof out;
+  char* target = out;
+  if (iconv(cd, &in, &inLeft, &target, &outLeft) == size_t(-1)) return "<failed>";
+  return std::string(out, sizeof out - outLeft);
+}
+
+TEST(ThreadConverters, EachUseStartsInTheInitialShiftState) {
+  // A stateful encoding: the kanji is written after the escape into JIS X
+  // 0208, which a converter left in that state would leave out.
+  const std::string first = Through(ThreadConverter("ISO-2022-JP", "UTF-8"), "\xE6\x97\xA5");
+  EXPECT_EQ(first.substr(0, 3), "\x1B$B");
+  EXPECT_EQ(Through(ThreadConverter("ISO-2022-JP", "UTF-8"), "\xE6\x97\xA5"), first);
+}
+
+TEST(ThreadConverters, MoreEncodingsThanAreKeptStillConvert) {
+  const char* const targets[] = {"CP932",     "CP949",      "CP950",    "GB2312",   "UTF-16LE", "UTF-16BE",
+                                 "UTF-32LE",  "ISO-8859-1", "MACINTOSH", "EUC-JP",  "UTF-32BE", "CP1252"};
+  for (int round = 0; round < 2; ++round)
+    for (const char* target : targets) {
+      const iconv_t fresh = iconv_open(target, "UTF-8");
+      ASSERT_NE(fresh, kNoConverter) << target;
+      EXPECT_EQ(Through(ThreadConverter(target, "UTF-8"), "Ab"), Through(fresh, "Ab")) << target << " round " << round;
+      iconv_close(fresh);
+    }
+  EXPECT_EQ(ThreadConverter("NO-SUCH-ENCODING", "UTF-8"), kNoConverter);
 }
 
 }  // namespace
