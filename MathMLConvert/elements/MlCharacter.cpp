@@ -42,7 +42,7 @@ std::vector<std::string_view> Utf8Characters(std::string_view text) {
   return out;
 }
 
-constexpr int kFunctionStyle = 1, kTextStyle = 7;
+constexpr int kFunctionStyle = 1, kVariableStyle = 2, kTextStyle = 7;
 
 // The character of a byte of one-byte text (platform not negative: a byte
 // above 0x7F is in the creator's character set).
@@ -230,7 +230,6 @@ bool MlAutomaticStyleSetsUpright(std::string_view run, const CMlTemplate& contai
 }
 
 void MlSayVariableStyle(CMlAttribute& attribute) {
-  constexpr int kVariableStyle = 2;
   if (!attribute.m_bSet) attribute = CMlAttribute();
   attribute.m_bSet = true;
   attribute.m_iStyle = kVariableStyle;
@@ -426,6 +425,24 @@ void CMlCharacter::ForEachRunToken(int platform, Emit emit) const {
     emit(name, text.substr(i, end - i));
     i = end;
   }
+}
+
+std::size_t CMlCharacter::ScriptBaseStart() const {
+  // A word set in a style of its own other than the variables' (the math
+  // style's upright "csch", a user style) reads as one name.
+  const int style = Attribute().m_iStyle;
+  if (m_bWord || (style >= 0 && style != kVariableStyle && !SpecialAlphabet())) return 0;
+  std::size_t start = 0;
+  // Token boundaries do not depend on the character set.
+  ForEachRunToken(0, [&](const char*, std::string_view token) {
+    start = static_cast<std::size_t>(token.data() - m_strText.data());
+  });
+  // A run that ends in a name (a sin, arg max) is drawn with the name
+  // upright and whole: the name is the base.
+  constexpr std::size_t kLongestName = 7;
+  for (std::size_t length = std::min(kLongestName, m_strText.size() - 1); length >= 2 && start > 0; --length)
+    if (CMlEntities::IsFaceNoneString(m_strText.substr(m_strText.size() - length))) return m_strText.size() - length;
+  return start;
 }
 
 bool CMlCharacter::WritesOneMathMLElement(bool contentMarkup, int platform) const {
