@@ -548,6 +548,8 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
   if (functionName && Attribute().m_iFace == 1 && m_strText != "bmod")
     function = MlLatexFunctionName(m_strText, params.ulPackages);
   const bool plainFunctionName = function == "\\" + m_strText;
+  if (const int alphabet = SpecialAlphabet(); alphabet == kMlDoubleStruck || alphabet == kMlScript)
+    return LatexAlphabetPieces(context, params);
   const int nudgeX = Attribute().m_iNudgeX;
   if (m_bRunContinued) EditAttribute().m_iNudgeX = 0;
   std::string run = plainFunctionName ? function : LatexRunText(context, m_strText, params);
@@ -556,6 +558,22 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
   std::string out = GenarateLatexAttribute(context, run, params);
   if (m_bRunContinued) EditAttribute().m_iNudgeX = nudgeX;
   WarnOfStyleLatexLacks(context, out);
+  return out;
+}
+
+// A run of the double-struck or script alphabet one character at a time,
+// each in its own form (the style's command for a capital, another font or
+// the character itself for the others), as a run the readers cut at each
+// change of form comes back the same; the run's nudge before its first
+// character only.
+std::string CMlCharacter::LatexAlphabetPieces(CMlContext& context, const st_export_param_ltx& params) {
+  const int nudgeX = Attribute().m_iNudgeX;
+  std::string out;
+  for (std::size_t i = 0; i < m_strText.size(); ++i) {
+    if (i > 0 || m_bRunContinued) EditAttribute().m_iNudgeX = 0;
+    out += GenarateLatexAttribute(context, LatexRunText(context, m_strText.substr(i, 1), params), params);
+  }
+  EditAttribute().m_iNudgeX = nudgeX;
   return out;
 }
 

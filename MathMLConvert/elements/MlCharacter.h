@@ -75,6 +75,7 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   std::string StyleFontNamed(const CMlContext& context) const;
   void WarnOfOtherStyle(const CMlContext& context) const;
   std::string LatexProse(const std::string& run, const st_export_param_ltx& params) const;
+  std::string LatexAlphabetPieces(CMlContext& context, const st_export_param_ltx& params);
   void WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written) const;
   void AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup, const st_export_param& params,
                       int platform);
