@@ -824,6 +824,8 @@ constexpr ExpectedWarning kWarnings[] = {
     {"template-37-predefined-large-operator-with-subscript-superscript.kvf", "AsciiMath", "For better output : AsciiMath has no large operator with limits beside: written as limits under and over"},
     {"template-50-right-accent-template.kvf", "AsciiMath", "For better output : AsciiMath has no prime accent: written as '"},
     {"template-51-multi-lined-box.kvf", "AsciiMath", "For better output : AsciiMath has no multi-lined box: written as a matrix"},
+    {"template-51-multi-lined-box.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no multi-lined box: written as its lines"},
+    {"template-51-multi-lined-box.kvf", "MathML XHTML", "For better output : MathML has no multi-lined box: written as its lines"},
     {"template-58-full-sized-slot.kvf", "AsciiMath", "For better output : AsciiMath has no full-sized slot: written as its content"},
     {"equation-colors-and-nudges.kvf", "MathML XHTML", "For better output : MathML has no space of kind 5: written as mspace 0.33em"},
     {"equation-euler-product.kvf", "MathML XHTML", "For better output : MathML has no space of kind 5: written as mspace 0.33em"},
