@@ -434,14 +434,17 @@ bool CMlAsciiMath::ReadUnderOver(const ReadCall& call) {
 // An accent over two or more elements is the wide upper accent; over
 // nothing, the accent template too, which keeps its empty slot (an accent
 // on a character needs the character).
-bool CMlAsciiMath::ReadAccentUpper(const ReadCall& call) {
+int CMlAsciiMath::WideAccentTemplate(std::string_view content) {
   AsciiMathTokens inside;
-  if (!GetArrayOfCommands(call.token.arguments[0], true, false, inside)) return false;
+  if (!GetArrayOfCommands(content, true, false, inside)) return -1;
   const std::size_t measure =
       inside.size() == 1 ? (inside[0].kind == kAsciiMathText ? inside[0].text.size() : 1) : inside.size();
-  const bool empty = RemoveBlank(call.token.arguments[0]).empty();
-  auto* node = Make<CMlAccent>("CMlAsciiMath::ReadAccentUpper", call.parent, &call.attribute, 2,
-                               NumberOf(kAccentWords, call.token.text, 2), measure >= 2 || empty ? 49 : -1);
+  return measure >= 2 || RemoveBlank(content).empty() ? kMlOverAccentTemplate : -1;
+}
+
+bool CMlAsciiMath::ReadAccentUpper(const ReadCall& call) {
+  auto* node = Make<CMlAccent>("CMlAsciiMath::ReadAccentUpper", call.parent, &call.attribute, kAccentUpper,
+                               NumberOf(kAccentWords, call.token.text, 2), WideAccentTemplate(call.token.arguments[0]));
   return node && ReadBox(call.token.arguments[0], call.attribute, *node->m_pBox);
 }
 
@@ -560,6 +563,11 @@ bool CMlAsciiMath::ReadStack(const ReadCall& call) {
     auto* node = Make<CMlUnderOver>(kDetail, call.parent, &attribute,
                                     stack.over.empty() ? kUnderArrowTemplate : kOverArrowTemplate, arrow);
     return node && ReadBox(stack.base, attribute, *node->GetBox());
+  }
+  if (const int accent = CMlAccent::OverAccentOfAsciiMathSign(RemoveBlank(stack.over)); accent >= 0 && !both) {
+    // An accent sign over a text: the accent our writer sets so.
+    auto* node = Make<CMlAccent>(kDetail, call.parent, &attribute, kAccentUpper, accent, WideAccentTemplate(stack.base));
+    return node && ReadBox(stack.base, attribute, *node->m_pBox);
   }
   auto* node = Make<CMlScript>(kDetail, call.parent, &attribute,
                                both ? kMlUnderOverScript : overSide ? kMlOverScript : kMlUnderScript);

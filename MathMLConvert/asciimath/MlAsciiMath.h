@@ -227,6 +227,9 @@ class CMlAsciiMath : public CMlImportReader {
   bool ReadFraction(const ReadCall& call);
   bool ReadRoot(const ReadCall& call);
   bool ReadUnderOver(const ReadCall& call);
+  // The wide accent template for a content of two elements or more; -1 for
+  // the accent on one.
+  int WideAccentTemplate(std::string_view content);
   bool ReadAccentUpper(const ReadCall& call);
   bool ReadSpace(const ReadCall& call);
   bool ReadFence(const ReadCall& call);

@@ -1,5 +1,6 @@
 // A node's LaTeX text wrapped in the commands its own style asks for where
 // it differs from its surroundings, and the package comment of warnings.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -50,6 +51,20 @@ std::optional<MathClassWrap> SpacingClassWrap(int spacingClass) {
       {"\\mathord{", "}"},    {"\\mathord{", "}"}};
   if (spacingClass < 0 || spacingClass >= static_cast<int>(std::size(kWraps))) return std::nullopt;
   return kWraps[spacingClass];
+}
+
+// Script lower-case letters, which \mathcal lacks, in the script font of
+// the standard PostScript fonts (PSNFSS), Zapf Chancery (\text sizes it in
+// scripts); MediaWiki has no font switch: italic there.
+template <class Wrap>
+void WrapScriptLetters(const CMlContext& context, const st_export_param_ltx& params, const Wrap& wrap) {
+  if (static_cast<uint16_t>(params.nMode) > 1) {
+    wrap("\\mathit{", "}");
+    context.SetWarningOnce("For better output",
+                           "LaTeX has no script lower-case letters in MediaWiki: written as italic letters");
+    return;
+  }
+  wrap(std::string(params.ulPackages & kMlAmsPackage ? "\\text{" : "\\mbox{") + kMlLatexScriptFontSwitch, "}");
 }
 
 void WarnUnlessNudgeKept(const CMlContext& context, long nudge, long readBack, const std::string& written) {
@@ -135,10 +150,22 @@ void CMlBase::LatexAttributeWrapping(const CMlContext& context, std::string_view
       }
     } else {
       bool granted = wiki || (params.ulPackages & kMlBlackboardPackages);
+      // \mathbb and \mathcal have capitals only: for the other letters and
+      // digits TeX sets other symbols. A text of other signs keeps the
+      // command, which leaves them as they are.
+      const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return MlIsAsciiLetter(c) || MlIsAsciiDigit(c); });
+      const bool capitalsOnly = !plain || std::all_of(text.begin(), text.end(), MlIsAsciiUpper);
+      const bool digitsOnly = plain && std::all_of(text.begin(), text.end(), MlIsAsciiDigit);
       switch (style) {
         case 33:
         case 35:
-          if (granted) {
+          if (style == 33 && granted && !capitalsOnly) {
+            // No font of the installed TeX has them.
+            if (!digitsOnly) wrap("\\mathrm{", "}");
+            context.SetWarningOnce("For better output",
+                                   "LaTeX has no double-struck lower-case letters or digits: written as upright "
+                                   "characters");
+          } else if (granted) {
             wrap(style == 33 ? "\\mathbb{" : "\\mathfrak{", "}");
           } else {
             wrap("\\mathrm{", "}");
@@ -147,7 +174,11 @@ void CMlBase::LatexAttributeWrapping(const CMlContext& context, std::string_view
             context.SetWarning("For better output", detail);
           }
           break;
-        case 34: wrap("\\mathcal{", "}"); break;
+        case 34:
+          // The program draws digits of the script alphabet upright.
+          if (capitalsOnly) wrap("\\mathcal{", "}");
+          else if (!digitsOnly) WrapScriptLetters(context, params, wrap);
+          break;
         case 36: wrap("\\mathsf{", "}"); break;
         case 37: wrap("\\mathtt{", "}"); break;
         default: break;

@@ -22,6 +22,9 @@ enum MlLatexMode : int16_t {
 inline constexpr uint32_t kMlAmsPackage = 0x001, kMlColorPackage = 0x002, kMlMathAbxPackage = 0x008,
                           kMlTxFontsPackage = 0x010, kMlPxFontsPackage = 0x020, kMlMnSymbolPackage = 0x080,
                           kMlMathDesignPackage = 0x100, kMlMathToolsPackage = 0x1000, kMlCancelPackage = 0x2000;
+// The text-mode switch to Zapf Chancery, in which script lower-case letters
+// (which \mathcal lacks) are written: "\text{" switch "ab}".
+inline constexpr char kMlLatexScriptFontSwitch[] = "\\usefont{OT1}{pzc}{m}{it}";
 // Each of these gives \mathbb and \mathfrak: amssymb, txfonts and pxfonts.
 inline constexpr uint32_t kMlBlackboardPackages = kMlAmsPackage | kMlTxFontsPackage | kMlPxFontsPackage;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlContext.h"
@@ -67,6 +68,34 @@ const OverAccent& OverAccentOf(int kind) {
   return kOtherOverAccent;
 }
 
+// The over accents AsciiMath has no word for, set over their content by
+// "overset" with the accent's own sign. The grave is the modifier letter:
+// the backquote delimits AsciiMath.
+struct AsciiMathOverSign {
+  int kind;
+  std::string_view sign;
+};
+
+constexpr AsciiMathOverSign kAsciiMathOverSigns[] = {
+    {11, "\xcb\x87"},                  // caron
+    {13, "\xcb\x98"},                  // breve
+    {14, "\xc2\xb4"},                  // acute
+    {15, "\xcb\x8b"},                  // modifier letter grave
+    {kDoubleAcute, "\xcb\x9d"},        // double acute
+    {20, "\xcb\x9a"},                  // ring above
+    {25, "\xe2\x8c\xa2"},              // frown
+    {kLeftRightArrow, "\xe2\x86\x94"}, // left-right arrow
+    {27, "\xe2\x86\x90"},              // left arrow
+    {28, "\xe2\x87\x80"},              // right harpoon with barb up
+    {29, "\xe2\x86\xbc"},              // left harpoon with barb up
+};
+
+std::string_view AsciiMathOverSignOf(int kind) {
+  for (const AsciiMathOverSign& row : kAsciiMathOverSigns)
+    if (row.kind == kind) return row.sign;
+  return {};
+}
+
 // An accent beside its content (a prime or the degree sign), by kind.
 struct SideAccent {
   int kind;
@@ -112,6 +141,12 @@ const char* PositionDetail(int position) {
 CMlAccent::CMlAccent(int position, int accentKind, int templateNumber)
     : m_iPosition(position), m_iAccentKind(accentKind), m_iTemplate(templateNumber) {
   m_iKind = kMlKindAccent;
+}
+
+int CMlAccent::OverAccentOfAsciiMathSign(std::string_view sign) {
+  for (const AsciiMathOverSign& row : kAsciiMathOverSigns)
+    if (row.sign == sign) return row.kind;
+  return -1;
 }
 
 // ---------------------------------------------------------------- MathML
@@ -217,8 +252,15 @@ void CMlAccent::WriteAsciiMath(CMlContext& context, const st_export_param_asciim
   switch (m_iPosition) {
     case kAccentUpper: {
       const OverAccent& accent = OverAccentOf(m_iAccentKind);
-      if (!accent.asciimath) return contentOnly(accent.name + std::string(" accent"));
-      out.Write(accent.asciimath);
+      if (accent.asciimath) {
+        out.Write(accent.asciimath);
+        return WriteInAsciiMathParenthesis(out, content);
+      }
+      const std::string_view sign = AsciiMathOverSignOf(m_iAccentKind);
+      if (sign.empty()) return contentOnly(accent.name + std::string(" accent"));
+      out.Write("overset(");
+      out.Write(sign);
+      out.Write(")");
       return WriteInAsciiMathParenthesis(out, content);
     }
     case kAccentRight:

@@ -4,6 +4,8 @@
 // 50; a through accent (position 4) is a CMlThrough instead.
 #pragma once
 
+#include <string_view>
+
 #include "MathMLConvert/elements/MlDecoration.h"
 
 // Accent positions.
@@ -18,6 +20,9 @@ class CMlAccent : public CMlDecoration {
   // templateNumber: 48 to 50 for an accent template, below 1 for an
   // accent object on its content.
   CMlAccent(int position, int accentKind, int templateNumber);
+  // The over accent AsciiMath writes as "overset(sign)(content)" for this
+  // sign; -1 for none.
+  static int OverAccentOfAsciiMathSign(std::string_view sign);
 
   // The content with the mark as "mover", "munder", "msup" or
   // "mmultiscripts"; a kind without a mark writes "?" with a warning.

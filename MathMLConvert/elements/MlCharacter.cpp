@@ -42,7 +42,7 @@ std::vector<std::string_view> Utf8Characters(std::string_view text) {
   return out;
 }
 
-constexpr int kFunctionStyle = 1, kTextStyle = 7;
+constexpr int kFunctionStyle = 1, kVariableStyle = 2, kTextStyle = 7;
 
 // The character of a byte of one-byte text (platform not negative: a byte
 // above 0x7F is in the creator's character set).
@@ -230,7 +230,6 @@ bool MlAutomaticStyleSetsUpright(std::string_view run, const CMlTemplate& contai
 }
 
 void MlSayVariableStyle(CMlAttribute& attribute) {
-  constexpr int kVariableStyle = 2;
   if (!attribute.m_bSet) attribute = CMlAttribute();
   attribute.m_bSet = true;
   attribute.m_iStyle = kVariableStyle;
@@ -428,6 +427,24 @@ void CMlCharacter::ForEachRunToken(int platform, Emit emit) const {
   }
 }
 
+std::size_t CMlCharacter::ScriptBaseStart() const {
+  // A word set in a style of its own other than the variables' (the math
+  // style's upright "csch", a user style) reads as one name.
+  const int style = Attribute().m_iStyle;
+  if (m_bWord || (style >= 0 && style != kVariableStyle && !SpecialAlphabet())) return 0;
+  std::size_t start = 0;
+  // Token boundaries do not depend on the character set.
+  ForEachRunToken(0, [&](const char*, std::string_view token) {
+    start = static_cast<std::size_t>(token.data() - m_strText.data());
+  });
+  // A run that ends in a name (a sin, arg max) is drawn with the name
+  // upright and whole: the name is the base.
+  constexpr std::size_t kLongestName = 7;
+  for (std::size_t length = std::min(kLongestName, m_strText.size() - 1); length >= 2 && start > 0; --length)
+    if (CMlEntities::IsFaceNoneString(m_strText.substr(m_strText.size() - length))) return m_strText.size() - length;
+  return start;
+}
+
 bool CMlCharacter::WritesOneMathMLElement(bool contentMarkup, int platform) const {
   if (contentMarkup || MlIsPaddingStrut(m_iStrut)) return true;
   if (SpecialAlphabet()) return m_strText.size() == 1;
@@ -531,6 +548,8 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
   if (functionName && Attribute().m_iFace == 1 && m_strText != "bmod")
     function = MlLatexFunctionName(m_strText, params.ulPackages);
   const bool plainFunctionName = function == "\\" + m_strText;
+  if (const int alphabet = SpecialAlphabet(); alphabet == kMlDoubleStruck || alphabet == kMlScript)
+    return LatexAlphabetPieces(context, params);
   const int nudgeX = Attribute().m_iNudgeX;
   if (m_bRunContinued) EditAttribute().m_iNudgeX = 0;
   std::string run = plainFunctionName ? function : LatexRunText(context, m_strText, params);
@@ -539,6 +558,22 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
   std::string out = GenarateLatexAttribute(context, run, params);
   if (m_bRunContinued) EditAttribute().m_iNudgeX = nudgeX;
   WarnOfStyleLatexLacks(context, out);
+  return out;
+}
+
+// A run of the double-struck or script alphabet one character at a time,
+// each in its own form (the style's command for a capital, another font or
+// the character itself for the others), as a run the readers cut at each
+// change of form comes back the same; the run's nudge before its first
+// character only.
+std::string CMlCharacter::LatexAlphabetPieces(CMlContext& context, const st_export_param_ltx& params) {
+  const int nudgeX = Attribute().m_iNudgeX;
+  std::string out;
+  for (std::size_t i = 0; i < m_strText.size(); ++i) {
+    if (i > 0 || m_bRunContinued) EditAttribute().m_iNudgeX = 0;
+    out += GenarateLatexAttribute(context, LatexRunText(context, m_strText.substr(i, 1), params), params);
+  }
+  EditAttribute().m_iNudgeX = nudgeX;
   return out;
 }
 

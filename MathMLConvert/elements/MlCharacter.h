@@ -30,6 +30,13 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   bool WritesOneMathMLElement(const CMlContext& context, bool contentMarkup) const override;
   // A run of one one-byte character carries it.
   bool CarryOverlay(char32_t overlay) override;
+  // Where the base of a script written after the run begins: at the name
+  // the engine knows that the run ends in ("sin" of "asin"), else at its
+  // last token (its last letter, the number it ends in), as a reader of the
+  // written text takes it; 0 where the run is one token (a name, a
+  // number), a word set in a style other than the variables', or two-byte
+  // text.
+  std::size_t ScriptBaseStart() const;
 
   // The text with a backslash before every occurrence of the mark.
   static std::string AddEscape(const std::string& text, char mark);
@@ -68,6 +75,7 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   std::string StyleFontNamed(const CMlContext& context) const;
   void WarnOfOtherStyle(const CMlContext& context) const;
   std::string LatexProse(const std::string& run, const st_export_param_ltx& params) const;
+  std::string LatexAlphabetPieces(CMlContext& context, const st_export_param_ltx& params);
   void WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written) const;
   void AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup, const st_export_param& params,
                       int platform);

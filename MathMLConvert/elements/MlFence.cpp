@@ -266,6 +266,13 @@ std::string CMlFence::GenerateLatex(CMlContext& context, const st_export_param_l
 }
 
 void CMlFence::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  // amsmath has the binomial: one command for the parentheses and the stack.
+  if (CMlFraction* stack = BinomialStack(); stack && (params.ulPackages & kMlAmsPackage)) {
+    const std::size_t mark = out.Size();
+    stack->WriteLatexBinomial(context, params, out);
+    WrapLatexAttribute(context, out, mark, params);
+    return;
+  }
   const std::string left = HasLeft() ? GetLatexFenceString(m_iLeft, params) : ".";
   const std::string right = HasRight() ? GetLatexFenceString(m_iRight, params) : ".";
   if (left.empty() || right.empty()) {
@@ -296,6 +303,13 @@ void CMlFence::WriteLatex(CMlContext& context, const st_export_param_ltx& params
 }
 
 const CMlBase* CMlFence::LatexMiddle() const { return CMlMid::LatexMiddleIn(*m_pContent); }
+
+CMlFraction* CMlFence::BinomialStack() const {
+  constexpr int kLeftParenthesis = 3, kRightParenthesis = 4;
+  if (m_iTemplate != 0 || m_iLeft != kLeftParenthesis || m_iRight != kRightParenthesis) return nullptr;
+  auto* stack = dynamic_cast<CMlFraction*>(MlLatexOnlyNode(*m_pContent));
+  return stack && stack->IsBarlessStack() ? stack : nullptr;
+}
 
 // AsciiMath has double bars only as a pair, "norm"; the fences it lacks
 // that look like one of its own are written as that one, with a warning.

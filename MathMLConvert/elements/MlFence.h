@@ -45,6 +45,9 @@ class CMlFence : public CMlTemplate {
   // "\middle": the content's only node, of a vertical bar, with no group of
   // its own around it (TeX takes "\middle" at the level of "\left" only).
   const CMlBase* LatexMiddle() const;
+  // The content's only node when it is a stack without a bar between
+  // parentheses: a binomial. Null otherwise.
+  CMlFraction* BinomialStack() const;
 
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;

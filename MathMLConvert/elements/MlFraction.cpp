@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlLatexText.h"
+#include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlStructureText.h"
 #include "MathMLConvert/elements/MlTableText.h"
 
@@ -84,12 +86,12 @@ struct LatexForm {
 std::optional<LatexForm> LatexFormOf(int t, int bar, bool higherMode, uint32_t packages) {
   switch (t) {
     case kMlVerticalFraction:
+    case kMlScriptVerticalFraction:
       if (bar == CMlFraction::kTransparentBar) return LatexForm{"{", "\\atop", "}"};
       if (bar == CMlFraction::kDoubleBar) return LatexForm{"\\mathrel{\\mathop{=}\\limits^", "_", "}"};
       if (bar == CMlFraction::kTripleBar) return LatexForm{"\\mathrel{\\mathop{\\equiv}\\limits^", "_", "}"};
+      if (t == kMlScriptVerticalFraction && (packages & kMlAmsPackage)) return LatexForm{"\\tfrac", "", ""};
       return LatexForm{"\\frac", "", ""};
-    case kMlScriptVerticalFraction:
-      return LatexForm{(packages & 0x001) ? "\\tfrac" : "\\frac", "", ""};
     case kMlDiagonalFraction:
     case kMlScriptDiagonalFraction:
       if (higherMode) return LatexForm{"{}^", "\\!\\!\\diagup\\!\\!{}_", "\\;"};
@@ -126,7 +128,6 @@ constexpr struct {
 constexpr char kMathMLReverseDivision[] = "MathML has no reverse division: written as a parenthesis on a bottom line";
 
 bool IsSlanted(int t) { return t == kMlDiagonalFraction || t == kMlScriptDiagonalFraction || t == kMlSlashFraction; }
-bool IsStacked(int t) { return t == kMlVerticalFraction || t == kMlScriptVerticalFraction; }
 
 // An "menclose" of the notation; for a division sign drawn below, the sign
 // (")" or "/") leads a row in it. The element the dividend goes into.
@@ -177,7 +178,7 @@ bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
     return box && box->GenerateMathML(context, doc, into, false, wrapRow, params);
   };
   const int t = m_iTemplate;
-  if (t == kMlVerticalFraction && (m_iBar == kDoubleBar || m_iBar == kTripleBar)) {
+  if (IsStacked(t) && (m_iBar == kDoubleBar || m_iBar == kTripleBar)) {
     // A relation sign with the parts under and over it.
     CMlXMLElement stack = MlAppendElement(doc, target, "munderover");
     MlAppendElement(doc, stack, "mo").AppendChild(doc.CreateTextNode(m_iBar == kDoubleBar ? "=" : "&#x2261;"));
@@ -187,7 +188,8 @@ bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
     WarnOfLookAlike(context, kMathMLLookAlikes, t, "MathML");
     CMlXMLElement fraction = MlAppendElement(doc, target, "mfrac");
     if (IsSlanted(t)) fraction.SetAttribute("bevelled", "true");
-    if (t != kMlBuildRelation && m_iBar == kTransparentBar)
+    // In parentheses of its own it is a binomial, which MathML carries.
+    if (t != kMlBuildRelation && m_iBar == kTransparentBar && !InBinomial())
       context.SetWarning(kMlForBetterOutput, "MathML has no transparent fraction bar: written as the barless stack "
                                              "mfrac linethickness 0");
     if (t == kMlBuildRelation || m_iBar == kTransparentBar) fraction.SetAttribute("linethickness", "0");
@@ -299,8 +301,25 @@ void CMlFraction::WriteLatex(CMlContext& context, const st_export_param_ltx& par
   }
   if (m_iTemplate == kMlScriptVerticalFraction && !(params.ulPackages & 0x001)) ScaleToScriptSize(true);
   WarnOfLookAlike(context, kLatexLookAlikes, m_iTemplate, "LaTeX");
-  if (m_iTemplate == kMlVerticalFraction && !IsFractionLine(m_iBar)) WarnOfLatexBar(context, m_iBar);
+  if (IsStacked(m_iTemplate) && !IsFractionLine(m_iBar)) WarnOfLatexBar(context, m_iBar);
   WrapLatexAttribute(context, out, mark, params);
+}
+
+void CMlFraction::WriteLatexBinomial(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
+  const std::size_t mark = out.Size();
+  out.Write(m_iTemplate == kMlScriptVerticalFraction ? "\\tbinom{" : "\\binom{");
+  m_pNumerator->WriteLatex(context, params, out);
+  out.Write("}{");
+  m_pDenominator->WriteLatex(context, params, out);
+  out.Write("}");
+  WrapLatexAttribute(context, out, mark, params);
+}
+
+bool CMlFraction::InBinomial() const {
+  const CMlTemplate* holder = m_pParent;
+  while (dynamic_cast<const CMlBox*>(holder)) holder = holder->m_pParent;
+  const auto* fence = dynamic_cast<const CMlFence*>(holder);
+  return fence && fence->BinomialStack() == this;
 }
 
 // ---------------------------------------------------------------- text formats

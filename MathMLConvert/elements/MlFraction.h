@@ -43,6 +43,20 @@ class CMlFraction : public CMlTemplate {
   void SetTemplateNumber(int templateNumber) { m_iTemplate = templateNumber; }
   int GetTemplateNumber() const { return m_iTemplate; }
   int GetBarVariable() const { return m_iBar; }
+  // A stacked fraction (full-sized or script-sized) without a bar: what a
+  // binomial holds between its parentheses.
+  bool IsBarlessStack() const { return IsStacked(m_iTemplate) && m_iBar == kTransparentBar; }
+  // A stack without a bar read where it stands alone in parentheses (a
+  // binomial): the fraction with the transparent bar, as the program keeps
+  // binomials.
+  void BecomeBinomialStack() {
+    if (m_iTemplate != kMlBuildRelation) return;
+    m_iTemplate = kMlVerticalFraction;
+    m_iBar = kTransparentBar;
+  }
+  // amsmath's binomial of the stack, "\binom" or in text style "\tbinom",
+  // written in the fraction's own style.
+  void WriteLatexBinomial(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out);
 
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
@@ -89,6 +103,10 @@ class CMlFraction : public CMlTemplate {
   void WriteLinear(void (CMlBase::*write)(CMlContext&, const st_export_param_asciimath&, MlStringSink&),
                    CMlContext& context, const st_export_param_asciimath& params, const char* sign, MlStringSink& out);
   void ScaleToScriptSize(bool onlyWhenInherited);
+  static bool IsStacked(int t) { return t == kMlVerticalFraction || t == kMlScriptVerticalFraction; }
+  // The binomial this stack is the middle of: its box's only node, in
+  // parentheses.
+  bool InBinomial() const;
 
   int m_iTemplate;
   int m_iBar;

@@ -10,27 +10,11 @@ namespace {
 
 constexpr char kMidConstruct[] = "mid";
 
-// Whether the node's LaTeX is its text alone: no colour, face, size or
-// raise puts a group around it.
-bool WritesNoGroup(const CMlBase& node) {
-  if (!node.Attribute().m_bSet) return true;
-  bool colour = false, size = false, face = false;
-  node.CheckAttributeChange(colour, size, face, true);
-  return !colour && !size && !face && node.Attribute().m_iNudgeY == 0;
-}
-
 }  // namespace
 
 const CMlMid* CMlMid::LatexMiddleIn(const CMlTemplate& box) {
-  // The bar may stand in a box of its own inside the box.
-  const CMlTemplate* content = &box;
-  const CMlBase* only = nullptr;
-  while (content && content->GetNumOfChildren() == 1 && WritesNoGroup(*content)) {
-    only = content->GetChild(0);
-    content = dynamic_cast<const CMlBox*>(only);
-  }
-  const auto* mid = dynamic_cast<const CMlMid*>(only);
-  if (!mid || !WritesNoGroup(*mid)) return nullptr;
+  const auto* mid = dynamic_cast<const CMlMid*>(MlLatexOnlyNode(box));
+  if (!mid || !MlLatexWritesNoGroup(*mid)) return nullptr;
   return mid->m_iBar == kMlMidBar || mid->m_iBar == kMlMidDoubleBar ? mid : nullptr;
 }
 

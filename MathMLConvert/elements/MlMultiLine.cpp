@@ -312,6 +312,10 @@ void CMlMultiLine::SetLinesLater() {
 
 bool CMlMultiLine::UnderRoot() const { return m_pParent && m_pParent->m_iKind == kMlKindTop; }
 
+void CMlMultiLine::NoteBoxLost(const CMlContext& context, const char* format) const {
+  if (m_bBox) context.SetWarning(kMlForBetterOutput, std::string(format) + " has no multi-lined box: written as its lines");
+}
+
 bool CMlMultiLine::AtSign() const { return AlignmentSign(m_iHorizontal) != 0; }
 
 // ---------------------------------------------------------------- MathML
@@ -323,6 +327,7 @@ bool CMlMultiLine::AtSign() const { return AlignmentSign(m_iHorizontal) != 0; }
 // closed after the line.
 bool CMlMultiLine::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                   bool, const st_export_param& params) {
+  NoteBoxLost(context, "MathML");
   CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
   CMlXMLElement table = doc.CreateElement("mtable");
   target.AppendChild(table);
@@ -461,6 +466,8 @@ std::string CMlMultiLine::SignAlignedLatex(CMlContext& context, const st_export_
 std::string CMlMultiLine::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
   if (m_vLines.empty()) return {};
   const RunsCutAtSign cut(m_vLines, AlignmentSign(m_iHorizontal));
+  const bool array = params.nMode == kMlLatex && !(m_bAlign && (HasAmsMath(params) || AtSign()));
+  if (!array || AlignsAtSign()) NoteBoxLost(context, "LaTeX");
   if (AlignsAtSign()) return SignAlignedLatex(context, params);
   const std::string lineEnd = MlFieldText(params.szLineEnd);
   std::string body;

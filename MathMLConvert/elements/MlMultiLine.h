@@ -21,6 +21,10 @@ class CMlMultiLine : public CMlTemplate {
   // children: every child becomes a line, in child order.
   void SetLinesLater();
 
+  // The lines are a box of their own (the multi-lined box template) in the
+  // document: the text forms write them as lines and say the box is lost.
+  void MarkAsBox() { m_bBox = true; }
+
   int GetHorizontalAlignment() const { return m_iHorizontal; }
   int GetVerticalAlignment() const { return m_iVertical; }
   int GetLineCount() const { return static_cast<int>(m_vLines.size()); }
@@ -36,6 +40,9 @@ class CMlMultiLine : public CMlTemplate {
 
  private:
   bool UnderRoot() const;
+  // The warning that the box around the lines is not kept, in the format's
+  // words.
+  void NoteBoxLost(const CMlContext& context, const char* format) const;
   bool GenerateAlignedMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& table,
                              const st_export_param& params);
   std::string LatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params) const;
@@ -51,4 +58,5 @@ class CMlMultiLine : public CMlTemplate {
   int m_iHorizontal;
   int m_iVertical;
   std::vector<CMlBase*> m_vLines;  // owned by the child list
+  bool m_bBox = false;
 };

@@ -32,6 +32,23 @@ void MlAsciiMathOwnSizeDropped(const CMlContext& context, const CMlBase& leaf) {
   if (size) context.SetWarningOnce(kMlForBetterOutput, kLoss);
 }
 
+bool MlLatexWritesNoGroup(const CMlBase& node) {
+  if (!node.Attribute().m_bSet) return true;
+  bool colour = false, size = false, face = false;
+  node.CheckAttributeChange(colour, size, face, true);
+  return !colour && !size && !face && node.Attribute().m_iNudgeY == 0;
+}
+
+CMlBase* MlLatexOnlyNode(const CMlTemplate& box) {
+  const CMlTemplate* content = &box;
+  CMlBase* only = nullptr;
+  while (content && content->GetNumOfChildren() == 1 && MlLatexWritesNoGroup(*content)) {
+    only = content->GetChild(0);
+    content = dynamic_cast<const CMlBox*>(only);
+  }
+  return only;
+}
+
 std::string MlLatexNotConverted(const CMlContext& context, const std::string& detail,
                                 const st_export_param_ltx& params) {
   context.SetWarning(kMlEquationNotConverted, detail);

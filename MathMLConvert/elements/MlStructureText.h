@@ -44,6 +44,13 @@ std::string MlLatexNotConverted(const CMlContext& context, const std::string& de
 // writer that records the warning later.
 std::string MlLatexNotConvertedComment(const std::string& detail, const st_export_param_ltx& params);
 
+// Whether the node's LaTeX is its text alone: no colour, face, size or
+// raise puts a group around it.
+bool MlLatexWritesNoGroup(const CMlBase& node);
+// The one node a box holds, also where it stands in a box of its own inside
+// the box (through boxes that write no group); null for none or several.
+CMlBase* MlLatexOnlyNode(const CMlTemplate& box);
+
 // A new element of the name, appended to the parent.
 CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const char* name);
 

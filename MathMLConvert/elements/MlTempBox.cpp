@@ -13,44 +13,61 @@ const char kFrameBoxDetail[] = "Frame box";
 struct Frame {
   int kind;
   const char* notation;
-  // A two-sided frame drawn with fences and rules, around the braced
-  // content; null for the frames drawn as a whole box.
-  const char* latexBefore;
-  const char* latexAfter;
-  // A frame LaTeX has not, which it writes as a box or as a fence and a
-  // rule; null where the box is the frame.
+  // The rules of a frame of sides (a full box is all four); none for the
+  // frames of other shapes.
+  unsigned sides;
+  // A frame LaTeX has not, which it writes as a box; null where LaTeX
+  // draws the frame.
   const char* shapeNotInLatex;
   // A frame MathML has not, written with the notation of its look-alike;
   // null where the notation is the frame.
   const char* shapeNotInMathML;
 };
 
+using enum CMlTempBox::Side;
+constexpr unsigned kAllSides = kLeft | kTop | kRight | kBottom;
+
 constexpr Frame kFrames[] = {
-    {0, "box", nullptr, nullptr, nullptr, nullptr},
-    {1, "left top", "\\left|\\!{\\overline {\\,{", "}\\,}}\\right.", "frame of top and left rules", nullptr},
-    {2, "actuarial", "\\left.{\\overline{\\,{", "}\\,}}\\!\\right|", "frame of top and right rules", nullptr},
-    {3, "left bottom", "\\left|\\!{\\underline{\\,{", "}\\,}}\\right.", "frame of left and bottom rules", nullptr},
-    {4, "right bottom", "\\left.{\\underline{\\,{", "}\\,}}\\!\\right|", "frame of right and bottom rules", nullptr},
-    {5, "top bottom", nullptr, nullptr, "frame of top and bottom rules", nullptr},
-    {6, "left right", nullptr, nullptr, "frame of left and right rules", nullptr},
-    {7, "circle", nullptr, nullptr, "oval frame", nullptr},
-    {8, "circle", nullptr, nullptr, "oval frame", "second oval frame"},
-    {9, "circle", nullptr, nullptr, "rounded frame", "frame rounded as high as it is"},
-    {10, "roundedbox", nullptr, nullptr, "rounded frame", nullptr},
-    {11, "roundedbox", nullptr, nullptr, "rounded frame", "frame rounded by quarter arcs"},
-    {12, "box", nullptr, nullptr, "outline frame", "outline frame"},
-    {13, "box", nullptr, nullptr, "outline frame", "outline frame"},
-    {14, "box", nullptr, nullptr, "outline frame", "outline frame"},
-    {15, "box", nullptr, nullptr, "outline frame", "outline frame"},
-    {37, "left top right", nullptr, nullptr, "frame open at the bottom", nullptr},
-    {38, "left bottom right", nullptr, nullptr, "frame open at the top", nullptr},
+    {0, "box", kAllSides, nullptr, nullptr},
+    {1, "left top", kLeft | kTop, nullptr, nullptr},
+    {2, "actuarial", kTop | kRight, nullptr, nullptr},
+    {3, "left bottom", kLeft | kBottom, nullptr, nullptr},
+    {4, "right bottom", kRight | kBottom, nullptr, nullptr},
+    {5, "top bottom", kTop | kBottom, nullptr, nullptr},
+    {6, "left right", kLeft | kRight, nullptr, nullptr},
+    {7, "circle", 0, "oval frame", nullptr},
+    {8, "circle", 0, "oval frame", "second oval frame"},
+    {9, "circle", 0, "rounded frame", "frame rounded as high as it is"},
+    {10, "roundedbox", 0, "rounded frame", nullptr},
+    {11, "roundedbox", 0, "rounded frame", "frame rounded by quarter arcs"},
+    {12, "box", 0, "outline frame", "outline frame"},
+    {13, "box", 0, "outline frame", "outline frame"},
+    {14, "box", 0, "outline frame", "outline frame"},
+    {15, "box", 0, "outline frame", "outline frame"},
+    {37, "left top right", kLeft | kTop | kRight, nullptr, nullptr},
+    {38, "left bottom right", kLeft | kBottom | kRight, nullptr, nullptr},
 };
-constexpr Frame kOtherFrame = {-1, "box", nullptr, nullptr, nullptr, nullptr};
+constexpr Frame kOtherFrame = {-1, "box", kAllSides, nullptr, nullptr};
 
 const Frame& FrameOf(int kind) {
   for (const Frame& f : kFrames)
     if (f.kind == kind) return f;
   return kOtherFrame;
+}
+
+// A frame of some sides is a table of one cell with those rules around it,
+// in every LaTeX mode: "|" beside the column, "\hline" above and below the
+// row.
+void WriteSidesOpening(MlStringSink& out, unsigned sides) {
+  out.Write("\\begin{array}{");
+  out.Write(sides & kLeft ? "|c" : "c");
+  out.Write(sides & kRight ? "|}" : "}");
+  if (sides & kTop) out.Write("\\hline ");
+}
+
+void WriteSidesClosing(MlStringSink& out, unsigned sides) {
+  if (sides & kBottom) out.Write("\\\\\\hline");
+  out.Write("\\end{array}");
 }
 
 }  // namespace
@@ -80,37 +97,42 @@ std::string CMlTempBox::GenerateKvf(CMlContext& context, const st_import_param& 
   return KvfTemplate(context, params, kTemplateFrame, "\\V", numbers);
 }
 
+int CMlTempBox::KindOfSides(unsigned sides) {
+  if (sides == 0) return -1;
+  for (const Frame& f : kFrames)
+    if (f.sides == sides) return f.kind;
+  return -1;
+}
+
 // The content is written once, before the frame's warnings; the frame's
 // opening goes before it where the frame is known beforehand, the colour box
 // (rare) around it once written.
 void CMlTempBox::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
   const Frame& frame = FrameOf(m_iFrameKind);
   const bool document = MlLatexDocumentMode(params);
-  const bool boxed = !frame.latexBefore && document;
+  // The full box is an "\fbox" (which reads back as it), the frames of
+  // other shapes too, with their warning.
+  const bool sided = frame.sides != 0 && frame.sides != kAllSides;
+  const bool boxed = !sided && document;
   const std::size_t mark = out.Size();
-  if (frame.latexBefore) out.Write(frame.latexBefore);
+  if (sided) WriteSidesOpening(out, frame.sides);
   if (boxed && !m_Background) out.Write("\\fbox{$");
   const std::size_t content = out.Size();
   out.Write("{");
   m_pBox->WriteLatex(context, params, out);
   out.Write("}");
-  if ((frame.latexBefore || document) && m_iExtraLines != 0)
+  if ((sided || document) && m_iExtraLines != 0)
     context.SetWarning(kMlForBetterOutput, "LaTeX has no lines drawn over a frame: written as the frame alone");
   if (!boxed) NoteBackgroundDropped(context);
-  if (!frame.latexBefore && !document) {
+  if (!sided && !document) {
     // No frame in this form: the content alone, the loss named.
     WrapLatexAttribute(context, out, mark, params);
     out.Write(MlLatexNotConverted(context, kNotConverted, kFrameBoxDetail, params));
     return;
   }
-  if (frame.latexBefore) {
-    // The fence's bar and the rule do not meet as the frame's sides do.
-    context.SetWarning(kMlForBetterOutput,
-                       std::string("LaTeX has no ") + frame.shapeNotInLatex + ": written as a fence and a rule");
-    out.Write(frame.latexAfter);
-  } else if (frame.shapeNotInLatex) {
+  if (sided) WriteSidesClosing(out, frame.sides);
+  if (frame.shapeNotInLatex)
     context.SetWarning(kMlForBetterOutput, std::string("LaTeX has no ") + frame.shapeNotInLatex + ": written as a box");
-  }
   if (boxed && !m_Background) out.Write("$}");
   if (boxed && m_Background) {
     // The frame is drawn in the frame's own colour.

@@ -14,9 +14,16 @@ class CMlTempBox : public CMlDecoration {
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
-  // LaTeX: the four two-sided frames in every mode; every other frame as an
-  // "\fbox", which only the document modes have. The other text formats
-  // have no frames: the content alone, with a warning.
+  // The sides a frame may have, as bits.
+  enum Side : unsigned { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
+  // The frame kind drawn with exactly these sides (all four: the box); -1
+  // for none.
+  static int KindOfSides(unsigned sides);
+
+  // LaTeX: the frames of two or three sides as a table of one cell with
+  // those rules, in every mode; every other frame as an "\fbox", which only
+  // the document modes have. The other text formats have no frames: the
+  // content alone, with a warning.
   void WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) override;
   void WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;
   void WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) override;

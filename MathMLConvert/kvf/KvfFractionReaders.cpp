@@ -70,13 +70,17 @@ bool ReadMid(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& 
 // takes a stacked fraction's bar from that item; the denominator is read
 // before the numerator.
 bool ReadFraction(CMlKvfReader& reader, int number, const kvfscan::Item& item, CMlTemplate& parent) {
-  const bool readsBar = reader.Policy().readsFractionBar && number == kMlVerticalFraction;
+  const bool stacked = number == kMlVerticalFraction || number == kMlScriptVerticalFraction;
+  const bool readsBar = reader.Policy().readsFractionBar && stacked;
   std::span<const kvfscan::Item> items;
-  if (!SplitBody(reader, item, readsBar ? 3 : 2, "ReadFraction", items)) return false;
+  // The full-sized stack's item is required, the script-sized one's read
+  // where it stands.
+  if (!SplitBody(reader, item, readsBar && number == kMlVerticalFraction ? 3 : 2, "ReadFraction", items))
+    return false;
   int bar = reader.Policy().readsFractionBar ? 0 : -1;
-  if (readsBar) {
+  if (readsBar && items.size() >= 3) {
     bar = kvfscan::ReadInt(items[2].parameter);
-  } else if (number == kMlVerticalFraction && items.size() >= 3) {
+  } else if (stacked && items.size() >= 3) {
     // A bar that is no fraction line (none at all, as a binomial's, or a
     // relation sign) makes the stack another thing: every writer learns of it.
     const kvfscan::Item& sign = items[2];

@@ -105,8 +105,13 @@ std::unique_ptr<CMlTemplate> MakeMultiLine(int alignH, int alignV, int lines) {
   return std::make_unique<CMlMultiLine>(alignH, alignV, lines);
 }
 
+// The box is not kept: its lines stand in the parent, marked as boxed.
 bool ReadMultiLineTemplate(CMlKvfReader& reader, int, const kvfscan::Item& item, CMlTemplate& parent) {
-  return reader.ReadBody(item, parent);
+  const int before = parent.GetNumOfChildren();
+  if (!reader.ReadBody(item, parent)) return false;
+  for (int i = before; i < parent.GetNumOfChildren(); ++i)
+    if (auto* lines = dynamic_cast<CMlMultiLine*>(parent.GetChild(i))) lines->MarkAsBox();
+  return true;
 }
 
 }  // namespace kvftemplates

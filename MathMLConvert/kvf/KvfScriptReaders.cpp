@@ -1,5 +1,8 @@
 // The readers of scripts: the under/over and operator script templates,
 // the slots, and a base grouped with its sub- and superscript templates.
+#include "MathMLConvert/core/MlAscii.h"
+#include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlMultiScript.h"
 #include "MathMLConvert/elements/MlScript.h"
 #include "MathMLConvert/kvf/KvfStructures.h"
@@ -39,6 +42,74 @@ bool ReadSide(CMlKvfReader& reader, std::span<const kvfscan::Item> scripts, CMlM
   return true;
 }
 
+// The leaf items a run of characters or symbols is read from: each may
+// make several nodes.
+bool IsRunItem(const kvfscan::Item& item) {
+  using kvfscan::Kind;
+  return item.kind == Kind::kCharacter || item.kind == Kind::kWord || item.kind == Kind::kSymbol ||
+         item.kind == Kind::kUnicode;
+}
+
+// The one character of a node cut from a run; 0 for any other node.
+char SingleCharacter(const CMlBase* node) {
+  const auto* c = dynamic_cast<const CMlCharacter*>(node);
+  return c && !c->m_bWord && c->m_strText.size() == 1 ? c->m_strText[0] : 0;
+}
+
+// How many of the base box's nodes, from the end, the scripts stand on: the
+// last one, or the number ("12", "2.5") a run cut character by character
+// ends in.
+std::size_t BaseNodeCount(const CMlBox& box) {
+  const std::size_t n = box.m_vChildren.size();
+  if (!MlIsAsciiDigit(SingleCharacter(box.GetChild(n - 1)))) return 1;
+  std::size_t count = 1;
+  for (; count < n; ++count) {
+    const char c = SingleCharacter(box.GetChild(n - 1 - count));
+    const bool point = c == '.' && count + 1 < n && MlIsAsciiDigit(SingleCharacter(box.GetChild(n - 2 - count)));
+    if (!MlIsAsciiDigit(c) && !point) break;
+  }
+  return count;
+}
+
+// A piece of a run that is a name the engine knows is set upright, as the
+// whole run would be, unless the item's own list gives it a face.
+void SetNameFace(bool ownList, CMlCharacter& piece) {
+  if (!ownList && CMlEntities::IsFaceNoneString(piece.m_strText)) piece.EditAttribute().m_iFace = 0;
+}
+
+// A script stands on the last character of the run before it (m c², not
+// (mc)²), or on the name the run ends in (a sin²): a run read as the base
+// of right scripts leaves its other characters before the script node, as
+// items of their own. A run that is one name (sin, lim, log), a word set in
+// a style of its own and a number stay whole. The node is the parent's last
+// child.
+void LeaveRunHeadBeforeScripts(CMlKvfReader& reader, const kvfscan::Item& item, CMlTemplate& parent,
+                               CMlMultiScript& node) {
+  CMlBox& base = *node.GetBaseBox();
+  if (base.m_vChildren.empty()) return;
+  if (auto* run = dynamic_cast<CMlCharacter*>(base.m_vChildren.back().get())) {
+    if (const std::size_t start = run->ScriptBaseStart(); start > 0) {
+      auto head = std::make_unique<CMlCharacter>(run->m_strText.substr(0, start), false, run->m_iStrut, run->Attribute());
+      head->m_bRunContinued = run->m_bRunContinued;
+      run->m_strText.erase(0, start);
+      run->m_iStrut = 0;
+      run->m_bRunContinued = true;
+      const bool ownList = reader.GetAttribute(item.attribute).m_bSet;
+      SetNameFace(ownList, *head);
+      SetNameFace(ownList, *run);
+      head->SetParent(&base);
+      base.m_vChildren.insert(base.m_vChildren.end() - 1, std::move(head));
+    }
+  }
+  const std::size_t leading = base.m_vChildren.size() - BaseNodeCount(base);
+  if (leading == 0) return;
+  MlChildList& row = parent.m_vChildren;
+  for (std::size_t i = 0; i < leading; ++i) base.m_vChildren[i]->SetParent(&parent);
+  row.insert(row.end() - 1, std::make_move_iterator(base.m_vChildren.begin()),
+             std::make_move_iterator(base.m_vChildren.begin() + static_cast<std::ptrdiff_t>(leading)));
+  base.m_vChildren.erase(base.m_vChildren.begin(), base.m_vChildren.begin() + static_cast<std::ptrdiff_t>(leading));
+}
+
 }  // namespace
 
 // Body: the base, then the lower and the upper script as the template has
@@ -70,6 +141,8 @@ bool ReadMultiScript(CMlKvfReader& reader, const KvfScriptGroup& group, CMlTempl
   if (!group.base.empty()) reader.GetAttributeIfExist({}, group.base.front(), parent, node->EditAttribute());
   if (!group.base.empty() && !reader.ReadContent(group.base, kvfscan::TextOf(group.base), *node->GetBaseBox()))
     return false;
+  if (group.left.empty() && group.base.size() == 1 && IsRunItem(group.base.front()))
+    LeaveRunHeadBeforeScripts(reader, group.base.front(), parent, *node);
   auto left = [&](int number, int i, std::span<const kvfscan::Item> items, std::string_view list) {
     if (number == kMlLeftSubSuperscript)
       return ReadBoxes(reader, items, {node->GetLeftDownScriptBox(i), node->GetLeftUpScriptBox(i)}, list);

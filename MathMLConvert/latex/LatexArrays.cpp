@@ -10,6 +10,7 @@
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMultiLine.h"
+#include "MathMLConvert/elements/MlTempBox.h"
 #include "MathMLConvert/elements/MlTableText.h"
 #include "MathMLConvert/latex/MlLatex.h"
 
@@ -260,9 +261,44 @@ bool AlignedPairColumns(std::string_view spec) {
   return true;
 }
 
+// An array of one centred cell with rules only around it ("{|c}"
+// "\\hline x"), as our writer writes a frame of some sides: the sides and
+// the cell; no sides for any other array.
+struct SidedCell {
+  unsigned sides = 0;
+  std::string_view cell;
+};
+
+SidedCell FrameOfArray(const CMlLatex& reader, std::string_view columns, std::string_view body) {
+  std::string spec;
+  for (char c : columns)
+    if (!MlIsBlank(c)) spec += c;
+  const std::string_view column = WithoutPrefix(spec, "|");
+  if (column != "c" && column != "c|") return {};
+  body = CMlLatex::RemoveBlank(body);
+  const bool top = body.starts_with(kHline), bottom = body.ends_with(kHline);
+  if (top) body = WithoutPrefix(body, kHline);
+  if (bottom) {
+    body = CMlLatex::RemoveBlank(body.substr(0, body.size() - kHline.size()));
+    if (!body.ends_with("\\\\")) return {};
+    body.remove_suffix(2);
+  }
+  const std::vector<std::string_view> rows = reader.GetArrayRow(body);
+  if (rows.size() != 1 || reader.GetArrayCol(rows[0]).size() != 1) return {};
+  using enum CMlTempBox::Side;
+  return {(spec.starts_with('|') ? kLeft : 0u) | (top ? kTop : 0u) | (column == "c|" ? kRight : 0u) |
+              (bottom ? kBottom : 0u),
+          rows[0]};
+}
+
 }  // namespace
 
 bool CMlLatex::ReadArray(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const SidedCell framed = FrameOfArray(*this, LatexArgument(element, 0), LatexArgument(element, 1));
+  if (const int frame = CMlTempBox::KindOfSides(framed.sides); frame >= 0) {
+    auto* node = Make<CMlTempBox>("CMlLatex::ReadArray", call.parent, &call.attribute, frame);
+    return node && ReadBox(framed.cell, call.attribute, *node->m_pBox);
+  }
   const bool alone = Alone(call);
   const std::vector<std::string_view> rows = GetArrayRow(LatexArgument(element, 1));
   if (rows.empty()) return Fail(8, "ReadArray");

@@ -5,6 +5,7 @@
 
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlAccent.h"
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlFraction.h"
@@ -130,17 +131,22 @@ bool CMlLatex::ReadMiddle(const st_latexconvertcommand& element, LatexCommandCal
 
 // The top over the bottom, with a rule or without, between the fences the
 // signs name (none for two empty signs). Text style is the script-sized
-// stack, with a transparent bar where no rule is drawn.
+// stack; a stack without a rule in fences (a binomial) or in text style is
+// the fraction with the transparent bar, the box over a box otherwise.
 bool CMlLatex::ReadFencedStack(const FencedStack& stack, LatexCommandCall& call, const char* detail) {
   CMlTemplate* box = &call.parent;
-  if (!stack.left.empty() || !stack.right.empty()) {
+  const bool fenced = !stack.left.empty() || !stack.right.empty();
+  if (fenced) {
     auto* fence = Make<CMlFence>(detail, call.parent, &call.attribute, 0, GetFenceVariable(stack.left),
                                  GetFenceVariable(stack.right));
     if (!fence) return false;
     box = fence->GetContentBox();
   }
-  const int number = stack.textStyle ? kMlScriptVerticalFraction : stack.ruled ? kMlVerticalFraction : kMlBuildRelation;
-  const int bar = stack.textStyle && !stack.ruled ? CMlFraction::kTransparentBar : -1;
+  const bool barless = !stack.ruled && (stack.textStyle || fenced);
+  const int number = stack.textStyle                   ? kMlScriptVerticalFraction
+                     : stack.ruled || barless ? kMlVerticalFraction
+                                                       : kMlBuildRelation;
+  const int bar = barless ? CMlFraction::kTransparentBar : -1;
   auto* node = Make<CMlFraction>(detail, *box, &call.attribute, number, bar);
   return node && ReadBox(stack.top, call.attribute, *node->GetNumeBox()) &&
          ReadBox(stack.bottom, call.attribute, *node->GetDenoBox());
@@ -379,7 +385,20 @@ CMlAttribute CMlLatex::Upright(const CMlAttribute& attribute) {
 }
 
 bool CMlLatex::ReadMBox(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  return ReadInTextMode(LatexArgument(element, 0), Upright(call.attribute), call);
+  bool handled = false;
+  const bool read = ReadScriptFontText(LatexArgument(element, 0), call, handled);
+  return handled ? read : ReadInTextMode(LatexArgument(element, 0), Upright(call.attribute), call);
+}
+
+bool CMlLatex::ReadScriptFontText(std::string_view argument, LatexCommandCall& call, bool& handled) {
+  argument = Unbraced(argument);
+  handled = argument.starts_with(kMlLatexScriptFontSwitch);
+  if (!handled) return false;
+  CMlAttribute script = call.attribute;
+  script.m_bSet = true;
+  script.m_iFace = 1;
+  script.m_iStyle = kMlScript;
+  return ReadNested(argument.substr(std::string_view(kMlLatexScriptFontSwitch).size()), script, call.parent, false);
 }
 
 bool CMlLatex::ReadInTextMode(std::string_view argument, const CMlAttribute& text, LatexCommandCall& call) {
@@ -402,6 +421,8 @@ bool CMlLatex::ReadInTextMode(std::string_view argument, const CMlAttribute& tex
 
 // "\text{if }" is prose: the editor's text style, in its own font.
 bool CMlLatex::ReadTextMode(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  bool handled = false;
+  if (const bool read = ReadScriptFontText(LatexArgument(element, 0), call, handled); handled) return read;
   const std::string joined = std::string(element.name) + std::string(LatexArgument(element, 0));
   const unsigned long code = CMlEntities::GetUnicodeFromLatex(joined, Platform(), Version());
   if (code == 0) {

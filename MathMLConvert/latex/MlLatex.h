@@ -252,6 +252,10 @@ class CMlLatex : public CMlImportReader {
   bool ReadMBox(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadTextMode(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadInTextMode(std::string_view argument, const CMlAttribute& text, LatexCommandCall& call);
+  // Text in Zapf Chancery, as our writer puts script lower-case letters
+  // ("\text{\usefont{OT1}{pzc}{m}{it}ab}"), read as \mathcal's; false in
+  // `handled` for any other text.
+  bool ReadScriptFontText(std::string_view argument, LatexCommandCall& call, bool& handled);
   bool ReadPhantom(const st_latexconvertcommand& element, LatexCommandCall& call);
   // \\cancel, \\bcancel and \\xcancel: the strike through one leaf is its
   // through accent, through anything else the negate template.

@@ -28,26 +28,21 @@ struct EncloseRow {
   enum { kLongDivision, kFrame, kStrike, kLine, kCentreArrow, kPhasorAngle } kind;
   int number;  // the frame kind, the strike variable, the line's template or the arrow's variable
 };
+// The frames of sides by their notation in the order left, top, right,
+// bottom (Notation puts any other order so).
 constexpr EncloseRow kEncloseRows[] = {
     {"longdiv", EncloseRow::kLongDivision, 0},
     {"box", EncloseRow::kFrame, 0},
+    {"left top right bottom", EncloseRow::kFrame, 0},
     {"left top", EncloseRow::kFrame, 1},
-    {"top left", EncloseRow::kFrame, 1},
     {"actuarial", EncloseRow::kFrame, 2},
     {"top right", EncloseRow::kFrame, 2},
-    {"right top", EncloseRow::kFrame, 2},
     {"left bottom", EncloseRow::kFrame, 3},
-    {"bottom left", EncloseRow::kFrame, 3},
     {"right bottom", EncloseRow::kFrame, 4},
-    {"bottom right", EncloseRow::kFrame, 4},
     {"top bottom", EncloseRow::kFrame, 5},
-    {"bottom top", EncloseRow::kFrame, 5},
     {"left right", EncloseRow::kFrame, 6},
-    {"right left", EncloseRow::kFrame, 6},
-    {"left top right", EncloseRow::kFrame, 37},  // open at the bottom
-    {"right top left", EncloseRow::kFrame, 37},
-    {"left bottom right", EncloseRow::kFrame, 38},  // open at the top
-    {"right bottom left", EncloseRow::kFrame, 38},
+    {"left top right", EncloseRow::kFrame, 37},     // open at the bottom
+    {"left right bottom", EncloseRow::kFrame, 38},  // open at the top
     // One side alone is no frame: it is the line over or under the box,
     // as writers put an overline or underline.
     {"top", EncloseRow::kLine, kMlOverDecoration},
@@ -69,6 +64,30 @@ constexpr EncloseRow kEncloseRows[] = {
 };
 
 constexpr int kAngleSymbol = 59;
+
+// An menclose's notation, its sides (writers name them in any order) put
+// in the order of the table.
+std::string Notation(const CMlXMLNode& element) {
+  std::string notation = element.GetAttrValue("notation");
+  static constexpr std::string_view kSides[] = {"left", "top", "right", "bottom"};
+  bool named[std::size(kSides)] = {};
+  std::size_t words = 0;
+  for (std::size_t at = 0; at < notation.size();) {
+    const std::size_t end = std::min(notation.find(' ', at), notation.size());
+    const std::string_view word = std::string_view(notation).substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    const auto side = std::find(std::begin(kSides), std::end(kSides), word);
+    if (side == std::end(kSides)) return notation;
+    named[side - std::begin(kSides)] = true;
+    ++words;
+  }
+  if (words < 2) return notation;
+  std::string sides;
+  for (std::size_t i = 0; i < std::size(kSides); ++i)
+    if (named[i]) sides += (sides.empty() ? "" : " ") + std::string(kSides[i]);
+  return sides;
+}
 
 }  // namespace
 
@@ -190,7 +209,7 @@ bool CMlMathML::ReadMAction(const CMlXMLNode& element, const CMlAttribute& attri
 
 bool CMlMathML::IsFrame(const CMlXMLNode& element) const {
   if (NameOf(element) != "menclose") return false;
-  const std::string notation = element.GetAttrValue("notation");
+  const std::string notation = Notation(element);
   return std::any_of(std::begin(kEncloseRows), std::end(kEncloseRows), [&](const EncloseRow& row) {
     return row.notation == notation && row.kind == EncloseRow::kFrame;
   });
@@ -207,7 +226,7 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attr
                              const MlFollowing& following) {
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
-  const std::string notation = element.GetAttrValue("notation");
+  const std::string notation = Notation(element);
   // A frame fills its own background, or the one of a style around it
   // alone; any other notation's content stands in a box that does.
   if (!IsFrame(element) && !(parent = OnBackground(element, *parent))) return false;

@@ -9,6 +9,7 @@
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/elements/MlFence.h"
+#include "MathMLConvert/elements/MlFraction.h"
 #include "MathMLConvert/elements/MlMid.h"
 #include "MathMLConvert/mathml/MathMLReader.h"
 #include "MathMLConvert/mathml/MathMLText.h"
@@ -239,6 +240,8 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& element, const CMlAttribute& attribut
     } else {
       CMlFence* fence = CreateFence(left, right, leftCode, rightCode, attribute, parent);
       if (!fence || !readFenceContent(bound + 1, end - 1, fence->GetContentBox())) return false;
+      if (auto* stack = binomial ? dynamic_cast<CMlFraction*>(fence->GetContentBox()->GetChild(0)) : nullptr)
+        stack->BecomeBinomialStack();
     }
     placed = end;
   }

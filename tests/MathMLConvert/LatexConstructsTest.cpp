@@ -91,19 +91,23 @@ TEST_F(LatexConstructs, PrimesNegationsAndTheKernelsSynonyms) {
   Check(cases);
 }
 
-// A binomial is its upper part over its lower one without a rule, in
-// parentheses; \\tbinom sets the parts at script size, as \\tfrac does. The
+// A binomial is its upper part over its lower one without a rule (the
+// fraction with the transparent bar), in parentheses; \\tbinom sets the
+// parts at script size, as \\tfrac does. The
 // dialect reads "$$\\binom{n}{k}$$" to the same tree. A sum in display style sets its
 // limits above and below unless \\nolimits keeps them scripts.
 TEST_F(LatexConstructs, BinomialsAreNOverKInParenthesesAndDisplaySumsTakeLimits) {
   const Case cases[] = {
-      {"$\\binom{n}{k}$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
-      {"$\\dbinom{n+1}{k}$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}}"},
+      {"$\\binom{n}{k}$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](6){\\B{\\C(k)}\\B{\\C(n)}\\V(59)}}\\V(3)\\V(4)}}"},
+      {"$\\dbinom{n+1}{k}$",
+       "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](6){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}\\V(59)}}\\V(3)\\V(4)}}"},
       {"\\[\\sum_{i=1}^n a\\]", "\\B{\\T[,,,,,,,,0,](39,0){\\B{\\C(a)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
       {"\\[\\sum\\nolimits_{i}^{n} a\\]", "\\B{\\T[,,,,,,,,0,](37,0){\\B{\\C(a)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}"},
       // \\genfrac: its fences (none for none), a rule unless its thickness
-      // is zero, text style from 1 on.
-      {"$\\genfrac{(}{)}{0pt}{}{n}{k}$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](52){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
+      // is zero, text style from 1 on; without fences and rule the box over
+      // a box.
+      {"$\\genfrac{(}{)}{0pt}{}{n}{k}$", "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](6){\\B{\\C(k)}\\B{\\C(n)}\\V(59)}}\\V(3)\\V(4)}}"},
+      {"$\\genfrac{}{}{0pt}{}{n}{k}$", "\\B{\\T[,,,,,,,,0,](52){\\B{\\C(k)}\\B{\\C(n)}}}"},
       {"$\\genfrac{}{}{}{1}{a}{b}$", "\\B{\\T[,,,,,,,,0,](7){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}"},
       {"$\\genfrac{[}{]}{0.4pt}{0}{a}{b}$",
        "\\B{\\T[,,,,,,,,0,](0,3){\\B{\\T[,,,,,,,,0,](6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(5)\\V(6)}}"},

@@ -265,12 +265,12 @@ const LeafCase kCharacterCases[] = {
       ""}},
     {"double-struck", {Leaf::kCharacters, 0, "Rr1", 0}, Look::kDoubleStruck,
      {"<mi>&#x211d;</mi><mi>&#x1d563;</mi><mn>&#x1d7d9;</mn>",
-      "\\mathbb{Rr1}", " bbbRbbbrbbb1 ", " \\[DoubleStruckCapitalR]\\[DoubleStruckR]1 ", "capital r r 1",
+      "\\mathbb{R}\\mathrm{r}1", " bbbRbbbrbbb1 ", " \\[DoubleStruckCapitalR]\\[DoubleStruckR]1 ", "capital r r 1",
       "\\C[,,,33,,,12,1,0,](Rr1)",
-      ""}},
+      "For better output : LaTeX has no double-struck lower-case letters or digits: written as upright characters\n"}},
     {"script", {Leaf::kCharacters, 0, "Lb", 0}, Look::kScript,
      {"<mi>&#x2112;</mi><mi>&#x1d4b7;</mi>",
-      "\\mathcal{Lb}", " ccLccb ", " \\[ScriptCapitalL]\\[ScriptB] ", "capital l b", "\\C[,,,34,,,12,1,0,](Lb)",
+      "\\mathcal{L}\\text{\\usefont{OT1}{pzc}{m}{it}b}", " ccLccb ", " \\[ScriptCapitalL]\\[ScriptB] ", "capital l b", "\\C[,,,34,,,12,1,0,](Lb)",
       ""}},
     {"fraktur", {Leaf::kCharacters, 0, "Gg", 0}, Look::kFraktur,
      {"<mi>&#x1d50a;</mi><mi>&#x1d524;</mi>",
@@ -448,9 +448,9 @@ TEST(LeafLatex, NeighboursAreSeparatedNotBraced) {
 // A function name in a letter alphabet is letters of that alphabet: the
 // command would lose the alphabet.
 TEST(LeafLatex, FunctionNameInAnAlphabetKeepsTheAlphabet) {
-  Tree tree({Leaf::kCharacters, 0, "sin", 0}, Look::kDoubleStruck);
+  Tree tree({Leaf::kCharacters, 0, "sin", 0}, Look::kFraktur);
   tree.leaf->EditAttribute().m_iFace = 0;
-  EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LeafLatexParams()), "\\mathbb{sin}");
+  EXPECT_EQ(tree.leaf->GenerateLatex(tree.context, LeafLatexParams()), "\\mathfrak{sin}");
 }
 
 TEST(LeafLatex, FunctionNamesWithoutAmsAreUpright) {

@@ -270,8 +270,8 @@ const std::vector<Case>& Cases() {
        Math("<mrow><mrow data-mjx-texclass='OPEN'><mo minsize='1.2em' maxsize='1.2em'>(</mo></mrow><mfrac linethickness='0'>"
             "<mi>n</mi><mi>k</mi></mfrac><mrow data-mjx-texclass='CLOSE'><mo minsize='1.2em' maxsize='1.2em'>)</mo></mrow></mrow>"
             "<mrow><mo data-mjx-texclass='OPEN' fence='true' stretchy='true'></mo><mi>f</mi><mo data-mjx-texclass='CLOSE'>|</mo></mrow>"),
-       "\\B{" + T + "(0,3){\\B{" + T + "(52){\\B{\\C(k)}\\B{\\C(n)}}}" + V + "(3)" + V + "(4)}" + T + "(2,0){\\B{\\C(f)}" + V +
-           "(22)}}"},
+       "\\B{" + T + "(0,3){\\B{" + T + "(6){\\B{\\C(k)}\\B{\\C(n)}\\V(59)}}" + V + "(3)" + V + "(4)}" + T +
+           "(2,0){\\B{\\C(f)}" + V + "(22)}}"},
       // KaTeX, Temml and MathJax write TeX's \Big( ... \Big) as signs of one
       // height (minsize = maxsize): each the sign in that size, centred on the
       // axis, paired with nothing; only MathJax's binomial above keeps such

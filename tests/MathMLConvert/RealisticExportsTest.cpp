@@ -1,7 +1,7 @@
 // END-TO-END: what the realistic fixtures' text forms say, read back as a
 // mathematician reads them. A form left out of a row drops a construct
 // with its warning (the end-to-end table names it): an over brace, pre-
-// scripts, a contour integral, a binomial written as a fraction.
+// scripts, a contour integral, a binomial.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,9 +29,9 @@ const Reading kReadings[] = {
     {"equation-quadratic-formula.kvf", "speech",
      "x equals fraction minus b plus or minus squareroot b squared minus 4 a c, over 2 a"},
     {"equation-binomial-theorem.kvf", "bare",
-     "{\\left({x+y}\\right)}^{n}=\\mathop{\\sum}\\limits_{k=0}\\limits^{n}{\\left({{{n}\\atop{k}}}\\right){x}^{n-k}{y}^{k}}\n"},
+     "{\\left({x+y}\\right)}^{n}=\\mathop{\\sum}\\limits_{k=0}\\limits^{n}{\\binom{n}{k}{x}^{n-k}{y}^{k}}\n"},
     {"equation-binomial-theorem.kvf", "MediaWiki",
-     "<math>\n{\\left({x+y}\\right)}^{n}=\\underset{k=0}{\\overset{n}{\\sum}}{\\left({{{n}\\atop{k}}}\\right){x}^{n-k}{y}^{k}}\n</math>\n"},
+     "<math>\n{\\left({x+y}\\right)}^{n}=\\underset{k=0}{\\overset{n}{\\sum}}{\\binom{n}{k}{x}^{n-k}{y}^{k}}\n</math>\n"},
     {"equation-gauss-sum.kvf", "bare",
      "\\mathop{\\overbrace{1+2+\\cdots+n}}\\limits^{n\\hspace{0.33em}\\text{terms}}=\\frac{n(n+1)}{2}\n"},
     {"equation-gauss-sum.kvf", "MediaWiki",

@@ -39,10 +39,11 @@ const Case kMultiScriptCases[] = {
       "\\B{\\C[,,,,,,,4,0,](x)\\T(15){\\B{\\C[,,,,,,50,4,0,](i)}\\B{\\C[,,,,,,"
       "50,0,,](2)}}}",
       ""}},
+    // A script stands on the last letter of the run before it.
     {"\\C(ab)\\T(16){\\B{\\C(i)}}",
-     {"<msub><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></mrow><mi mathvariant=\"italic\">i</mi></msub>",
-      "{ab}_{i}", "{ab}_{i}", " ab _( i )", " ab _( i )", "a b sub i end sub",
-      "\\B{\\C[,,,,,,,4,0,](ab)\\T(16){\\B{\\C[,,,,,,50,4,0,](i)}}}", ""}},
+     {"<mi mathvariant=\"italic\">a</mi><msub><mi mathvariant=\"italic\">b</mi><mi mathvariant=\"italic\">i</mi></msub>",
+      "a{b}_{i}", "a{b}_{i}", " a b _( i )", " a b _( i )", "a b sub i end sub",
+      "\\B{\\C[,,,,,,,4,0,](a)\\C[,,,,,,,4,0,](b)\\T(16){\\B{\\C[,,,,,,50,4,0,](i)}}}", ""}},
     {"\\C(x)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(n)}}",
      {"<mmultiscripts><mi mathvariant=\"italic\">x</mi><mi "
       "mathvariant=\"italic\">i</mi><none/><none/><mi "
@@ -299,6 +300,12 @@ std::string ReadBack(const std::string& content, const KvfReaderPolicy& policy) 
   return conversiontable::ReadBack(content, policy, ScriptName);
 }
 
+// Every node the content's reader builds, in its box.
+std::string ReadRow(const std::string& content) {
+  ReadTree tree(content, kKvfMathMLPolicy);
+  return DescribeTree(tree.Box(), ScriptName);
+}
+
 TEST(ScriptReaders, BuildTheNodes) {
   const struct {
     const char* content;
@@ -336,8 +343,7 @@ TEST(ScriptReaders, BuildTheNodes) {
 TEST(ScriptReaders, RoundTripThroughKvf) {
   for (std::span<const Case> table : {std::span<const Case>(kMultiScriptCases), std::span<const Case>(kScriptCases)}) {
     for (const Case& c : table) {
-      const std::string read = ReadBack(c.content, kKvfMathMLPolicy);
-      EXPECT_EQ(ReadBack(c.expected.kvf, kKvfMathMLPolicy), "{" + read + "}") << c.content;
+      EXPECT_EQ(ReadBack(c.expected.kvf, kKvfMathMLPolicy), ReadRow(c.content)) << c.content;
     }
   }
 }

@@ -11,6 +11,9 @@
 namespace underover {
 
 using namespace conversiontable;
+// Named here: files compiled in the same unit have helpers of these names.
+using conversiontable::ReadTree;
+using conversiontable::SpeechParams;
 
 // Every decoration on its side, a decoration on the wrong side, the model's
 // own decorations (a character of their own in MathML alone), a longer and
