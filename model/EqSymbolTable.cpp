@@ -78,9 +78,3 @@ UInt32 CEqnSymbolTables::eq_own_font_character(std::string_view family, UInt8 co
   return 0;
 }
 
-bool CEqnSymbolTables::eq_own_font_character_has_sizes(std::string_view family, UInt32 unicode) {
-  if (unicode == 0) return false;
-  for (const EqOwnFontCharacters& font : m_OwnFontCharacters)
-    if (family == font.family) return std::count(std::begin(font.unicode), std::end(font.unicode), unicode) > 1;
-  return false;
-}

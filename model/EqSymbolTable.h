@@ -76,9 +76,6 @@ struct CEqnSymbolTables {
   // The character a glyph of an own font family stands for; 0 for a family
   // that is not the program's or a code its font does not draw.
   static UInt32 eq_own_font_character(std::string_view family, UInt8 code);
-  // Whether several codes of an own font family stand for the character
-  // (the sizes of a bracket or an integral): its text names no size.
-  static bool eq_own_font_character_has_sizes(std::string_view family, UInt32 unicode);
 
   // Builds m_EqSymbolTblOffset from the table; run once at class initialisation.
   static void Initial_SymbolTbl_Hash();

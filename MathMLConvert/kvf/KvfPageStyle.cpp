@@ -56,6 +56,74 @@ std::string CentreArrowRule(const CentreArrow& arrow) {
          "background-image: " + images + "; background-size: " + sizes + "; background-position: " + places + "; }\n";
 }
 
+// A frame or a strike, by the words of its notation: each side word a
+// border of its own, the box and round words all four (rounded by a
+// quarter of the height, or as high as it is), each strike a rule painted
+// through the content. One rule for each notation the math uses, its
+// declarations those of all of its words; empty for a notation with a word
+// that is neither (a centre arrow's, the long division's).
+std::string FrameRule(const std::string& notation) {
+  struct Word {
+    const char* word;
+    const char* sides;    // the sides the word draws, of "trbl"
+    const char* radius;   // the corners' rounding; null: square
+    const char* strike;   // the image painted through the content; null: none
+    const char* size;     // its size
+  };
+  static constexpr char kUp[] = "linear-gradient(to top right, transparent calc(50% - 0.034em), currentColor 0, "
+                                "currentColor calc(50% + 0.034em), transparent 0)";
+  static constexpr char kDown[] = "linear-gradient(to bottom right, transparent calc(50% - 0.034em), currentColor 0, "
+                                  "currentColor calc(50% + 0.034em), transparent 0)";
+  static constexpr char kBar[] = "linear-gradient(currentColor, currentColor)";
+  static constexpr Word kWords[] = {
+      {"box", "trbl", nullptr, nullptr, nullptr},
+      {"roundedbox", "trbl", "0.25em", nullptr, nullptr},
+      {"circle", "trbl", "50%", nullptr, nullptr},
+      {"top", "t", nullptr, nullptr, nullptr},
+      {"right", "r", nullptr, nullptr, nullptr},
+      {"bottom", "b", nullptr, nullptr, nullptr},
+      {"left", "l", nullptr, nullptr, nullptr},
+      {"actuarial", "tr", nullptr, nullptr, nullptr},
+      {"updiagonalstrike", "", nullptr, kUp, "100% 100%"},
+      {"downdiagonalstrike", "", nullptr, kDown, "100% 100%"},
+      {"horizontalstrike", "", nullptr, kBar, "100% 0.067em"},
+      {"verticalstrike", "", nullptr, kBar, "0.067em 100%"},
+  };
+  static constexpr std::pair<char, const char*> kSides[] = {
+      {'t', "top"}, {'r', "right"}, {'b', "bottom"}, {'l', "left"}};
+  if (notation.find_first_not_of("abcdefghijklmnopqrstuvwxyz ") != std::string::npos) return {};
+  std::string sides;
+  const char* radius = nullptr;
+  std::string images, sizes;
+  std::istringstream in(notation);
+  for (std::string word; in >> word;) {
+    const auto known = std::find_if(std::begin(kWords), std::end(kWords), [&](const Word& w) { return word == w.word; });
+    if (known == std::end(kWords)) return {};
+    sides += known->sides;
+    if (known->radius) radius = known->radius;
+    if (known->strike) {
+      images += (images.empty() ? "" : ", ") + std::string(known->strike);
+      sizes += (sizes.empty() ? "" : ", ") + std::string(known->size);
+    }
+  }
+  std::string css;
+  for (const auto& [side, name] : kSides)
+    if (sides.find(side) != std::string::npos) css += std::string(" border-") + name + ": " + kRule + " solid;";
+  if (!sides.empty()) css += " padding: 0.1em 0.2em;";
+  if (radius) css += std::string(" border-radius: ") + radius + ";";
+  // Longhands: a background colour the frame has stays.
+  if (!images.empty())
+    css += " background-image: " + images + "; background-size: " + sizes +
+           "; background-position: center; background-repeat: no-repeat;";
+  return css.empty() ? css : "menclose[notation=\"" + notation + "\"] {" + css + " }\n";
+}
+
+// A fraction's parts keep the size around them, as the program draws every
+// fraction (a script-sized one is written as a full-sized mfrac): a
+// browser's own MathML sets them a script size down wherever its style is
+// compact, in a fraction's part, a table's cell or a frame.
+std::string FractionRule() { return "mfrac > * { math-depth: inherit; }\n"; }
+
 // An accent beside its base (a prime, or a reversed prime on the left) is
 // drawn at the base's size, beside its top: a script's size and raise
 // would draw it small and high, the prime glyph standing high of itself.
@@ -124,8 +192,9 @@ void AppendColumnAlignRules(const std::string& value, std::string& css) {
 }  // namespace
 
 std::string MlPageStyleSheet(const CMlXMLNode& math) {
-  bool longDivision = false, sideAccent = false;
+  bool longDivision = false, sideAccent = false, fraction = false;
   std::set<const CentreArrow*> arrows;
+  std::set<std::string> frames;
   std::set<std::pair<std::string, std::string>> lines;  // attribute and value, each once
   std::set<std::string> alignments, zeroSpacings;
   // Walked with a stack of its own: a deep equation must not deepen the
@@ -140,7 +209,9 @@ std::string MlPageStyleSheet(const CMlXMLNode& math) {
       if (notation.find("longdiv") != std::string::npos) longDivision = true;
       for (const CentreArrow& arrow : kCentreArrows)
         if (notation == arrow.notation) arrows.insert(&arrow);
+      frames.insert(notation);
     }
+    if (local == "mfrac") fraction = true;
     if (local == "msup" || local == "mmultiscripts") {
       const CMlXMLNode script = LastElement(node);
       if (!script.IsNull() && LocalName(script) == "mo" && script.GetAttrValue("accent") == "true") sideAccent = true;
@@ -156,6 +227,8 @@ std::string MlPageStyleSheet(const CMlXMLNode& math) {
   }
   std::string css = std::string(longDivision ? LongDivisionRule() : "") + (sideAccent ? SideAccentRule() : "");
   for (const CentreArrow* arrow : arrows) css += CentreArrowRule(*arrow);
+  for (const std::string& notation : frames) css += FrameRule(notation);
+  if (fraction) css += FractionRule();
   for (const auto& [attribute, value] : lines) AppendLineRules(attribute, value, css);
   for (const std::string& value : alignments) AppendColumnAlignRules(value, css);
   for (const std::string& value : zeroSpacings)

@@ -3,8 +3,10 @@
 // means it: the long division's bracket (menclose notation="longdiv"), the
 // arrows through the content (notation="rightarrow", "leftarrow" and
 // "leftrightarrow") and the rules between a table's rows and columns
-// (rowlines, columnlines), and the alignment and spacing of its columns
-// (columnalign, a columnspacing of zero).
+// (rowlines, columnlines), the alignment and spacing of its columns
+// (columnalign, a columnspacing of zero), the frames and strikes of the
+// other notations (box, roundedbox, circle, the sides, the four strikes);
+// and it keeps a fraction's parts at the size around them.
 // The rules are the page's own, in its head: the math markup and what any
 // reader reads stay as they are.
 #pragma once

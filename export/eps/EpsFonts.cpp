@@ -1,10 +1,16 @@
 #include "export/eps/EpsFonts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
+
+#include "export/marks/Marks.h"
 
 namespace {
 
@@ -26,6 +32,8 @@ constexpr Standard kStandardNames[] = {
     {"StandardSymbolsPS", "Symbol"},
 };
 
+std::string WithCharacterNames(FMFont font, const std::string& name, const std::string& program);
+
 // The Type 1 program beside an own font's file, without its own DSC lines
 // (the export frames it as a resource) and with the file's line ends.
 std::string Program(FMFont font, const std::string& name) {
@@ -43,7 +51,66 @@ std::string Program(FMFont font, const std::string& name) {
   }
   // A program that does not define a font of that name is not the font's.
   if (program.find("/FontName /" + name + " def") == std::string::npos) return {};
-  return program;
+  return WithCharacterNames(font, name, program);
+}
+
+// PostScript that defines the font anew under its name, each glyph under a
+// name that says the character it stands for ("uni2212", "uni2212.1" for a
+// second glyph of it), with those characters by name in its FontInfo
+// (GlyphNames2Unicode). A PDF made of the file maps its codes to those
+// characters (its ToUnicode map); the names the program's fonts come with
+// would be read by their standard meaning, which is often not the glyph's:
+// the hyphen that draws a minus, the bracket pieces' names that stand for
+// private-use codes. Glyphs keep their outlines and codes. Characters beyond
+// the Basic Multilingual Plane keep their glyph's name: Ghostscript drops
+// the whole map of a font that shows one of them.
+std::string WithCharacterNames(FMFont font, const std::string& name, const std::string& program) {
+  FMFontFamily family = kInvalidFontFamily;
+  FMFontStyle style = 0;
+  Str255 familyName = {};
+  if (FMGetFontFamilyInstanceFromFont(font, &family, &style) != noErr) return program;
+  FMGetFontFamilyName(family, familyName);
+  const std::string_view familyView(reinterpret_cast<const char*>(familyName + 1), familyName[0]);
+
+  // The program's own encoding, in the clear text before its encrypted part.
+  static const std::regex kCode("dup (\\d+) ?/([^ \\r/]+) put");
+  const size_t encoding = program.find("/Encoding ");
+  const size_t end = program.find("eexec", encoding);
+  if (encoding == std::string::npos || end == std::string::npos) return program;
+  std::map<int, std::string> encoded;
+  std::set<std::string> names;
+  for (std::sregex_iterator it(program.begin() + long(encoding), program.begin() + long(end), kCode), e; it != e; ++it)
+    if (const int code = std::stoi((*it)[1]); code >= 0 && code <= 255) names.insert(encoded[code] = (*it)[2]);
+
+  std::map<UInt32, int> uses;
+  std::string renames, characters;
+  int renamed = 0;
+  char glyph[24], hex[8];
+  for (const auto& [code, old] : encoded) {
+    const UInt32 unicode = mark_glyph_character(font, familyView, UInt8(code));
+    if (unicode <= 0x20 || unicode >= 0x10000) continue;
+    // A name another code's glyph has is taken: the next one is tried.
+    do {
+      const int use = uses[unicode]++;
+      std::snprintf(glyph, sizeof glyph, use == 0 ? "uni%04X" : "uni%04X.%d", unsigned(unicode), use);
+    } while (glyph != old && names.count(glyph) != 0);
+    std::snprintf(hex, sizeof hex, "<%04X>", unsigned(unicode));  // UTF-16BE
+    const char* line = ++renamed % 8 == 0 ? "\r" : "";
+    characters += "/" + std::string(glyph) + hex + line;
+    if (glyph != old) renames += std::to_string(code) + "/" + glyph + " " + line;
+  }
+  if (characters.empty()) return program;
+  // Each code's glyph is copied under its new name, which the code then shows.
+  return program + "/" + name + " findfont dup length dict begin\r" +
+         "{1 index /FID ne {def} {pop pop} ifelse} forall\r" +
+         "currentdict /UniqueID undef currentdict /XUID undef\r" +
+         "/CharStrings CharStrings dup length " + std::to_string(renamed) + " add dict copy def\r" +
+         "/Encoding Encoding 256 array copy def\r" +
+         "currentdict /FontInfo known {FontInfo dup length 1 add dict copy} {1 dict} ifelse\r" +
+         "dup /GlyphNames2Unicode <<" + characters + ">> put /FontInfo exch def\r" +
+         "[" + renames + "] aload length 2 idiv {Encoding 2 index get CharStrings exch get\r" +
+         "CharStrings 2 index 3 -1 roll put Encoding 3 1 roll put} repeat\r" +
+         "currentdict end /" + name + " exch definefont pop\r";
 }
 
 }  // namespace

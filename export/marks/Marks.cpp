@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/EqSymbolTable.h"
 #include "platform/base/LException.h"
 #include "platform/fonts/QuickDrawText.h"
 
@@ -165,4 +166,10 @@ void MarkRecorder::OnDraw(CGrafPtr port, const QDDrawOp& op) {
     default: break;
   }
   m_nodes[m_index.at(m_drawing.back())].marks.push_back(std::move(mark));
+}
+
+UInt32 mark_glyph_character(FMFont font, std::string_view family, UInt8 code) {
+  if (FMIsOwnFont(font))
+    if (const UInt32 meant = CEqnSymbolTables::eq_own_font_character(family, code)) return meant;
+  return FMGetUnicodeForByte(font, code);
 }

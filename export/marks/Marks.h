@@ -6,11 +6,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "foundation/HUnit.h"
 #include "platform/draw/QDRecording.h"
+#include "platform/fonts/Fonts.h"
 #include "view/CEqPortDraw.h"
 
 // One drawing operation as it reached the port, with what it needs of the
@@ -72,3 +74,9 @@ class MarkRecorder : public QDPortObserver, public CEqNodeWatcher {
   std::vector<NodeMarks> m_nodes;
   std::unordered_map<const CEq*, size_t> m_index;
 };
+
+// The character a glyph of a one-byte font stands for: what the program's
+// own fonts mean by their codes (they keep symbols at codes of their own,
+// "p" for pi), else the font's own reading of the byte; 0 for none.
+// `family` is the font's family name.
+UInt32 mark_glyph_character(FMFont font, std::string_view family, UInt8 code);

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "MathMLConvert/core/MlXML.h"
-#include "model/EqSymbolTable.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/text/TextEncoding.h"
 
@@ -22,8 +24,6 @@ std::string Colour(const RGBColor& c) {
 constexpr double kGlyphEm = 1000;
 // A glyph's scale is written this exactly: an error of one part in 10^4 moves an edge of a 1000-point glyph by 0.1 point.
 constexpr int kScaleDecimals = 7;
-// The family of a character only a viewer's own fonts draw right.
-constexpr const char* kViewerFamily = "serif";
 
 }  // namespace
 
@@ -340,55 +340,45 @@ const SvgMarkWriter::Face& SvgMarkWriter::FaceOf(FMFont font) {
 // The character a glyph stands for: what the program's own fonts mean by
 // their codes, else the font's own reading of the byte.
 UInt32 SvgMarkWriter::CharacterOf(FMFont drawn, UInt8 code) {
-  if (FMIsOwnFont(drawn))
-    if (const UInt32 meant = CEqnSymbolTables::eq_own_font_character(FaceOf(drawn).family, code)) return meant;
-  return FMGetUnicodeForByte(drawn, code);
+  return mark_glyph_character(drawn, FaceOf(drawn).family, code);
 }
 
-// The font-family a character is written in: the family that drew it, the
-// generic serif behind the program's own (for a viewer without them); only
-// the generic one where a viewer with the program's fonts would read the
-// character through their Mac OS Roman map to another glyph of theirs (a
-// bracket of the size-variant font: "[" is the code of an open bracket's
-// variant). Where that code holds no glyph, such a viewer goes on to the
-// next family anyway, and the family may be named.
-std::string SvgMarkWriter::FamilyFor(FMFont drawn, UInt8 code, UInt32 unicode) {
-  const std::string& family = FaceOf(drawn).family;
-  if (!FMIsOwnFont(drawn)) return svg_css_family(family);
-  const int read = UnicodeToMacRoman(unicode);
-  if (read >= 0 && read != code) {
-    const UInt32 other = FMGetGlyphForByte(drawn, UInt8(read));
-    if (other != 0 && other != FMGetGlyphForByte(drawn, code)) return kViewerFamily;
-  }
-  return svg_css_family(family) + ", serif";
+// The font-family a character is written in: the family that drew it, and
+// the generic serif behind the program's own (whose text is invisible under
+// their outlines: the family tells a reader of the text where it came from).
+// A name the program binds to another installed family (Monaco to a DejaVu
+// font, say) goes after that family: a viewer left to resolve the name
+// alone may pick another font.
+std::string SvgMarkWriter::FamilyFor(FMFont drawn) {
+  const std::string& name = FaceOf(drawn).family;
+  const std::string family = svg_css_family(name);
+  if (FMIsOwnFont(drawn)) return family + ", serif";
+  const FT_Face face = FMGetFontFTFace(drawn);
+  if (face == nullptr || face->family_name == nullptr || name == face->family_name) return family;
+  return svg_css_family(face->family_name) + ", " + family;
 }
 
 // Whether a viewer's text would draw the run otherwise than the program: a
-// glyph that is one of a symbol's sizes (a tall bracket is a bracket to a
-// viewer, set at the text's size), one it would read as another glyph of
-// the program's font, a run stretched one way more than the other (a text
-// has one size), or two-byte text (drawn from a substitute or from fonts
-// found character by character, which a viewer may not have). Such runs are drawn as their glyphs' outlines under
-// invisible text.
+// glyph of the program's own fonts (a viewer has none of them, and no font
+// of its own draws their glyphs alike: a bracket built of pieces reads as a
+// bar, a big operator or a wide accent shrinks to the text's size, an
+// accent moves off its place over the letter, a letter takes another
+// shape), a run stretched one way more than the other (a text has one
+// size), or two-byte text (drawn from a substitute or from fonts found
+// character by character, which a viewer may not have). Such runs are drawn
+// as their glyphs' outlines under invisible text; text in the installed
+// fonts a viewer resolves by the same names stays text.
 bool SvgMarkWriter::NoTextDrawsAlike(const Mark& mark, const MarkTextRun& run) {
   if (run.sx != run.sy || FMIsTwoByteFont(run.font)) return true;
   const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
-  for (size_t i = 0; i < run.at.size(); ++i) {
-    const FMFont drawn = FMGetFontForByte(run.font, bytes[i]);
-    if (!FMIsOwnFont(drawn)) continue;
-    const UInt32 unicode = CharacterOf(drawn, bytes[i]);
-    if (CEqnSymbolTables::eq_own_font_character_has_sizes(FaceOf(drawn).family, unicode) ||
-        FamilyFor(drawn, bytes[i], unicode) == kViewerFamily)
-      return true;
-  }
-  return false;
+  return std::any_of(bytes, bytes + run.at.size(),
+                     [&](UInt8 code) { return FMIsOwnFont(FMGetFontForByte(run.font, code)); });
 }
 
 // The characters, each where its glyph stands, as the text the glyphs stand
-// for, in the family and style of the font that drew them, so that a viewer
-// without the program's fonts shows the same symbols in its own: one text
-// element for each stretch written in one family. The visible text, or,
-// under embedded glyphs, an invisible one that keeps the text searchable.
+// for, in the family and style of the font that drew them: one text element
+// for each stretch written in one family. The visible text, or, under the
+// glyphs' outlines, an invisible one that keeps the text searchable.
 void SvgMarkWriter::Characters(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill,
                                bool invisible) {
   const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
@@ -405,7 +395,7 @@ void SvgMarkWriter::Characters(const Mark& mark, const MarkTextRun& run, const S
     const UInt8 code = bytes[c.at];
     const UInt32 unicode = twoByte ? c.drawn.unicode : CharacterOf(drawn, code);
     if (unicode <= 0x20 || !svg_xml_char(unicode)) continue;
-    const std::string named = twoByte ? svg_css_family(FaceOf(drawn).family) : FamilyFor(drawn, code, unicode);
+    const std::string named = FamilyFor(drawn);
     const FMFontStyle drawnStyle = FaceOf(drawn).style;
     if (named != family || drawnStyle != style) {
       flush();

@@ -6,14 +6,17 @@
 // shape and its hole (even-odd), erasing in the background colour, ink in
 // a pattern through an 8 x 8 pattern of port pixels.
 //
-// Text: with glyphs embedded, each glyph the screen drew goes once into the
-// definitions as the outline of the face and code the drawing layer drew
-// (the program's private codes included) and is placed with <use>, slanted
-// and emboldened as the layer makes a face the font lacks; an invisible
-// <text> keeps the text searchable. Without, the text is a <text> naming
-// the family, with the style and weight of the face, each character where
-// the layer put its glyph: the Unicode character the glyph stands for (the
-// program's fonts keep their symbols at codes of their own, "p" for pi).
+// Text: each glyph the screen drew goes once into the definitions as the
+// outline of the face and code the drawing layer drew (the program's
+// private codes included) and is placed with <use>, slanted and emboldened
+// as the layer makes a face the font lacks; an invisible <text> keeps the
+// text searchable: the Unicode character each glyph stands for (the
+// program's fonts keep their symbols at codes of their own, "p" for pi),
+// where the layer put it. So go all glyphs with glyphs embedded, and
+// without them every glyph a viewer's text would draw otherwise (those of
+// the program's own fonts, which no viewer has); text in the fonts a
+// viewer finds by the same names is a visible <text> naming the family,
+// with the style and weight of the face.
 #pragma once
 
 #include <map>
@@ -76,7 +79,7 @@ class SvgMarkWriter {
   bool NoTextDrawsAlike(const Mark& mark, const MarkTextRun& run);
   // The characters as text; invisible where the glyphs' outlines draw them.
   void Characters(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill, bool invisible);
-  std::string FamilyFor(FMFont drawn, UInt8 code, UInt32 unicode);
+  std::string FamilyFor(FMFont drawn);
   void TextElement(const Mark& mark, const MarkTextRun& run, const std::string& family, FMFontStyle drawnStyle,
                    const std::string& chars, const std::string& xs, const SvgXml::Attributes& fill, bool invisible);
   void Glyphs(const Mark& mark, const MarkTextRun& run, const SvgXml::Attributes& fill);

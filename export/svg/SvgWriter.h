@@ -18,7 +18,7 @@ struct EpsPicture;
 
 // What the preferences ask of the document.
 struct SvgOptions {
-  bool embed_glyphs = false;  // glyphs as outlines placed with <use>, else <text> naming the family
+  bool embed_glyphs = false;  // every glyph as an outline placed with <use>, else those of the program's fonts
   bool xml_header = false;    // the XML declaration first
   bool pretty = false;        // one element a line, indented
   double rate = 1;            // the export rate, 0.5 to 3

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,37 +62,41 @@ std::string Chromium() {
   return {};
 }
 
-}  // namespace
-
 // The pages' bodies on one sheet under the head they share, each after its
-// fixture's name, with every page's own stylesheet: one browser run draws
-// them all.
-TEST(BrowserDrawing, RealisticFixturesDrawnByTheBrowsersOwnMathML) {
+// fixture's name, with every page's own stylesheet, for the fixtures whose
+// name and page `take` accepts: one browser run draws them all, into
+// browser-pages/<name>.png. The number of pages drawn.
+int DrawSheet(const std::string& name, const std::function<bool(const std::string&, const std::string&)>& take) {
   const std::string chromium = Chromium();
-  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it)";
   std::string head, styles, bodies;
   int pages = 0;
   for (const auto& entry : eqtest::ReadEquationIndex()) {
-    if (entry.file.rfind("equation-", 0) != 0) continue;
     std::string page;
-    ASSERT_TRUE(exporttest::ToXhtmlPage(eqtest::ReadEquationFixture(entry), page))
-        << entry.file << ": " << EngineError().m_strDetail;
+    if (!exporttest::ToXhtmlPage(eqtest::ReadEquationFixture(entry), page)) {
+      ADD_FAILURE() << entry.file << ": " << EngineError().m_strDetail;
+      continue;
+    }
+    if (!take(entry.file, page)) continue;
     const std::size_t body = page.find("<body>\n"), end = page.rfind("</body>");
-    ASSERT_NE(body, std::string::npos);
-    ASSERT_NE(end, std::string::npos);
+    if (body == std::string::npos || end == std::string::npos) {
+      ADD_FAILURE() << entry.file << ": a page without a body";
+      continue;
+    }
     if (head.empty()) head = page.substr(0, std::min(page.find("<style"), page.find("</head>")));
     const std::size_t style = page.find("<style"), styleEnd = page.find("</style>\n");
     if (style < body && styleEnd < body) styles += page.substr(style, styleEnd + 9 - style);
     bodies += "<p>" + entry.file + "</p>\n" + page.substr(body + 7, end - body - 7);
     ++pages;
   }
-  ASSERT_GT(pages, 20);
-  const fs::path xhtml = dztest::TestOutputPath("browser-pages/realistic-fixtures.xhtml"),
-                 png = dztest::TestOutputPath("browser-pages/realistic-fixtures.png");
+  const fs::path xhtml = dztest::TestOutputPath("browser-pages/" + name + ".xhtml"),
+                 png = dztest::TestOutputPath("browser-pages/" + name + ".png");
   std::ofstream(xhtml, std::ios::binary) << head << styles << "</head>\n<body>\n" << bodies << "</body>\n</html>\n";
   fs::remove(png);
   char profile[] = "/tmp/dz_chromium_XXXXXX";
-  ASSERT_NE(mkdtemp(profile), nullptr);
+  if (mkdtemp(profile) == nullptr) {
+    ADD_FAILURE() << "no profile folder";
+    return pages;
+  }
   const int status = RunProgram({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                           "--disable-background-networking", "--disable-component-update", "--disable-sync",
                           "--hide-scrollbars", std::string("--user-data-dir=") + profile,
@@ -98,10 +104,33 @@ TEST(BrowserDrawing, RealisticFixturesDrawnByTheBrowsersOwnMathML) {
                           "file://" + xhtml.string()});
   fs::remove_all(profile);
   EXPECT_EQ(status, 0);
-  ASSERT_TRUE(fs::exists(png));
+  EXPECT_TRUE(fs::exists(png));
   // Something is drawn: a blank page has one colour.
   std::string colours;
   if (RunProgram({"identify", "-format", "%k", png.string()}, &colours) == 0) {
     EXPECT_GT(std::stoi(colours), 2) << png;
   }
+  return pages;
+}
+
+}  // namespace
+
+TEST(BrowserDrawing, RealisticFixturesDrawnByTheBrowsersOwnMathML) {
+  if (Chromium().empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it)";
+  EXPECT_GT(DrawSheet("realistic-fixtures", [](const std::string& file, const std::string&) {
+              return file.rfind("equation-", 0) == 0;
+            }),
+            20);
+}
+
+// Every fixture with a frame or a strike (which browsers' own MathML does
+// not draw: the page's stylesheet does), for a person to set beside the
+// program's drawing of the same fixtures.
+TEST(BrowserDrawing, FramesAndStrikesDrawnByThePagesStylesheet) {
+  if (Chromium().empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it)";
+  static const std::regex frame(
+      "<menclose notation=\"[a-z ]*(box|circle|left|right|top|bottom|actuarial|strike)[a-z ]*\"");
+  EXPECT_GT(DrawSheet("frames-and-strikes",
+                      [](const std::string&, const std::string& page) { return std::regex_search(page, frame); }),
+            0);
 }

@@ -561,6 +561,22 @@ const Mend kMends[] = {
      "linear-gradient(currentColor, currentColor); background-size: 0.4em 0.4em, 0.4em 0.4em, "
      "calc(100% - 0.6em) 0.067em; background-position: left center, right center, center; }",
      "notation=\"rightarrow\"", ""},
+    {"the page draws a box frame, which browsers' own MathML lacks", PageOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,0)}}",
+     "menclose[notation=\"box\"] { border-top: 0.067em solid; border-right: 0.067em solid; border-bottom: 0.067em "
+     "solid; border-left: 0.067em solid; padding: 0.1em 0.2em; }", "", ""},
+    {"the page draws a frame of two sides with those sides alone", PageOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,1)}}",
+     "menclose[notation=\"left top\"] { border-top: 0.067em solid; border-left: 0.067em solid; padding: 0.1em 0.2em; }",
+     "border-right", ""},
+    {"the page rounds a rounded frame's corners", PageOf, "\\B{\\T(57){\\B{\\C(x)}\\V(38,10)}}",
+     "menclose[notation=\"roundedbox\"] { border-top: 0.067em solid; border-right: 0.067em solid; border-bottom: "
+     "0.067em solid; border-left: 0.067em solid; padding: 0.1em 0.2em; border-radius: 0.25em; }", "", ""},
+    {"the page draws a strike through its content, keeping any background colour", PageOf, "\\B{\\T(56){\\B{\\C(x)}\\V(36)}}",
+     "menclose[notation=\"downdiagonalstrike\"] { background-image: linear-gradient(to bottom right, transparent "
+     "calc(50% - 0.034em), currentColor 0, currentColor calc(50% + 0.034em), transparent 0); background-size: 100% "
+     "100%; background-position: center; background-repeat: no-repeat; }", "background:", ""},
+    {"the page keeps a fraction's parts, in a fraction too, at the size around them", PageOf,
+     "\\B{\\T(6){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}\\B{\\C(c)}\\V(23)}}",
+     "mfrac > * { math-depth: inherit; }", "", ""},
     {"the page draws a table's column and row rules, which browsers' own MathML lacks", PageOf,
      "\\B{\\T(47,3,2,0,1){\\VL(22,0,0,2)\\HL(21,0,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}\\B{\\C(2)}}"
      "\\R(0,1){\\B{\\C(3)}\\B{\\C(4)}\\B{\\C(5)}}}}",

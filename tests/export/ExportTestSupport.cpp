@@ -651,6 +651,48 @@ bool WritePngTo(FILE* file, int width, int height, const Bytes& rgb) {
 
 }  // namespace
 
+namespace {
+
+// The families of the program's own fonts.
+std::vector<std::string> OwnFamilies() {
+  std::set<std::string> families;
+  FMFontFamilyIterator iterator{};
+  FMCreateFontFamilyIterator(&iterator);
+  for (FMFontFamily family = 0; FMGetNextFontFamily(&iterator, &family) == noErr;) {
+    FMFont font = kInvalidFont;
+    if (FMGetFontFromFontFamilyInstance(family, 0, &font, nullptr) != noErr || !FMIsOwnFont(font)) continue;
+    Str255 name = {};
+    FMGetFontFamilyName(family, name);
+    families.emplace(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  FMDisposeFontFamilyIterator(&iterator);
+  return {families.begin(), families.end()};
+}
+
+}  // namespace
+
+std::string FontsConfig(bool programFonts) {
+  static std::string made[2];
+  std::string& path = made[programFonts];
+  if (!path.empty()) return path;
+  const std::string folder = dztest::TestOutputPath("exports/fontconfig");
+  std::string fonts;
+  if (programFonts) {
+    fonts = "  <dir>" + std::string(DZ_SOURCE_DIR) + "/resources/fonts</dir>\n";
+  } else {
+    fonts = "  <selectfont><rejectfont>\n";
+    for (const std::string& family : OwnFamilies())
+      fonts += "    <pattern><patelt name=\"family\"><string>" + family + "</string></patelt></pattern>\n";
+    fonts += "  </rejectfont></selectfont>\n";
+  }
+  const std::string config = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                             "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n" +
+                             fonts + "  <cachedir>" + folder + "/cache</cachedir>\n</fontconfig>\n";
+  path = WriteOutput(std::string("fontconfig/") + (programFonts ? "with" : "without") + "-program-fonts.conf",
+                     Bytes(config.begin(), config.end()));
+  return path;
+}
+
 bool WriteRgbPng(const std::string& path, int width, int height, const Bytes& rgb) {
   if (width <= 0 || height <= 0 || rgb.size() < size_t(width) * height * 3) return false;
   const std::string part = path + ".part";

@@ -239,6 +239,12 @@ int FittingRate(CEqEdit& doc, int rate);
 // size above 400 %).
 void WriteSheet(const std::string& path, const Ink& screen, const Ink& other, int rate);
 
+// A fontconfig file for outside programs that draw text (rsvg-convert,
+// Chromium; FONTCONFIG_FILE names it): the machine's fonts, with the
+// program's own fonts added, or hidden wherever they are installed. Made
+// once a run in the build folder.
+std::string FontsConfig(bool programFonts);
+
 // A PNG of 8-bit RGB pixels, written whole or not at all; false when it cannot be.
 bool WriteRgbPng(const std::string& path, int width, int height, const Bytes& rgb);
 

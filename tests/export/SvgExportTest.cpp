@@ -119,14 +119,15 @@ TEST_F(SvgExportTest, TheRootAndItsFirstChildFollowTheOptions) {
     EXPECT_EQ(svg.rfind(declaration + "<svg ", 0) == 0, c.options.xml_header);
     EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"", 0) == 0,
               !c.options.xml_header);
-    // The comment right after the root's start tag, the definitions after it.
+    // The comment right after the root's start tag, the definitions after it
+    // (the sum's glyphs, of the program's fonts, go as outlines in both forms).
     const size_t start = svg.find('>', svg.find("<svg ")) + 1;
     const size_t comment = svg.find_first_not_of(" \n", start);
     EXPECT_EQ(svg.compare(comment, 15, "<!--KVFDATAKVF."), 0);
     const size_t end = svg.find("-->", comment);
     EXPECT_EQ(svg.compare(end - 4, 4, ".kvf"), 0);
     EXPECT_EQ(svg.find("--", comment + 4), end);
-    EXPECT_EQ(svg.find_first_not_of(" \n", end + 3) == svg.find("<defs>"), c.options.embed_glyphs);
+    EXPECT_EQ(svg.find_first_not_of(" \n", end + 3), svg.find("<defs>"));
     EXPECT_EQ(svg.find("\n  <") != std::string::npos, c.options.pretty);
 
     const std::vector<double> box = Numbers(Attribute(svg, "viewBox"));
@@ -160,6 +161,23 @@ TEST_F(SvgExportTest, TheDocumentsRateAndLayoutComeBackOnEveryPath) {
   EXPECT_EQ(Doc().m_view_rate, 150);
   EXPECT_EQ(Doc().m_root->m_bounds.right, before.right);
   EXPECT_EQ(Doc().m_root->m_bounds.bottom, before.bottom);
+}
+
+// The text form: the glyphs of the program's fonts, which no viewer has,
+// as outlines under their invisible characters; text in an installed font
+// a viewer finds by its name as visible text.
+TEST_F(SvgExportTest, TheTextFormOutlinesTheProgramsFontsAndKeepsInstalledFontsAsText) {
+  ASSERT_TRUE(Open("equation-limit-with-text.kvf"));
+  const std::string svg = Svg({});
+  static const std::regex text("<text [^>]*font-family=\"([^\"]*)\"[^>]*>([^<]*)</text>");
+  std::set<std::string> visible, invisible;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), text), e; it != e; ++it)
+    ((*it)[0].str().find("fill-opacity=\"0\"") == std::string::npos ? visible : invisible).insert((*it)[1]);
+  // Times New Roman is drawn with Liberation Serif: the viewer is told so.
+  EXPECT_EQ(visible, std::set<std::string>{"&apos;Liberation Serif&apos;, &apos;Times New Roman&apos;"});
+  EXPECT_EQ(invisible, (std::set<std::string>{"&apos;KVArrow&apos;, serif", "&apos;KVCenturyNew&apos;, serif",
+                                              "&apos;KVEtc&apos;, serif"}));
+  EXPECT_NE(svg.find("<use "), std::string::npos);
 }
 
 // Every fixture's document text is carried whole, with the glyphs embedded

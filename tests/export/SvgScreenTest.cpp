@@ -1,9 +1,11 @@
-// Every equation fixture and drawing fixture exported as SVG with its
-// glyphs embedded, checked by xmllint and drawn by rsvg-convert, against the
-// screen's drawing of the same equation at 400 %: the ink of each lies
-// within a pixel of the other's. Sheets of screen | rsvg | difference go to
-// the build folder for a person to look at. Split into shards that run side
-// by side. Headless Chromium draws some equation fixtures and every
+// Every equation fixture and drawing fixture exported as SVG, with its
+// glyphs embedded and in the factory text form, checked by xmllint and
+// drawn by rsvg-convert with the program's fonts hidden (as a viewer that
+// has none of them), against the screen's drawing of the same equation at
+// 400 %: the ink of each lies within a pixel of the other's. Sheets of
+// screen | rsvg | difference go to the build folder for a person to look
+// at. Split into shards that run side by side. Headless Chromium draws some
+// equation fixtures, with and without the program's fonts, and every
 // stretchy symbol, frame and the derivation too, each as an image and twice
 // inline in one page (the inline documents of a page share one id space).
 #include <fstream>
@@ -30,12 +32,27 @@ constexpr int kShards = 8;
 constexpr int kRate = 400;
 constexpr double kAllowedStrays = 0.005;
 
+// The two forms of the document: every glyph as its outline, and the
+// factory form, text but for the glyphs a viewer's text would draw
+// otherwise.
+struct Form {
+  const char* name;
+  bool embed_glyphs;
+};
+constexpr Form kOutlines{"outlines", true}, kText{"text", false};
+
+// An outside program run with the fonts of FontsConfig.
+std::vector<std::string> WithFonts(bool programFonts, std::vector<std::string> args) {
+  args.insert(args.begin(), {"env", "FONTCONFIG_FILE=" + FontsConfig(programFonts)});
+  return args;
+}
+
 // The EPS tests' set-up (the fixtures' KVF environment, the export services
 // reset) serves the SVG writer as it is.
-class SvgScreenTest : public EpsTest, public testing::WithParamInterface<int> {
+class SvgScreenTest : public EpsTest, public testing::WithParamInterface<std::tuple<Form, int>> {
  protected:
   // Against rsvg's drawing; the SVG written is added to m_written.
-  std::string Compare(const ScreenFixture& fixture);
+  std::string Compare(const ScreenFixture& fixture, const Form& form);
   // The fixture's screen picture and its SVG at the same rate, with the
   // pixel offset of the SVG's view box on that picture; false when the
   // fixture is not laid out or not exported.
@@ -45,10 +62,11 @@ class SvgScreenTest : public EpsTest, public testing::WithParamInterface<int> {
     double left = 0, top = 0;
     int rate = kRate;
   };
-  bool Make(const ScreenFixture& fixture, Pair& pair);
+  bool Make(const ScreenFixture& fixture, const Form& form, Pair& pair);
   // The fixtures drawn by Chromium in pages of rows, one row a fixture.
-  void CompareInChromium(const std::vector<ScreenFixture>& fixtures);
-  void ComparePage(const std::string& chromium, const std::vector<std::pair<std::string, Pair>>& pairs);
+  void CompareInChromium(const std::vector<ScreenFixture>& fixtures, const Form& form, bool programFonts);
+  void ComparePage(const std::string& chromium, const std::string& name, bool programFonts,
+                   const std::vector<std::pair<std::string, Pair>>& pairs);
   int m_pages = 0;
   // For xmllint, which takes a shard's files in one run.
   std::vector<std::string> m_written;
@@ -76,14 +94,14 @@ std::pair<double, double> ViewOrigin(const std::string& svg) {
   return {x, y};
 }
 
-bool SvgScreenTest::Make(const ScreenFixture& fixture, Pair& pair) {
+bool SvgScreenTest::Make(const ScreenFixture& fixture, const Form& form, Pair& pair) {
   if (!Open(fixture.file, fixture.folder)) return false;
   pair.rate = FittingRate(Doc(), kRate);
   SInt32 ox = 0, oy = 0;
   pair.screen = Screen(pair.rate, ox, oy);
   eps_services().rate = SInt16(pair.rate);
   SvgOptions options;
-  options.embed_glyphs = true;
+  options.embed_glyphs = form.embed_glyphs;
   Handle block = epsf_save_svg(&Doc(), options);
   if (block == nullptr) return false;
   pair.svg.assign(*block, size_t(GetHandleSize(block)));
@@ -95,13 +113,14 @@ bool SvgScreenTest::Make(const ScreenFixture& fixture, Pair& pair) {
   return true;
 }
 
-std::string SvgScreenTest::Compare(const ScreenFixture& fixture) {
+std::string SvgScreenTest::Compare(const ScreenFixture& fixture, const Form& form) {
   const std::string file = fixture.outputs + fixture.file;
   Pair pair;
-  if (!Make(fixture, pair)) return Open(fixture.file, fixture.folder) ? file + ": no SVG" : file + ": cannot be laid out";
+  if (!Make(fixture, form, pair))
+    return Open(fixture.file, fixture.folder) ? file + ": no SVG" : file + ": cannot be laid out";
   if (pair.screen.rgb.empty()) return file + ": no screen picture";
   const ScreenShot& screen = pair.screen;
-  const std::string stem = "exports/svg/screen-" + std::to_string(pair.rate) + "/" + file;
+  const std::string stem = "exports/svg/" + std::string(form.name) + "-" + std::to_string(pair.rate) + "/" + file;
   const std::string svgPath = WriteOutput(stem.substr(8) + ".svg", Bytes(pair.svg.begin(), pair.svg.end()));
   m_written.push_back(svgPath);
 
@@ -109,10 +128,12 @@ std::string SvgScreenTest::Compare(const ScreenFixture& fixture) {
   const std::string pngPath = dztest::TestOutputPath(stem + ".rsvg.png");
   std::string err;
   const int status = dztest::RunProgram(
-      {"rsvg-convert", "--dpi-x", "72", "--dpi-y", "72", "-z", std::to_string(pair.rate / 100.0), "-b", "white",
-       "--page-width", std::to_string(screen.width) + "px", "--page-height", std::to_string(screen.height) + "px",
-       // Negative offsets only as one word.
-       "--left=" + std::to_string(pair.left) + "px", "--top=" + std::to_string(pair.top) + "px", "-o", pngPath, svgPath},
+      WithFonts(false, {"rsvg-convert", "--dpi-x", "72", "--dpi-y", "72", "-z", std::to_string(pair.rate / 100.0), "-b",
+                        "white", "--page-width", std::to_string(screen.width) + "px", "--page-height",
+                        std::to_string(screen.height) + "px",
+                        // Negative offsets only as one word.
+                        "--left=" + std::to_string(pair.left) + "px", "--top=" + std::to_string(pair.top) + "px", "-o",
+                        pngPath, svgPath}),
       &err);
   if (status != 0) return file + ": rsvg-convert says " + err;
   std::ifstream in(pngPath, std::ios::binary);
@@ -127,9 +148,10 @@ std::string SvgScreenTest::Compare(const ScreenFixture& fixture) {
 TEST_P(SvgScreenTest, RsvgInksWhatTheScreenInks) {
   for (const char* tool : {"xmllint", "rsvg-convert"})
     if (dztest::InstalledProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  const auto& [form, shard] = GetParam();
   const std::vector<ScreenFixture> fixtures = AllScreenFixtures();
-  for (size_t i = size_t(GetParam()); i < fixtures.size(); i += kShards) {
-    const std::string wrong = Compare(fixtures[i]);
+  for (size_t i = size_t(shard); i < fixtures.size(); i += kShards) {
+    const std::string wrong = Compare(fixtures[i], form);
     if (!wrong.empty()) ADD_FAILURE() << wrong;
   }
   std::vector<std::string> lint = {"xmllint", "--noout"};
@@ -138,24 +160,29 @@ TEST_P(SvgScreenTest, RsvgInksWhatTheScreenInks) {
   EXPECT_EQ(dztest::RunProgram(lint, &said), 0) << "xmllint says " << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, SvgScreenTest, testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Shards, SvgScreenTest, testing::Combine(testing::Values(kOutlines, kText), testing::Range(0, kShards)),
+                         [](const testing::TestParamInfo<std::tuple<Form, int>>& info) {
+                           return std::string(std::get<0>(info.param).name) + std::to_string(std::get<1>(info.param));
+                         });
 
 // A page a batch of rows: each fixture's SVG as an image, then inline twice,
 // each in a cell of the screen picture's size with its view box where the
 // screen has it. Pages stay within what Chromium shoots in one picture.
-void SvgScreenTest::CompareInChromium(const std::vector<ScreenFixture>& fixtures) {
+void SvgScreenTest::CompareInChromium(const std::vector<ScreenFixture>& fixtures, const Form& form, bool programFonts) {
   constexpr int kPageHeight = 12000;
   const std::string chromium = dztest::InstalledProgram("chromium");
+  const std::string name = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + form.name +
+                           (programFonts ? "-with-fonts" : "");
   std::vector<std::pair<std::string, Pair>> pairs;
   int height = 0;
   const auto flush = [&] {
-    if (!pairs.empty()) ComparePage(chromium, pairs);
+    if (!pairs.empty()) ComparePage(chromium, name + "-page" + std::to_string(m_pages++), programFonts, pairs);
     pairs.clear();
     height = 0;
   };
   for (const ScreenFixture& fixture : fixtures) {
     Pair pair;
-    if (!Make(fixture, pair) || pair.screen.rgb.empty()) {
+    if (!Make(fixture, form, pair) || pair.screen.rgb.empty()) {
       ADD_FAILURE() << fixture.file << ": no SVG or no screen picture";
       continue;
     }
@@ -175,19 +202,18 @@ std::vector<double> ViewBox(const std::string& svg) {
 }
 
 // One page of rows, shot by Chromium; each cell against its screen picture.
-void SvgScreenTest::ComparePage(const std::string& chromium, const std::vector<std::pair<std::string, Pair>>& pairs) {
-  const std::string name = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-page" +
-                           std::to_string(m_pages++);
+void SvgScreenTest::ComparePage(const std::string& chromium, const std::string& name, bool programFonts,
+                                const std::vector<std::pair<std::string, Pair>>& pairs) {
   int width = 0, height = 0;
   for (const auto& [file, pair] : pairs) {
     width = std::max(width, 3 * pair.screen.width);
     height += pair.screen.height;
   }
-  const std::string folder = dztest::TestOutputPath("exports/svg/chromium");
+  const std::string folder = dztest::TestOutputPath("exports/svg/chromium/" + name);
   std::string page = "<!DOCTYPE html><html><body style=\"margin:0;background:white\">";
   int y = 0;
   for (const auto& [file, pair] : pairs) {
-    const std::string svgPath = WriteOutput("svg/chromium/" + file + ".svg", Bytes(pair.svg.begin(), pair.svg.end()));
+    const std::string svgPath = WriteOutput("svg/chromium/" + name + "/" + file + ".svg", Bytes(pair.svg.begin(), pair.svg.end()));
     const std::vector<double> box = ViewBox(pair.svg);
     const double u = pair.rate / 100.0;
     const std::string size = "width:" + std::to_string(box[2] * u) + "px;height:" + std::to_string(box[3] * u) + "px";
@@ -204,12 +230,14 @@ void SvgScreenTest::ComparePage(const std::string& chromium, const std::vector<s
     y += pair.screen.height;
   }
   page += "</body></html>";
-  const std::string html = WriteOutput("svg/chromium/" + name + ".html", Bytes(page.begin(), page.end()));
-  const std::string shot = folder + "/" + name + ".png";
+  const std::string html = WriteOutput("svg/chromium/" + name + "/page.html", Bytes(page.begin(), page.end()));
+  const std::string shot = folder + "/page.png";
   std::string said;
-  ASSERT_EQ(dztest::RunProgram({chromium, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                                "--force-device-scale-factor=1", "--window-size=" + std::to_string(width) + "," +
-                                std::to_string(height), "--screenshot=" + shot, "file://" + html},
+  ASSERT_EQ(dztest::RunProgram(WithFonts(programFonts, {chromium, "--headless", "--no-sandbox", "--disable-gpu",
+                                                        "--hide-scrollbars", "--force-device-scale-factor=1",
+                                                        "--window-size=" + std::to_string(width) + "," +
+                                                            std::to_string(height),
+                                                        "--screenshot=" + shot, "file://" + html}),
                                &said),
             0)
       << said;
@@ -222,7 +250,7 @@ void SvgScreenTest::ComparePage(const std::string& chromium, const std::vector<s
     const Ink onScreen = InkOf(screen.rgb, screen.width, screen.height);
     for (int copy = 0; copy < 3; ++copy) {
       const Ink drawn = InkOf(RgbOf(png, copy * screen.width, y, screen.width, screen.height), screen.width, screen.height);
-      const std::string what = file + (copy == 0 ? " as an image" : " inline, copy " + std::to_string(copy));
+      const std::string what = name + ": " + file + (copy == 0 ? " as an image" : " inline, copy " + std::to_string(copy));
       WriteSheet(folder + "/" + file + "." + std::to_string(copy) + ".sheet.png", onScreen, drawn, pair.rate);
       EXPECT_EQ(Mismatch(what, onScreen, drawn), "");
     }
@@ -235,7 +263,10 @@ TEST_F(SvgScreenTest, ChromiumInksWhatTheScreenInks) {
   const std::vector<ScreenFixture> all = AllScreenFixtures();
   std::vector<ScreenFixture> some;
   for (size_t i = 0; i < all.size(); i += 40) some.push_back(all[i]);
-  CompareInChromium(some);
+  CompareInChromium(some, kOutlines, false);
+  // The text form as a viewer without the program's fonts and one with them.
+  CompareInChromium(some, kText, false);
+  CompareInChromium(some, kText, true);
 }
 
 // Every stretchy symbol, every frame and the tall derivation, in pages of
@@ -246,7 +277,7 @@ TEST_F(SvgScreenTest, ChromiumInksEveryStretchySymbolAndFrameAsTheScreen) {
   for (const ScreenFixture& f : AllScreenFixtures())
     if (!f.outputs.empty() || f.file.rfind("stretchy-", 0) == 0) drawings.push_back(f);
   ASSERT_FALSE(drawings.empty());
-  CompareInChromium(drawings);
+  for (const Form& form : {kOutlines, kText}) CompareInChromium(drawings, form, false);
 }
 
 // Every code of every member of the program's own fonts, drawn by the
