@@ -59,6 +59,13 @@ void CEqView::SetDrawer(std::unique_ptr<CEqPortDraw> drawer) {
 // ---- Framework ----
 
 bool CEqView::FocusDraw(LPane* subPane) {
+  // The drawer subtracts the scroll itself: (0, 0) stays at the frame's
+  // top-left, also after the framework worked the origin out anew from the
+  // scrolled image location (a window resized or its scroller moved), which
+  // would shift every drawing by the scroll once more.
+  SPoint32 frame;
+  GetFrameLocation(frame);
+  mPortOrigin = Point{eqview::qd_coord(-frame.v), eqview::qd_coord(-frame.h)};
   const bool focused = LView::FocusDraw(subPane);
   SetOrigin(mPortOrigin.h, mPortOrigin.v);
   return focused;
@@ -235,21 +242,20 @@ std::optional<CEqView::ScrollTarget> CEqView::CaretScrollTarget() const {
   // ends), and that node.
   const SInt32 caretX = bounds.left + (node != nullptr ? node->m_bounds.right - 1 : 0);
   HRect whole{caretX, bounds.top + frame.top, caretX + kCaretReach, bounds.top + frame.bottom};
-  // The core: the node before the caret, or at the box's start one line of
-  // text on its baseline.
-  HRect core = whole;
   if (node != nullptr) {
-    core = eqview::offset_by(node->m_bounds, bounds.left, bounds.top);
-    core.right = std::max(core.right, whole.right);
-    whole.left = std::min(whole.left, core.left);
-    whole.top = std::min(whole.top, core.top);
-    whole.bottom = std::max(whole.bottom, core.bottom);
-  } else {
-    const SInt32 line = ScrollLine();
-    const SInt32 baseline = bounds.top + box->m_baseline;
-    core.top = std::max(whole.top, baseline - line);
-    core.bottom = std::min(whole.bottom, baseline + line / 2);
-    if (core.bottom <= core.top) core = whole;
+    whole.left = std::min(whole.left, bounds.left + node->m_bounds.left);
+    whole.top = std::min(whole.top, bounds.top + node->m_bounds.top);
+    whole.bottom = std::max(whole.bottom, bounds.top + node->m_bounds.bottom);
+  }
+  // The core: the caret with a line of text before it on the box's
+  // baseline, where the next character goes.
+  const SInt32 line = ScrollLine();
+  const SInt32 baseline = bounds.top + box->m_baseline;
+  HRect core{std::max(whole.left, caretX - line), std::max(whole.top, baseline - line), whole.right,
+             std::min(whole.bottom, baseline + line / 2)};
+  if (core.bottom <= core.top) {
+    core.top = whole.top;
+    core.bottom = whole.bottom;
   }
   return ScrollTarget{whole, core};
 }

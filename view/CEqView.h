@@ -134,8 +134,9 @@ class CEqView : public LView, public LCommander, public LPeriodical, public LDro
   // view rate.
   void AdjustScroll();
   // What AdjustScroll shows, in the image's coordinates: as much of the
-  // whole as the window holds, and always its core (the node before the
-  // caret); none without a caret box.
+  // whole (the caret's line down its box, and the node before it) as the
+  // window holds, and always its core (the caret and a line of text before
+  // it on the box's baseline); none without a caret box.
   struct ScrollTarget {
     struct Span {
       SInt32 low, high;

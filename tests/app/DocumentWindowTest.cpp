@@ -25,6 +25,8 @@
 #include "platform/framework/core/LMenuBar.h"
 #include "preferences/CEqPref.h"
 #include "tests/app/DocumentTestSupport.h"
+#include "tests/support/PortPicture.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/NumericLocale.h"
 #include "tests/support/TestTrees.h"
 #include "view/CEqView.h"
@@ -923,6 +925,14 @@ TEST_F(DocumentWindow, TheScrollStaysWithinTheEquationAfterResizesAndZooms) {
   bounds.bottom = SInt16(bounds.bottom + 200);
   window->DoSetBounds(bounds);
   EXPECT_TRUE(withinImage()) << "enlarged";
+  // The view draws with (0, 0) at its frame's top-left and subtracts the
+  // scroll itself: the framework working the origin out from the scrolled
+  // image location would shift the drawing by the scroll once more.
+  pane->AdaptToSuperImageMove(0, 0);
+  ASSERT_TRUE(pane->FocusDraw());
+  SPoint32 frameAt;
+  pane->GetFrameLocation(frameAt);
+  EXPECT_EQ(pane->GetPortOrigin(), (Point{SInt16(-frameAt.v), SInt16(-frameAt.h)}));
   for (CommandT zoom : {10202, 10201, 10200}) {  // 300, 200, 100 %
     window->ProcessCommand(zoom);
     EXPECT_TRUE(withinImage()) << "zoomed out by " << zoom;
@@ -954,6 +964,7 @@ TEST_F(DocumentWindow, TypingBesideATallMatrixShowsWhatWasTyped) {
   const SInt32 y = pane->Drawer().m_scroll_y;
   EXPECT_LE(y, top);
   EXPECT_LE(bottom, y + eqview::height_of(equation->m_rect1));
+  EXPECT_TRUE(dztest::WritePortPng(window->GetMacPort(), dztest::TestOutputPath("app/typed_beside_tall_matrix.png")));
 }
 
 // The information lines stretch with the window and stay beside their
