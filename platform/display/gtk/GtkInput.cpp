@@ -11,6 +11,7 @@
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/display/gtk/KeyTable.h"
 #include "platform/events/Events.h"
+#include "platform/framework/core/LWindow.h"
 #include "platform/text/TextEncoding.h"
 
 namespace dzgtk {
@@ -290,12 +291,14 @@ gboolean Configure(GtkWidget* widget, GdkEventConfigure*, gpointer) {
   gdk_window_get_origin(gtk_widget_get_window(shown->window), &x, &y);
   gtk_widget_translate_coordinates(shown->area, shown->window, 0, 0, &inX, &inY);
   x += inX, y += inY;
-  if (x == shown->placed.left && y == shown->placed.top) return FALSE;
+  if (CorrectPlace(*shown, x, y) || (x == shown->placed.left && y == shown->placed.top)) return FALSE;
   gApplyingDesktopChange = true;
   MoveWindow(shown->ref, SInt16(x), SInt16(y), false);
   gApplyingDesktopChange = false;
   const int width = shown->placed.right - shown->placed.left, height = shown->placed.bottom - shown->placed.top;
   shown->placed = Rect{SInt16(y), SInt16(x), SInt16(y + height), SInt16(x + width)};
+  // Moved by its title bar: kept as a drag of the program's would keep it.
+  if (LWindow* window = LWindow::FetchWindowObject(shown->ref)) window->WindowDragged();
   return FALSE;
 }
 

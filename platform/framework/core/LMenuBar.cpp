@@ -277,7 +277,13 @@ CommandT LMenuBar::FindKeyCommand(const EventRecord& event) const {
           !(item.modifiers & kMenuNoCommandModifier))
         return menu->CommandFromIndex(i);
     }
+  for (const KeyAlias& alias : mKeyAliases)
+    if (alias.key == key && alias.modifiers == held) return alias.command;
   return cmd_Nothing;
+}
+
+void LMenuBar::AddKeyAlias(UInt8 key, UInt8 modifiers, CommandT command) {
+  mKeyAliases.push_back(KeyAlias{UpperKey(key), modifiers, command});
 }
 
 bool LMenuBar::FindMenuItem(CommandT command, ResIDT& outMenuID, LMenu*& outMenu, SInt16& outItem) const {
@@ -328,9 +334,13 @@ void LMenuBar::Changed() const {
 // ---- Context menus ------------------------------------------------------------------------------
 
 SInt32 PopUpMenuSelect(const LMenu& menu, Point where, SInt16 preselected) {
+  return PopUpMenuSelect(menu, Rect{where.v, where.h, where.v, where.h}, preselected);
+}
+
+SInt32 PopUpMenuSelect(const LMenu& menu, const Rect& anchor, SInt16 preselected) {
   SInt16 item = 0;
   if (MenuPresenter* presenter = LMenuBar::GetPresenter()) {
-    item = presenter->PopUpMenu(menu, where, preselected);
+    item = presenter->PopUpMenu(menu, anchor, preselected);
   } else if (!Script().choices.empty()) {
     item = Script().choices.front();
     Script().choices.pop_front();
