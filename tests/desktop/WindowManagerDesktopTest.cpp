@@ -131,7 +131,7 @@ std::string NewWindow(DesktopSession& session, const std::set<std::string>& know
           if (!known.count(w)) found = w;
         return !found.empty();
       },
-      10s);
+      kPatience);
   return found;
 }
 
@@ -323,7 +323,7 @@ bool Closes(DesktopSession& session, const std::string& menu) {
         const std::vector<std::string> visible = session.WindowsOfClass("dezodavov");
         return std::find(visible.begin(), visible.end(), menu) == visible.end();
       },
-      10s);
+      kPatience);
 }
 
 // A small equation, selected whole, so that every choice applies to it.
@@ -371,14 +371,14 @@ TEST_F(SmallEquationOnTheDesktop, PopUpsOpenWholeAndChooseByMouseAndKeys) {
     const double keysGrey = MeanGrey(session, byKeys, p.shown);
     if (p.showsChoice) EXPECT_NE(MeanGrey(session, before, p.shown), keysGrey) << "the control shows another item";
 
-    // By mouse: a click on the menu's second item (the keys took the next
+    // By mouse: a click on the menu's third item (the keys took the next
     // one, which may have been the first).
     menu = OpenPopUp(session, p.window, p.x, p.y, known, prefix + "_open_again");
     ASSERT_NE(menu, "");
     const Box at = ContentOf(session, menu);
     constexpr int kFirstItemMiddle = 14, kItemHeight = 25;  // the toolkit's menus, as the screenshots show them
     session.Tool({"xdotool", "mousemove", "--sync", std::to_string((at.left + at.right) / 2),
-                  std::to_string(at.top + kFirstItemMiddle + kItemHeight), "click", "1"});
+                  std::to_string(at.top + kFirstItemMiddle + 2 * kItemHeight), "click", "1"});
     EXPECT_TRUE(Closes(session, menu));
     Settle();
     const std::string byMouse = Shot(session, p.window, prefix + "_by_mouse");
@@ -393,7 +393,7 @@ TEST_F(SmallEquationOnTheDesktop, PopUpsOpenWholeAndChooseByMouseAndKeys) {
   const std::string preferences = session.AwaitWindow("^Preferences$", kPatience);
   ASSERT_NE(preferences, "");
   Settle();
-  session.Tool({"xdotool", "mousemove", "--window", preferences, "204", "24", "click", "1"});  // Styles
+  session.Tool({"xdotool", "mousemove", "--window", preferences, "110", "24", "click", "1"});  // Styles
   Settle();
   std::set<std::string> known = w.All();
   known.insert(preferences);

@@ -121,6 +121,8 @@ void MoveContentTo(ShownWindow& shown, const Rect& content) {
 }
 
 bool CorrectPlace(ShownWindow& shown, int contentLeft, int contentTop) {
+  // Until the manager has mapped (and framed) it, nothing is settled.
+  if (!gtk_widget_get_mapped(shown.window)) return false;
   const Point at{SInt16(contentTop), SInt16(contentLeft)};
   const bool there = at.h == shown.placed.left && at.v == shown.placed.top;
   using Placing = ShownWindow::Placing;
@@ -183,6 +185,8 @@ void Create(WindowRef w) {
 
 void Show(ShownWindow& shown) {
   if (IsFloatingClass(ClassOf(shown.ref))) gtk_window_set_transient_for(GTK_WINDOW(shown.window), FrontDocument());
+  // Mapping it is a placing of the program's: the manager frames it then.
+  shown.placing = ShownWindow::Placing::kAsked;
   gtk_widget_show_all(shown.window);
   // Shown at its size, a resizable window may then be made smaller.
   if (gtk_window_get_resizable(GTK_WINDOW(shown.window))) gtk_widget_set_size_request(shown.area, kSmallest, kSmallest);
