@@ -30,6 +30,7 @@ constexpr ToolPackage kPackages[] = {
     {"xdg-mime", "xdg-utils"}, {"update-mime-database", "shared-mime-info"},
     {"desktop-file-validate", "desktop-file-utils"}, {"xclip", "xclip"},
     {"openbox", "openbox"},  {"xprop", "x11-utils"}, {"xwininfo", "x11-utils"},
+    {"xmodmap", "x11-xserver-utils"},
 };
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
