@@ -280,6 +280,9 @@ TEST_F(TallEquationOnTheDesktop, ScrolledDownThenEnlargedAndZoomedOutTheEquation
                 std::to_string(menuBar + 120)});
   session.Tool({"xdotool", "click", "--repeat", "60", "--delay", "30", "5"});  // the wheel down to the end
   EXPECT_GT(InkInView("wm_view_scrolled_down"), kSomeInk);
+  // The clip window floats above the documents, where the enlarged window
+  // reaches: a picture of a covered part is black, which would count as ink.
+  session.Tool({"xdotool", "windowminimize", "--sync", w.clip});
   session.Tool({"xdotool", "windowsize", w.document, std::to_string(client.Width() + 300),
                 std::to_string(client.Height() + 250)});
   EXPECT_GT(InkInView("wm_view_enlarged"), kSomeInk);
