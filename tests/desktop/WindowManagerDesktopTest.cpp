@@ -320,6 +320,27 @@ std::string OpenPopUp(DesktopSession& session, const std::string& window, int x,
   return menu;
 }
 
+// The screen row in the middle of an open menu's highlighted item (the
+// current one, which it opens on), -1 when none is: the longest run of
+// coloured rows down a column beside the items' texts (the menu's border
+// is a row or two).
+int HighlightedRow(DesktopSession& session, const std::string& screenShot, const Box& menu) {
+  const std::string column =
+      "1x" + std::to_string(menu.Height()) + "+" + std::to_string(menu.left + 6) + "+" + std::to_string(menu.top);
+  std::istringstream pixels(session.Tool(
+      {"convert", screenShot, "-crop", column, "+repage", "-colorspace", "gray", "-depth", "8", "txt:-"}));
+  int runStart = -1, bestStart = -1, bestLength = 0, previous = -2;
+  for (std::string line; std::getline(pixels, line);) {
+    int row = 0, grey = 0;
+    if (std::sscanf(line.c_str(), "0,%d: (%d", &row, &grey) != 2 || grey > 200) continue;
+    if (row != previous + 1) runStart = row;
+    previous = row;
+    if (row - runStart + 1 > bestLength) bestStart = runStart, bestLength = row - runStart + 1;
+  }
+  constexpr int kShortestHighlight = 10;
+  return bestLength < kShortestHighlight ? -1 : menu.top + bestStart + bestLength / 2;
+}
+
 bool Closes(DesktopSession& session, const std::string& menu) {
   return dztest::WaitUntil(
       [&] {
@@ -374,22 +395,23 @@ TEST_F(SmallEquationOnTheDesktop, PopUpsOpenWholeAndChooseByMouseAndKeys) {
     const double keysGrey = MeanGrey(session, byKeys, p.shown);
     if (p.showsChoice) EXPECT_NE(MeanGrey(session, before, p.shown), keysGrey) << "the control shows another item";
 
-    // By mouse: a click on the menu's third item (the keys took the next
-    // one, which may have been the first).
+    // By mouse: a click two items away from the current one, which the
+    // menu opens on (scrolled to it when the menu is taller than the
+    // screen); the third item when none is current.
     menu = OpenPopUp(session, p.window, p.x, p.y, known, prefix + "_open_again");
     ASSERT_NE(menu, "");
     const Box at = ContentOf(session, menu);
     constexpr int kFirstItemMiddle = 14, kItemHeight = 25;  // the toolkit's menus, as the screenshots show them
-    session.Tool({"xdotool", "mousemove", "--sync", std::to_string((at.left + at.right) / 2),
-                  std::to_string(at.top + kFirstItemMiddle + 2 * kItemHeight), "click", "1"});
+    const int current = HighlightedRow(session, kOutput + "/" + prefix + "_open_again.png", at);
+    int target = at.top + kFirstItemMiddle + 2 * kItemHeight;
+    if (current >= 0) target = current + 2 * kItemHeight < at.bottom - kItemHeight ? current + 2 * kItemHeight
+                                                                                   : current - 2 * kItemHeight;
+    session.Tool({"xdotool", "mousemove", "--sync", std::to_string((at.left + at.right) / 2), std::to_string(target),
+                  "click", "1"});
     EXPECT_TRUE(Closes(session, menu));
     Settle();
     const std::string byMouse = Shot(session, p.window, prefix + "_by_mouse");
-    // The font menu is taller than the screen: the toolkit scrolls it, and
-    // which item lies under a given point depends on where it opened.
-    const bool itemAtPointKnown = std::string(p.name) != "font";
-    if (p.showsChoice && itemAtPointKnown)
-      EXPECT_NE(MeanGrey(session, byMouse, p.shown), keysGrey) << "the click chose another item";
+    if (p.showsChoice) EXPECT_NE(MeanGrey(session, byMouse, p.shown), keysGrey) << "the click chose another item";
     EXPECT_EQ(session.WindowsNamed("^Note$"), std::vector<std::string>{}) << "no note about the choice";
   };
   for (const PopUp& p : popUps) exercise(p, w.All());
