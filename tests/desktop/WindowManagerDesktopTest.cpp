@@ -137,7 +137,8 @@ std::string NewWindow(DesktopSession& session, const std::set<std::string>& know
 
 // ---- Tool windows ----------------------------------------------------------------------------
 
-// First start: no tool window covers another, the document or a title bar.
+// First start: no tool window covers another, the document or a title bar,
+// and none offers to be minimised or maximised.
 // Five restarts move nothing. Moved by its title bar, each comes back there.
 TEST(WindowManagerDesktop, ToolWindowsStartApartStayPutAndComeBackWhereTheyWereMoved) {
   ASSERT_EQ(MissingTools(), "");
@@ -160,6 +161,10 @@ TEST(WindowManagerDesktop, ToolWindowsStartApartStayPutAndComeBackWhereTheyWereM
     EXPECT_LE(frame.right, kScreenWidth) << name << " " << frame;
     EXPECT_LE(frame.bottom, kScreenHeight) << name << " " << frame;
     EXPECT_GT(frame.Height(), ContentOf(session, window).Height()) << name << ": the manager framed it";
+    // A tool window is moved and closed; only the document is minimised or maximised.
+    const std::string actions = session.Tool({"xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS"});
+    for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ"})
+      EXPECT_EQ(actions.find(action) != std::string::npos, window == w.document) << name << ": " << actions;
     frames.push_back(frame);
   }
   for (size_t i = 0; i < frames.size(); ++i)
@@ -282,7 +287,8 @@ TEST_F(TallEquationOnTheDesktop, ScrolledDownThenEnlargedAndZoomedOutTheEquation
   EXPECT_GT(InkInView("wm_view_scrolled_down"), kSomeInk);
   // The clip window floats above the documents, where the enlarged window
   // reaches: a picture of a covered part is black, which would count as ink.
-  session.Tool({"xdotool", "windowminimize", "--sync", w.clip});
+  // Tool windows cannot be minimised: it goes right, past the window's edge.
+  session.Tool({"xdotool", "windowmove", w.clip, std::to_string(client.right + 320), "0"});
   session.Tool({"xdotool", "windowsize", w.document, std::to_string(client.Width() + 300),
                 std::to_string(client.Height() + 250)});
   EXPECT_GT(InkInView("wm_view_enlarged"), kSomeInk);

@@ -153,7 +153,10 @@ void Create(WindowRef w) {
   const int width = content.right - content.left, height = content.bottom - content.top;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (IsFloatingClass(c)) {
-    gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_UTILITY);
+    // Toolbars and palettes torn off the documents: a manager that keeps
+    // the minimise button on a utility window (and heeds no Motif hint
+    // against it) shows this kind with a title and a close button only.
+    gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_TOOLBAR);
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
   } else if (IsModalClass(c)) {
     gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
