@@ -140,6 +140,9 @@ void ConnectDrops(ShownWindow& shown);
 void ConnectInput(ShownWindow& shown);
 // Shift as the keyboard holds it now.
 void SyncHeldShift();
+// The last button press on one of the program's windows (owned here; null
+// before the first): a menu it opens takes its release as part of that click.
+GdkEvent* LastButtonPress();
 // The character the desktop's layout gives for the key at a virtual key
 // code's place, without modifiers (the event queue's key layout).
 UInt8 DesktopKeyCharacter(UInt8 macKeyCode);

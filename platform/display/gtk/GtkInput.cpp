@@ -38,8 +38,12 @@ EventModifiers ModifiersNow(bool buttonDown) {
 
 // ---- Mouse ----------------------------------------------------------------------------
 
+GdkEvent* gLastPress = nullptr;
+
 gboolean ButtonPress(GtkWidget* area, GdkEventButton* e, gpointer) {
   if (e->type != GDK_BUTTON_PRESS) return TRUE;  // the framework counts clicks itself
+  if (gLastPress) gdk_event_free(gLastPress);
+  gLastPress = gdk_event_copy(reinterpret_cast<GdkEvent*>(e));
   gtk_widget_grab_focus(area);
   const Point where = GlobalPoint(e->x_root, e->y_root);
   if (e->button == 1) Post(mouseDown, 0, where, ModifiersNow(true));
@@ -128,6 +132,8 @@ void SyncCapsLock() {
 }
 
 }  // namespace
+
+GdkEvent* LastButtonPress() { return gLastPress; }
 
 // Keys held when the program starts sent no press: Shift is read from the
 // keyboard's state (the start-up asks for it).

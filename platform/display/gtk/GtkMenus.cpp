@@ -153,8 +153,13 @@ class GtkMenuPresenter : public MenuPresenter {
     const GdkRectangle at{anchor.left, anchor.top, std::max(anchor.right - anchor.left, 1),
                           std::max(anchor.bottom - anchor.top, 1)};
     if (control) gtk_widget_set_size_request(shell, at.width, -1);
+    // The press that opened it is its trigger: the release of that click
+    // chooses nothing, even when the program opened the menu before the
+    // release came and the menu lies under the pointer (a menu taller than
+    // the screen); a release after a held press chooses, as on any menu.
     gtk_menu_popup_at_rect(GTK_MENU(shell), gdk_get_default_root_window(), &at,
-                           control ? GDK_GRAVITY_SOUTH_WEST : GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+                           control ? GDK_GRAVITY_SOUTH_WEST : GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
+                           LastButtonPress());
     // The current item highlighted once the menu shows: the keys start there.
     if (const auto it = items.find({menu.GetMenuID(), preselected}); it != items.end())
       gtk_menu_shell_select_item(GTK_MENU_SHELL(shell), it->second);
