@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ToolWindowPlaces.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LApplication.h"
 #include "preferences/CEqPref.h"
@@ -156,14 +157,6 @@ class CEqApp : public LDocApplication {
   // document window zooms (Option) or scrolls its equation.
   static void RouteMouseWheel(const MouseWheelRecord& wheel);
 
-  // The tool windows' places after "Reset Tool Window Positions" on a
-  // screen whose right edge is `screenRight`.
-  struct ToolWindowPlaces {
-    Rect mainToolbar;
-    Rect userToolbar;
-    Point clipWindowTopLeft;
-  };
-  static ToolWindowPlaces ResetToolWindowPlaces(SInt16 screenRight);
   // The macro clip window (command 12302 makes it); null before.
   CMathClipWindow* ClipWindow() const;
   // The user toolbar (command 12301 makes it); null before.
@@ -200,6 +193,8 @@ class CEqApp : public LDocApplication {
   void MakeColorWindow();
   // The tool window a Window-menu command shows and hides; null while none.
   LWindow* ToolWindowOfCommand(CommandT command) const;
+  // At first start (no place saved) and after Reset Tool Window Positions:
+  // each tool window where ToolWindowPlaces.h lays them out.
   void ResetToolWindowPositions();
   // Each tool window's place as it stands, however it was moved (the user's
   // drag, the desktop), into the preferences that keep it.
@@ -207,6 +202,9 @@ class CEqApp : public LDocApplication {
   // The show options of the key/value domain, when the user asked to
   // remember them.
   static void SaveShowOptionsWhenRemembered();
+  ToolWindowPlaces DefaultPlaces() const;
+  static void PlaceAtDefault(LWindow* window, const Rect& frame, WindowPlace& saved);
+  void PlaceClipWindowAtDefault();
   void CloseAllTearOffs();
   void TakePendingEvents();
   void RestoreRecoveryFile(const std::filesystem::path& path);

@@ -36,6 +36,7 @@ constexpr SInt16 kLinkList = 2310;
 constexpr CommandT kCheckForUpdate = 2310, kFirstLink = 2311, kLastLink = 2319;
 constexpr CommandT kImportExportOptions = 32124;
 constexpr CommandT kShortcuts = 10142;
+constexpr CommandT kRedoCommand = 10213;
 // The framework's Preferences command and the Edit menu's.
 constexpr CommandT kPreferenceCommands[] = {27, 10111};
 constexpr size_t kShortestLink = 6;
@@ -115,6 +116,9 @@ void CEqApp::MakeMenuBar() {
   if (!mMenuBar->FetchMenu(DocumentWindows::kWindowMenuID) || !mMenuBar->FetchMenu(kFontMenuID))
     LException::Throw(kNilPointerError);
   MakeDezodavovFontMenu();
+  // Redo answers Ctrl-Y too, as it does in most programs of a Linux desktop
+  // (the menu shows Shift-Ctrl-Z); no menu or editor shortcut has Command-Y.
+  mMenuBar->AddKeyAlias('Y', 0, kRedoCommand);
   // The menus of this system have no separate application menu: Quit stays
   // in File and Preferences in Edit.
   mAquaMenus = false;
@@ -257,7 +261,10 @@ void CEqApp::MakeMainToolbar() {
   SetMainToolbar(toolbar);
   const WindowPlace& place = CEqPref::sMainToolbarLocation;
   if (IsSaved(place.frame)) toolbar->DoSetBounds(place.frame);
-  MoveToSavedPlace(*toolbar, place.bounds, 5, 0);
+  if (IsSaved(place.bounds))
+    MoveToSavedPlace(*toolbar, place.bounds, 5, 0);
+  else
+    PlaceAtDefault(toolbar, DefaultPlaces().mainToolbar, CEqPref::sMainToolbarLocation);
   toolbar->updateStyleSetPopup();
   if (CEqPref::sFloatWinState[kMainToolbarShown] != 0) toolbar->Show();
 }
@@ -273,7 +280,10 @@ void CEqApp::MakeClipWindow() {
     clip->DoSetBounds(place.frame);
     clip->SetOwnResize();
   }
-  MoveToSavedPlace(*clip, place.bounds, 0, 25);
+  if (IsSaved(place.bounds))
+    MoveToSavedPlace(*clip, place.bounds, 0, 25);
+  else
+    PlaceClipWindowAtDefault();
   clip->MakeTable();
   if (CEqPref::sFloatWinState[kClipWindowShown] != 0) clip->Show();
 }
@@ -291,7 +301,10 @@ void CEqApp::MakeUserToolbar() {
   mUserToolbar = toolbar;
   const WindowPlace place = CEqPref::sUserToolbarLocation;
   if (IsSaved(place.frame)) toolbar->DoSetBounds(place.frame);
-  MoveToSavedPlace(*toolbar, place.bounds, 5, 0);
+  if (IsSaved(place.bounds))
+    MoveToSavedPlace(*toolbar, place.bounds, 5, 0);
+  else
+    PlaceAtDefault(toolbar, DefaultPlaces().userToolbar, CEqPref::sUserToolbarLocation);
   if (CEqPref::sFloatWinState[kUserToolbarShown] != 0) toolbar->Show();
 }
 
@@ -304,36 +317,36 @@ void CEqApp::MakeColorWindow() {
   if (CEqPref::sFloatWinState[kColorWindowShown] != 0) colours->Show();
 }
 
-CEqApp::ToolWindowPlaces CEqApp::ResetToolWindowPlaces(SInt16 screenRight) {
-  const SInt16 width = std::min<SInt16>(screenRight, 800);
-  ToolWindowPlaces places;
-  places.mainToolbar = {23, 15, SInt16(23 + 30), SInt16(15 + width)};
-  places.userToolbar = {54, 15, SInt16(54 + 47), SInt16(15 + width)};
-  places.clipWindowTopLeft = {39, std::min<SInt16>(SInt16(screenRight - 50), 816)};
-  return places;
+ToolWindowPlaces CEqApp::DefaultPlaces() const {
+  Rect clip{};
+  if (mClipWindow) mClipWindow->GetGlobalBounds(clip);
+  return DefaultToolWindowPlaces(MainScreenArea(), SInt16(clip.right - clip.left));
+}
+
+// A toolbar in its default frame, kept as its saved place and frame.
+void CEqApp::PlaceAtDefault(LWindow* window, const Rect& frame, WindowPlace& saved) {
+  if (!window) return;
+  window->DoSetBounds(frame);
+  window->MoveWindowTo(frame.left, frame.top);
+  saved.frame = frame;
+  saved.bounds.top = frame.top;
+  saved.bounds.left = frame.left;
+}
+
+void CEqApp::PlaceClipWindowAtDefault() {
+  if (!mClipWindow) return;
+  const Point at = DefaultPlaces().clipWindowTopLeft;
+  mClipWindow->MoveWindowTo(at.h, at.v);
+  CEqPref::sMathClipWinLocation.bounds.top = at.v;
+  CEqPref::sMathClipWinLocation.bounds.left = at.h;
 }
 
 void CEqApp::ResetToolWindowPositions() {
   ForgetClosedToolWindows();
-  Rect screen;
-  GetScreenBound(screen);
-  const ToolWindowPlaces places = ResetToolWindowPlaces(screen.right);
-  const auto place = [](LWindow* window, const Rect& frame, WindowPlace& saved) {
-    if (!window) return;
-    window->DoSetBounds(frame);
-    window->MoveWindowTo(frame.left, frame.top);
-    saved.frame = frame;
-    saved.bounds.top = frame.top;
-    saved.bounds.left = frame.left;
-  };
-  place(mMainToolbar, places.mainToolbar, CEqPref::sMainToolbarLocation);
-  place(mUserToolbar, places.userToolbar, CEqPref::sUserToolbarLocation);
-  if (mClipWindow) {
-    const Point at = places.clipWindowTopLeft;
-    mClipWindow->MoveWindowTo(at.h, at.v);
-    CEqPref::sMathClipWinLocation.bounds.top = at.v;
-    CEqPref::sMathClipWinLocation.bounds.left = at.h;
-  }
+  const ToolWindowPlaces places = DefaultPlaces();
+  PlaceAtDefault(mMainToolbar, places.mainToolbar, CEqPref::sMainToolbarLocation);
+  PlaceAtDefault(mUserToolbar, places.userToolbar, CEqPref::sUserToolbarLocation);
+  PlaceClipWindowAtDefault();
 }
 
 void CEqApp::KeepToolWindowPlaces() {

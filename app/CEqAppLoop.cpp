@@ -74,7 +74,9 @@ LListBox* ListUnder(const LWindow& window, Point where) {
 // arrow step along the axis that has something to scroll.
 void WheelOverDocument(CEqFrameWnd& window, const MouseWheelRecord& wheel, SInt16 part) {
   const bool up = wheel.delta > 0;
-  if (wheel.modifiers & optionKey) {
+  // Option zooms, and so does Command (the Ctrl-wheel that zooms everywhere
+  // on a Linux desktop).
+  if (wheel.modifiers & (optionKey | cmdKey)) {
     const bool fine = wheel.modifiers & shiftKey;
     window.ProcessCommand(fine ? (up ? kRateUp10 : kRateDown10) : (up ? kRateUp100 : kRateDown100), nullptr);
     return;

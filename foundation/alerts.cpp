@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/alerts/Alerts.h"
 #include "platform/display/Screens.h"
@@ -136,9 +137,28 @@ void GetScreenBound(Rect& r) {
   for (const Rect& screen : GetScreenRects()) UnionRect(&r, &screen, &r);
 }
 
+namespace {
+
+// The screen that shows most of r; the main screen when none shows any. The
+// screens' union may hold places no screen shows (screens of unlike sizes).
+Rect ScreenShowing(const Rect& r) {
+  const std::vector<Rect> screens = GetScreenRects();
+  if (screens.empty()) return Rect{};
+  Rect best = screens.front();
+  long bestArea = 0;
+  for (const Rect& screen : screens) {
+    Rect common;
+    if (!SectRect(&r, &screen, &common)) continue;
+    const long area = long(common.right - common.left) * long(common.bottom - common.top);
+    if (area > bestArea) best = screen, bestArea = area;
+  }
+  return best;
+}
+
+}  // namespace
+
 void MoveRectInsideScreenBound(Rect& r, SInt16 h, SInt16 v) {
-  Rect s;
-  GetScreenBound(s);
+  const Rect s = ScreenShowing(r);
   if (r.right < r.left) {
     r.right = SInt16(r.left + 50);
     SysBeep(1);

@@ -69,7 +69,8 @@ bool get_icon_rect(CIconHandle icon, Rect* r);
 
 // The union of the screens' rectangles.
 void GetScreenBound(Rect& r);
-// Fits a window rectangle into the screens, keeping margins h and v.
+// Fits a window rectangle into the screen that shows most of it (the main
+// screen when none does), keeping margins h and v.
 void MoveRectInsideScreenBound(Rect& r, SInt16 h, SInt16 v);
 
 // Opens the URL in the user's browser; 0 on success, else the launcher's error.

@@ -1,5 +1,7 @@
 #include "toolwindows/ButtonNumbers.h"
 
+#include <optional>
+
 #include "platform/events/Events.h"
 
 namespace {
@@ -58,4 +60,22 @@ SInt32 ButtonNumberAndLocation(Point* out, UInt16 message, Point given) {
     out->h = n == kNoButtonNumber ? kNoButtonH : ButtonCentreH(n);
   }
   return n;
+}
+
+namespace {
+
+constexpr UInt32 kHintModifiers = cmdKey | shiftKey | optionKey | controlKey;
+constexpr UInt32 kCommandHintDelay = 30;  // ticks: half a second
+
+}  // namespace
+
+bool PaletteHintKeysHeld(UInt32 modifiers) {
+  static std::optional<UInt32> commandAloneSince;
+  const UInt32 held = modifiers & kHintModifiers;
+  if (held != cmdKey) {
+    commandAloneSince.reset();
+    return held == controlKey;
+  }
+  if (!commandAloneSince) commandAloneSince = TickCount();
+  return TickCount() - *commandAloneSince >= kCommandHintDelay;
 }

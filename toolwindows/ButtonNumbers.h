@@ -32,3 +32,10 @@ SInt32 WhatIsTheButtonNumber(UInt16 message);
 // palette strip) at the centre of top button n: (15, 34n - 14); (15, 20)
 // for no button; `given` for Tab.
 SInt32 ButtonNumberAndLocation(Point* out, UInt16 message, Point given);
+
+// Whether the palettes' and the user toolbar's number hints show for the
+// modifiers held now: Control alone (Super on a Linux desktop, where the
+// desktop itself often takes that key), or Command alone (Ctrl) held for a
+// moment, so that a Ctrl shortcut typed at once flashes none. Asked at every
+// idle pass by each window that shows hints.
+bool PaletteHintKeysHeld(UInt32 modifiers);

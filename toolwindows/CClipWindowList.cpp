@@ -178,15 +178,15 @@ void CClipWindowList::SetHotKeyInfo(const STableCell& cell) {
     return;
   }
   const UInt32 macro = UInt32(CellToIndex(cell) - 1);
-  const std::string glyphs = ShortcutGlyphs(*Macros().m_keys.Element(macro));
-  if (glyphs.empty()) {
+  const std::string shortcut = ShortcutText(*Macros().m_keys.Element(macro));
+  if (shortcut.empty()) {
     Str255 none;
     GetIndString(none, kShortcutStrings, kNoShortcutText);
     mShortcutField->SetTextTraitsID(kNoShortcutTraits);
     mShortcutField->SetText(std::string(reinterpret_cast<const char*>(none + 1), none[0]));
   } else {
-    mShortcutField->SetTextTraitsID(kShortcutGlyphTraits);
-    mShortcutField->SetText(glyphs);
+    mShortcutField->SetTextTraitsID(kShortcutTextTraits);
+    mShortcutField->SetText(shortcut);
   }
   mNameField->SetText(NameOf(macro));
 }
@@ -311,10 +311,10 @@ void CClipWindowList::DrawMacroCell(const STableCell& cell, const Rect& frame, b
   UTextTraits::SetPortTextTraits(kTableTraits);
   const std::string name = CalcEnvNameWidthAndCut(NameOf(macro), SInt16(area.right - area.left - nameInset));
   DrawCentred(name, SInt16((area.left + area.right) / 2), SInt16(area.bottom + kNameBaselineBelow));
-  const std::string glyphs = ShortcutGlyphs(*macros.m_keys.Element(macro));
-  if (!glyphs.empty()) {
-    UTextTraits::SetPortTextTraits(kShortcutGlyphTraits);
+  const std::string shortcut = ShortcutText(*macros.m_keys.Element(macro));
+  if (!shortcut.empty()) {
+    UTextTraits::SetPortTextTraits(kShortcutTextTraits);
     MoveTo(SInt16(area.left + kShortcutLeft), SInt16(area.bottom - kShortcutBaselineAbove));
-    DrawText(glyphs.data(), 0, SInt16(glyphs.size()));
+    DrawText(shortcut.data(), 0, SInt16(shortcut.size()));
   }
 }

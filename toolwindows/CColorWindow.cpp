@@ -651,8 +651,6 @@ void CColorWindow::updateButtons() {
 
 // ---- Closing and moving ----
 
-void CColorWindow::ClickInDrag(const EventRecord& event) {
-  DragAndKeepPlace(*this, event, CEqPref::sColorWindowLocation.bounds);
-}
+void CColorWindow::WindowDragged() { GetGlobalBounds(CEqPref::sColorWindowLocation.bounds); }
 
 void CColorWindow::ClickInGoAway(const EventRecord& event) { HideByCloseBox(*this, event, kColorWindowShown); }

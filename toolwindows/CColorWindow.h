@@ -95,7 +95,7 @@ class CColorWindow : public LWindow, public LListener {
 
   // ---- Framework ----
   void DrawSelf() override;
-  void ClickInDrag(const EventRecord& event) override;
+  void WindowDragged() override;
   void ClickInGoAway(const EventRecord& event) override;
   void ListenToMessage(MessageT message, void* ioParam) override;
 

@@ -264,9 +264,7 @@ void CMathClipWindow::DoSetBounds(const Rect& globalBounds) {
   GetGlobalBounds(CEqPref::sMathClipWinLocation.frame);
 }
 
-void CMathClipWindow::ClickInDrag(const EventRecord& event) {
-  DragAndKeepPlace(*this, event, CEqPref::sMathClipWinLocation.bounds);
-}
+void CMathClipWindow::WindowDragged() { GetGlobalBounds(CEqPref::sMathClipWinLocation.bounds); }
 
 void CMathClipWindow::ClickInGoAway(const EventRecord& event) { HideByCloseBox(*this, event, kClipWindowShown); }
 

@@ -58,7 +58,7 @@ class CMathClipWindow : public LWindow, public LListener {
 
   // ---- Framework ----
   void DoSetBounds(const Rect& globalBounds) override;
-  void ClickInDrag(const EventRecord& event) override;
+  void WindowDragged() override;
   void ClickInGoAway(const EventRecord& event) override;
   bool ObeyCommand(CommandT command, void* ioParam) override;
   void ListenToMessage(MessageT message, void* ioParam) override;

@@ -20,8 +20,6 @@ void CNudgeWindow::FinishCreateSelf() {
     if (dynamic_cast<LEditText*>(FindPaneByID(id)) == nullptr) LException::Throw(kNilPointerError);
 }
 
-void CNudgeWindow::ClickInDrag(const EventRecord& event) {
-  DragAndKeepPlace(*this, event, CEqPref::sNudgeWindowLocation.bounds);
-}
+void CNudgeWindow::WindowDragged() { GetGlobalBounds(CEqPref::sNudgeWindowLocation.bounds); }
 
 void CNudgeWindow::ClickInGoAway(const EventRecord& event) { HideByCloseBox(*this, event, kNudgeWindowShown); }

@@ -17,7 +17,7 @@ class CNudgeWindow : public LWindow, public LListener {
   explicit CNudgeWindow(LStream* stream);
 
   void ListenToMessage(MessageT, void*) override {}
-  void ClickInDrag(const EventRecord& event) override;
+  void WindowDragged() override;
   void ClickInGoAway(const EventRecord& event) override;
 
  protected:

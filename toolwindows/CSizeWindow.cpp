@@ -115,8 +115,6 @@ void CSizeWindow::SetText(PaneIDT id, const std::string& text) {
   if (auto* pane = dynamic_cast<LStaticText*>(FindPaneByID(id))) pane->SetText(text);
 }
 
-void CSizeWindow::ClickInDrag(const EventRecord& event) {
-  DragAndKeepPlace(*this, event, CEqPref::sSizeWindowLocation.bounds);
-}
+void CSizeWindow::WindowDragged() { GetGlobalBounds(CEqPref::sSizeWindowLocation.bounds); }
 
 void CSizeWindow::ClickInGoAway(const EventRecord& event) { HideByCloseBox(*this, event, kSizeWindowShown); }

@@ -45,7 +45,7 @@ class CSizeWindow : public LWindow, public LListener {
   void SetNone();
   void ListenToMessage(MessageT message, void* ioParam) override;
 
-  void ClickInDrag(const EventRecord& event) override;
+  void WindowDragged() override;
   void ClickInGoAway(const EventRecord& event) override;
 
  protected:

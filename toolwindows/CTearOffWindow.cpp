@@ -195,10 +195,7 @@ void CTearOffWindow::RecordBounds() {
   if (tearoffwindow* record = tearoffs::Find(this)) GetGlobalBounds(record->frame);
 }
 
-void CTearOffWindow::ClickInDrag(const EventRecord& event) {
-  LWindow::ClickInDrag(event);
-  RecordBounds();
-}
+void CTearOffWindow::WindowDragged() { RecordBounds(); }
 
 // With Option alone, the other torn-off windows close first, this one last:
 // nothing runs on a window once it is gone.

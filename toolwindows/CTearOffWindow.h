@@ -35,7 +35,7 @@ class CTearOffWindow : public LWindow {
   void ClickSelf(const SMouseDownEvent& event) override;
   void MouseWithin(Point portPoint, const EventRecord& event) override;
   void MouseLeave() override;
-  void ClickInDrag(const EventRecord& event) override;
+  void WindowDragged() override;
   void ClickInGoAway(const EventRecord& event) override;
   // Closes the window as its close box does, without tracking it.
   void GoAway();

@@ -12,6 +12,7 @@
 #include "platform/events/Events.h"
 #include "platform/framework/core/UDrawingState.h"
 #include "preferences/CEqPref.h"
+#include "toolwindows/ButtonNumbers.h"
 #include "toolwindows/ControlDrawing.h"
 #include "view/CRealDragTask.h"
 #include "view/EqDragAndDrop.h"
@@ -142,11 +143,11 @@ void CUserItemToolbarBase::DrawOneToolTips(long index) {
 
 void CUserItemToolbarBase::SpendTime(const EventRecord&) {
   if (!CEqPref::sMagicShortcutKeyON) return;
-  const UInt32 modifiers = GetCurrentKeyModifiers();
-  const bool controlAlone = (modifiers & controlKey) != 0 && (modifiers & (cmdKey | optionKey)) == 0;
-  if (controlAlone && !mNumbersShown)
+  // Shift may join: Control-Shift with a number inserts a button.
+  const bool held = PaletteHintKeysHeld(GetCurrentKeyModifiers() & ~UInt32(shiftKey));
+  if (held && !mNumbersShown)
     DrawToolTips(true);
-  else if (!controlAlone && mNumbersShown)
+  else if (!held && mNumbersShown)
     DrawToolTips(false);
 }
 

@@ -1,5 +1,7 @@
 #include "toolwindows/HotKeyListBoxes.h"
 
+#include <string>
+
 #include "editor/core/CEqEdit.h"
 #include "editor/typing/EqHotKeys.h"
 #include "editor/typing/EqKeyEntry.h"
@@ -11,28 +13,17 @@
 #include "platform/framework/core/UDrawingState.h"
 #include "toolwindows/ButtonNumbers.h"
 #include "toolwindows/ControlDrawing.h"
+#include "toolwindows/ToolWindowControls.h"
 
 namespace {
 
-constexpr SInt16 kModifierIcons = 20001;  // 'SICN'
 constexpr SInt16 kSeparatorPattern = 20001;  // 'PAT '
 constexpr SInt16 kShortcutFont = 3;  // the application's small font
 constexpr SInt16 kRowTextSize = 9;
 constexpr SInt16 kButtonRowHeight = 35, kMacroRowHeight = 49;
 constexpr SInt16 kButtonPictureInset = 2, kMacroPictureInset = 4;
 
-enum : SInt16 { kIconCommand = 0, kIconOption = 1, kIconControl = 2, kIconShift = 3 };
-// The icons in the order they are drawn, with the modifier each stands for.
-struct ModifierIcon {
-  UInt32 modifier;
-  SInt16 icon;
-};
-constexpr ModifierIcon kDrawnIcons[] = {
-    {cmdKey, kIconCommand}, {optionKey, kIconOption}, {shiftKey, kIconShift}, {controlKey, kIconControl}};
-
 enum : UInt8 { kReturnKey = 0x24, kEnterKey = 0x4C, kDeleteKey = 0x33, kForwardDeleteKey = 0x75 };
-
-SInt16 IconAdvance(SInt16 icon) { return SInt16(CHotKey::m_ModifierIconWidth[icon] + 2); }
 
 bool IsDeleteKey(const EventRecord& event) {
   const UInt8 key = UInt8((event.message & keyCodeMask) >> 8);
@@ -102,18 +93,13 @@ SInt16 CHotKey_ListBox::draw_hotkey(GrafPtr port, SInt16 h, SInt16 v, SInt16 ali
   GetPort(&current);
   const SInt16 savedFont = GetPortTextFont(current);
   TextFont(kShortcutFont);
-  SInt16 width = CharWidth(key->character);
-  for (const ModifierIcon& m : kDrawnIcons)
-    if ((key->modifiers & m.modifier) != 0) width = SInt16(width + IconAdvance(m.icon));
+  // In the desktop's words ("Shift+Ctrl+K"), as its menus show keys.
+  const std::string text = ShortcutText(*key);
+  const SInt16 width = TextWidth(text.data(), 0, SInt16(text.size()));
   if (alignment == 1) h = SInt16(h - width / 2);
   if (alignment == 2) h = SInt16(h - width);
-  for (const ModifierIcon& m : kDrawnIcons) {
-    if ((key->modifiers & m.modifier) == 0) continue;
-    draw_sicn(kModifierIcons, m.icon, h, v);
-    h = SInt16(h + IconAdvance(m.icon));
-  }
   MoveTo(h, v);
-  DrawChar(char(key->character));
+  DrawText(text.data(), 0, SInt16(text.size()));
   TextFont(savedFont);
   return width;
 }

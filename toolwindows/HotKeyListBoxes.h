@@ -23,7 +23,7 @@ class CHotKey_ListBox : public CLDEF {
   bool set_hotkey(MacroHotKey* macros);
   bool set_hotkey(CHotKey* items);
 
-  // Draws a shortcut's modifier icons and key character, v the baseline; h
+  // Draws a shortcut as its text (ShortcutText), v the baseline; h
   // is the left edge, or with alignment 1 the centre, with 2 the right edge.
   // Its width in pixels; 0, nothing drawn, without a shortcut.
   static SInt16 draw_hotkey(GrafPtr port, SInt16 h, SInt16 v, SInt16 alignment, const HOTKEY* key);

@@ -148,14 +148,14 @@ void LTopFloatToolbar::FinishCreateSelf() {
 }
 
 // The families of the application's Font menu, then a blank item for a
-// selection of several fonts.
+// selection of several fonts. Every family can be chosen, whatever the menu
+// bar's last status sweep left enabled (with no document, none).
 void LTopFloatToolbar::FillFontMenu() {
   StQuietPopup quiet(*mFont);
+  mFont->DeleteAllItems();
   LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
   if (const LMenu* fonts = bar ? bar->FetchMenu(kAppFontMenu) : nullptr)
-    CopyMenuInto(*mFont, *fonts);
-  else
-    mFont->DeleteAllItems();
+    for (SInt16 i = 1; i <= fonts->CountItems(); ++i) mFont->AppendItem(fonts->GetItem(i).text);
   mFont->AppendItem("  ", false);
 }
 
@@ -421,9 +421,7 @@ void LTopFloatToolbar::ActivateSelf() {
   if (IsVisible()) ShowFrontLineSpacing();
 }
 
-void LTopFloatToolbar::ClickInDrag(const EventRecord& event) {
-  DragAndKeepPlace(*this, event, CEqPref::sMainToolbarLocation.bounds);
-}
+void LTopFloatToolbar::WindowDragged() { GetGlobalBounds(CEqPref::sMainToolbarLocation.bounds); }
 
 void LTopFloatToolbar::DoSetBounds(const Rect& globalBounds) {
   LWindow::DoSetBounds(globalBounds);

@@ -83,7 +83,7 @@ class LTopFloatToolbar : public LWindow, public LListener, public CObserver, pub
 
   // ---- Window behaviour ----
   void ActivateSelf() override;
-  void ClickInDrag(const EventRecord& event) override;
+  void WindowDragged() override;
   void DoSetBounds(const Rect& globalBounds) override;
   void ClickInGoAway(const EventRecord& event) override;
   void ClickSelf(const SMouseDownEvent&) override {}

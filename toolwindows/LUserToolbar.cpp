@@ -117,9 +117,7 @@ bool LUserToolbar::ObeyCommand(CommandT command, void* ioParam) {
 
 void LUserToolbar::ClickInGoAway(const EventRecord& event) { HideByCloseBox(*this, event, kUserToolbarShown); }
 
-void LUserToolbar::ClickInDrag(const EventRecord& event) {
-  DragAndKeepPlace(*this, event, CEqPref::sUserToolbarLocation.bounds);
-}
+void LUserToolbar::WindowDragged() { GetGlobalBounds(CEqPref::sUserToolbarLocation.bounds); }
 
 void LUserToolbar::DoSetBounds(const Rect& globalBounds) {
   LWindow::DoSetBounds(globalBounds);

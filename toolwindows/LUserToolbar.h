@@ -35,7 +35,7 @@ class LUserToolbar : public LWindow, public LListener {
   bool HandleKeyPress(const EventRecord& event) override;
   bool ObeyCommand(CommandT command, void* ioParam) override;
   void ClickInGoAway(const EventRecord& event) override;
-  void ClickInDrag(const EventRecord& event) override;
+  void WindowDragged() override;
   void DoSetBounds(const Rect& globalBounds) override;
   void ApplyForeAndBackColors() const override;
 

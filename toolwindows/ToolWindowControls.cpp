@@ -1,5 +1,7 @@
 #include "toolwindows/ToolWindowControls.h"
 
+#include <cctype>
+
 #include <vector>
 
 #include "editor/core/CEqEdit.h"
@@ -28,13 +30,14 @@ constexpr unsigned char kCountTitle[] = {2, '\r', '0'};
 
 UInt8 KeyCode(const EventRecord& event) { return UInt8((event.message & keyCodeMask) >> 8); }
 
-// The glyph of each modifier, in the order they are shown.
-struct ModifierGlyph {
+// The name of each modifier on the desktop's keyboard, in the order the
+// desktop's menus show them: Command is Ctrl, Option Alt, Control Super.
+struct ModifierName {
   UInt32 modifier;
-  char glyph;
+  const char* name;
 };
-constexpr ModifierGlyph kModifierGlyphs[] = {
-    {cmdKey, 0x11}, {shiftKey, 0x05}, {optionKey, 0x07}, {controlKey, 0x06}};
+constexpr ModifierName kModifierNames[] = {
+    {shiftKey, "Shift+"}, {cmdKey, "Ctrl+"}, {optionKey, "Alt+"}, {controlKey, "Super+"}};
 
 // Who has a key combination, seen from one macro.
 enum class Owner { kNobody, kThisMacro, kOther };
@@ -100,12 +103,12 @@ void DrawLines(const std::string& text, const Rect& frame, look::Justification j
 
 }  // namespace
 
-std::string ShortcutGlyphs(const HOTKEY& key) {
-  std::string glyphs;
-  for (const ModifierGlyph& m : kModifierGlyphs)
-    if (key.modifiers & m.modifier) glyphs += m.glyph;
-  if (!glyphs.empty()) glyphs += char(key.character);
-  return glyphs;
+std::string ShortcutText(const HOTKEY& key) {
+  std::string text;
+  for (const ModifierName& m : kModifierNames)
+    if (key.modifiers & m.modifier) text += m.name;
+  if (!text.empty()) text += char(std::toupper(key.character));
+  return text;
 }
 
 // ---- CBevelButton ---------------------------------------------------------------------------
@@ -180,8 +183,8 @@ CCaption::Offer CCaption::OfferShortcut(const EventRecord& event, UInt32 macro) 
     return Offer::kRefused;
   }
   *CEqEdit::m_EqMacroHotKey.m_keys.Element(macro) = key;
-  SetTextTraitsID(kShortcutGlyphTraits);
-  SetText(ShortcutGlyphs(key));
+  SetTextTraitsID(kShortcutTextTraits);
+  SetText(ShortcutText(key));
   return Offer::kTaken;
 }
 

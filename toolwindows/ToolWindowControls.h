@@ -20,13 +20,14 @@ enum : MessageT {
 
 // Pane ids the shortcut field looks for.
 inline constexpr PaneIDT kClipTableID = 6001;
-// Text traits of the shortcut glyphs (a font that has them).
-inline constexpr ResIDT kShortcutGlyphTraits = 149;
+// Text traits of a shortcut shown.
+inline constexpr ResIDT kShortcutTextTraits = 149;
 
-// The symbols of a shortcut as shortcut fields and clip cells show them: one
-// byte per modifier held (Command 0x11, Shift 0x05, Option 0x07, Control
-// 0x06, in that order), then the character. Empty without a modifier.
-std::string ShortcutGlyphs(const HOTKEY& key);
+// A shortcut as shortcut fields, clip cells and the shortcut lists show it,
+// in the words the desktop's menus use: "Shift+", "Ctrl+" (Command), "Alt+"
+// (Option), "Super+" (Control) for the modifiers held, in that order, then
+// the character. Empty without a modifier.
+std::string ShortcutText(const HOTKEY& key);
 
 // A bevel button that takes macros dragged out of its own window (their
 // 'kvcp' flavour) and broadcasts msg_MacroDropped with the index.

@@ -13,7 +13,3 @@ bool HideByCloseBox(LWindow& window, const EventRecord& event, ToolWindowShown s
   return true;
 }
 
-void DragAndKeepPlace(LWindow& window, const EventRecord& event, Rect& place) {
-  window.LWindow::ClickInDrag(event);
-  window.GetGlobalBounds(place);
-}

@@ -1,5 +1,7 @@
 // What every floating tool window keeps in the preferences: whether it
-// shows (a byte of CEqPref::sFloatWinState) and where it was dragged.
+// shows (a byte of CEqPref::sFloatWinState) and where it was dragged: each
+// stores its global bounds in its place preference when it is dragged
+// (LWindow::WindowDragged), by a drag of the program's or on the desktop.
 #pragma once
 
 #include "platform/base/MacTypes.h"
@@ -21,6 +23,3 @@ enum ToolWindowShown : SInt16 {
 // The close box tracked to the end hides the window, clears its byte and
 // asks for the menus to be brought up to date; false when let go outside.
 bool HideByCloseBox(LWindow& window, const EventRecord& event, ToolWindowShown shown);
-// The window dragged as the platform drags it; its global bounds then go
-// into `place`.
-void DragAndKeepPlace(LWindow& window, const EventRecord& event, Rect& place);

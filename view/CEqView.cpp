@@ -59,6 +59,13 @@ void CEqView::SetDrawer(std::unique_ptr<CEqPortDraw> drawer) {
 // ---- Framework ----
 
 bool CEqView::FocusDraw(LPane* subPane) {
+  // The drawer subtracts the scroll itself: (0, 0) stays at the frame's
+  // top-left, also after the framework worked the origin out anew from the
+  // scrolled image location (a window resized or its scroller moved), which
+  // would shift every drawing by the scroll once more.
+  SPoint32 frame;
+  GetFrameLocation(frame);
+  mPortOrigin = Point{eqview::qd_coord(-frame.v), eqview::qd_coord(-frame.h)};
   const bool focused = LView::FocusDraw(subPane);
   SetOrigin(mPortOrigin.h, mPortOrigin.v);
   return focused;
@@ -187,6 +194,8 @@ void CEqView::ResizeFrameBy(SInt16 dw, SInt16 dh, Boolean refresh) {
   const HRect& work = m_editor->m_rect1;
   m_drawer->eq_set_work_rect(unsigned(eqview::width_of(work) + dw), unsigned(eqview::height_of(work) + dh));
   LView::ResizeFrameBy(dw, dh, refresh);
+  // A larger window shows more of the equation, never space past its end.
+  if (ScrollIntoImage()) Refresh();
   if (m_scroller != nullptr) m_scroller->AdjustScrollBars();
 }
 
@@ -204,9 +213,23 @@ SInt32 scroll_to_show(SInt32 scroll, SInt32 low, SInt32 high, SInt32 extent) {
   return scroll;
 }
 
+// The same for a span whose core must show whatever the rest does: beside
+// a tall matrix the caret's line is taller than the window, and the
+// character typed last, low down on the baseline, is what has to be seen.
+SInt32 scroll_to_show(SInt32 scroll, const CEqView::ScrollTarget::Span& whole,
+                      const CEqView::ScrollTarget::Span& core, SInt32 extent) {
+  const SInt32 shown = scroll_to_show(scroll, whole.low, whole.high, extent);
+  // A core larger than the window shows its start.
+  return std::max<SInt32>(std::clamp(shown, std::min(core.high - extent, core.low), core.low), 0);
+}
+
+// The farthest scroll along one axis that still has the image's end at the
+// window's edge or beyond; 0 when the image is no larger than the window.
+SInt32 farthest_scroll(SInt32 image, SInt32 extent) { return std::max<SInt32>(image - extent, 0); }
+
 }  // namespace
 
-std::optional<HRect> CEqView::CaretTarget() const {
+std::optional<CEqView::ScrollTarget> CEqView::CaretScrollTarget() const {
   const CEqEdit& edit = *m_editor;
   // With a selection its moving end, where Shift and the mouse took it.
   const EqBlockSelection& selection = edit.m_Selection;
@@ -218,18 +241,51 @@ std::optional<HRect> CEqView::CaretTarget() const {
   // The caret's line down the box's frame (drawn where the node before it
   // ends), and that node.
   const SInt32 caretX = bounds.left + (node != nullptr ? node->m_bounds.right - 1 : 0);
-  HRect target{caretX, bounds.top + frame.top, caretX + kCaretReach, bounds.top + frame.bottom};
+  HRect whole{caretX, bounds.top + frame.top, caretX + kCaretReach, bounds.top + frame.bottom};
   if (node != nullptr) {
-    target.left = std::min(target.left, bounds.left + node->m_bounds.left);
-    target.top = std::min(target.top, bounds.top + node->m_bounds.top);
-    target.bottom = std::max(target.bottom, bounds.top + node->m_bounds.bottom);
+    whole.left = std::min(whole.left, bounds.left + node->m_bounds.left);
+    whole.top = std::min(whole.top, bounds.top + node->m_bounds.top);
+    whole.bottom = std::max(whole.bottom, bounds.top + node->m_bounds.bottom);
   }
-  return target;
+  // The core: the caret with a line of text before it on the box's
+  // baseline, where the next character goes.
+  const SInt32 line = ScrollLine();
+  const SInt32 baseline = bounds.top + box->m_baseline;
+  HRect core{std::max(whole.left, caretX - line), std::max(whole.top, baseline - line), whole.right,
+             std::min(whole.bottom, baseline + line / 2)};
+  if (core.bottom <= core.top) {
+    core.top = whole.top;
+    core.bottom = whole.bottom;
+  }
+  return ScrollTarget{whole, core};
+}
+
+std::optional<HRect> CEqView::CaretTarget() const {
+  const std::optional<ScrollTarget> target = CaretScrollTarget();
+  if (!target) return std::nullopt;
+  return HRect{target->whole.left, target->whole.top, target->whole.right, target->whole.bottom};
+}
+
+bool CEqView::ScrollIntoImage() {
+  const HRect& root = m_editor->m_root->m_bounds;
+  const HRect& work = m_editor->m_rect1;
+  SInt32& scrollX = m_drawer->m_scroll_x;
+  SInt32& scrollY = m_drawer->m_scroll_y;
+  const SInt32 x = std::clamp<SInt32>(scrollX, 0, farthest_scroll(eqview::width_of(root), eqview::width_of(work)));
+  const SInt32 y = std::clamp<SInt32>(scrollY, 0, farthest_scroll(eqview::height_of(root), eqview::height_of(work)));
+  if (x == scrollX && y == scrollY) return false;
+  scrollX = x;
+  scrollY = y;
+  SPoint32 frame;
+  GetFrameLocation(frame);
+  mImageLocation.h = frame.h - scrollX;
+  mImageLocation.v = frame.v - scrollY;
+  return true;
 }
 
 void CEqView::AdjustScroll() {
   UpdateScrollUnit();
-  const std::optional<HRect> target = CaretTarget();
+  const std::optional<ScrollTarget> target = CaretScrollTarget();
   if (!target) return;
   FocusDraw();
   SPoint32 frame;
@@ -237,15 +293,25 @@ void CEqView::AdjustScroll() {
   const HRect& work = m_editor->m_rect1;
   SInt32& scrollX = m_drawer->m_scroll_x;
   SInt32& scrollY = m_drawer->m_scroll_y;
-  scrollX = scroll_to_show(scrollX, target->left, target->right, eqview::width_of(work));
-  scrollY = scroll_to_show(scrollY, target->top, target->bottom, eqview::height_of(work));
+  // The equation shrank (a zoom out, a deletion): no window past its end;
+  // then the least move that shows the caret (which may stand a pen's width
+  // past the image's end).
+  ScrollIntoImage();
+  const ScrollTarget::Span wholeX{target->whole.left, target->whole.right}, coreX{target->core.left, target->core.right};
+  const ScrollTarget::Span wholeY{target->whole.top, target->whole.bottom}, coreY{target->core.top, target->core.bottom};
+  scrollX = scroll_to_show(scrollX, wholeX, coreX, eqview::width_of(work));
+  scrollY = scroll_to_show(scrollY, wholeY, coreY, eqview::height_of(work));
   mImageLocation.h = frame.h - scrollX;
   mImageLocation.v = frame.v - scrollY;
   AdjustScrollBarsAndUnfocus();
 }
 
+SInt32 CEqView::ScrollLine() const {
+  return std::max<SInt32>(1, SInt32(std::lround(m_editor->eq_get_view_size(m_editor->eq_get_size_full()))));
+}
+
 void CEqView::UpdateScrollUnit() {
-  const SInt32 line = std::max<SInt32>(1, SInt32(std::lround(m_editor->eq_get_view_size(m_editor->eq_get_size_full()))));
+  const SInt32 line = ScrollLine();
   SetScrollUnit({line, line});
 }
 

@@ -134,9 +134,18 @@ class CEqView : public LView, public LCommander, public LPeriodical, public LDro
   // step, a wheel notch) becomes one line of the equation's text at the
   // view rate.
   void AdjustScroll();
-  // What AdjustScroll shows, in the image's coordinates; none without a
-  // caret box.
-  std::optional<HRect> CaretTarget() const;
+  // What AdjustScroll shows, in the image's coordinates: as much of the
+  // whole (the caret's line down its box, and the node before it) as the
+  // window holds, and always its core (the caret and a line of text before
+  // it on the box's baseline); none without a caret box.
+  struct ScrollTarget {
+    struct Span {
+      SInt32 low, high;
+    };
+    HRect whole, core;
+  };
+  std::optional<ScrollTarget> CaretScrollTarget() const;
+  std::optional<HRect> CaretTarget() const;  // the whole
   // Scrolls the image by (dx, dy) pixels, no further than the equation's
   // far edge meets the work area's, and never before its start.
   void OffsetScroll(long dx, long dy);
@@ -162,6 +171,11 @@ class CEqView : public LView, public LCommander, public LPeriodical, public LDro
   // Scroll offset := frame location minus image location.
   void SyncScrollOffset();
   void AdjustScrollBarsAndUnfocus();
+  // Pulls the scroll back inside the image (after it shrank or the window
+  // grew); whether it moved.
+  bool ScrollIntoImage();
+  // One line of the equation's text at the view rate: the scroll unit.
+  SInt32 ScrollLine() const;
   void UpdateScrollUnit();
 
   std::unique_ptr<CEqEdit> m_editor;      // the document shown

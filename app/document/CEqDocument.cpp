@@ -6,6 +6,7 @@
 #include "app/window/CEqFrameWnd.h"
 #include "app/document/DocumentMessages.h"
 #include "app/DocumentWindows.h"
+#include "app/ToolWindowPlaces.h"
 #include "editor/core/CEqEdit.h"
 #include "foundation/alerts.h"
 #include "model/ColorTable.h"
@@ -118,10 +119,13 @@ void CEqDocument::PlaceWindow(bool fromFile) {
   Rect reference = fromFile ? mLoadedWinLocation : CEqPref::sNewWinLocation;
   // A place remembered on other screens comes back onto these.
   if (!EmptyRect(&reference)) MoveRectInsideScreenBound(reference, 0, 0);
-  if (CEqPref::sRemberWinLoc && !EmptyRect(&reference))
+  if (CEqPref::sRemberWinLoc && !EmptyRect(&reference)) {
     mWindow->MoveWindowTo(reference.left, reference.top);
-  else
-    mWindow->MoveWindowTo(SInt16(b * 10 + 4), SInt16(b * 25 + 125));
+  } else {
+    // The cascade starts under the toolbars' default places.
+    const Point first = DefaultToolWindowPlaces(MainScreenArea(), 0).firstDocument;
+    mWindow->MoveWindowTo(SInt16(first.h + b * 10), SInt16(first.v + b * 25));
+  }
   if (CEqPref::sRemberWinSize && !EmptyRect(&reference)) {
     Rect bounds;
     mWindow->GetGlobalBounds(bounds);

@@ -16,6 +16,7 @@
 #include "platform/framework/core/URegistrar.h"
 #include "platform/resources/Resources.h"
 #include "preferences/CEqPref.h"
+#include "toolwindows/ButtonNumbers.h"
 #include "toolwindows/CColorWindow.h"
 #include "view/CEqView.h"
 #include "view/ViewGeometry.h"
@@ -28,7 +29,6 @@ constexpr PaneIDT kInfoPaneIDs[10] = {FourCC("inf1"), FourCC("inf2"), FourCC("in
 constexpr SInt16 kInfoBandHeight = 70;
 constexpr SInt16 kSelectionPattern = 20001;
 constexpr UInt8 kOptionKeyCode = 58;
-constexpr UInt32 kModifierMask = cmdKey | shiftKey | optionKey | controlKey;  // 0x1B00
 constexpr ResIDT kSizeMenusBefore = 139;
 constexpr ResIDT kSizeMenus[] = {134, 150, 151, 152, 153};
 // The main toolbar's size menu of a unit is the window's plus this.
@@ -189,7 +189,7 @@ void CEqFrameWnd::SpendTime(const EventRecord& event) {
   };
   if (Button() && (event.modifiers & controlKey)) {
     hide();
-  } else if ((event.modifiers & kModifierMask) == controlKey) {
+  } else if (PaletteHintKeysHeld(event.modifiers)) {
     if (!mToolTipsShown) {
       DrawToolTips(true, false);
       mToolTipTick = TickCount();

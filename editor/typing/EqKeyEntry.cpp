@@ -289,9 +289,15 @@ bool is_menu_hotkey(HOTKEY* key) {
   const UInt32 mods = key->modifiers;
   if ((mods & cmdKey) == 0) return false;
   const UInt8 c = key->character;
+  const LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
+  // The bar's own answer first: its items' keys with their exact modifiers,
+  // and the second keys it has for commands (Command-Y for Redo).
+  EventRecord asPressed{};
+  asPressed.message = c;
+  asPressed.modifiers = EventModifiers(mods);
+  if (bar != nullptr && bar->FindKeyCommand(asPressed) != cmd_Nothing) return true;
   if ((mods & shiftKey) != 0) return c == 'G' || c == 'T' || c == 'Z';
   if ((mods & (optionKey | controlKey)) != 0) return false;
-  const LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
   if (bar == nullptr) return false;
   constexpr UInt8 kSubmenuMark = 0x1B;
   for (const auto& menu : bar->GetMenus()) {

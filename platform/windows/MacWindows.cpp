@@ -54,12 +54,23 @@ bool Known(WindowRef w) {
   return w && std::find(ws.begin(), ws.end(), w) != ws.end();
 }
 
-// Puts the window at the front of its layer: floating windows above all others.
+// The layers, front to back: alerts and modal dialogs, then floating
+// windows, then the others (documents).
+int Layer(WindowRef w) {
+  switch (w->windowClass) {
+    case kAlertWindowClass:
+    case kMovableAlertWindowClass:
+    case kModalWindowClass:
+    case kMovableModalWindowClass: return 0;
+    default: return Floats(w) ? 1 : 2;
+  }
+}
+
+// Puts the window at the front of its layer.
 void Place(WindowRef w) {
   auto& ws = Windows();
   ws.erase(std::remove(ws.begin(), ws.end(), w), ws.end());
-  auto at = Floats(w) ? ws.begin() : std::find_if(ws.begin(), ws.end(), [](WindowRef o) { return !Floats(o); });
-  ws.insert(at, w);
+  ws.insert(std::find_if(ws.begin(), ws.end(), [&](WindowRef o) { return Layer(o) >= Layer(w); }), w);
 }
 
 Rect TitleBar(WindowRef w) {

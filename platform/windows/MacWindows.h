@@ -1,6 +1,7 @@
 // Windows, headless: each window is a port with its own pixels at a place on
-// the desktop, in a front-to-back order where floating windows stay above
-// the others. A display backend may show them; nothing here depends on one.
+// the desktop, in a front-to-back order of layers: alerts and modal dialogs
+// above floating windows, and floating windows above the others. A display
+// backend may show them; nothing here depends on one.
 //
 // Above its content a window of the document, floating, utility or movable
 // modal class has a title bar (its drag area), which holds the close box

@@ -10,6 +10,7 @@
 
 #include "app/TearOffWindowMaker.h"
 #include "app/CEqApp.h"
+#include "app/ToolWindowPlaces.h"
 #include "app/ClassRegistry.h"
 #include "app/DocumentWindows.h"
 #include "app/UserDataSetup.h"
@@ -414,23 +415,45 @@ TEST_F(Application, APrintRequestPrintsEachFileAndClosesWhatItOpened) {
   EXPECT_TRUE(shell->Documents()[0]->IsModified());
 }
 
-TEST_F(Application, ResettingToolWindowsPlacesThemForTheScreen) {
+// The default places leave each window's title bar room above its content,
+// so that no window covers another: the clip window beside the toolbars
+// where it fits, else under them at the screen's right, clear of the first
+// document window.
+TEST_F(Application, DefaultToolWindowPlacesCoverNoWindowNorTitleBar) {
   struct Case {
-    SInt16 screenRight;
+    Rect screen;
     SInt16 toolbarWidth;
-    SInt16 clipLeft;
+    bool clipBeside;
+    bool roomForAll;  // a narrow screen cannot hold the clip window beside the first document
   };
-  for (const Case& c : {Case{1024, 800, 816}, Case{700, 700, 650}}) {
-    const CEqApp::ToolWindowPlaces places = CEqApp::ResetToolWindowPlaces(c.screenRight);
+  constexpr SInt16 kClipWidth = 332, kDocumentWidth = 620;
+  for (const Case& c : {Case{{0, 0, 900, 1280}, 800, true, true}, Case{{0, 0, 768, 1024}, 800, false, true},
+                        Case{{30, 0, 600, 700}, 670, false, false}}) {
+    SCOPED_TRACE(c.screen.right);
+    const ToolWindowPlaces places = DefaultToolWindowPlaces(c.screen, kClipWidth);
+    const Rect clip{places.clipWindowTopLeft.v, places.clipWindowTopLeft.h, SInt16(places.clipWindowTopLeft.v + 338),
+                    SInt16(places.clipWindowTopLeft.h + kClipWidth)};
+    const Rect document{places.firstDocument.v, places.firstDocument.h, SInt16(places.firstDocument.v + 300),
+                        SInt16(places.firstDocument.h + kDocumentWidth)};
     EXPECT_EQ(places.mainToolbar.right - places.mainToolbar.left, c.toolbarWidth);
     EXPECT_EQ(places.userToolbar.right - places.userToolbar.left, c.toolbarWidth);
-    EXPECT_EQ(places.mainToolbar.left, 15);
-    EXPECT_EQ(places.mainToolbar.top, 23);
     EXPECT_EQ(places.mainToolbar.bottom - places.mainToolbar.top, 30);
-    EXPECT_EQ(places.userToolbar.top, 54);
     EXPECT_EQ(places.userToolbar.bottom - places.userToolbar.top, 47);
-    EXPECT_EQ(places.clipWindowTopLeft.h, c.clipLeft);
-    EXPECT_EQ(places.clipWindowTopLeft.v, 39);
+    EXPECT_EQ(clip.left == places.mainToolbar.right + 4, c.clipBeside);
+    // Each window with its title bar, none touching another nor past the screen's left, top and right.
+    std::vector<Rect> framed;
+    for (Rect r : {places.mainToolbar, places.userToolbar, clip, document}) {
+      r.top = SInt16(r.top - kTitleBarRoom - (r == document ? kMenuBarRoom : 0));
+      EXPECT_GE(r.top, c.screen.top);
+      EXPECT_GE(r.left, c.screen.left);
+      if (r.right - r.left < c.screen.right - c.screen.left) EXPECT_LE(r.right, c.screen.right);
+      framed.push_back(r);
+    }
+    for (size_t i = 0; i < framed.size(); ++i)
+      for (size_t k = i + 1; k < framed.size(); ++k) {
+        Rect common;
+        EXPECT_FALSE(c.roomForAll && SectRect(&framed[i], &framed[k], &common)) << i << " and " << k;
+      }
   }
 }
 
@@ -701,7 +724,7 @@ class CommandLog : public LAttachment {
   }
 };
 
-TEST_F(Application, TheWheelZoomsWithOptionAndOtherwiseScrollsTheDocumentUnderThePointer) {
+TEST_F(Application, TheWheelZoomsWithOptionOrCommandAndOtherwiseScrollsTheDocumentUnderThePointer) {
   CEqDocument* document = OpenNamed("wheel.kvf");
   LWindow* window = document->GetWindow();
   auto* log = new CommandLog;
@@ -721,7 +744,9 @@ TEST_F(Application, TheWheelZoomsWithOptionAndOtherwiseScrollsTheDocumentUnderTh
   wheel(inside, 1, optionKey | shiftKey);
   wheel(inside, 0, optionKey | shiftKey);
   wheel(Point{SInt16(bounds.bottom + 50), SInt16(bounds.right + 50)}, 1, optionKey);  // over no window
-  EXPECT_EQ(log->commands, (std::vector<CommandT>{10209, 10208, 10225, 10235}));
+  wheel(inside, 1, cmdKey);   // Ctrl on the desktop zooms as Option does
+  wheel(inside, -1, cmdKey);
+  EXPECT_EQ(log->commands, (std::vector<CommandT>{10209, 10208, 10225, 10235, 10209, 10208}));
 
   CEqView* view = document->GetEqView();
   view->ResizeImageTo(3000, 3000, false);

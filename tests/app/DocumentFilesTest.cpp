@@ -287,7 +287,7 @@ TEST_F(DocumentFiles, SavingADocumentReadFromAPictureAsksForANewFile) {
   document->ProcessCommand(cmd_Save);
   EXPECT_EQ(ReadFile(picture), png);
   EXPECT_EQ(eqtest::FirstDifference(ContentOf(SavedText(*document)), ContentOf(ReadFile(folder / "shot.kvf"))), "");
-  EXPECT_NE(ReadFile(folder / "shot.kvf").find("\\WINLOC(125,4,425,624)"), std::string::npos)
+  EXPECT_NE(ReadFile(folder / "shot.kvf").find("\\WINLOC(235,4,535,624)"), std::string::npos)
       << "the text keeps its window's place";
   EXPECT_EQ(Title(*document), "shot.kvf");
   EXPECT_TRUE(document->IsSpecified());
@@ -380,9 +380,9 @@ TEST_F(DocumentFiles, UntitledNamesAndTheCascade) {
     places.push_back(r);
   }
   EXPECT_EQ(places[0].left, 4);
-  EXPECT_EQ(places[0].top, 125);
+  EXPECT_EQ(places[0].top, 235) << "under the toolbars' default places";
   EXPECT_EQ(places[1].left, 14);
-  EXPECT_EQ(places[1].top, 150);
+  EXPECT_EQ(places[1].top, 260);
   EXPECT_EQ(places[15].left, places[0].left) << "the 16th window starts the cascade again";
   EXPECT_EQ(places[15].top, places[0].top);
 

@@ -26,6 +26,8 @@
 #include "platform/framework/core/LMenuBar.h"
 #include "preferences/CEqPref.h"
 #include "tests/app/DocumentTestSupport.h"
+#include "tests/support/PortPicture.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/NumericLocale.h"
 #include "tests/support/TestTrees.h"
 #include "view/CEqView.h"
@@ -998,6 +1000,82 @@ TEST_F(DocumentWindow, TheCaretAndTheSelectionsMovingEndStayInView) {
   Press(Key(kVK_Home, 0x01));
   EXPECT_EQ(edit->m_Caret.node, nullptr);
   EXPECT_EQ(view->Drawer().m_scroll_x, 0);
+}
+
+// Whatever grows the window or shrinks the equation, the scroll stays
+// within the image: scrolled to the far corner of a large equation, the
+// window enlarged and the equation zoomed out, the equation is still in view
+// (no blank window past its end), and the framework's scroll position
+// follows the drawer's.
+TEST_F(DocumentWindow, TheScrollStaysWithinTheEquationAfterResizesAndZooms) {
+  using eqview::height_of;
+  using eqview::width_of;
+  CEqDocument* tall = Open(CopyFixture("stress-matrix-32x32.kvf", "tall.kvf"));
+  CEqFrameWnd* window = tall->GetFrameWnd();
+  CEqView* pane = tall->GetEqView();
+  CEqEdit* equation = tall->GetEditor();
+  // The caret at the equation's end may stand its pen's width past the image.
+  constexpr SInt32 kCaretPen = 3;
+  const auto withinImage = [&] {
+    const HRect& root = equation->m_root->m_bounds;
+    const HRect& work = equation->m_rect1;
+    const SInt32 x = pane->Drawer().m_scroll_x, y = pane->Drawer().m_scroll_y;
+    SPoint32 image;
+    pane->GetScrollPosition(image);
+    return x >= 0 && y >= 0 && x <= std::max<SInt32>(width_of(root) - width_of(work), 0) + kCaretPen &&
+           y <= std::max<SInt32>(height_of(root) - height_of(work), 0) && image.h == x && image.v == y;
+  };
+  window->ProcessCommand(10203);  // 400 %
+  pane->OffsetScroll(100000, 100000);
+  ASSERT_GT(pane->Drawer().m_scroll_y, 0);
+  ASSERT_TRUE(withinImage());
+
+  Rect bounds;
+  window->GetGlobalBounds(bounds);
+  bounds.right = SInt16(bounds.right + 300);
+  bounds.bottom = SInt16(bounds.bottom + 200);
+  window->DoSetBounds(bounds);
+  EXPECT_TRUE(withinImage()) << "enlarged";
+  // The view draws with (0, 0) at its frame's top-left and subtracts the
+  // scroll itself: the framework working the origin out from the scrolled
+  // image location would shift the drawing by the scroll once more.
+  pane->AdaptToSuperImageMove(0, 0);
+  ASSERT_TRUE(pane->FocusDraw());
+  SPoint32 frameAt;
+  pane->GetFrameLocation(frameAt);
+  EXPECT_EQ(pane->GetPortOrigin(), (Point{SInt16(-frameAt.v), SInt16(-frameAt.h)}));
+  for (CommandT zoom : {10202, 10201, 10200}) {  // 300, 200, 100 %
+    window->ProcessCommand(zoom);
+    EXPECT_TRUE(withinImage()) << "zoomed out by " << zoom;
+  }
+  EXPECT_EQ(pane->Drawer().m_scroll_y, 0) << "at 100 % the whole height fits";
+}
+
+// Beside a matrix taller than the window the caret's line is taller than the
+// window too: what was typed, down on the baseline, is what comes into view.
+TEST_F(DocumentWindow, TypingBesideATallMatrixShowsWhatWasTyped) {
+  CEqDocument* tall = Open(CopyFixture("stress-matrix-32x32.kvf", "tall.kvf"));
+  CEqFrameWnd* window = tall->GetFrameWnd();
+  CEqView* pane = tall->GetEqView();
+  CEqEdit* equation = tall->GetEditor();
+  LCommander::SwitchTarget(pane);
+  window->ProcessCommand(10203);  // 400 %
+  CEq* last = equation->m_root->m_child;
+  while (last->m_next != nullptr) last = last->m_next;
+  equation->ed_place_caret(equation->m_root, last);
+  pane->OffsetScroll(-100000, -100000);  // the top left of the equation in view
+  Press(Key(0, 'x'));
+  CEq* typed = equation->m_Caret.node;
+  ASSERT_NE(typed, nullptr);
+  ASSERT_NE(typed, last);
+  HRect box, frameRect;
+  equation->eq_get_frame_nudge(equation->m_Caret.box, box, frameRect);
+  ASSERT_GT(eqview::height_of(frameRect), eqview::height_of(equation->m_rect1)) << "the line is taller than the window";
+  const SInt32 top = box.top + typed->m_bounds.top, bottom = box.top + typed->m_bounds.bottom;
+  const SInt32 y = pane->Drawer().m_scroll_y;
+  EXPECT_LE(y, top);
+  EXPECT_LE(bottom, y + eqview::height_of(equation->m_rect1));
+  EXPECT_TRUE(dztest::WritePortPng(window->GetMacPort(), dztest::TestOutputPath("app/typed_beside_tall_matrix.png")));
 }
 
 // The information lines stretch with the window and stay beside their

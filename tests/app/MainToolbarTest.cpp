@@ -228,6 +228,11 @@ TEST_F(MainToolbar, PopupChoicesSendTheirCommandsToTheFrontWindow) {
     EXPECT_EQ(front.commands, std::vector<CommandT>{10520});
     EXPECT_FLOAT_EQ(front.typedSize, size);
   }
+  // Every font family can be chosen (the blank last item stands for several).
+  LStdPopupMenu* font = Popup(LTopFloatToolbar::kFontPopup);
+  ASSERT_GT(font->CountItems(), 1);
+  for (SInt16 i = 1; i < font->CountItems(); ++i) EXPECT_TRUE(font->IsItemEnabled(i)) << font->GetItemText(i);
+  EXPECT_FALSE(font->IsItemEnabled(font->CountItems()));
   // Set by the document window first: the echo of its own change is ignored.
   toolbar->SetCommandVariable(true);
   front.commands.clear();

@@ -101,7 +101,7 @@ class Program : public ::testing::Test {
   static void SetUpTestSuite() {
     session = new dztest::DesktopSession;
     if (!session->Error().empty()) return;
-    for (const char* tool : {"xdotool", "import", "convert", "compare"}) {
+    for (const char* tool : {"xdotool", "xmodmap", "import", "convert", "compare"}) {
       std::string why;
       if (dztest::FindTool(tool, &why).empty()) missing = why;
     }
@@ -267,6 +267,14 @@ TEST_F(Program, LogsTheEventsOfKeysWheelAndProgramSwitches) {
   const std::string window = AwaitWindow("eq.kvf", kPatience);
   ASSERT_NE(window, "");
   Focus(window);
+  // é on a spare key of no usual place for the whole test, as a keyboard
+  // with extra keys has it. Left to xdotool, the key is bound only for the
+  // few milliseconds of the press, and a program busy then reads the key map
+  // after it was undone: a press with no character.
+  struct SpareKey {
+    SpareKey() { Tool({"xmodmap", "-e", "keycode any = eacute"}); }
+    ~SpareKey() { Tool({"xmodmap", "-e", "keysym eacute ="}); }
+  } eacuteKey;
   struct Case {
     std::vector<std::string> action;  // an xdotool command
     std::string logged;

@@ -161,6 +161,25 @@ TEST_F(Dispatch, TheTargetFollowsTheActiveWindowAndComesBack) {
   EXPECT_EQ(log.back(), "be target");
 }
 
+// Layers, front to back: modal dialogs, floating windows, documents. A
+// dialog over a tool window takes the click where they overlap, as the
+// desktop shows it in front.
+TEST_F(Dispatch, AModalDialogLiesAboveFloatingWindowsAndTheyAboveDocuments) {
+  LWindow* palette = MakeWindow(40, 40, kFloatingWindowClass);
+  palette->Show();
+  LWindow* dialog = MakeWindow(60, 60, kMovableModalWindowClass);
+  dialog->Show();
+  LWindow* document = MakeWindow(20, 100);
+  document->Show();
+  WindowRef hit = nullptr;
+  ASSERT_EQ(FindWindow(Global(dialog, 5, 5), &hit), inContent);
+  EXPECT_EQ(hit, dialog->GetMacWindow()) << "over the palette";
+  ASSERT_EQ(FindWindow(Global(palette, 100, 40), &hit), inContent);
+  EXPECT_EQ(hit, dialog->GetMacWindow()) << "the palette's part under the dialog";
+  ASSERT_EQ(FindWindow(Global(palette, 10, 110), &hit), inContent);
+  EXPECT_EQ(hit, palette->GetMacWindow()) << "over the document shown after it";
+}
+
 TEST_F(Dispatch, KeysGoToTheTargetAndUpTheChain) {
   LCommander::SwitchTarget(editor);
   log.clear();

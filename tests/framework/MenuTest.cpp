@@ -94,7 +94,9 @@ TEST_F(MenuTest, AMenuItemRoundTripsThroughTheClassicBytes) {
   EXPECT_EQ(file.CommandListBytes(), Bytes(FourCC("Mcmd"), 129));
   EXPECT_EQ(file.ModifierListBytes(), Bytes(FourCC("Mmod"), 129));
   EXPECT_EQ(LMenu(130).GetItem(1).mark, kCheckMark);
-  EXPECT_TRUE(Bytes(FourCC("Mmod"), 130).empty());
+  // No item of it needs a modifier: it makes no list (the application's own
+  // menu 130, under these resources, has one).
+  EXPECT_TRUE(LMenu(130).ModifierListBytes().empty());
   // The classic layout: id, width, height, definition, filler, enable flags, title.
   EXPECT_EQ(Bytes(FourCC("MENU"), 130).substr(0, 19), std::string("\0\x82\0\0\0\0\0\0\0\0\0\0\0\x03\x04" "Edit", 19));
   EXPECT_EQ(Bytes(FourCC("Mcmd"), 130), std::string("\0\x01\0\0\0\x0D", 6));
@@ -131,6 +133,12 @@ TEST_F(MenuTest, KeysFindTheirCommands) {
   EXPECT_EQ(bar.FindKeyCommand(key('S', cmdKey | shiftKey)), cmd_SaveAs);
   EXPECT_EQ(bar.FindKeyCommand(key('s', 0)), cmd_Nothing);
   EXPECT_EQ(bar.FindKeyCommand(key('s', cmdKey | optionKey)), cmd_Nothing);
+  // A second key for a command, after the menus' own: never over them.
+  bar.AddKeyAlias('y', 0, cmd_Save);
+  bar.AddKeyAlias('S', 0, cmd_Close);
+  EXPECT_EQ(bar.FindKeyCommand(key('Y', cmdKey)), cmd_Save);
+  EXPECT_EQ(bar.FindKeyCommand(key('y', cmdKey | shiftKey)), cmd_Nothing);
+  EXPECT_EQ(bar.FindKeyCommand(key('s', cmdKey)), cmd_Save) << "the menu's key stands";
   ResIDT menuID = 0;
   LMenu* menu = nullptr;
   SInt16 item = 0;

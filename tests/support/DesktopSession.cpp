@@ -29,6 +29,8 @@ constexpr ToolPackage kPackages[] = {
     {"import", "imagemagick"}, {"convert", "imagemagick"}, {"gio", "libglib2.0-bin"},
     {"xdg-mime", "xdg-utils"}, {"update-mime-database", "shared-mime-info"},
     {"desktop-file-validate", "desktop-file-utils"}, {"xclip", "xclip"},
+    {"openbox", "openbox"},  {"xprop", "x11-utils"}, {"xwininfo", "x11-utils"},
+    {"xmodmap", "x11-xserver-utils"},
 };
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
@@ -117,9 +119,11 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds allo
   }
 }
 
-DesktopSession::DesktopSession(std::string screen) : mScreen(std::move(screen)) {
+DesktopSession::DesktopSession(std::string screen, WindowManager manager)
+    : mScreen(std::move(screen)), mManager(manager) {
   for (const char* tool : {"Xvfb", "dbus-daemon"})
     if (FindTool(tool, &mError).empty()) return;
+  if (mManager == WindowManager::kOpenbox && FindTool("openbox", &mError).empty()) return;
   char folder[] = "/tmp/dz-desktop-XXXXXX";
   if (!mkdtemp(folder)) {
     mError = "cannot make a temporary folder";
@@ -159,10 +163,22 @@ void DesktopSession::StartServers() {
   mBusAddress = ReadFile(addressFile);
   if (const size_t end = mBusAddress.find('\n'); end != std::string::npos) mBusAddress.resize(end);
   if (mBus < 0 || mBusAddress.empty()) mError = "dbus-daemon did not start";
+  if (mError.empty() && mManager == WindowManager::kOpenbox) StartWindowManager();
+}
+
+// Openbox with its packaged configuration; it runs the start-up command
+// (no shell) once it manages the screen.
+void DesktopSession::StartWindowManager() {
+  const std::string ready = mFolder + "/window-manager-ready";
+  mWindowManager = Spawn({"openbox", "--sm-disable", "--startup", "touch " + ready}, Environment(),
+                         mFolder + "/openbox.log");
+  if (mWindowManager < 0 || !WaitUntil([&] { return access(ready.c_str(), F_OK) == 0; }, std::chrono::seconds(20)))
+    mError = "openbox did not start: " + ReadFile(mFolder + "/openbox.log");
 }
 
 DesktopSession::~DesktopSession() {
   for (pid_t pid : mStarted) StopProcess(pid);
+  StopProcess(mWindowManager);
   StopProcess(mBus);
   StopProcess(mXvfb);
   if (!mFolder.empty()) {

@@ -1,5 +1,6 @@
-// A desktop of its own for a desktop test: an X server (Xvfb) and a session
-// bus (dbus-daemon), with HOME and the XDG folders in a temporary folder, all
+// A desktop of its own for a desktop test: an X server (Xvfb), a session
+// bus (dbus-daemon) and, when asked, a window manager (openbox), with HOME
+// and the XDG folders in a temporary folder, all
 // started here and stopped by their process ids. Programs run in it with
 // that environment, in that folder. A missing tool is reported with the package that has it.
 #pragma once
@@ -26,8 +27,11 @@ inline constexpr char kFirstStartToolWindows[] = "^(Toolbar|User Toolbar|Macros)
 
 class DesktopSession {
  public:
+  // Whether a window manager runs on the desktop: openbox draws title bars
+  // and frames, places, moves and stacks windows as a user's desktop does.
+  enum class WindowManager { kNone, kOpenbox };
   // `screen` is Xvfb's screen: width x height x depth.
-  explicit DesktopSession(std::string screen = "1024x768x24");
+  explicit DesktopSession(std::string screen = "1024x768x24", WindowManager manager = WindowManager::kNone);
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
@@ -80,6 +84,7 @@ class DesktopSession {
 
  private:
   void StartServers();
+  void StartWindowManager();
   std::vector<std::string> SearchWindows(const std::string& by, const std::string& value);
 
   std::string mError;
@@ -89,6 +94,8 @@ class DesktopSession {
   std::string mBusAddress;
   pid_t mXvfb = -1;
   pid_t mBus = -1;
+  pid_t mWindowManager = -1;
+  WindowManager mManager;
   std::vector<pid_t> mStarted;
 };
 

@@ -107,4 +107,24 @@ TEST_F(ButtonNumbers, TheHeadlessLayoutIsAUSKeyboards) {
   for (const Case& c : cases) EXPECT_EQ(KeyCharacterOfKeyCode(c.code), c.character) << int(c.code);
 }
 
+// The hints show while Control alone is held, or Command alone once it has
+// been held for half a second (a Command shortcut typed at once shows none).
+TEST_F(ButtonNumbers, HintsShowForControlAloneOrCommandHeldAMoment) {
+  struct Step {
+    UInt32 tick;
+    UInt32 modifiers;
+    bool shown;
+  };
+  const Step steps[] = {
+      {100, controlKey, true},          {101, controlKey | shiftKey, false}, {102, cmdKey, false},
+      {120, cmdKey, false},             {132, cmdKey, true},                 {133, cmdKey | optionKey, false},
+      {140, cmdKey, false},             {169, cmdKey, false},                {170, cmdKey, true},
+      {171, 0, false},
+  };
+  for (const Step& s : steps) {
+    SetManualTickCount(s.tick);
+    EXPECT_EQ(PaletteHintKeysHeld(s.modifiers), s.shown) << "tick " << s.tick << " modifiers " << s.modifiers;
+  }
+}
+
 }  // namespace

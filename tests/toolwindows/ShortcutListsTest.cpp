@@ -220,6 +220,7 @@ TEST_F(ShortcutList, RowsOfListsThatDisagreeDrawNothing) {
 
 // ---- Drawing a shortcut ----
 
+// The shortcut in the desktop's words, its right end at the edge given.
 TEST(ShortcutDrawing, AllFourModifiersRightAlignedEndAtTheEdge) {
   QDResetState();
   const Rect bounds{0, 0, 60, 260};
@@ -231,8 +232,8 @@ TEST(ShortcutDrawing, AllFourModifiersRightAlignedEndAtTheEdge) {
   TextSize(9);
   const SInt16 width = CHotKey_ListBox::draw_hotkey(nullptr, 200, 40, 2, &key);
   TextFont(3);
-  const SInt16 character = CharWidth('M');
-  EXPECT_EQ(width, 53 + character);
+  const std::string text = "Shift+Ctrl+Alt+Super+M";
+  EXPECT_EQ(width, TextWidth(text.data(), 0, SInt16(text.size())));
   SInt16 left = 260, right = 0;
   for (SInt16 v = 0; v < 60; ++v)
     for (SInt16 h = 0; h < 260; ++h)
@@ -240,10 +241,10 @@ TEST(ShortcutDrawing, AllFourModifiersRightAlignedEndAtTheEdge) {
         left = std::min(left, h);
         right = std::max(right, SInt16(h + 1));
       }
-  EXPECT_GE(left, 200 - width) << "the first icon starts at the left edge";
+  EXPECT_GE(left, 200 - width) << "the text starts at the left edge";
   EXPECT_LE(left, 200 - width + 2);
   EXPECT_LE(right, 200) << "the character ends at h = 200";
-  EXPECT_GT(right, 200 - character);
+  EXPECT_GT(right, 200 - 2 * CharWidth('M')) << "within its last character";
   EXPECT_TRUE(dztest::WritePortPng(world, dztest::TestOutputPath("toolwindows/draw-hotkey.png")));
   EXPECT_EQ(CHotKey_ListBox::draw_hotkey(nullptr, 200, 40, 2, nullptr), 0);
   DisposeGWorld(world);

@@ -122,11 +122,11 @@ TEST_F(ShortcutField, AKeyCombinationBecomesTheSelectedMacrosShortcut) {
   EXPECT_EQ(k.modifiers, UInt32(cmdKey | optionKey));
   EXPECT_EQ(k.key, kKeyM);
   EXPECT_EQ(k.character, 'M');
-  EXPECT_EQ(caption->GetText(), "\x11\x07M");
-  EXPECT_EQ(caption->GetTextTraitsID(), kShortcutGlyphTraits);
+  EXPECT_EQ(caption->GetText(), "Ctrl+Alt+M");
+  EXPECT_EQ(caption->GetTextTraitsID(), kShortcutTextTraits);
   EXPECT_TRUE(AlertsShown().empty());
-  SavePicture("shortcut-field");  // the window behind; the floater's glyphs are below
-  EXPECT_TRUE(dztest::WritePortPng(floater->GetMacPort(), dztest::TestOutputPath("toolwindows/shortcut-glyphs.png")));
+  SavePicture("shortcut-field");  // the window behind; the floater's shortcut is below
+  EXPECT_TRUE(dztest::WritePortPng(floater->GetMacPort(), dztest::TestOutputPath("toolwindows/shortcut-text.png")));
   // Its own shortcut again: nothing said, nothing changed.
   Press(kKeyM, 'm', cmdKey | optionKey);
   EXPECT_TRUE(AlertsShown().empty());
@@ -207,12 +207,12 @@ TEST_F(ShortcutField, WithoutTheClipTableAKeyRaisesNilP) {
   }
 }
 
-TEST(ShortcutGlyphs, ModifiersInTheirOrderThenTheCharacter) {
-  EXPECT_EQ(ShortcutGlyphs(HOTKEY{controlKey | optionKey | shiftKey | cmdKey, 0, 'A'}), "\x11\x05\x07\x06"
-                                                                                       "A");
-  EXPECT_EQ(ShortcutGlyphs(HOTKEY{controlKey, 0, '1'}), "\x06"
-                                                        "1");
-  EXPECT_EQ(ShortcutGlyphs(HOTKEY{0, 0x28, 'K'}), "") << "no modifier, no shortcut";
+// In the desktop's words and order, as its menus show keys.
+TEST(ShortcutText, ModifiersInTheDesktopsWordsThenTheCharacter) {
+  EXPECT_EQ(ShortcutText(HOTKEY{controlKey | optionKey | shiftKey | cmdKey, 0, 'A'}), "Shift+Ctrl+Alt+Super+A");
+  EXPECT_EQ(ShortcutText(HOTKEY{cmdKey, 0, 'k'}), "Ctrl+K");
+  EXPECT_EQ(ShortcutText(HOTKEY{controlKey, 0, '1'}), "Super+1");
+  EXPECT_EQ(ShortcutText(HOTKEY{0, 0x28, 'K'}), "") << "no modifier, no shortcut";
 }
 
 // ---- The name field -------------------------------------------------------------------------

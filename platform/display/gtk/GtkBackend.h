@@ -28,6 +28,12 @@ struct ShownWindow {
   GtkWidget* area = nullptr;    // the drawing area that shows the port's pixels
   GtkIMContext* im = nullptr;
   Rect placed{};                // the content bounds the desktop shows
+  // A move the program asked for, until the desktop shows it: the window
+  // manager places a window's frame, and a first window of its kind may
+  // come out framed otherwise than the program reckoned (kAsked: corrected
+  // once; kCorrected: what the manager then does stands).
+  enum class Placing { kSettled, kAsked, kCorrected } placing = Placing::kSettled;
+  Point correctedFrom{};        // where the manager had put it
   std::vector<UInt32> shown;    // the pixels last handed to the desktop
   bool drawn = false;           // drawn into since they were handed over
   bool resized = false;         // the user gave it a new size, not yet applied
@@ -59,6 +65,16 @@ GtkWindow* FrontDesktopWindow();
 
 // The window presenter (GtkWindows.cpp).
 WindowPresenter& Presenter();
+// Asks the window manager to put the window's content (its drawing area) at
+// the top-left of `content`: the frame it adds (a title bar, a border) is
+// taken off, as measured on the window or on the last of its kind shown.
+void MoveContentTo(ShownWindow& shown, const Rect& content);
+// A configure notice with the content's place on the screen: while a move
+// of the program's is pending and the manager framed the window otherwise
+// than reckoned (the first window of a kind), the window is moved once more
+// to where it was asked. True when the notice was taken that way, and so is
+// no move of the user's.
+bool CorrectPlace(ShownWindow& shown, int contentLeft, int contentTop);
 // Gives the windows the sizes the user gave them since the last time (the
 // framework's windows resize their panes), outside the toolkit's callbacks.
 void ApplyDesktopSizes();
@@ -124,6 +140,9 @@ void ConnectDrops(ShownWindow& shown);
 void ConnectInput(ShownWindow& shown);
 // Shift as the keyboard holds it now.
 void SyncHeldShift();
+// The last button press on one of the program's windows (owned here; null
+// before the first): a menu it opens takes its release as part of that click.
+GdkEvent* LastButtonPress();
 // The character the desktop's layout gives for the key at a virtual key
 // code's place, without modifiers (the event queue's key layout).
 UInt8 DesktopKeyCharacter(UInt8 macKeyCode);

@@ -11,6 +11,7 @@
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/display/gtk/KeyTable.h"
 #include "platform/events/Events.h"
+#include "platform/framework/core/LWindow.h"
 #include "platform/text/TextEncoding.h"
 
 namespace dzgtk {
@@ -37,8 +38,12 @@ EventModifiers ModifiersNow(bool buttonDown) {
 
 // ---- Mouse ----------------------------------------------------------------------------
 
+GdkEvent* gLastPress = nullptr;
+
 gboolean ButtonPress(GtkWidget* area, GdkEventButton* e, gpointer) {
   if (e->type != GDK_BUTTON_PRESS) return TRUE;  // the framework counts clicks itself
+  if (gLastPress) gdk_event_free(gLastPress);
+  gLastPress = gdk_event_copy(reinterpret_cast<GdkEvent*>(e));
   gtk_widget_grab_focus(area);
   const Point where = GlobalPoint(e->x_root, e->y_root);
   if (e->button == 1) Post(mouseDown, 0, where, ModifiersNow(true));
@@ -127,6 +132,8 @@ void SyncCapsLock() {
 }
 
 }  // namespace
+
+GdkEvent* LastButtonPress() { return gLastPress; }
 
 // Keys held when the program starts sent no press: Shift is read from the
 // keyboard's state (the start-up asks for it).
@@ -290,12 +297,14 @@ gboolean Configure(GtkWidget* widget, GdkEventConfigure*, gpointer) {
   gdk_window_get_origin(gtk_widget_get_window(shown->window), &x, &y);
   gtk_widget_translate_coordinates(shown->area, shown->window, 0, 0, &inX, &inY);
   x += inX, y += inY;
-  if (x == shown->placed.left && y == shown->placed.top) return FALSE;
+  if (CorrectPlace(*shown, x, y) || (x == shown->placed.left && y == shown->placed.top)) return FALSE;
   gApplyingDesktopChange = true;
   MoveWindow(shown->ref, SInt16(x), SInt16(y), false);
   gApplyingDesktopChange = false;
   const int width = shown->placed.right - shown->placed.left, height = shown->placed.bottom - shown->placed.top;
   shown->placed = Rect{SInt16(y), SInt16(x), SInt16(y + height), SInt16(x + width)};
+  // Moved by its title bar: kept as a drag of the program's would keep it.
+  if (LWindow* window = LWindow::FetchWindowObject(shown->ref)) window->WindowDragged();
   return FALSE;
 }
 

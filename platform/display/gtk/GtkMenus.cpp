@@ -4,7 +4,9 @@
 // a key event and the framework finds its command. A menu about to open has
 // its items' status swept first; a chosen item's command is queued for the
 // next pass of the loop, never run inside the toolkit's callback. Context
-// menus pop up at the pointer and answer the item chosen.
+// menus pop up at the pointer, a pop-up control's menu under the control;
+// both answer the item chosen, by the mouse or the keys.
+#include <algorithm>
 #include <cctype>
 #include <span>
 #include <string>
@@ -147,20 +149,31 @@ class GtkMenuPresenter : public MenuPresenter {
     }
   }
 
-  SInt32 PopUpMenu(const LMenu& menu, std::span<const LMenu* const> submenus, Point where,
+  SInt32 PopUpMenu(const LMenu& menu, std::span<const LMenu* const> submenus, const Rect& anchor,
                    SInt16 preselected) override {
     PopUp popUp;
     MenuWidgets items;
     GtkWidget* shell = BuildMenu(LMenuBar::GetCurrentMenuBar(), menu, items, PopUpChosen, &popUp, submenus);
-    if (const auto it = items.find({menu.GetMenuID(), preselected}); it != items.end())
-      gtk_menu_shell_select_item(GTK_MENU_SHELL(shell), it->second);
     g_object_ref_sink(shell);
     gtk_widget_show_all(shell);
     popUp.loop = g_main_loop_new(nullptr, FALSE);
     g_signal_connect(shell, "selection-done", G_CALLBACK(PopUpDone), &popUp);
-    const GdkRectangle at{where.h, where.v, 1, 1};
-    gtk_menu_popup_at_rect(GTK_MENU(shell), gdk_get_default_root_window(), &at, GDK_GRAVITY_NORTH_WEST,
-                           GDK_GRAVITY_NORTH_WEST, nullptr);
+    // A control's menu opens under it, as wide as it at least; a context
+    // menu at the point. The toolkit flips or slides it onto the screen.
+    const bool control = !EmptyRect(&anchor);
+    const GdkRectangle at{anchor.left, anchor.top, std::max(anchor.right - anchor.left, 1),
+                          std::max(anchor.bottom - anchor.top, 1)};
+    if (control) gtk_widget_set_size_request(shell, at.width, -1);
+    // The press that opened it is its trigger: the release of that click
+    // chooses nothing, even when the program opened the menu before the
+    // release came and the menu lies under the pointer (a menu taller than
+    // the screen); a release after a held press chooses, as on any menu.
+    gtk_menu_popup_at_rect(GTK_MENU(shell), gdk_get_default_root_window(), &at,
+                           control ? GDK_GRAVITY_SOUTH_WEST : GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
+                           LastButtonPress());
+    // The current item highlighted once the menu shows: the keys start there.
+    if (const auto it = items.find({menu.GetMenuID(), preselected}); it != items.end())
+      gtk_menu_shell_select_item(GTK_MENU_SHELL(shell), it->second);
     if (gtk_widget_get_visible(shell)) g_main_loop_run(popUp.loop);
     g_main_loop_unref(popUp.loop);
     gtk_widget_destroy(shell);

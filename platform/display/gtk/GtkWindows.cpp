@@ -1,6 +1,7 @@
 // The window presenter: one GtkWindow per window of the window service, its
 // GtkDrawingArea painting the port's pixels. The window manager draws the
-// title bars; the ports hold content only.
+// title bars; the ports hold content only, and a window's place is its
+// content's: a move takes off the frame the manager puts around it.
 #include <cairo.h>
 
 #include <algorithm>
@@ -76,6 +77,74 @@ int AboveArea(const ShownWindow& shown) {
   return natural;
 }
 
+// Dialogs and tool windows are moved and closed, never minimised nor
+// maximised: the window manager shows no buttons for that.
+void OnlyMoveAndClose(GtkWidget* window, gpointer) {
+  GdkWindow* desktop = gtk_widget_get_window(window);
+  gdk_window_set_functions(desktop, GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+  gdk_window_set_decorations(desktop, GdkWMDecoration(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+}
+
+// How far a window's content lies in from its frame's top-left (the
+// border, the title bar): measured on a mapped window, and known for its
+// kind of window from the last one measured; none without a window manager.
+struct FrameOffset {
+  int left = 0, top = 0;
+};
+
+FrameOffset& KnownFrameOffset(WindowClass c) {
+  static std::map<WindowClass, FrameOffset> known;
+  return known[c];
+}
+
+bool MeasureFrameOffset(const ShownWindow& shown, FrameOffset& out) {
+  GdkWindow* window = gtk_widget_get_window(shown.window);
+  if (!window || !gtk_widget_get_mapped(shown.window)) return false;
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(window, &frame);
+  int x = 0, y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  out = FrameOffset{x - frame.x, y - frame.y};
+  KnownFrameOffset(ClassOf(shown.ref)) = out;
+  return true;
+}
+
+}  // namespace
+
+// The window manager places a window's frame where the program asks: the
+// frame goes where the content's top-left less the frame's offset lies.
+void MoveContentTo(ShownWindow& shown, const Rect& content) {
+  FrameOffset offset = KnownFrameOffset(ClassOf(shown.ref));
+  MeasureFrameOffset(shown, offset);
+  gtk_window_move(GTK_WINDOW(shown.window), content.left - offset.left, content.top - AboveArea(shown) - offset.top);
+  if (shown.placing != ShownWindow::Placing::kCorrected) shown.placing = ShownWindow::Placing::kAsked;
+}
+
+bool CorrectPlace(ShownWindow& shown, int contentLeft, int contentTop) {
+  // Until the manager has mapped (and framed) it, nothing is settled.
+  if (!gtk_widget_get_mapped(shown.window)) return false;
+  const Point at{SInt16(contentTop), SInt16(contentLeft)};
+  const bool there = at.h == shown.placed.left && at.v == shown.placed.top;
+  using Placing = ShownWindow::Placing;
+  // Notices of the place corrected from come until the correction is seen.
+  if (!there && shown.placing == Placing::kCorrected && at == shown.correctedFrom) return true;
+  if (there || shown.placing != Placing::kAsked) {
+    shown.placing = Placing::kSettled;
+    return false;
+  }
+  FrameOffset offset;
+  if (!MeasureFrameOffset(shown, offset)) {
+    shown.placing = Placing::kSettled;
+    return false;
+  }
+  shown.placing = Placing::kCorrected;
+  shown.correctedFrom = at;
+  MoveContentTo(shown, shown.placed);
+  return true;
+}
+
+namespace {
+
 void Create(WindowRef w) {
   auto shown = std::make_unique<ShownWindow>();
   shown->ref = w;
@@ -84,7 +153,10 @@ void Create(WindowRef w) {
   const int width = content.right - content.left, height = content.bottom - content.top;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (IsFloatingClass(c)) {
-    gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_UTILITY);
+    // Toolbars and palettes torn off the documents: a manager that keeps
+    // the minimise button on a utility window (and heeds no Motif hint
+    // against it) shows this kind with a title and a close button only.
+    gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_TOOLBAR);
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
   } else if (IsModalClass(c)) {
     gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
@@ -92,6 +164,7 @@ void Create(WindowRef w) {
   }
   // Document windows the user may resize; the program sizes the others.
   gtk_window_set_resizable(GTK_WINDOW(window), c == kDocumentWindowClass);
+  if (c != kDocumentWindowClass) g_signal_connect(window, "realize", G_CALLBACK(OnlyMoveAndClose), nullptr);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   GtkWidget* area = gtk_drawing_area_new();
   gtk_widget_set_size_request(area, width, height);
@@ -107,7 +180,7 @@ void Create(WindowRef w) {
   gtk_window_set_title(GTK_WINDOW(window), DesktopTitle(w).c_str());
   shown->hasMenuBar = c == kDocumentWindowClass;
   AttachMenuBar(*shown);
-  gtk_window_move(GTK_WINDOW(window), content.left, content.top - AboveArea(*shown));
+  MoveContentTo(*shown, content);
   ConnectInput(*shown);
   ConnectDrops(*shown);
   Shown()[w] = std::move(shown);
@@ -115,6 +188,8 @@ void Create(WindowRef w) {
 
 void Show(ShownWindow& shown) {
   if (IsFloatingClass(ClassOf(shown.ref))) gtk_window_set_transient_for(GTK_WINDOW(shown.window), FrontDocument());
+  // Mapping it is a placing of the program's: the manager frames it then.
+  shown.placing = ShownWindow::Placing::kAsked;
   gtk_widget_show_all(shown.window);
   // Shown at its size, a resizable window may then be made smaller.
   if (gtk_window_get_resizable(GTK_WINDOW(shown.window))) gtk_widget_set_size_request(shown.area, kSmallest, kSmallest);
@@ -135,8 +210,8 @@ void Place(ShownWindow& shown) {
       gtk_widget_set_size_request(shown.area, width, height);
     shown.shown.clear();
   }
-  gtk_window_move(GTK_WINDOW(shown.window), content.left, content.top - aboveArea);
   shown.placed = content;
+  MoveContentTo(shown, content);
 }
 
 class GtkPresenter : public WindowPresenter {

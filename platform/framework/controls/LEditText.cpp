@@ -203,6 +203,21 @@ bool LEditText::HandleKeyPress(const EventRecord& event) {
   return true;
 }
 
+bool LEditText::ObeyCommand(CommandT command, void* ioParam) {
+  if (command != cmd_SelectAll) return LCommander::ObeyCommand(command, ioParam);
+  SelectAll();
+  return true;
+}
+
+void LEditText::FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
+                                  StringPtr outName) {
+  if (command == cmd_SelectAll) {
+    outEnabled = IsEnabled() && !mText.empty();
+    return;
+  }
+  LCommander::FindCommandStatus(command, outEnabled, outUsesMark, outMark, outName);
+}
+
 // ---- Target and caret ---------------------------------------------------------------
 
 void LEditText::BeTarget() {

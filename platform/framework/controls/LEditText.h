@@ -65,6 +65,11 @@ class LEditText : public LControl, public LCommander, public LPeriodical {
   bool IsCaretShown() const { return mCaretShown; }
 
   bool HandleKeyPress(const EventRecord& event) override;
+  // Select All (its menu key) selects the field's whole text while the
+  // field has the keys; other commands go up the chain.
+  bool ObeyCommand(CommandT command, void* ioParam) override;
+  void FindCommandStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark,
+                         StringPtr outName) override;
   void ClickSelf(const SMouseDownEvent& event) override;
   void DrawSelf() override;
   // The caret blinks.

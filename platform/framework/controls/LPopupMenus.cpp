@@ -145,6 +145,34 @@ SInt16 LStdPopupMenu::ItemAt(Point local) const {
 
 bool LStdPopupMenu::TrackHotSpot(SInt16, Point) {
   if (mItems.empty()) return false;
+  mChosen = LMenuBar::GetPresenter() != nullptr ? ChooseFromDesktopMenu() : TrackDrawnMenu();
+  return mChosen != 0;
+}
+
+SInt16 LStdPopupMenu::ChooseFromDesktopMenu() {
+  LMenu menu(0, mLabel);
+  for (const SPopupItem& entry : mItems) {
+    SMenuItem item;
+    item.text = entry.text;
+    item.enabled = entry.enabled;
+    item.mark = entry.mark;
+    menu.InsertItem(item, menu.CountItems());
+  }
+  const Rect area = ValueArea();
+  Point topLeft{area.top, area.left}, bottomRight{area.bottom, area.right};
+  for (Point* corner : {&topLeft, &bottomRight}) {
+    LocalToPortPoint(*corner);
+    PortToGlobalPoint(*corner);
+  }
+  HiliteControl(kControlButtonPart);
+  DrawNow();
+  const SInt32 choice = PopUpMenuSelect(menu, Rect{topLeft.v, topLeft.h, bottomRight.v, bottomRight.h}, SInt16(mValue));
+  HiliteControl(kControlNoPart);
+  DrawNow();
+  return SInt16(choice & 0xFFFF);
+}
+
+SInt16 LStdPopupMenu::TrackDrawnMenu() {
   mMenuOpen = true;
   HiliteControl(kControlButtonPart);
   DrawNow();
@@ -154,7 +182,7 @@ bool LStdPopupMenu::TrackHotSpot(SInt16, Point) {
   FocusDraw();
   GetMouse(&release);
   const SInt16 item = ItemAt(release);
-  mChosen = IsItemEnabled(item) ? item : 0;
+  const SInt16 chosen = IsItemEnabled(item) ? item : 0;
   // The menu covered more than the control: all of it is drawn again.
   Rect covered = ItemRect(1);
   const Rect last = ItemRect(CountItems());
@@ -165,7 +193,7 @@ bool LStdPopupMenu::TrackHotSpot(SInt16, Point) {
   mMenuOpen = false;
   HiliteControl(kControlNoPart);
   InvalPortRect(Rect{topLeft.v, topLeft.h, bottomRight.v, bottomRight.h});
-  return mChosen != 0;
+  return chosen;
 }
 
 void LStdPopupMenu::HotSpotResult(SInt16) { SetValue(mChosen); }

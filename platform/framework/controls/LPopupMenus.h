@@ -1,9 +1,11 @@
 // Pop-up menus: a control whose value is the item chosen (1 to the number of
 // items). Its items come from a 'MENU' resource or are made at run time;
 // disabled items cannot be chosen. The current item carries the check mark,
-// which moves with the value; an owner may mark other items too. A press opens the menu with the current
-// item over the control; releasing on an enabled item chooses it, anywhere
-// else chooses nothing.
+// which moves with the value; an owner may mark other items too. On the
+// desktop a press opens the items as a menu of the desktop's own under the
+// control, whole on the screen, chosen by the mouse or the keys. Headless,
+// the menu is drawn with the current item over the control; releasing on an
+// enabled item chooses it, anywhere else chooses nothing.
 #pragma once
 
 #include <string>
@@ -70,6 +72,9 @@ class LStdPopupMenu : public LControl {
   virtual void DrawValueArea(const Rect& area, const UControlLook::State& state);
   Rect DrawFaceAndItem(const Rect& area, const UControlLook::State& state, UControlLook::Justification justification);
   void DrawOpenMenu();
+  // The item chosen in the desktop's menu, or in the drawn one; 0 for none.
+  SInt16 ChooseFromDesktopMenu();
+  SInt16 TrackDrawnMenu();
 
   std::string mLabel;
   SInt16 mLabelWidth = 0;

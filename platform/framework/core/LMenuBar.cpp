@@ -282,7 +282,13 @@ CommandT LMenuBar::FindKeyCommand(const EventRecord& event) const {
           !(item.modifiers & kMenuNoCommandModifier))
         return menu->CommandFromIndex(i);
     }
+  for (const KeyAlias& alias : mKeyAliases)
+    if (alias.key == key && alias.modifiers == held) return alias.command;
   return cmd_Nothing;
+}
+
+void LMenuBar::AddKeyAlias(UInt8 key, UInt8 modifiers, CommandT command) {
+  mKeyAliases.push_back(KeyAlias{UpperKey(key), modifiers, command});
 }
 
 bool LMenuBar::FindMenuItem(CommandT command, ResIDT& outMenuID, LMenu*& outMenu, SInt16& outItem) const {
@@ -333,9 +339,14 @@ void LMenuBar::Changed() const {
 // ---- Context menus ------------------------------------------------------------------------------
 
 SInt32 PopUpMenuSelect(const LMenu& menu, Point where, SInt16 preselected, std::span<const LMenu* const> submenus) {
+  return PopUpMenuSelect(menu, Rect{where.v, where.h, where.v, where.h}, preselected, submenus);
+}
+
+SInt32 PopUpMenuSelect(const LMenu& menu, const Rect& anchor, SInt16 preselected,
+                       std::span<const LMenu* const> submenus) {
   SInt32 choice = 0;
   if (MenuPresenter* presenter = LMenuBar::GetPresenter()) {
-    choice = presenter->PopUpMenu(menu, submenus, where, preselected);
+    choice = presenter->PopUpMenu(menu, submenus, anchor, preselected);
   } else if (!Script().choices.empty()) {
     const PopUpScript::Choice scripted = Script().choices.front();
     Script().choices.pop_front();

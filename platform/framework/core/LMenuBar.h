@@ -62,10 +62,13 @@ class MenuPresenter {
   virtual void MenuBarChanged(const LMenuBar& bar) = 0;
   // An item's text, mark or enabled state changed.
   virtual void MenuItemChanged(const LMenu& menu, SInt16 item) = 0;
-  // Shows the menu at a global point, its items' submenus taken from
-  // `submenus` before the menu bar; the chosen item's menu id in the high
-  // word and its item in the low word, or 0.
-  virtual SInt32 PopUpMenu(const LMenu& menu, std::span<const LMenu* const> submenus, Point where,
+  // Shows the menu next to `anchor` (global; an empty rectangle at a point
+  // for a context menu, a control's frame for a pop-up, the menu then under
+  // it and at least as wide), whole on a screen, the preselected item
+  // highlighted, its items' submenus taken from `submenus` before the menu
+  // bar; the chosen item's menu id in the high word and its item in the low
+  // word, or 0.
+  virtual SInt32 PopUpMenu(const LMenu& menu, std::span<const LMenu* const> submenus, const Rect& anchor,
                            SInt16 preselected) = 0;
 };
 
@@ -146,6 +149,10 @@ class LMenuBar {
   // character (case is ignored) and whose extra modifiers are exactly those
   // held, in the bar's menus first; cmd_Nothing when none.
   CommandT FindKeyCommand(const EventRecord& event) const;
+  // A second key for a command, found after the menus' own keys (the key
+  // another desktop's users expect besides the one the menu shows): the
+  // character and the modifiers besides Command, as an item's.
+  void AddKeyAlias(UInt8 key, UInt8 modifiers, CommandT command);
   // Where the command's item is; false when no menu has it.
   bool FindMenuItem(CommandT command, ResIDT& outMenuID, LMenu*& outMenu, SInt16& outItem) const;
 
@@ -167,6 +174,12 @@ class LMenuBar {
 
   std::vector<std::unique_ptr<LMenu>> mMenus;  // bar menus first
   size_t mBarCount = 0;
+  struct KeyAlias {
+    UInt8 key;
+    UInt8 modifiers;
+    CommandT command;
+  };
+  std::vector<KeyAlias> mKeyAliases;
 
   static inline LMenuBar* sCurrentBar = nullptr;
   static inline MenuPresenter* sPresenter = nullptr;
@@ -179,6 +192,10 @@ class LMenuBar {
 // none or a disabled item. The presenter shows it; headless, the next
 // scripted choice answers (none scripted: nothing chosen).
 SInt32 PopUpMenuSelect(const LMenu& menu, Point where, SInt16 preselected,
+                       std::span<const LMenu* const> submenus = {});
+// The same next to a rectangle (a pop-up control's frame): the menu opens
+// under it.
+SInt32 PopUpMenuSelect(const LMenu& menu, const Rect& anchor, SInt16 preselected,
                        std::span<const LMenu* const> submenus = {});
 // The next headless choice: an item of the menu popped up, or of the
 // submenu with that id.

@@ -178,6 +178,7 @@ void LWindow::ClickInDrag(const EventRecord& event) {
   if (!(event.modifiers & cmdKey)) Select();
   const Rect limit = DesktopBounds();
   DragWindow(mMacWindow, event.where, &limit);
+  WindowDragged();
 }
 
 void LWindow::ClickInGoAway(const EventRecord& event) {

@@ -51,7 +51,12 @@ class LWindow : public LView, public LCommander {
   // floats; the click goes to the pane under it.
   virtual void ClickInContent(const EventRecord& event);
   // The window follows the pointer; it comes forward unless Command is held.
+  // Then WindowDragged.
   virtual void ClickInDrag(const EventRecord& event);
+  // The user moved the window: by a drag of the program's, or on the
+  // desktop by its title bar (the desktop backend tells). A window that
+  // keeps its place stores it here; by default nothing happens.
+  virtual void WindowDragged() {}
   // Released in the close box: the close command.
   virtual void ClickInGoAway(const EventRecord& event);
   // Erases what was marked for drawing and draws the panes there.

@@ -1,5 +1,7 @@
 #include "platform/framework/dialogs/LDialogBox.h"
 
+#include <cctype>
+
 #include "platform/framework/controls/LButtons.h"
 #include "platform/framework/core/LStream.h"
 
@@ -59,7 +61,16 @@ void LDialogBox::ListenToMessage(MessageT message, void* ioParam) { BroadcastMes
 bool LDialogBox::HandleKeyPress(const EventRecord& event) {
   if (IsDialogConfirmKey(event) && AnswerWith(mDefaultButton, msg_OK)) return true;
   if (IsDialogCancelKey(event) && AnswerWith(mCancelButton, msg_Cancel)) return true;
+  if (event.modifiers & (cmdKey | optionKey)) {
+    const UInt8 letter = UInt8(std::toupper(CharOf(event)));
+    for (const ButtonKey& key : mButtonKeys)
+      if (key.letter == letter && AnswerWith(key.button, msg_Nothing)) return true;
+  }
   return LWindow::HandleKeyPress(event);
+}
+
+void LDialogBox::SetButtonKey(UInt8 letter, PaneIDT button) {
+  mButtonKeys.push_back(ButtonKey{UInt8(std::toupper(letter)), button});
 }
 
 bool LDialogBox::AnswerWith(PaneIDT button, MessageT message) {

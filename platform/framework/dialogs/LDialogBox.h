@@ -7,6 +7,8 @@
 // chain as for any window.
 #pragma once
 
+#include <vector>
+
 #include "platform/framework/core/LBroadcaster.h"
 #include "platform/framework/core/LWindow.h"
 
@@ -26,6 +28,9 @@ class LDialogBox : public LWindow, public LListener, public LBroadcaster {
   // The default button is drawn as such.
   void SetDefaultButton(PaneIDT button);
   void SetCancelButton(PaneIDT button) { mCancelButton = button; }
+  // A letter that clicks a button when typed with Command or Option (Ctrl
+  // or Alt on the desktop): an alert's third answer, Don't Save.
+  void SetButtonKey(UInt8 letter, PaneIDT button);
   PaneIDT GetDefaultButton() const { return mDefaultButton; }
   PaneIDT GetCancelButton() const { return mCancelButton; }
 
@@ -44,4 +49,9 @@ class LDialogBox : public LWindow, public LListener, public LBroadcaster {
 
   PaneIDT mDefaultButton = PaneIDT_Undefined;
   PaneIDT mCancelButton = PaneIDT_Undefined;
+  struct ButtonKey {
+    UInt8 letter;  // upper case
+    PaneIDT button;
+  };
+  std::vector<ButtonKey> mButtonKeys;
 };

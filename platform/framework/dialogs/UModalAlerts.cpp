@@ -1,7 +1,9 @@
 #include "platform/framework/dialogs/UModalAlerts.h"
 
+#include <cctype>
 #include <string>
 
+#include "platform/framework/controls/LButtons.h"
 #include "platform/framework/core/LApplication.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "platform/framework/dialogs/StDialogHandler.h"
@@ -35,11 +37,25 @@ void FillInPanes(LView& view, const ShownAlert& alert) {
   }
 }
 
+// A button that Return and Escape do not answer (Don't Save beside Save and
+// Cancel) answers Command or Option with its first letter.
+void KeyTheOtherButtons(LDialogBox& dialog) {
+  for (LPane* pane : dialog.GetSubPanes()) {
+    auto* button = dynamic_cast<LStdButton*>(pane);
+    const PaneIDT id = pane->GetPaneID();
+    if (!button || id == dialog.GetDefaultButton() || id == dialog.GetCancelButton()) continue;
+    Str255 title = {0};
+    button->GetDescriptor(title);
+    if (title[0] > 0 && std::isalpha(title[1])) dialog.SetButtonKey(title[1], id);
+  }
+}
+
 }  // namespace
 
 DialogItemIndex RunAlertDialog(const ShownAlert& alert, LCommander* superCommander) {
   StDialogHandler handler(alert.alertID, superCommander);
   FillInPanes(*handler.GetDialog(), alert);
+  KeyTheOtherButtons(*handler.GetDialog());
   for (;;) {
     const MessageT message = handler.DoDialog();
     if (message == msg_OK) return kAlertStdAlertOKButton;

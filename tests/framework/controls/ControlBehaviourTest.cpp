@@ -3,9 +3,12 @@
 // groups and scroll bars, each driven through the dialog driver.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ControlsTestSupport.h"
 #include "platform/framework/controls/LArrowControls.h"
 #include "platform/framework/controls/LEditText.h"
+#include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/controls/LTabGroup.h"
 #include "platform/framework/controls/LTableView.h"
@@ -142,6 +145,25 @@ TEST_F(EditField, EditingKeysMoveTheCaretAndDelete) {
          d.Type(300, "!");
        }});
   EXPECT_EQ(driver.Text(300), "bd!");
+}
+
+// Select All's menu key selects the field's text, so that typing replaces it.
+TEST_F(EditField, SelectAllsKeySelectsTheWholeText) {
+  LMenuBar bar;
+  auto edit = std::make_unique<LMenu>(130, "Edit");
+  SMenuItem selectAll;
+  selectAll.text = "Select All";
+  selectAll.key = 'A';
+  selectAll.command = cmd_SelectAll;
+  edit->InsertItem(selectAll, 0);
+  bar.InstallMenu(std::move(edit), 0);
+  Field(40);
+  Run({[](DialogDriver& d) { d.Type(300, "abcd"); },
+       [](DialogDriver& d) {
+         d.Key(0x00, 'a', cmdKey);
+         d.Type(300, "x");
+       }});
+  EXPECT_EQ(driver.Text(300), "x");
 }
 
 TEST_F(EditField, TypingPastTheMaximumLengthBeepsAndKeepsTheText) {

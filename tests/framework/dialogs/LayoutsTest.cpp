@@ -230,7 +230,7 @@ struct Person : LPeriodical {
 };
 
 // The save question as a dialog: Return is Save, Escape is Cancel, a click on
-// Don't Save is item 3; the document's name is in its text.
+// Don't Save or Ctrl-D (Alt-D) is item 3; the document's name is in its text.
 TEST_F(LayoutsTest, TheSaveQuestionAnswersByKeyAndButton) {
   SetManualTickCount(1000);
   InstallAlertDialogs();
@@ -245,6 +245,12 @@ TEST_F(LayoutsTest, TheSaveQuestionAnswersByKeyAndButton) {
       {"Return", [](DialogDriver& d) { d.Key(kVK_Return, '\r'); }, kSaveChangesSave},
       {"Escape", [](DialogDriver& d) { d.Key(kVK_Escape, 0x1B); }, kSaveChangesCancel},
       {"Don't Save", [](DialogDriver& d) { d.Click(kSaveChangesDontSave); }, kSaveChangesDontSave},
+      {"Ctrl-D", [](DialogDriver& d) { d.Key(0x02, 'd', cmdKey); }, kSaveChangesDontSave},
+      {"Alt-D", [](DialogDriver& d) { d.Key(0x02, 'd', optionKey); }, kSaveChangesDontSave},
+      {"Ctrl-S is no answer: Return then", [](DialogDriver& d) {
+         d.Key(0x01, 's', cmdKey);
+         d.Key(kVK_Return, '\r');
+       }, kSaveChangesSave},
   };
   for (const Case& c : cases) {
     Person person(c.act);
