@@ -393,7 +393,7 @@ std::string CMlFence::GenerateMathSpeech(CMlContext& context, const st_export_pa
   return MlWrittenText([&](MlStringSink& out) { WriteMathSpeech(context, params, out); });
 }
 
-const CMlFraction* CMlFence::BinomialStack() const {
+const CMlFraction* CMlFence::SpokenBinomial() const {
   constexpr int kLeftParenthesis = 3, kRightParenthesis = 4;
   if (m_iTemplate != 0 || m_iLeft != kLeftParenthesis || m_iRight != kRightParenthesis) return nullptr;
   // The content's row may stand in rows of its own.
@@ -408,7 +408,7 @@ const CMlFraction* CMlFence::BinomialStack() const {
 }
 
 void CMlFence::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
-  if (const CMlFraction* stack = BinomialStack()) {
+  if (const CMlFraction* stack = SpokenBinomial()) {
     out.Write(AddDash("binomial", params, 2));
     stack->GetNumeBox()->WriteMathSpeech(context, params, out);
     out.Write(AddDash("choose", params, 3));
