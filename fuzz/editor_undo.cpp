@@ -4,7 +4,7 @@
 // depth, Clear, a failing Undo, Copy, Cut, Paste, a macro, the movement keys with and without Shift
 // and Command, clicks, double and triple clicks and drags at points the
 // input picks, Select All, a palette item by (row, item), pairs outside the
-// table among them), the attribute commands (font name, face, point size,
+// table among them, those that open a dialog left out), the attribute commands (font name, face, point size,
 // style, size class, colour, default style, background colour), the format,
 // matrix and document table commands, with values from the input. After each step
 // the tree's links and child arrays hold, the caret names nodes of the
@@ -24,6 +24,7 @@
 
 #include "editor/caret/EqHitTesting.h"
 #include "editor/caret/EqMouseSelection.h"
+#include "editor/palette/EqPaletteTable.h"
 #include "editor/templates/CAction_Matrix.h"
 #include "editor/templates/EqFenceDialogs.h"
 #include "editor/typing/EqKeyEntry.h"
@@ -382,7 +383,10 @@ class Session {
   }
 
   // The accent removal runs a Backspace of its own: what registers counts.
+  // The items that ask in a modal dialog first are left out: nobody answers
+  // here (the fence and frame changes they lead to are commands of their own).
   UInt8 Palette(short item, bool symbol) {
+    if (palette_entry(palette_row_, item) != palette_entry_with_dialog_defaults(palette_row_, item)) return 0;
     return symbol ? edit_.ESymbol(palette_row_, item) : edit_.ETemplate(palette_row_, item);
   }
 
