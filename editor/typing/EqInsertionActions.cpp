@@ -75,7 +75,6 @@ bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* en
     m_InsertionRemoval = std::move(removal);
   }
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->UnDo();
-  if (m_Styles.RestoreBefore()) edit.ed_finish_change({});
   return true;
 }
 
@@ -84,11 +83,10 @@ bool CInsertionUndo::HoldsColor(UInt32 uid) const {
          (m_InsertionRemoval != nullptr && m_InsertionRemoval->HoldsColor(uid));
 }
 
-bool CInsertionUndo::ReDo(CEqEdit& edit) {
+bool CInsertionUndo::ReDo() {
   if (m_InsertionRemoval == nullptr) return false;
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->ReDo();
   m_InsertionRemoval->UnDo();
-  if (m_Styles.RestoreAfter()) edit.ed_finish_change({});
   return true;
 }
 
@@ -116,7 +114,6 @@ UInt8 CAction_Char::insert(Build&& build) {
   CEqEdit& e = *m_Edit;
   do_info_t info;
   bool made = false;
-  m_Removals.m_Styles.Before(e.m_root);
   try {
     made = build(info);
   } catch (...) {
@@ -139,7 +136,6 @@ UInt8 CAction_Char::insert(Build&& build) {
   e.eq_set_all_flag(e.m_Caret.box, kEqStateNew, 1);
   e.eq_set_all_flag(e.m_Caret.box, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
   e.ed_finish_edit();
-  m_Removals.m_Styles.After(e.m_root);
   m_State = kDone;
   return 1;
 }
@@ -175,7 +171,7 @@ UInt8 CAction_Char::UnDo() {
 }
 
 UInt8 CAction_Char::ReDo() {
-  if (m_State != kUndone || !m_Removals.ReDo(*m_Edit)) return 0;
+  if (m_State != kUndone || !m_Removals.ReDo()) return 0;
   m_State = kDone;
   return 1;
 }
@@ -267,7 +263,6 @@ UInt8 CAction_Return::Do() {
   line->m_baseline = box->m_baseline;
   line->m_size = box->m_size;
   line->m_color = e.m_Style.color;
-  m_Styles.Before(e.m_root);
   edrun::link_after(m_Lines, box, line, line);
   edrun::move_children_after(box, e.m_Caret.node, line);
   if (e.m_Caret.node != nullptr) {
@@ -278,7 +273,6 @@ UInt8 CAction_Return::Do() {
   m_LastLine = line;
   e.ed_place_caret(line, nullptr);
   finish();
-  m_Styles.After(e.m_root);
   m_State = kDone;
   return 1;
 }
@@ -294,8 +288,6 @@ UInt8 CAction_Return::UnDo() {
     edrun::cut(m_Box, m_Box);
     edrun::replace(e, m_Lines, m_Box);
   }
-  // The joined line takes back the styles it had before the split.
-  m_Styles.RestoreBefore();
   e.ed_place_caret(m_Box, m_CaretNode);
   finish();
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->UnDo();
