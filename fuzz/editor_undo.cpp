@@ -7,8 +7,8 @@
 // table among them, those that open a dialog left out), the attribute commands (font name, face, point size,
 // style, size class, colour, default style, background colour), the format,
 // matrix and document table commands, with values from the input. After each step
-// the tree's links and child arrays hold, the caret names nodes of the
-// tree, the nudge list holds only nodes of the tree, an edit that keeps
+// the tree's links and child arrays hold, multiboxes hold only lines, the
+// caret names nodes of the tree, the nudge list holds only nodes of the tree, an edit that keeps
 // nothing for Undo changes nothing, and each Undo and Redo gives back
 // exactly the KVF text it should, and what the text leaves unwritten of
 // each character (its automatic style, size and font). At the end, undoing
@@ -79,8 +79,20 @@ std::set<const CEq*> TreeNodes(const CEq* root) {
   return nodes;
 }
 
+// Whether every multibox of the tree holds lines (boxes) and nothing else.
+bool MultiboxesHoldLines(const CEq* n) {
+  for (; n != nullptr; n = n->m_next) {
+    if (n->m_type == EQTYPE_MULTIBOX)
+      for (const CEq* line = n->m_child; line != nullptr; line = line->m_next)
+        if (line->m_type != EQTYPE_BOX) return false;
+    if (!MultiboxesHoldLines(n->m_child)) return false;
+  }
+  return true;
+}
+
 void CheckState(CEqEdit& edit) {
   if (auto links = eqtest::TreeLinksHold(edit.m_root, eqtest::kCheckArrays); !links) Fault(links.message());
+  if (!MultiboxesHoldLines(edit.m_root)) Fault("a multibox holds something other than lines");
   if (!edtest::InTree(edit.m_Caret.box, edit.m_root)) Fault("the caret's box is not in the tree");
   // The caret node is a child of the caret's box, or a part (a symbol, an
   // accent, a rule line) selected by itself, of a node in that box.
