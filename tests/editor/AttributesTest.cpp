@@ -191,7 +191,8 @@ TEST_F(Attributes, FontNamesComeBackEmptyWhereTheyWere) {
 // does not write it: a deletion leaves the letters of a shortened function
 // name as they were, and a change of the selection restyles its whole box.
 // Undo and Redo give every character the style, and the function name, it
-// had on that side of the change.
+// had on that side of the change; so the text is the same byte for byte,
+// the run \C(sinx) not cut where the styles would differ.
 TEST_F(Attributes, UndoGivesBackTheAutomaticStylesBesideTheSelection) {
   const auto styles = [this] {
     std::vector<std::pair<int, SInt32>> out;
@@ -201,16 +202,22 @@ TEST_F(Attributes, UndoGivesBackTheAutomaticStylesBesideTheSelection) {
   Set("sinhx", 0, 3);
   edit->EBackDelete();
   edit->m_ActionMgr.Clear();
+  const UInt32 colour = NewColour();  // in the document's table before the text is taken
   const auto deleted = styles();
+  const std::string deletedText = Text();
+  ASSERT_NE(deletedText.find("\\C(sinx)"), std::string::npos);
   Select(0, 2, 0, 3);
-  ASSERT_EQ(edit->EEq_Color(NewColour()), 1);
+  ASSERT_EQ(edit->EEq_Color(colour), 1);
   const auto changed = styles();
+  const std::string changedText = Text();
   ASSERT_NE(changed, deleted);  // the change restyled what the deletion left
   for (int round = 0; round < 2; ++round) {
     ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
     EXPECT_EQ(styles(), deleted);
+    EXPECT_EQ(eqtest::FirstDifference(deletedText, Text()), "");
     ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
     EXPECT_EQ(styles(), changed);
+    EXPECT_EQ(eqtest::FirstDifference(changedText, Text()), "");
   }
 }
 
