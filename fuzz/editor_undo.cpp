@@ -4,19 +4,22 @@
 // depth, Clear, a failing Undo, Copy, Cut, Paste, a macro, the movement keys with and without Shift
 // and Command, clicks, double and triple clicks and drags at points the
 // input picks, Select All, a palette item by (row, item), pairs outside the
-// table among them), the attribute commands (font name, face, point size,
+// table among them, those that open a dialog left out), the attribute commands (font name, face, point size,
 // style, size class, colour, default style, background colour), the format,
 // matrix and document table commands, with values from the input. After each step
-// the tree's links and child arrays hold, the caret names nodes of the
-// tree, the nudge list holds only nodes of the tree, and each Undo and Redo
-// gives back exactly the KVF text it should. At the end, undoing everything
-// gives the text the history starts from, byte for byte, and redoing
-// everything the last one.
+// the tree's links and child arrays hold, multiboxes hold only lines, the
+// caret names nodes of the tree, the nudge list holds only nodes of the tree, an edit that keeps
+// nothing for Undo changes nothing, and each Undo and Redo gives back
+// exactly the KVF text it should, and what the text leaves unwritten of
+// each character (its automatic style, size and font). At the end, undoing
+// everything gives the text the history starts from, byte for byte, and
+// redoing everything the last one.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,6 +27,7 @@
 
 #include "editor/caret/EqHitTesting.h"
 #include "editor/caret/EqMouseSelection.h"
+#include "editor/palette/EqPaletteTable.h"
 #include "editor/templates/CAction_Matrix.h"
 #include "editor/templates/EqFenceDialogs.h"
 #include "editor/typing/EqKeyEntry.h"
@@ -75,8 +79,20 @@ std::set<const CEq*> TreeNodes(const CEq* root) {
   return nodes;
 }
 
+// Whether every multibox of the tree holds lines (boxes) and nothing else.
+bool MultiboxesHoldLines(const CEq* n) {
+  for (; n != nullptr; n = n->m_next) {
+    if (n->m_type == EQTYPE_MULTIBOX)
+      for (const CEq* line = n->m_child; line != nullptr; line = line->m_next)
+        if (line->m_type != EQTYPE_BOX) return false;
+    if (!MultiboxesHoldLines(n->m_child)) return false;
+  }
+  return true;
+}
+
 void CheckState(CEqEdit& edit) {
   if (auto links = eqtest::TreeLinksHold(edit.m_root, eqtest::kCheckArrays); !links) Fault(links.message());
+  if (!MultiboxesHoldLines(edit.m_root)) Fault("a multibox holds something other than lines");
   if (!edtest::InTree(edit.m_Caret.box, edit.m_root)) Fault("the caret's box is not in the tree");
   // The caret node is a child of the caret's box, or a part (a symbol, an
   // accent, a rule line) selected by itself, of a node in that box.
@@ -122,6 +138,7 @@ class Session {
     const std::string before = Text();
     CActionMgr& history = edit_.m_ActionMgr;
     CAction* const newest = history.GetLastUndoAction();
+    const bool runOpen = history.m_Merging == 1;
     // A typing command that grows the open run registers nothing new.
     auto registered = [&] { return history.GetLastUndoAction() != newest ? 1 : 0; };
     switch (op % kOps) {
@@ -171,6 +188,11 @@ class Session {
       case 32: Kept(before, Format(arg)); break;
       case 33: Kept(before, Tables(arg)); break;
     }
+    // An edit that kept nothing changed nothing, unless it grew the open
+    // typing run of its kind: Undo could not lead back past it.
+    if (Edits(op % kOps) && registered() == 0 && Text() != before &&
+        !(runOpen && newest != nullptr && newest->m_Type == RunKind(op % kOps)))
+      Fault("an edit that kept nothing changed the text");
     if (op % kOps == 28 && Text() != before) Fault("Copy changed the text");
     if (op % kOps >= 18 && op % kOps <= 23 && Text() != before) Fault("a movement or a click changed the text");
     Settle();
@@ -281,6 +303,23 @@ class Session {
     return edit_.EEq_BackColor(Colour(arg >> 1), (arg & 1) != 0 ? edit_.m_Caret.box : nullptr);
   }
 
+  // The operations that edit through the history, and the kind of action
+  // whose typing run each may grow (0: none).
+  static bool Edits(uint8_t op) {
+    static constexpr uint8_t kEdits[] = {0, 1, 2, 3, 12, 13, 14, 25, 26, 27, 29, 30, 31, 32, 33};
+    return std::find(std::begin(kEdits), std::end(kEdits), op) != std::end(kEdits);
+  }
+  static SInt32 RunKind(uint8_t op) {
+    switch (op) {
+      case 0:
+      case 1: return ACTION_CHAR;
+      case 2: return ACTION_BACK_DELETE;
+      case 12: return ACTION_RETURN;
+      case 13: return ACTION_DELETE;
+      default: return 0;
+    }
+  }
+
   static unsigned char Letter(uint8_t arg) { return "abcxyz0123+-=() "[arg % 16]; }
 
   // A movement key (Tab among them), with Shift and Command as the
@@ -352,7 +391,27 @@ class Session {
     if (n->m_type == EQTYPE_BOX || n->m_type == EQTYPE_MULTIBOX) out.push_back(n);
     for (CEq* c = n->m_child; c != nullptr; c = c->m_next) Boxes(c, out);
   }
-  std::string Text() { return eqtest::SaveEquation(edit_); }
+  // What Undo gives back: the KVF text, and after it what the text leaves
+  // unwritten of each character where it is not set by hand: the style and
+  // function name the automatic math style gave it, its size class, spacing
+  // class and font (they decide where runs are cut and how they look).
+  std::string Text() {
+    std::string text = eqtest::SaveEquation(edit_);
+    text += "\nunwritten:";
+    AddLooks(edit_.m_root, text);
+    return text;
+  }
+  static void AddLooks(const CEq* n, std::string& out) {
+    for (; n != nullptr; n = n->m_next) {
+      if (n->m_type == EQTYPE_CHAR) {
+        const HCharInfo& font = n->m_char_info;
+        out += ' ' + std::to_string(n->m_style) + '/' + std::to_string(n->GetFunctionIndex()) + '/' +
+               std::to_string(n->m_size) + '/' + std::to_string(n->m_part) + '/' + std::string(font.m_name.view()) +
+               '/' + std::to_string(font.m_face) + '/' + std::to_string(font.m_size);
+      }
+      AddLooks(n->m_child, out);
+    }
+  }
   void Settle() {
     edit_.ed_set_current_index();
     edit_.ed_set_current_style();
@@ -382,7 +441,10 @@ class Session {
   }
 
   // The accent removal runs a Backspace of its own: what registers counts.
+  // The items that ask in a modal dialog first are left out: nobody answers
+  // here (the fence and frame changes they lead to are commands of their own).
   UInt8 Palette(short item, bool symbol) {
+    if (palette_entry(palette_row_, item) != palette_entry_with_dialog_defaults(palette_row_, item)) return 0;
     return symbol ? edit_.ESymbol(palette_row_, item) : edit_.ETemplate(palette_row_, item);
   }
 

@@ -58,7 +58,6 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
     eq_dispose_all(tree);
     return false;
   }
-  m_Removals.m_Styles.Before(e.m_root);
   do_info_t selection;
   if (e.m_Selection.active != 0 && !ed_replace_selection(e, selection)) {
     eq_dispose_all(tree);
@@ -78,7 +77,6 @@ bool CAction_Paste::Insert(const std::string& kvf, bool alreadyKvf, bool version
   e.ed_mark_all_changed();
   if (!alreadyKvf) e.eq_check_all_math_style(e.m_root);
   e.ed_finish_edit();
-  m_Removals.m_Styles.After(e.m_root);
   m_State = kDone;
   return true;
 }
@@ -103,7 +101,7 @@ UInt8 CAction_Paste::UnDo() {
 UInt8 CAction_Paste::ReDo() {
   if (m_State != kUndone) return 0;
   CEqEdit& e = *m_Edit;
-  if (!m_Removals.ReDo(e)) return 0;
+  if (!m_Removals.ReDo()) return 0;
   m_ColoredBox->m_back_color = m_NewBackColor;
   e.ed_finish_change({});
   m_State = kDone;

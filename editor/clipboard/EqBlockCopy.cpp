@@ -29,7 +29,12 @@ void for_each_used_rule(CEqMatrixRecord& m, Visit&& visit) {
 // The character description exactly: the font description's own assignment
 // respells the name and keeps the old size for a size of 0.
 void copy_char_info(HCharInfo& to, const HCharInfo& from) {
-  to.m_name = from.m_name;
+  // Exactly: an assignment from a name without a block keeps the old text,
+  // so an exchange would leave a font name where the other node had none.
+  if (from.m_name.is_empty())
+    to.m_name.empty();
+  else
+    to.m_name = from.m_name;
   to.m_face = from.m_face;
   to.m_size = from.m_size;
   to.m_ascent = from.m_ascent;

@@ -10,6 +10,7 @@
 // the action itself), so the history can keep the action where it is.
 #pragma once
 
+#include "editor/core/EqAutoStyles.h"
 #include "platform/base/MacTypes.h"
 
 class CEqEdit;
@@ -109,6 +110,9 @@ class CAction {
 
   UInt8 m_Undoable;
   SInt32 m_State = kNew;
+  // The automatic styles the Do changed, which the history puts back after
+  // an Undo and a Redo (the command layer notes them around the Do).
+  CAutoStyles m_AutoStyles;
   ACTION_TYPE m_Type;
   CEqEdit* m_Edit;  // not owned
 };

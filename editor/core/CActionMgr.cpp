@@ -144,7 +144,16 @@ CAction* CActionMgr::RunNewest(CActionArray& stack, UInt32& count, UInt8 (CActio
   if (action == nullptr) return nullptr;
   // A failed step changed nothing: the action stays the newest one, and the
   // nodes it holds (the user's, taken out by the edit) stay with it.
+  CEqEdit* edit = action->m_Edit;
+  const CAutoStyles::Snapshot shown(edit != nullptr ? edit->m_root : nullptr);
   if ((action->*step)() == 0) return nullptr;
+  // The styles the relinking and its layout pass changed go back to what
+  // they were on the other side of the action.
+  if (edit != nullptr) {
+    const CAutoStyles& styles = action->m_AutoStyles;
+    if (state == CAction::kUndone ? styles.RestoreBefore(edit->m_root, shown) : styles.RestoreAfter(edit->m_root, shown))
+      edit->ed_finish_change({});
+  }
   action->m_State = state;
   action->Finished();
   CAction* const none = nullptr;

@@ -1,6 +1,7 @@
 #include "editor/core/CEqEdit.h"
 
 #include "editor/attributes/EqAlignment.h"
+#include "editor/core/EqCaretPlace.h"
 #include "editor/caret/EqSelectionWalk.h"
 #include "model/CEqDraw.h"
 #include "platform/events/Events.h"
@@ -291,10 +292,9 @@ bool CEqEdit::ed_block_to_export(HString& out) {
 // ---- Steps the editing actions share ----
 
 void CEqEdit::leave_selected_part() {
-  if (ed_is_single_part_selected() && m_Caret.node->m_parent->m_parent != nullptr) {
-    m_Caret.box = m_Caret.node->m_parent->m_parent;
-    m_Caret.node = m_Caret.node->m_parent;
-  }
+  const EqCaretPlace place = EqCaretPlace::Of(*this);
+  m_Caret.box = place.box;
+  m_Caret.node = place.node;
 }
 
 void CEqEdit::ed_end_selection() {

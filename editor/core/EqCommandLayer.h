@@ -13,7 +13,8 @@
 //
 // An action that cannot be made (memory) clears the whole history. A
 // registered or extended action gets its finishing step (CAction::Finished)
-// after it succeeded. The families do not draw: callers follow the calling
+// after it succeeded, and keeps the automatic styles each Do changed, which
+// the history puts back (CAutoStyles). The families do not draw: callers follow the calling
 // protocol around them.
 //
 //   UInt8 CEqEdit::ETemplate(short row, short item) {
@@ -41,6 +42,19 @@ std::unique_ptr<Action> make_action(CEqEdit& edit) {
   }
 }
 
+// Runs one step of action's Do (run()), noting the automatic styles it
+// changes when it succeeds.
+template <class Run>
+UInt8 noting_styles(CEqEdit& edit, CAction& action, Run&& run) {
+  action.m_AutoStyles.Before(edit.m_root);
+  const UInt8 done = run();
+  if (done != 0)
+    action.m_AutoStyles.After(edit.m_root);
+  else
+    action.m_AutoStyles.Cancel();
+  return done;
+}
+
 // Runs a new action and keeps it when it succeeds. opens_run(action) says
 // whether the registered action leaves a typing run open.
 template <class Action, class Run, class OpensRun>
@@ -53,7 +67,7 @@ UInt8 run_and_register(CEqEdit& edit, Run&& run, OpensRun&& opens_run) {
   }
   UInt8 done = 0;
   try {
-    done = run(*action);
+    done = noting_styles(edit, *action, [&] { return run(*action); });
   } catch (...) {
     history.m_Merging = 0;
     throw;
@@ -86,7 +100,7 @@ UInt8 typing(CEqEdit& edit, ACTION_TYPE type, CanExtend&& can_extend, Run&& run,
   CAction* newest = history.GetLastUndoAction();
   Action* open = newest != nullptr && newest->m_Type == type ? dynamic_cast<Action*>(newest) : nullptr;
   if (history.m_Merging == 1 && open != nullptr && can_extend(*open)) {
-    if (run(*open) != 0) open->Finished();
+    if (noting_styles(edit, *open, [&] { return run(*open); }) != 0) open->Finished();
     return 0;
   }
   return run_and_register<Action>(edit, run, opens_run);

@@ -58,7 +58,6 @@ bool CPaletteInsertion::Insert(SInt32 row, SInt32 item) {
     return false;
   }
   do_info_t info;
-  m_Removals.m_Styles.Before(e.m_root);
   if (!entry(&e, &info)) return false;
   m_Kind = info.kind;
   switch (info.kind) {
@@ -83,7 +82,6 @@ bool CPaletteInsertion::Insert(SInt32 row, SInt32 item) {
     default: m_Kind = do_info_t::kNone;
   }
   e.ed_finish_change({});
-  m_Removals.m_Styles.After(e.m_root);
   m_State = kDone;
   return true;
 }
@@ -126,7 +124,7 @@ UInt8 CPaletteInsertion::ReDo() {
     case do_info_t::kTemplate:
     case do_info_t::kLeaf:
     case do_info_t::kText:
-      if (!m_Removals.ReDo(e)) return 0;
+      if (!m_Removals.ReDo()) return 0;
       break;
     case do_info_t::kAccent:
       reattach_accent(m_Prev, m_Node);

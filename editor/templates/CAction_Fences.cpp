@@ -62,25 +62,6 @@ void relayout(CEqEdit& e) {
 
 }  // namespace
 
-void EqSavedPlace::Save(CEqEdit& e) {
-  blockStartBox = e.m_Selection.start.box;
-  blockEndBox = e.m_Selection.end.box;
-  blockStartNode = e.m_Selection.start.node;
-  blockEndNode = e.m_Selection.end.node;
-  curBox = e.m_Caret.box;
-  curNode = e.m_Caret.node;
-}
-
-void EqSavedPlace::Restore(CEqEdit& e) const {
-  e.m_Selection.start.box = blockStartBox;
-  e.m_Selection.end.box = blockEndBox;
-  e.m_Selection.start.node = blockStartNode;
-  e.m_Selection.end.node = blockEndNode;
-  if (curBox != nullptr) e.m_Caret.box = curBox;
-  e.m_Caret.node = curNode;
-  e.m_Selection.active = 0;
-}
-
 CEq* ed_find_side_fence(const CEqEdit& edit) { return edbasics::find_at_caret(edit, kSideFenceKinds); }
 CEq* ed_find_horizontal_fence(const CEqEdit& edit) { return edbasics::find_at_caret(edit, kHorizontalFenceKinds); }
 
@@ -104,8 +85,9 @@ bool CAction_Change_Fence_Type::HoldsColor(UInt32 uid) const {
 UInt8 CAction_Change_Fence_Type::Do(EQVARIABLE left, EQVARIABLE right) {
   if (m_Edit == nullptr || m_State != kNew) return 0;
   CEqEdit& e = *m_Edit;
-  m_Saved.Save(e);
-  e.m_Selection.active = 0;
+  // The selection ends once the change is sure to be made: a change that
+  // fails leaves it as it was.
+  m_Saved = EqCaretPlace::Of(e);
   CEq* temp = ed_find_side_fence(e);
   if (temp == nullptr || temp->m_parent == nullptr) return 0;
 
@@ -114,12 +96,14 @@ UInt8 CAction_Change_Fence_Type::Do(EQVARIABLE left, EQVARIABLE right) {
     m_Template = temp;
     if (content == nullptr) {
       m_Change = Change::kNothing;
+      m_Saved.Restore(e);
       return Finish(kDone);
     }
     // Copied before anything is unlinked: without memory the fence stays.
     m_ContentCopy = ed_copy_node(e, content);
     if (m_ContentCopy == nullptr) return 0;
     m_Change = Change::kRemoval;
+    m_Saved.Restore(e);
     RemoveFence();
     return Finish(kDone);
   }
@@ -147,6 +131,7 @@ UInt8 CAction_Change_Fence_Type::Do(EQVARIABLE left, EQVARIABLE right) {
   m_Template = temp;
   m_Symbol = first;
   m_SecondSymbol = second;
+  m_Saved.Restore(e);
   ExchangeKinds();
   return Finish(kDone);
 }
@@ -262,8 +247,7 @@ bool CAction_Change_Horizontal_Fence::HoldsColor(UInt32 uid) const {
 UInt8 CAction_Change_Horizontal_Fence::Do(EQVARIABLE top, EQVARIABLE bottom, bool label) {
   if (m_Edit == nullptr || m_State != kNew || (!given(top) && !given(bottom))) return 0;
   CEqEdit& e = *m_Edit;
-  m_Saved.Save(e);
-  e.m_Selection.active = 0;
+  m_Saved = EqCaretPlace::Of(e);
   CEq* temp = ed_find_horizontal_fence(e);
   if (temp == nullptr) return 0;
   CEq* content = temp->m_child;
@@ -283,6 +267,7 @@ UInt8 CAction_Change_Horizontal_Fence::Do(EQVARIABLE top, EQVARIABLE bottom, boo
     m_HoldsLabel = true;
   }
   if (!Exchangeable()) return 0;
+  m_Saved.Restore(e);
   Exchange();
   m_Symbol = child(temp, labelled(temp->m_subtype) ? 2 : 1);
   relayout(e);

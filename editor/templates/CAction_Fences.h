@@ -7,24 +7,10 @@
 #pragma once
 
 #include "editor/core/CAction.h"
+#include "editor/core/EqCaretPlace.h"
 #include "model/EqKinds.h"
 
 class CEq;
-
-// The selection and caret when an action ran; put back before its undo and
-// redo.
-struct EqSavedPlace {
-  CEq* blockStartBox = nullptr;
-  CEq* blockEndBox = nullptr;
-  CEq* blockStartNode = nullptr;
-  CEq* blockEndNode = nullptr;
-  CEq* curBox = nullptr;
-  CEq* curNode = nullptr;
-
-  void Save(CEqEdit& edit);
-  // The caret box only when one was saved; the selection is switched off.
-  void Restore(CEqEdit& edit) const;
-};
 
 // The fence templates of each dialog and action.
 inline constexpr EQTEMP kSideFenceKinds[] = {EQTEMP_LEFT_RIGHT, EQTEMP_LEFT, EQTEMP_RIGHT};
@@ -48,7 +34,7 @@ class CAction_Change_Fence_Type : public CAction {
   // What the destructor would free.
   bool HoldsColor(UInt32 uid) const override;
 
-  EqSavedPlace m_Saved;
+  EqCaretPlace m_Saved;  // put back before undo and redo
   CEq* m_Template = nullptr;  // null until found
   CEq* m_Symbol = nullptr;    // child 1
   // Child 2 of a two-sided fence, or the symbol the action holds while the
@@ -97,7 +83,7 @@ class CAction_Change_Horizontal_Fence : public CAction {
   // What the destructor would free.
   bool HoldsColor(UInt32 uid) const override;
 
-  EqSavedPlace m_Saved;
+  EqCaretPlace m_Saved;  // put back before undo and redo
   CEq* m_Template = nullptr;
   CEq* m_Symbol = nullptr;
   CEq* m_LabelBox = nullptr;  // held while the template is unlabelled

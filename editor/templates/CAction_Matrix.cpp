@@ -21,6 +21,14 @@ CEq* nth_child(CEq* node, SInt32 i) {
 
 CEq* cell_at(CEq* matrix, SInt32 row, SInt32 column) { return nth_child(nth_child(matrix, column), row); }
 
+// The caret after the first node of a cell; a cell that holds lines (a
+// Return in it made it a multibox) has the caret in its first line, since
+// a multibox holds lines and nothing else.
+void place_in_cell(CEqEdit& e, CEq* cell) {
+  if (cell->m_type == EQTYPE_MULTIBOX && cell->m_child != nullptr) cell = cell->m_child;
+  e.ed_place_caret(cell, cell->m_child);
+}
+
 bool is_whole_matrix(CEq* node) {
   return node != nullptr && node->m_type == EQTYPE_TEMPLATE && node->m_subtype == EQTEMP_MATRIX &&
          node->m_child != nullptr && node->m_child->m_type == EQTYPE_ROWBOX && node->FindMatrixInfo() != nullptr;
@@ -231,7 +239,7 @@ bool CAction_MatrixShape::Install(CEq* matrix, CEq* built, SInt32 row, SInt32 co
   m_Live = built;
   m_Detached = matrix;
   e.ed_end_selection();
-  if (CEq* cell = cell_at(built, row, column)) e.ed_place_caret(cell, cell->m_child);
+  if (CEq* cell = cell_at(built, row, column)) place_in_cell(e, cell);
   e.ed_mark_all_changed();
   e.ed_finish_edit();
   m_State = kDone;

@@ -112,9 +112,8 @@ SignForm flipped_form(const CEq& sign) {
 
 bool CAction_TemplateForm::Find(const EQTEMP* kinds, SInt32 count) {
   CEqEdit& e = *m_Edit;
-  m_CurBox = e.m_Caret.box;
-  m_CurNode = e.m_Caret.node;
-  m_Template = CEqn::eq_find_template(m_CurNode != nullptr ? m_CurNode : m_CurBox, kinds, count);
+  m_Saved = EqCaretPlace::Of(e);
+  m_Template = CEqn::eq_find_template(e.m_Caret.node != nullptr ? e.m_Caret.node : e.m_Caret.box, kinds, count);
   return m_Template != nullptr;
 }
 
@@ -122,9 +121,7 @@ UInt8 CAction_TemplateForm::Again(SInt32 to) {
   if (m_Template == nullptr || m_Edit == nullptr) return 0;
   CEqEdit& e = *m_Edit;
   if (!Flip()) return 0;
-  if (m_CurBox != nullptr) e.m_Caret.box = m_CurBox;
-  e.m_Caret.node = m_CurNode;
-  e.ed_end_selection();
+  m_Saved.Restore(e);
   e.ed_set_current_index();
   e.ed_relayout_all(kEqStateRecalc);
   m_State = to;
@@ -176,15 +173,10 @@ CAction_Change_Frame_Type::CAction_Change_Frame_Type(CEqEdit* edit) : CAction(ed
 UInt8 CAction_Change_Frame_Type::Do(BOX_STYLE style, BOX_LINE_STYLE lines) {
   if (m_Edit == nullptr) return 0;
   CEqEdit& e = *m_Edit;
-  m_BlockStartBox = e.m_Selection.start.box;
-  m_BlockEndBox = e.m_Selection.end.box;
-  m_BlockStartNode = e.m_Selection.start.node;
-  m_BlockEndNode = e.m_Selection.end.node;
-  m_CurBox = e.m_Caret.box;
-  m_CurNode = e.m_Caret.node;
-  e.m_Selection.active = 0;
   CEq* frame = edbasics::find_at_caret(e, kFrameKinds);
   if (frame == nullptr || frame->m_child == nullptr || frame->m_child->m_next == nullptr) return 0;
+  m_Saved = EqCaretPlace::Of(e);
+  m_Saved.Restore(e);
   m_Symbol = frame->m_child->m_next;
   m_OtherStyle = style;
   m_OtherLines = lines;
@@ -197,13 +189,7 @@ UInt8 CAction_Change_Frame_Type::Do(BOX_STYLE style, BOX_LINE_STYLE lines) {
 UInt8 CAction_Change_Frame_Type::Again(SInt32 to) {
   if (m_Symbol == nullptr || m_Edit == nullptr) return 0;
   CEqEdit& e = *m_Edit;
-  if (m_CurBox != nullptr) e.m_Caret.box = m_CurBox;
-  e.m_Caret.node = m_CurNode;
-  e.m_Selection.start.box = m_BlockStartBox;
-  e.m_Selection.end.box = m_BlockEndBox;
-  e.m_Selection.start.node = m_BlockStartNode;
-  e.m_Selection.end.node = m_BlockEndNode;
-  e.m_Selection.active = 0;
+  m_Saved.Restore(e);
   e.ed_set_current_index();
   Exchange();
   e.ed_relayout_all(kEqStateRecalc);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/core/CAction.h"
+#include "editor/core/EqCaretPlace.h"
 #include "model/EqKinds.h"
 
 class CEq;
@@ -16,8 +17,7 @@ class CAction_TemplateForm : public CAction {
   UInt8 UnDo() override { return Again(kUndone); }
   UInt8 ReDo() override { return Again(kDone); }
 
-  CEq* m_CurBox = nullptr;
-  CEq* m_CurNode = nullptr;
+  EqCaretPlace m_Saved;       // the caret when Do ran
   CEq* m_Template = nullptr;  // null until Do found it
 
  protected:
@@ -71,12 +71,7 @@ class CAction_Change_Frame_Type : public CAction {
   UInt8 UnDo() override { return Again(kUndone); }
   UInt8 ReDo() override { return Again(kDone); }
 
-  CEq* m_BlockStartBox = nullptr;
-  CEq* m_BlockEndBox = nullptr;
-  CEq* m_BlockStartNode = nullptr;
-  CEq* m_BlockEndNode = nullptr;
-  CEq* m_CurBox = nullptr;
-  CEq* m_CurNode = nullptr;
+  EqCaretPlace m_Saved;     // the caret when Do ran
   CEq* m_Symbol = nullptr;  // the frame symbol; null until found
   SInt32 m_OtherStyle = -1;
   SInt32 m_OtherLines = 0;

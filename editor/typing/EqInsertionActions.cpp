@@ -75,7 +75,6 @@ bool CInsertionUndo::UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* en
     m_InsertionRemoval = std::move(removal);
   }
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->UnDo();
-  if (m_Styles.RestoreBefore()) edit.ed_finish_change({});
   return true;
 }
 
@@ -84,11 +83,10 @@ bool CInsertionUndo::HoldsColor(UInt32 uid) const {
          (m_InsertionRemoval != nullptr && m_InsertionRemoval->HoldsColor(uid));
 }
 
-bool CInsertionUndo::ReDo(CEqEdit& edit) {
+bool CInsertionUndo::ReDo() {
   if (m_InsertionRemoval == nullptr) return false;
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->ReDo();
   m_InsertionRemoval->UnDo();
-  if (m_Styles.RestoreAfter()) edit.ed_finish_change({});
   return true;
 }
 
@@ -117,13 +115,9 @@ UInt8 CAction_Char::insert(Build&& build) {
   do_info_t info;
   bool made = false;
   // Without a selection a key changes its own row only: the builder marks
-  // the new node, and the layout and the automatic style reach that row and
-  // its ancestors' places, not what the row holds nested.
-  CEq* const row = e.m_Selection.active == 0 ? e.m_Caret.box : nullptr;
-  if (row != nullptr)
-    m_Removals.m_Styles.BeforeInRow(row);
-  else
-    m_Removals.m_Styles.Before(e.m_root);
+  // the new node, and the layout reaches that row and its ancestors'
+  // places, not what the row holds nested.
+  const bool inRow = e.m_Selection.active == 0;
   try {
     made = build(info);
   } catch (...) {
@@ -142,16 +136,14 @@ UInt8 CAction_Char::insert(Build&& build) {
     m_Removals.m_SelectionRemoval = std::move(info.removal);
   }
   m_Last = info.node;
-  if (row != nullptr) {
+  if (inRow) {
     e.ed_finish_marked_edit();
-    m_Removals.m_Styles.AfterInRow(row);
   } else {
     // The removed selection's rows: the typed character's box is laid out
     // and drawn anew.
     e.eq_set_all_flag(e.m_Caret.box, kEqStateNew, 1);
     e.eq_set_all_flag(e.m_Caret.box, EQFLAG_CALCED | EQFLAG_DRAWN, 0);
     e.ed_finish_edit();
-    m_Removals.m_Styles.After(e.m_root);
   }
   m_State = kDone;
   return 1;
@@ -188,7 +180,7 @@ UInt8 CAction_Char::UnDo() {
 }
 
 UInt8 CAction_Char::ReDo() {
-  if (m_State != kUndone || !m_Removals.ReDo(*m_Edit)) return 0;
+  if (m_State != kUndone || !m_Removals.ReDo()) return 0;
   m_State = kDone;
   return 1;
 }
@@ -280,7 +272,6 @@ UInt8 CAction_Return::Do() {
   line->m_baseline = box->m_baseline;
   line->m_size = box->m_size;
   line->m_color = e.m_Style.color;
-  m_Styles.Before(e.m_root);
   edrun::link_after(m_Lines, box, line, line);
   edrun::move_children_after(box, e.m_Caret.node, line);
   if (e.m_Caret.node != nullptr) {
@@ -291,7 +282,6 @@ UInt8 CAction_Return::Do() {
   m_LastLine = line;
   e.ed_place_caret(line, nullptr);
   finish();
-  m_Styles.After(e.m_root);
   m_State = kDone;
   return 1;
 }
@@ -307,8 +297,6 @@ UInt8 CAction_Return::UnDo() {
     edrun::cut(m_Box, m_Box);
     edrun::replace(e, m_Lines, m_Box);
   }
-  // The joined line takes back the styles it had before the split.
-  m_Styles.RestoreBefore();
   e.ed_place_caret(m_Box, m_CaretNode);
   finish();
   if (m_SelectionRemoval != nullptr) m_SelectionRemoval->UnDo();

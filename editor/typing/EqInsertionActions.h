@@ -8,7 +8,6 @@
 
 #include "editor/core/CAction.h"
 #include "editor/typing/CAction_BlockDelete.h"
-#include "editor/typing/EqSeamStyles.h"
 
 class CEq;
 struct do_info_t;
@@ -16,8 +15,7 @@ struct do_info_t;
 // How an insertion is taken back without copying anything: the inserted
 // nodes are removed by a block delete (made the first time, redone later)
 // and the selection they replaced comes back by undoing its removal; redo
-// runs the two the other way. Each removal holds the nodes it took out;
-// the styles the insertion changed around itself are kept beside them.
+// runs the two the other way. Each removal holds the nodes it took out.
 class CInsertionUndo {
  public:
   // Removes the inserted run from after prev (null: the box's start) in box
@@ -25,13 +23,12 @@ class CInsertionUndo {
   // False, nothing changed, when the removal cannot be made or fails.
   bool UnDo(CEqEdit& edit, CEq* box, CEq* prev, CEq* last, CEq* endBox = nullptr);
   // False when UnDo never ran.
-  bool ReDo(CEqEdit& edit);
+  bool ReDo();
   // Whether either removal holds colour uid.
   bool HoldsColor(UInt32 uid) const;
 
   std::unique_ptr<CAction_BlockDelete> m_SelectionRemoval;
   std::unique_ptr<CAction_BlockDelete> m_InsertionRemoval;
-  CSeamStyles m_Styles;
 };
 
 class CAction_Char : public CAction {
@@ -103,7 +100,6 @@ class CAction_Return : public CAction {
   CEq* m_LastLine = nullptr;
   CEq* m_Lines = nullptr;      // the multibox of the lines
   std::unique_ptr<CAction_BlockDelete> m_SelectionRemoval;
-  CSeamStyles m_Styles;        // the split restyles both halves
 
  private:
   CEq* new_line() const;

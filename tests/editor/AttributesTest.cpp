@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "editor/attributes/CAction_Attributes.h"
 #include "model/EqSymbolTable.h"
@@ -143,6 +145,79 @@ TEST_F(Attributes, EachFamilySetsReportsAndUndoes) {
     f.differ(*this);
     EXPECT_FALSE(f.reports(*this));
     EXPECT_EQ(Uniform() & f.uniform, 0u);
+  }
+}
+
+// A character may have no font name of its own (it takes its style's
+// font). Undo and Redo exchange the names with the saved copy, an empty
+// one included: a name set where there was none goes again on Undo, and
+// one a style change emptied stays empty on Redo.
+TEST_F(Attributes, FontNamesComeBackEmptyWhereTheyWere) {
+  struct Case {
+    const char* name;
+    const char* own;  // the first character's name before the change
+    std::function<UInt8(CEqEdit&)> change;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"a name set", "",
+       [](CEqEdit& e) {
+         HString name = Times();
+         return e.EFont_Name(name);
+       },
+       "Times"},
+      {"a name a style change empties", "Courier", [](CEqEdit& e) { return e.EEq_Style(EQSTYLE(2)); }, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Set("ab");
+    if (*k.own != '\0')
+      At(0)->m_char_info.m_name = k.own;
+    else
+      At(0)->m_char_info.m_name.empty();  // no name, as read or typed
+    edit->ed_select_all();
+    ASSERT_EQ(k.change(*edit), 1);
+    EXPECT_EQ(eqtest::Str(At(0)->m_char_info.m_name), k.after);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
+      EXPECT_EQ(eqtest::Str(At(0)->m_char_info.m_name), k.own);
+      ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
+      EXPECT_EQ(eqtest::Str(At(0)->m_char_info.m_name), k.after);
+    }
+  }
+}
+
+// The automatic style of a letter hangs on its neighbours, and the text
+// does not write it: a deletion leaves the letters of a shortened function
+// name as they were, and a change of the selection restyles its whole box.
+// Undo and Redo give every character the style, and the function name, it
+// had on that side of the change; so the text is the same byte for byte,
+// the run \C(sinx) not cut where the styles would differ.
+TEST_F(Attributes, UndoGivesBackTheAutomaticStylesBesideTheSelection) {
+  const auto styles = [this] {
+    std::vector<std::pair<int, SInt32>> out;
+    for (CEq* n = edit->m_root->m_child; n != nullptr; n = n->m_next) out.emplace_back(n->m_style, n->GetFunctionIndex());
+    return out;
+  };
+  Set("sinhx", 0, 3);
+  edit->EBackDelete();
+  edit->m_ActionMgr.Clear();
+  const UInt32 colour = NewColour();  // in the document's table before the text is taken
+  const auto deleted = styles();
+  const std::string deletedText = Text();
+  ASSERT_NE(deletedText.find("\\C(sinx)"), std::string::npos);
+  Select(0, 2, 0, 3);
+  ASSERT_EQ(edit->EEq_Color(colour), 1);
+  const auto changed = styles();
+  const std::string changedText = Text();
+  ASSERT_NE(changed, deleted);  // the change restyled what the deletion left
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
+    EXPECT_EQ(styles(), deleted);
+    EXPECT_EQ(eqtest::FirstDifference(deletedText, Text()), "");
+    ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
+    EXPECT_EQ(styles(), changed);
+    EXPECT_EQ(eqtest::FirstDifference(changedText, Text()), "");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/templates/CAction_Fences.h"
+#include "editor/templates/CAction_TemplateForms.h"
 #include "model/EqTree.h"
 #include "tests/editor/EditorTest.h"
 
@@ -209,6 +210,70 @@ TEST_F(FenceActions, CaretInADroppedLabelMovesToTheContent) {
   ASSERT_EQ(edit->EChange_Horizontal_Fence(kind(15), kind(-1), false), 1);
   EXPECT_TRUE(in_tree(edit->m_root, edit->m_Caret.box));
   EXPECT_EQ(edit->m_Selection.start.box, nullptr);
+}
+
+// ---- A part selected by itself ----
+
+// A click on a fence symbol or a frame selects that part alone: the caret
+// node is the part, a child of the template, not of the caret's box. The
+// commands that change the template at the caret must end such a selection
+// with the caret after the template, and a refused one must leave it be.
+TEST_F(FenceActions, APartSelectedAloneLeavesTheCaretInTheTree) {
+  struct Case {
+    const char* name;
+    const char* content;
+    std::function<UInt8(CEqEdit&)> run;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"side fence changed", "B{\\C(a)\\T(0,1){B{\\C(x)}\\V(3)\\V(4)}}",
+       [](CEqEdit& e) { return e.EChange_Fence_Type(kind(5), kind(6)); }, true},
+      {"side fence removed", "B{\\C(a)\\T(0,1){B{\\C(x)}\\V(3)\\V(4)}}",
+       [](CEqEdit& e) { return e.EChange_Fence_Type(kind(-1), kind(-1)); }, true},
+      {"no horizontal fence there", "B{\\C(a)\\T(0,1){B{\\C(x)}\\V(3)\\V(4)}}",
+       [](CEqEdit& e) { return e.EChange_Horizontal_Fence(kind(15), kind(-1), false); }, false},
+      {"horizontal fence labelled", "B{\\C(a)\\T(46){B{\\C(x)}\\V(15)}}",
+       [](CEqEdit& e) { return e.EChange_Horizontal_Fence(kind(15), kind(-1), true); }, true},
+      {"no side fence there", "B{\\C(a)\\T(46){B{\\C(x)}\\V(15)}}",
+       [](CEqEdit& e) { return e.EChange_Fence_Type(kind(3), kind(4)); }, false},
+      {"frame changed", "B{\\C(a)\\T(57){B{\\C(x)}\\V(38,0)}}",
+       [](CEqEdit& e) { return e.EChange_Frame_Type(BOX_STYLE(7), BOX_LINE_STYLE(5)); }, true},
+      {"limits moved", "B{\\C(a)\\T(25){B{\\S(86)}B{\\C(x)}}}", [](CEqEdit& e) { return e.ELimit_Position(); },
+       true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Load(k.content, 'a');
+    CEq* temp = Find([](const CEq& n) { return n.m_type == EQTYPE_TEMPLATE; });
+    CEq* part = temp->m_child->m_next;
+    edit->ed_select(temp->m_parent, part, temp->m_parent, part);
+    edit->m_Caret.node = part;
+    ASSERT_TRUE(edit->ed_is_single_part_selected());
+    const std::string before = Text();
+    ASSERT_EQ(k.run(*edit), k.changes ? 1 : 0);
+    if (!k.changes) {
+      EXPECT_EQ(eqtest::FirstDifference(before, Text()), "");
+      EXPECT_TRUE(edit->ed_is_single_part_selected());
+      EXPECT_EQ(edit->m_Caret.node, part);
+      continue;
+    }
+    // The caret node is a child of the caret's box, or a part still
+    // selected by itself.
+    const auto caret_in_its_box = [&](const char* when) {
+      SCOPED_TRACE(when);
+      EXPECT_TRUE(in_tree(edit->m_root, edit->m_Caret.box));
+      const CEq* owner = edit->ed_is_single_part_selected() ? edit->m_Caret.node->m_parent : edit->m_Caret.node;
+      if (owner != nullptr) EXPECT_EQ(owner->m_parent, edit->m_Caret.box);
+    };
+    caret_in_its_box("done");
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
+      caret_in_its_box("undone");
+      EXPECT_EQ(eqtest::FirstDifference(before, Text()), "");
+      ASSERT_EQ(edit->m_ActionMgr.Redo(), 1);
+      caret_in_its_box("redone");
+    }
+  }
 }
 
 // ---- Refusals ----

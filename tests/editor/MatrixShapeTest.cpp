@@ -196,6 +196,28 @@ TEST_F(MatrixShape, TheCaretGoesToTheNewCellOrStaysInTheGrid) {
   }
 }
 
+// A Return in a cell makes the cell a multibox of lines. When the caret
+// goes to such a cell it goes into its first line: a multibox holds lines
+// only, and a key typed there must not put a character beside them.
+TEST_F(MatrixShape, TheCaretGoesIntoTheFirstLineOfACellOfLines) {
+  Open(Grid(2, 2), 1, 0);
+  edit->EReturn();
+  CEq* const lines = Cell(1, 0);
+  ASSERT_EQ(lines->m_type, EQTYPE_MULTIBOX);
+  At(0, 0);
+  ASSERT_EQ(edit->EMatrix_Del(EQMATRIX_ROW), 1);
+  CEq* const first = Cell(0, 0)->m_child;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(edit->m_Caret.box, first);
+  EXPECT_EQ(edit->m_Caret.node, first->m_child);
+  const std::string deleted = Text();
+  edit->EChar('x');
+  for (CEq* line = Cell(0, 0)->m_child; line != nullptr; line = line->m_next) EXPECT_EQ(line->m_type, EQTYPE_BOX);
+  ASSERT_EQ(edit->m_ActionMgr.Undo(), 1);
+  EXPECT_EQ(eqtest::FirstDifference(deleted, Text()), "");
+  ExpectTreeHolds();
+}
+
 // ---- Refusals ----
 
 TEST_F(MatrixShape, AFullMatrixAndTheOnlyRowOrColumnAreRefusedWithABeep) {
