@@ -110,7 +110,7 @@ Handle TexWriter::eq_to_tex(CEq* node) {
   note_unwritten_attributes(node);
   dispose_handle(yy_tex);
   yy_tex = new_handle(0);
-  yy_pos = 0;
+  yy_pos = letters_scanned_ = letter_run_start_ = 0;
   put("$$");
   if (node->m_type == EQTYPE_MULTIBOX)
     tex_save_type_alignbox(node, true, false);
@@ -385,15 +385,20 @@ namespace {
 // a comment, a prime or half of a two-byte pair when read back.
 bool needs_char_code(UInt8 code) { return code <= 32 || code >= 128 || code == '%'; }
 
-// Whether the text ends in a command word (a backslash and letters), after
-// which a letter or digit would lengthen the word.
-bool ends_in_command_word(const char* text, SInt32 length) {
-  SInt32 i = length;
-  while (i > 0 && tex_is_letter(UInt8(text[i - 1]))) --i;
-  return i < length && i > 0 && text[i - 1] == '\\';
-}
-
 }  // namespace
+
+// Whether the text ends in a command word (a backslash and letters), after
+// which a letter would lengthen the word. The start of the trailing run of
+// letters is carried forward from the last call, so a long run of letters
+// is read once, not once a letter. (Writers that mend bytes in place only
+// swap braces for brackets, which leaves every run of letters as it was.)
+bool TexWriter::ends_in_command_word() {
+  if (letters_scanned_ > yy_pos) letters_scanned_ = letter_run_start_ = 0;
+  const char* text = *yy_tex;
+  for (; letters_scanned_ < yy_pos; ++letters_scanned_)
+    if (!tex_is_letter(UInt8(text[letters_scanned_]))) letter_run_start_ = letters_scanned_ + 1;
+  return letter_run_start_ < yy_pos && letter_run_start_ > 0 && text[letter_run_start_ - 1] == '\\';
+}
 
 void TexWriter::tex_save_type_char(CEq* node) {
   if (node == nullptr || node->m_type != EQTYPE_CHAR) return;
@@ -419,7 +424,7 @@ void TexWriter::tex_save_separator(const CEq* node) {
   const bool afterText = prev != nullptr && prev->m_type == EQTYPE_CHAR &&
                          (prev->m_subtype == EQCHAR_ONEBYTE || prev->m_subtype == EQCHAR_TWOBYTE);
   const bool letter = node->m_subtype == EQCHAR_ONEBYTE && tex_is_letter(node->m_value & 0xFF);
-  if ((!afterText && tex_is_letter(UInt8(last_byte()))) || (letter && ends_in_command_word(*yy_tex, yy_pos)))
+  if ((!afterText && tex_is_letter(UInt8(last_byte()))) || (letter && ends_in_command_word()))
     put(' ');
 }
 

@@ -129,6 +129,7 @@ class TexWriter {
   void tex_save_symbol(CEq* node);
   void tex_save_onebyte_code(UInt8 code, bool blank);
   void tex_save_separator(const CEq* node);
+  bool ends_in_command_word();
   void tex_save_accent_lbrace(CEq* character);
   void tex_save_accent_rbrace(CEq* character);
   // An accent's word when it stands on that side of its base, recording a
@@ -140,6 +141,10 @@ class TexWriter {
 
   Handle yy_tex = nullptr;  // the text block while it is being written
   SInt32 yy_pos = 0;        // its size so far
+  // How far ends_in_command_word has read, and where the run of letters
+  // that ends there starts.
+  SInt32 letters_scanned_ = 0;
+  SInt32 letter_run_start_ = 0;
   CEqn* __eqn = nullptr;    // the document being written
   UInt8 gMinimumPlainTeXstyle = 0;
   std::vector<TexLoss> losses_;

@@ -81,8 +81,23 @@ class CMlWarning {
 // What one conversion reports: the error that stopped it (code 0 when none
 // did), the warnings it gave on the way, and how many outside resources
 // (DTDs, entities) its XML parses refused to read.
+// Where an XML text stopped being read (line and column from 1, in
+// characters) and why; line 0 when it stopped nowhere in particular.
+struct MlXmlBreak {
+  long line = 0;
+  long column = 0;
+  std::string what;
+
+  // The error's detail, in the user's words: "at line 4, column 11:
+  // expected end of tag 'mo'".
+  std::string Detail() const {
+    return "at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+  }
+};
+
 struct CMlReport {
   CMlError error;
   CMlWarning warnings;
   int refusedResources = 0;
+  MlXmlBreak xmlBreak;  // the last XML parse's, when it failed at a place
 };

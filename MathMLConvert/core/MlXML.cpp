@@ -395,7 +395,7 @@ bool CMlXMLDocument::Parse(const std::string& text, bool mathml) {
   const MlXmlRead read = MlXmlReader();
   std::unique_ptr<MlBuiltTree> tree;
   if (read == nullptr) {
-    SetXmlError("CMlXMLDocument::CreateByXML XML Exception");
+    SetXmlError(kMlXmlReaderMissing);
     return false;
   }
   if (!read(text, mathml, m_strDTDFolder, *m_pReport, tree)) return false;

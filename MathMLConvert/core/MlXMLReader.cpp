@@ -6,9 +6,11 @@
 #include <xercesc/framework/XMLElementDecl.hpp>
 #include <xercesc/framework/XMLEntityDecl.hpp>
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
+#include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -124,20 +127,35 @@ class BundledResolver : public xercesc::XMLEntityResolver {
   int& m_refused;
 };
 
+MlXmlBreak BreakAt(XMLFileLoc line, XMLFileLoc column, std::string what) {
+  return MlXmlBreak{long(line), long(column), std::move(what)};
+}
+
 // Notes fatal errors, which the parser otherwise drops silently after
 // leaving a partial tree. Validity errors are not failures here, but for one:
 // a reference to an entity no DTD declares, which the parser drops from the
-// text without a trace.
+// text without a trace. The first of each is kept with its place.
 class FatalRecorder : public xercesc::ErrorHandler {
  public:
   void warning(const xercesc::SAXParseException&) override {}
   void error(const xercesc::SAXParseException& e) override {
-    if (!m_bUndeclaredEntity && IsUndeclaredEntity(e.getMessage())) m_bUndeclaredEntity = true;
+    if (m_bUndeclaredEntity || !IsUndeclaredEntity(e.getMessage())) return;
+    m_bUndeclaredEntity = true;
+    m_undeclaredEntity = BreakAt(e.getLineNumber(), e.getColumnNumber(), "a reference to an undeclared entity");
   }
-  void fatalError(const xercesc::SAXParseException&) override { m_bFatal = true; }
-  void resetErrors() override { m_bFatal = m_bUndeclaredEntity = false; }
+  void fatalError(const xercesc::SAXParseException& e) override {
+    if (m_bFatal) return;
+    m_bFatal = true;
+    m_fatal = BreakAt(e.getLineNumber(), e.getColumnNumber(), ToUtf8(e.getMessage()));
+  }
+  void resetErrors() override {
+    m_bFatal = m_bUndeclaredEntity = false;
+    m_fatal = m_undeclaredEntity = {};
+  }
   bool m_bFatal = false;
   bool m_bUndeclaredEntity = false;
+  MlXmlBreak m_fatal;             // the first fatal error
+  MlXmlBreak m_undeclaredEntity;  // the first undeclared entity
 
  private:
   static bool IsUndeclaredEntity(const XMLCh* message) {
@@ -210,11 +228,11 @@ class TreeParser : public xercesc::SAXParser {
     m_nodes = 0;
     m_textLength = 0;
     m_inInternalSubset = m_needsDtd = false;
-    m_limit = nullptr;
+    m_limit = {};
   }
 
-  // The limit the text went past; null when none.
-  const char* Limit() const { return m_limit; }
+  // The limit the text went past and where; no words when none.
+  const MlXmlBreak& Limit() const { return m_limit; }
   // Whether a reading without the DTD stopped for it.
   bool NeedsDtd() const { return m_needsDtd; }
 
@@ -349,7 +367,8 @@ class TreeParser : public xercesc::SAXParser {
   }
 
   [[noreturn]] void Exceed(const char* limit) {
-    m_limit = limit;
+    const xercesc::Locator* at = getScanner().getLocator();
+    m_limit = at != nullptr ? BreakAt(at->getLineNumber(), at->getColumnNumber(), limit) : MlXmlBreak{0, 0, limit};
     throw ParseLimitExceeded{};
   }
 
@@ -369,7 +388,7 @@ class TreeParser : public xercesc::SAXParser {
   bool m_inInternalSubset = false;
   const bool m_withoutDtd;
   bool m_needsDtd = false;
-  const char* m_limit = nullptr;
+  MlXmlBreak m_limit;
 };
 
 // Whether the text's document type has an internal subset. Such a text's
@@ -474,7 +493,7 @@ bool ParseWithoutDtd(const std::string& text, MlBuiltTree& tree) {
   } catch (const ParseLimitExceeded&) {
     return false;
   }
-  const bool read = reader->requests == 0 && !reader->parser.NeedsDtd() && !reader->parser.Limit() &&
+  const bool read = reader->requests == 0 && !reader->parser.NeedsDtd() && reader->parser.Limit().what.empty() &&
                     !reader->errors.m_bFatal && !reader->errors.m_bUndeclaredEntity && tree.Root();
   kept = std::move(reader);
   return read;
@@ -485,13 +504,21 @@ bool ParseWithoutDtd(const std::string& text, MlBuiltTree& tree) {
 
 bool dz_ml_read_xml(const std::string& text, bool mathml, const std::string& dtdFolder, CMlReport& report,
                     std::unique_ptr<MlBuiltTree>& read) {
-  const std::string where = "CMlXMLDocument::CreateByXML";
+  // The details say where the text is broken, in the user's words: the
+  // application shows them after the code's message ("Parse error at line
+  // 4, column 11: expected end of tag 'mo'").
+  report.xmlBreak = {};
+  const auto broken = [&](MlXmlBreak at) {
+    report.error.SetError(2, at.line > 0 ? at.Detail() : at.what);
+    report.xmlBreak = std::move(at);
+    return false;
+  };
   if (!LibraryReady()) {
-    report.error.SetError(2, where + " XML Exception");
+    report.error.SetError(2, kMlXmlReaderMissing);
     return false;
   }
   if (text.size() > CMlXMLDocument::kMaxTextBytes) {
-    report.error.SetError(2, where + ": a text over 16 MiB");
+    report.error.SetError(2, "in a text over 16 MiB");
     return false;
   }
   try {
@@ -518,31 +545,20 @@ bool dz_ml_read_xml(const std::string& text, bool mathml, const std::string& dtd
       parser.parse(input);
     } catch (const ParseLimitExceeded&) {
     }
-    if (parser.Limit()) {
-      report.error.SetError(2, where + ": " + parser.Limit());
-      return false;
-    }
-    if (errors.m_bFatal) {
-      report.error.SetError(2, where + " XML Exception");
-      return false;
-    }
-    if (errors.m_bUndeclaredEntity) {
-      report.error.SetError(2, where + ": a reference to an undeclared entity");
-      return false;
-    }
+    if (!parser.Limit().what.empty()) return broken(parser.Limit());
+    if (errors.m_bFatal) return broken(errors.m_fatal);
+    if (errors.m_bUndeclaredEntity) return broken(errors.m_undeclaredEntity);
     if (!tree->Root()) {
-      report.error.SetError(2, where + " DOM Element Error or Could not get DTD from the path.");
+      report.error.SetError(2, "in a text without an XML element");
       return false;
     }
     if (mathml && keptGrammar && report.refusedResources == refusedBefore) grammars.servedMathDtd = true;
     read = std::move(tree);
     return true;
   } catch (const xercesc::OutOfMemoryException&) {
-    report.error.SetError(1, where);
-  } catch (const xercesc::XMLException&) {
-    report.error.SetError(2, where + " XML Exception");
+    report.error.SetError(1, "while reading the XML");
   } catch (...) {
-    report.error.SetError(2, where + " XML Exception");
+    report.error.SetError(2, "in a text the XML reader could not read");
   }
   return false;
 }

@@ -21,6 +21,10 @@ extern "C" [[gnu::weak]] bool dz_ml_read_xml(const std::string& text, bool mathm
 using MlXmlRead = bool (*)(const std::string&, bool, const std::string&, CMlReport&, std::unique_ptr<MlBuiltTree>&);
 inline constexpr const char* kMlXmlReadEntry = "dz_ml_read_xml";
 
+// The detail of a parse that could not start: the XML library is missing
+// or would not start.
+inline constexpr const char* kMlXmlReaderMissing = "because the program's XML reader could not start";
+
 // The process's reader, found once: its own, else the module's; null when the
 // module cannot be loaded.
 MlXmlRead MlXmlReader();

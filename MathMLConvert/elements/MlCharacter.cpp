@@ -273,6 +273,9 @@ bool CMlCharacter::CarryOverlay(char32_t overlay) {
 
 bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                   bool, const st_export_param& params) {
+  // XML cannot hold a NUL: the text carries U+FFFD in its place, said as
+  // the other text forms say the NUL they leave out.
+  if (m_strText.find('\0') != std::string::npos) context.SetWarning(kMlEquationNotConverted, "NUL character");
   CMlXMLElement target = MlStrutTarget(*this, m_iStrut, contentMarkup, doc, parent);
   if (IsTwoByteText()) {
     AppendTwoByteText(context, doc, target, params);

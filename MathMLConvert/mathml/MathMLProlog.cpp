@@ -71,18 +71,32 @@ Declaration FindDeclaration(std::string_view text) {
   return d;
 }
 
+// What the transcoding took from the start of the text (its blanks; a
+// byte-order mark counts for no column) and how much longer the
+// declaration's encoding name became.
+struct TranscodeTrim {
+  std::string blanks;
+  long declarationGrowth = 0;
+};
+
 // The text as UTF-8 with a declaration that says so.
-MlPrologResult Transcode(std::string_view text, std::string& out) {
+MlPrologResult Transcode(std::string_view text, std::string& out, TranscodeTrim& trim) {
   const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0x100u; };
   if ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF)) {
     out = Utf16ToUtf8(text.substr(2), byte(0) == 0xFE);
   } else if ((byte(0) == '<' && byte(1) == 0) || (byte(0) == 0 && byte(1) == '<')) {
     out = Utf16ToUtf8(text, byte(0) == 0);
   } else {
-    // Blank lines may stand before the byte order mark too.
-    text.remove_prefix(LeadingBlanks(text));
+    // Blank lines may stand before the byte order mark too; the blanks
+    // taken away are kept, so that places in the text parsed are told as
+    // places in the text given.
+    std::size_t blanks = LeadingBlanks(text);
+    trim.blanks.assign(text.substr(0, blanks));
+    text.remove_prefix(blanks);
     if (StartsWith(text, 0, "\xEF\xBB\xBF")) text.remove_prefix(3);
-    text.remove_prefix(LeadingBlanks(text));
+    blanks = LeadingBlanks(text);
+    trim.blanks.append(text.substr(0, blanks));
+    text.remove_prefix(blanks);
     const Declaration d = FindDeclaration(text);
     const std::string encoding =
         d.valueAt == std::string_view::npos ? std::string() : MlLowerAscii(text.substr(d.valueAt, d.valueLength));
@@ -94,10 +108,30 @@ MlPrologResult Transcode(std::string_view text, std::string& out) {
       return MlPrologResult::kUnknownEncoding;
     }
   }
-  out.erase(0, LeadingBlanks(out));
+  const std::size_t blanks = LeadingBlanks(out);
+  trim.blanks.append(out, 0, blanks);
+  out.erase(0, blanks);
   const Declaration d = FindDeclaration(out);
-  if (d.valueAt != std::string::npos) out.replace(d.valueAt, d.valueLength, "UTF-8");
+  if (d.valueAt != std::string::npos) {
+    trim.declarationGrowth = 5 - long(d.valueLength);
+    out.replace(d.valueAt, d.valueLength, "UTF-8");
+  }
   return MlPrologResult::kReady;
+}
+
+// The line and column after the text, from the given ones, as the XML
+// library counts them: a line ends at LF, CR or CR LF; a column is a
+// character (UTF-8 continuation bytes count for none).
+void Advance(std::string_view text, long& line, long& column) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++line;
+      column = 1;
+    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
 }
 
 // Where the document type starting at `at` ends (after its ">"): quoted
@@ -142,9 +176,10 @@ bool IsPlainMathMLDoctype(std::string_view doctype) {
 
 }  // namespace
 
-MlPrologResult MlPrepareMathMLText(std::string_view input, bool ignoreDTD, std::string& out) {
+MlPrologResult MlPrepareMathMLText(std::string_view input, bool ignoreDTD, std::string& out, MlPrologShift* shift) {
   std::string text;
-  if (const MlPrologResult r = Transcode(input, text); r != MlPrologResult::kReady) return r;
+  TranscodeTrim trim;
+  if (const MlPrologResult r = Transcode(input, text, trim); r != MlPrologResult::kReady) return r;
 
   const std::size_t declaration = FindDeclaration(text).length;
   out.clear();
@@ -192,6 +227,24 @@ MlPrologResult MlPrepareMathMLText(std::string_view input, bool ignoreDTD, std::
     }
   }
   if (!hasDoctype) out.insert(doctypeAt, kMlMathDoctype);
+  if (shift != nullptr) {
+    *shift = {};
+    Advance(out, shift->preparedLine, shift->preparedColumn);
+    Advance(trim.blanks, shift->line, shift->column);
+    const long lineBefore = shift->line;
+    Advance(std::string_view(text).substr(0, p), shift->line, shift->column);
+    if (shift->line == lineBefore) shift->column -= trim.declarationGrowth;
+  }
   out.append(text, p, std::string::npos);
   return MlPrologResult::kReady;
+}
+
+MlXmlBreak MlPrologShift::Given(MlXmlBreak at) const {
+  if (at.line > preparedLine) {
+    at.line += line - preparedLine;
+  } else if (at.line == preparedLine && at.column >= preparedColumn) {
+    at.line = line;
+    at.column += column - preparedColumn;
+  }
+  return at;
 }

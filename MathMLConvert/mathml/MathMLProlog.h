@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "MathMLConvert/core/MlError.h"
+
 enum class MlPrologResult {
   kReady,
   kUnknownEncoding,       // the declared encoding has no converter, or the bytes do not fit it
@@ -29,4 +31,17 @@ enum class MlPrologResult {
 // The document type the reader gives a text.
 inline constexpr std::string_view kMlMathDoctype = "<!DOCTYPE math SYSTEM \"mathml.dtd\">\n";
 
-MlPrologResult MlPrepareMathMLText(std::string_view text, bool ignoreDTD, std::string& out);
+// Where the first element starts, in the prepared text and in the text as
+// given (lines and columns from 1, in characters), so that a place the XML
+// layer finds in the one is told in the other.
+struct MlPrologShift {
+  long preparedLine = 1, preparedColumn = 1;
+  long line = 1, column = 1;
+
+  // The place in the text as given; a place inside the prolog, which the
+  // preparation rewrote, stays as found.
+  MlXmlBreak Given(MlXmlBreak at) const;
+};
+
+MlPrologResult MlPrepareMathMLText(std::string_view text, bool ignoreDTD, std::string& out,
+                                   MlPrologShift* shift = nullptr);

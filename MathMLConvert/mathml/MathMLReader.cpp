@@ -108,13 +108,18 @@ bool CMlMathML::ReadMathML(const std::string& text) {
 
   if (text.size() > CMlXMLDocument::kMaxTextBytes) return Fail(2, "ReadMathML: a text over 16 MiB");
   std::string prepared;
-  switch (MlPrepareMathMLText(text, Params().nIgnoreDTD != 0, prepared)) {
+  MlPrologShift shift;
+  switch (MlPrepareMathMLText(text, Params().nIgnoreDTD != 0, prepared, &shift)) {
     case MlPrologResult::kReady: break;
     case MlPrologResult::kUnknownEncoding: return Fail(2, "ReadMathML: an encoding without a converter");
     case MlPrologResult::kUnterminatedDoctype: return Fail(5, "ReadMathML");
   }
   CMlXMLDocument document(Context());
-  if (!document.CreateByMathML(prepared)) return false;
+  if (!document.CreateByMathML(prepared)) {
+    // The place the XML layer found, told in the text as the user gave it.
+    if (const MlXmlBreak& at = Report().xmlBreak; at.line > 0) Report().error.SetError(2, shift.Given(at).Detail());
+    return false;
+  }
 
   CMlXMLNode math;
   int count = 0;

@@ -38,15 +38,29 @@ std::string Repeat(const std::string& piece, int times) {
 
 }  // namespace
 
-TEST_F(XmlLayer, MalformedTextIsParseError) {
-  for (const char* text : {"<math><mi>x</mo></math>", "", "<math>", "<math><mi>x</mi></math><extra/>",
-                           "<math>&undefined;</math>", "\xff\xfe<"}) {
+// The detail says where the text breaks, in the library's words, and names
+// no routine of the program.
+TEST_F(XmlLayer, MalformedTextIsParseErrorWithItsPlace) {
+  const struct {
+    const char* text;
+    const char* detail;
+  } cases[] = {
+      {"<math>\n  <mi>x</mo>\n</math>", "at line 2, column 10: expected end of tag 'mi'"},
+      {"", "at line 1, column 1: "},
+      {"<math>", "at line 1, column 7: "},
+      {"<math><mi>x</mi></math>\n<extra/>", "at line 2, column 1: comment or processing instruction expected"},
+      {"<math>&undefined;</math>", "at line 1, column 18: "},
+      {"\xff\xfe<", "at line 1, column "},
+  };
+  for (const auto& c : cases) {
     CMlXMLDocument doc;
-    EXPECT_FALSE(doc.CreateByXML(text)) << text;
-    EXPECT_EQ(Error(doc).m_iCode, 2) << text;
-    EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::CreateByXML XML Exception") << text;
+    EXPECT_FALSE(doc.CreateByXML(c.text)) << c.text;
+    EXPECT_EQ(Error(doc).m_iCode, 2) << c.text;
+    const std::string& detail = Error(doc).m_strDetail;
+    EXPECT_EQ(detail.rfind(c.detail, 0), 0u) << c.text << " gave " << detail;
+    EXPECT_GT(detail.size(), detail.find(": ") + 2) << "says what is wrong: " << detail;
+    EXPECT_EQ(detail.find("::"), std::string::npos) << detail;
     EXPECT_TRUE(doc.GetRootElement().IsNull());
-    EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::GetRootElement");
   }
 }
 
@@ -143,8 +157,9 @@ TEST_F(XmlLayer, TextsThatExpandAreRefusedWhileParsing) {
     const RunCost cost = CostInChild(
         [&] {
           CMlXMLDocument doc;
-          return !doc.CreateByXML(c.text) && Error(doc).m_iCode == 2 &&
-                 Error(doc).m_strDetail == std::string("CMlXMLDocument::CreateByXML: ") + c.limit;
+          const std::string& detail = Error(doc).m_strDetail;
+          return !doc.CreateByXML(c.text) && Error(doc).m_iCode == 2 && detail.rfind("at line ", 0) == 0 &&
+                 detail.ends_with(std::string(": ") + c.limit);
         },
         1500);
     EXPECT_TRUE(cost.succeeded) << c.what;
@@ -183,7 +198,7 @@ TEST_F(XmlLayer, LimitsLeaveOrdinaryDocumentsAlone) {
 TEST_F(XmlLayer, NodesAreBounded) {
   CMlXMLDocument doc;
   EXPECT_FALSE(doc.CreateByXML("<math>" + Repeat("<!---->", int(CMlXMLDocument::kMaxNodes)) + "</math>"));
-  EXPECT_EQ(Error(doc).m_strDetail, "CMlXMLDocument::CreateByXML: more than 2^20 nodes");
+  EXPECT_TRUE(Error(doc).m_strDetail.ends_with(": more than 2^20 nodes")) << Error(doc).m_strDetail;
   // Text broken up by references to the predefined entities is one node,
   // bounded by its length.
   const int pieces = int(CMlXMLDocument::kMaxTextNode / 2);
@@ -191,7 +206,7 @@ TEST_F(XmlLayer, NodesAreBounded) {
   EXPECT_TRUE(text.CreateByXML("<math>" + Repeat("x&amp;", pieces) + "</math>"));
   CMlXMLDocument longer;
   EXPECT_FALSE(longer.CreateByXML("<math>" + Repeat("x&amp;", pieces) + "y</math>"));
-  EXPECT_EQ(Error(longer).m_strDetail, "CMlXMLDocument::CreateByXML: a text node over 1 MiB");
+  EXPECT_TRUE(Error(longer).m_strDetail.ends_with(": a text node over 1 MiB")) << Error(longer).m_strDetail;
 }
 
 // A MathML text reads the same whether the parse leans on the DTD or does

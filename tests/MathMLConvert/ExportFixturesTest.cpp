@@ -1263,7 +1263,7 @@ TEST(ExportEndToEnd, TypedBracketsKeepTheirSize) {
 // warn), also in a run of a special alphabet (style 33 and up: double-struck
 // to monospace), whose letters the linear forms mark one by one. A NUL,
 // which no text form can carry, is left out with a warning; XML writes it as
-// the replacement character.
+// the replacement character, with the same warning.
 TEST(ExportEndToEnd, TextFormsAreUtf8AndCarryNoNul) {
   using namespace std::string_literals;
   // The style and how XML writes the b: the three alphabets as the letter's
@@ -1287,8 +1287,8 @@ TEST(ExportEndToEnd, TextFormsAreUtf8AndCarryNoNul) {
         EXPECT_NE(out.find("\xC3\xA4"), std::string::npos) << out;
       }
       const auto& warnings = EngineWarnings();
-      EXPECT_EQ(std::any_of(warnings.begin(), warnings.end(),
-                            [](const CMlWarning::Entry& w) { return w.detail == "NUL character"; }),
-                !xml) << out;
+      EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
+                              [](const CMlWarning::Entry& w) { return w.detail == "NUL character"; }))
+          << out;
     }
 }

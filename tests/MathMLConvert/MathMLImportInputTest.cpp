@@ -52,14 +52,13 @@ const std::string kLaughs = "<!DOCTYPE math [<!ENTITY a \"" + Repeat("ha", 50) +
 TEST_F(MathMLImportInput, HostileTextsEndWithTheirCode) {
   const std::string megabyte = std::string(CMlXMLDocument::kMaxTextNode, 'x');
   const Hostile rows[] = {
-      {"billion laughs", kLaughs + Math("<mi>&c;</mi>"), 2,
-       "CMlXMLDocument::CreateByXML: a reference to an undeclared entity"},
+      {"billion laughs", kLaughs + Math("<mi>&c;</mi>"), 2, "at line 1, column 474: a reference to an undeclared entity"},
       {"an entity naming a file", "<!DOCTYPE math [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" + Math("<mi>&x;</mi>"), 2,
-       "CMlXMLDocument::CreateByXML: a reference to an undeclared entity"},
+       "at line 1, column 71: a reference to an undeclared entity"},
       {"a file DOCTYPE", "<!DOCTYPE math SYSTEM \"file:///etc/passwd\">" + Math("<mi>x</mi>"), 0},
       {"an http DOCTYPE", "<!DOCTYPE math PUBLIC \"-//X//Y\" \"http://127.0.0.1:9/x.dtd\">" + Math("<mi>x</mi>"), 0},
       {"600 nested rows", Math(Repeat("<mrow>", 600) + "<mi>x</mi>" + Repeat("</mrow>", 600)), 2,
-       "CMlXMLDocument::CreateByXML: nesting deeper than 512"},
+       "at line 1, column 3079: nesting deeper than 512"},
       {"300 nested rows", Math(Repeat("<mrow>", 300) + "<mi>x</mi>" + Repeat("</mrow>", 300)), 5,
        "CMlMathML: nesting deeper than 200 levels"},
       {"300 attributes", [] {
@@ -67,18 +66,18 @@ TEST_F(MathMLImportInput, HostileTextsEndWithTheirCode) {
          for (int i = 0; i < 300; ++i) a += " a" + std::to_string(i) + "='1'";
          return Math("<mi" + a + ">x</mi>");
        }(),
-       2, "CMlXMLDocument::CreateByXML: more than 256 attributes"},
+       2, "at line 1, column 2601: more than 256 attributes"},
       {"a text over 16 MiB", Math("<mtext>" + std::string(CMlXMLDocument::kMaxTextBytes, 'x') + "</mtext>"), 2,
        "CMlMathML::ReadMathML: a text over 16 MiB"},
       {"an attribute value over 64 KiB",
        Math("<mi mathcolor='" + std::string(CMlXMLDocument::kMaxAttributeValue + 1, 'r') + "'>x</mi>"), 2,
-       "CMlXMLDocument::CreateByXML: an attribute value over 64 KiB"},
+       "at line 1, column 65561: an attribute value over 64 KiB"},
       {"an attribute value of 64 KiB", Math("<mi class='" + std::string(CMlXMLDocument::kMaxAttributeValue, 'r') + "'>x</mi>"), 0},
       {"a text node over 1 MiB", Math("<mtext>" + megabyte + "x</mtext>"), 2,
-       "CMlXMLDocument::CreateByXML: a text node over 1 MiB"},
+       "at line 1, column 1048591: a text node over 1 MiB"},
       {"an XML declaration in a comment", "<!-- <?xml version='1.0'?> -->" + Math("<mi>x</mi>"), 0},
       {"an XML declaration without its end", "<?xml version='1.0' " + Math("<mi>x</mi>"), 2,
-       "CMlXMLDocument::CreateByXML XML Exception"},
+       "at line 1, column 7: XML or TEXT declaration must start at line 1, column 1"},
       {"10^5 processing instructions", Repeat("<?p q?>", 100000) + Math(Repeat("<?p q?>", 100000) + "<mi>x</mi>"), 0},
       {"a DOCTYPE without its end", "<!DOCTYPE math [ " + Math("<mi>x</mi>"), 5, "CMlMathML::ReadMathML"},
       {"a DOCTYPE without its end, ignore-DTD", "<!DOCTYPE math [ " + Math("<mi>x</mi>"), 5, "CMlMathML::ReadMathML",
@@ -160,6 +159,37 @@ constexpr Unknown kUnknown[] = {
     // user's language.
     {"character-runs.kvf", "U+3042"},                  {"character-runs.kvf", "U+3044"},
 };
+
+// A broken text is told at the line and column of the file as given, though
+// the reader hands the XML layer a text with its own document type and
+// without the file's leading blanks: the place is the one the XML layer
+// finds in the file itself.
+TEST_F(MathMLImportInput, ABrokenTextIsToldAtItsOwnPlace) {
+  const std::string broken = "<math>\n  <mi>x</mo>\n</math>";
+  const std::string oneLine = "<math><mrow><mi>x</mo></mrow></math>";
+  const struct {
+    const char* what;
+    std::string text;
+  } rows[] = {
+      {"one line", oneLine},
+      {"three lines", broken},
+      {"after blank lines", "\n\r\n  " + broken},
+      {"after an XML declaration on its line", "<?xml version='1.0' encoding='ISO-8859-1'?>" + oneLine},
+      {"after an XML declaration and a comment", "<?xml version='1.0'?>\n<!-- x -->\n" + broken},
+      {"after the MathML DTD", "<!DOCTYPE math PUBLIC \"-//W3C//DTD MathML 2.0//EN\" \"mathml2.dtd\">" + oneLine},
+      {"after another DTD", "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"xhtml11.dtd\">\n" + broken},
+      {"a stray end tag", "<math><mi>x</mi></math>\n</mrow>"},
+  };
+  for (const auto& row : rows) {
+    CMlXMLDocument plain;
+    ASSERT_FALSE(plain.CreateByXML(row.text)) << row.what;
+    const std::string where = plain.Report().error.m_strDetail;
+    ASSERT_EQ(where.rfind("at line ", 0), 0u) << row.what << ": " << where;
+    const mathmltest::Imported r = Import(row.text);
+    EXPECT_EQ(r.code, 2) << row.what;
+    EXPECT_EQ(r.detail, where) << row.what;
+  }
+}
 
 // The warnings' lines of characters written as "?", all of them known.
 std::string UnexpectedUnknowns(const std::string& file, const std::string& warnings) {

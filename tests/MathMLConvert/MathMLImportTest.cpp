@@ -502,9 +502,9 @@ TEST_F(MathMLImport, MalformedMathMLFailsWithItsCode) {
        5, "CMlMathML::CreateFence"},
       {"a fence the tables lack", Math("<mfenced open='q'><mi>a</mi></mfenced>"), 5, "CMlMathML::CreateFence"},
       {"an undeclared entity", Math("<mi>x</mi><mo>&foo;</mo>"), 2,
-       "CMlXMLDocument::CreateByXML: a reference to an undeclared entity"},
+       "at line 1, column 26: a reference to an undeclared entity"},
       {"a version the engine lacks", Math("<mi>x</mi>"), 7, "CMlMathML::ReadMathML", ImportParams(1, 99)},
-      {"no XML at all", "x < y", 2, "CMlXMLDocument::CreateByXML XML Exception"},
+      {"no XML at all", "x < y", 2, "at line 1, column 1: invalid document structure"},
   };
   for (const Failure& f : failures) {
     const mathmltest::Imported r = Import(f.mathml, f.params);

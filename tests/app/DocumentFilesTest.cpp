@@ -245,8 +245,10 @@ TEST_F(DocumentFiles, ABrokenMathMLFileSaysWhyAndStaysUntitled) {
   ResetAlerts();
   CEqDocument* document = Open(WriteFile("broken.mml", "<math><mi>x</mi>"));
   ASSERT_EQ(AlertsShown().size(), 2u);
-  EXPECT_EQ(AlertsShown().front().params[0].rfind("Error while Importing!!\n ", 0), 0u) << AlertsShown().front().params[0];
-  EXPECT_NE(AlertsShown().front().params[0].find("CreateByXML"), std::string::npos) << AlertsShown().front().params[0];
+  // Where the file breaks, in words, and no routine of the program.
+  const std::string& alert = AlertsShown().front().params[0];
+  EXPECT_EQ(alert.rfind("Error while Importing!!\n Parse error at line 1, column ", 0), 0u) << alert;
+  EXPECT_EQ(alert.find("::"), std::string::npos) << alert;
   EXPECT_TRUE(LastAlertSaysNoEquationIn("broken.mml")) << LastAlertText();
   EXPECT_FALSE(document->IsSpecified());
   document->Close();

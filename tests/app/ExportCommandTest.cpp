@@ -805,7 +805,7 @@ TEST_F(ExportCommand, WithoutItsXmlModuleOnlyXmlInputsFail) {
                                &err),
             1);
   EXPECT_NE(err.find("page.mml: Error while Importing"), std::string::npos) << err;
-  EXPECT_NE(err.find("XML Exception"), std::string::npos) << err;
+  EXPECT_NE(err.find("because the program's XML reader could not start"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(folder / "out" / "page.mml"));
   EXPECT_NE(ReadAll(folder / "out" / "equation-basel-problem.mml").find("<math"), std::string::npos);
 }
