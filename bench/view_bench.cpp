@@ -28,7 +28,7 @@ double Milliseconds(std::chrono::steady_clock::time_point start) {
 }
 
 void BM_FullRedraw(benchmark::State& state) {
-  ViewScene scene;
+  ViewScene scene(10);  // 1,000 nodes
   CEqn& doc = scene.Editor();
   double total = 0;
   for (auto _ : state) {
@@ -41,7 +41,7 @@ void BM_FullRedraw(benchmark::State& state) {
 }
 
 void BM_IncrementalRedrawAfterTyping(benchmark::State& state) {
-  ViewScene scene;
+  ViewScene scene(10);  // 1,000 nodes
   CEqn& doc = scene.Editor();
   CEq* box = scene.Row(1);
   CEq* after = eqtest::Child(box, benchscene::kCharsPerRow / 2);
