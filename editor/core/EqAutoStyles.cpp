@@ -22,6 +22,14 @@ void for_each_character(CEq* root, Visit visit) {
   }
 }
 
+// Calls visit on every character within reach.
+template <typename Visit>
+void for_each_character(const CAutoStyles::Reach& reach, Visit visit) {
+  if (reach.row == nullptr) return for_each_character(reach.root, visit);
+  for (CEq* node = reach.row->m_child; node != nullptr; node = node->m_next)
+    if (node->m_type == EQTYPE_CHAR) visit(node);
+}
+
 }  // namespace
 
 CAutoStyles::Look CAutoStyles::look_of(const CEq* node) {
@@ -35,8 +43,8 @@ void CAutoStyles::set_look(CEq* node, const Look& look) {
   node->m_flags |= kEqStateRecalc;
 }
 
-CAutoStyles::Snapshot::Snapshot(CEq* root) {
-  for_each_character(root, [&](CEq* node) { m_Looks.emplace(node, look_of(node)); });
+CAutoStyles::Snapshot::Snapshot(Reach reach) {
+  for_each_character(reach, [&](CEq* node) { m_Looks.emplace(node, look_of(node)); });
 }
 
 const CAutoStyles::Look* CAutoStyles::Snapshot::Find(const CEq* node) const {
@@ -44,10 +52,13 @@ const CAutoStyles::Look* CAutoStyles::Snapshot::Find(const CEq* node) const {
   return found != m_Looks.end() ? &found->second : nullptr;
 }
 
-void CAutoStyles::Before(CEq* root) { m_Noted = Snapshot(root); }
+void CAutoStyles::Before(Reach reach) {
+  m_Reach = reach;
+  m_Noted = Snapshot(reach);
+}
 
-void CAutoStyles::After(CEq* root) {
-  for_each_character(root, [&](CEq* node) {
+void CAutoStyles::After() {
+  for_each_character(m_Reach, [&](CEq* node) {
     const Look now = look_of(node);
     const auto noted = m_Noted.m_Looks.find(node);
     if (noted == m_Noted.m_Looks.end()) {

@@ -9,9 +9,9 @@
 // styles back: after an Undo every character has the style it had before
 // the Do, after a Redo the one it had after it.
 //
-//   action.m_AutoStyles.Before(root);  // around Do, each growth of a run
+//   action.m_AutoStyles.Before({root});  // around Do, each growth of a run
 //   action.Do(...);
-//   action.m_AutoStyles.After(root);
+//   action.m_AutoStyles.After();
 //
 //   const CAutoStyles::Snapshot shown(root);  // around UnDo (ReDo alike)
 //   action.UnDo();
@@ -32,10 +32,20 @@ class CAutoStyles {
     bool operator==(const Look&) const = default;
   };
 
-  // The look of every character of a tree.
+  // The characters a step of Do may restyle: every one of the tree, or
+  // those standing in one row (a key typed without a selection restyles
+  // its neighbours in its own row only, so a key costs its row, not the
+  // whole equation).
+  struct Reach {
+    CEq* root = nullptr;
+    CEq* row = nullptr;  // when set, the characters directly in this box
+  };
+
+  // The look of every character within reach.
   class Snapshot {
    public:
-    explicit Snapshot(CEq* root);
+    explicit Snapshot(CEq* root) : Snapshot(Reach{root}) {}
+    explicit Snapshot(Reach reach);
     const Look* Find(const CEq* node) const;
 
    private:
@@ -44,12 +54,13 @@ class CAutoStyles {
     std::unordered_map<const CEq*, Look> m_Looks;
   };
 
-  // Notes every character before a step of Do.
-  void Before(CEq* root);
-  // Keeps what the step changed of the characters noted, the looks of the
-  // characters it brought and of those it took away. A character changed
-  // by several steps keeps its look from before the first.
-  void After(CEq* root);
+  // Notes every character within reach before a step of Do.
+  void Before(Reach reach);
+  // Keeps what the step changed of the characters within the same reach,
+  // the looks of the characters it brought and of those it took away. A
+  // character changed by several steps keeps its look from before the
+  // first.
+  void After();
   // Forgets what Before noted: the step did nothing.
   void Cancel();
 
@@ -72,6 +83,7 @@ class CAutoStyles {
   static void set_look(CEq* node, const Look& look);
   bool restore(CEq* root, const Snapshot& shown, std::optional<Look> Entry::*which) const;
 
+  Reach m_Reach;
   Snapshot m_Noted;
   std::unordered_map<const CEq*, Entry> m_Entries;
 };

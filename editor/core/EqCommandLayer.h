@@ -43,13 +43,15 @@ std::unique_ptr<Action> make_action(CEqEdit& edit) {
 }
 
 // Runs one step of action's Do (run()), noting the automatic styles it
-// changes when it succeeds.
+// changes when it succeeds: within the caret's row for a key typed without
+// a selection, in the whole tree for any other step.
 template <class Run>
 UInt8 noting_styles(CEqEdit& edit, CAction& action, Run&& run) {
-  action.m_AutoStyles.Before(edit.m_root);
+  const bool keyInRow = action.m_Type == ACTION_CHAR && edit.m_Selection.active == 0;
+  action.m_AutoStyles.Before({edit.m_root, keyInRow ? edit.m_Caret.box : nullptr});
   const UInt8 done = run();
   if (done != 0)
-    action.m_AutoStyles.After(edit.m_root);
+    action.m_AutoStyles.After();
   else
     action.m_AutoStyles.Cancel();
   return done;
