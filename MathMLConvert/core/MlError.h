@@ -21,8 +21,12 @@ class CMlError {
   std::string GetErrorMessage() const;
   // Whether a reader refused its text over one of its limits: the detail
   // names the reader and the limit ("CMlLatex: more than 100000 nodes"),
-  // where a malformed text gives the routine that stopped.
-  bool IsOverLimit() const { return m_strDetail.find(": ") != std::string::npos; }
+  // where a malformed text gives the routine that stopped or, for XML, the
+  // place and the reason ("at line 4, column 12: expected end of tag").
+  bool IsOverLimit() const {
+    const std::size_t colon = m_strDetail.find(": ");
+    return colon != std::string::npos && m_strDetail.rfind("CMl", 0) == 0 && m_strDetail.find(' ') == colon + 1;
+  }
 
   int m_iCode = 0;
   std::string m_strDetail;  // the failing routine, "Class::Method"

@@ -24,7 +24,8 @@ struct Frame {
   const char* shapeNotInMathML;
 };
 
-using enum CMlTempBox::Side;
+constexpr unsigned kLeft = CMlTempBox::kLeft, kTop = CMlTempBox::kTop, kRight = CMlTempBox::kRight,
+                   kBottom = CMlTempBox::kBottom;
 constexpr unsigned kAllSides = kLeft | kTop | kRight | kBottom;
 
 constexpr Frame kFrames[] = {

@@ -137,7 +137,9 @@ TEST_F(PasteReaders, MathMLIsReadAsUtf8AndABrokenTextSaysWhy) {
     if (c.reported) {
       const std::string& shown = AlertsShown().front().params[0];
       EXPECT_EQ(shown.rfind("Error while importing MathML.", 0), 0u) << shown;
-      EXPECT_NE(shown.find(" from CMl"), std::string::npos) << shown;  // the engine's detail
+      // Where the text breaks, in words, and no routine of the program.
+      EXPECT_NE(shown.find("\n\nParse error at line 1, column "), std::string::npos) << shown;
+      EXPECT_EQ(shown.find("::"), std::string::npos) << shown;
       EXPECT_NE(pasted, "<not pasted>");
     }
     edit.m_ActionMgr.Undo();
