@@ -1,7 +1,9 @@
-// Hostile files of a megabyte or less opened through the program's own
-// route (`dezodavov --export kvf`), one process each: its CPU seconds and
-// peak resident memory against the goal of 1 s and 500 MB. Every input is
-// made here. Run from a Release build; a row over the goal is marked.
+// Hostile files of a megabyte or less, and KVF texts of unclosed groups of
+// 10 and 100 MB (the latter past the 64 MB a document is read from), opened
+// through the program's own route (`dezodavov --export kvf`), one process
+// each: its CPU seconds and peak resident memory against the goal of 1 s and
+// 500 MB. Every input is made here. Run from a Release build; a row over the
+// goal is marked.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +34,10 @@ constexpr long kGoalMB = 500;
 
 struct Input {
   std::string what, extension, bytes;
+  // For an input of many megabytes, written to the file piece by piece: the
+  // program is spawned sharing this process's memory until it starts, so
+  // its peak counts this process's peak too.
+  std::function<void(std::ostream&)> write = nullptr;
 };
 
 std::string Repeat(const std::string& piece, size_t times) {
@@ -51,6 +59,15 @@ std::string PackedLetters(size_t letters) {
   return out;
 }
 
+// A KVF text of about bytes bytes: its content, the piece over and over.
+std::function<void(std::ostream&)> UnclosedText(std::string piece, size_t bytes) {
+  return [piece, bytes](std::ostream& out) {
+    out << "\\SETTING{}\\CONTENT{";
+    const std::string block = Repeat(piece, 4096);
+    for (size_t i = 0; i < bytes / block.size(); ++i) out << block;
+  };
+}
+
 std::vector<Input> Inputs() {
   const std::string packed = PackedLetters(240000);
   const std::string mathml = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
@@ -66,6 +83,9 @@ std::vector<Input> Inputs() {
        "<svg xmlns=\"http://www.w3.org/2000/svg\"><!--KVFDATA" + packed + "--></svg>"},
       {"KVF, 100,000 nested boxes", ".kvf", hostile::NestedBoxes(100000)},
       {"KVF, 300,000 unclosed boxes", ".kvf", "\\SETTING{}\\CONTENT{" + Repeat("\\B{", 300000)},
+      {"KVF, 10 MB of unclosed boxes", ".kvf", "", UnclosedText("\\B{", 10000000)},
+      {"KVF, 10 MB of unclosed boxes each with a run", ".kvf", "", UnclosedText("\\B{\\C(x)", 10000000)},
+      {"KVF, 100 MB of unclosed boxes", ".kvf", "", UnclosedText("\\B{", 100000000)},
       {"KVF, 1 MB of letters under 2,990 open boxes", ".kvf",
        "\\SETTING{}\\CONTENT{" + Repeat("\\B{", 2990) + "\\T(" + std::string(1000000, 'x') + ")"},
       {"LaTeX, 240,000 letters", ".tex", "\\[" + std::string(240000, 'x') + "\\]"},
@@ -149,10 +169,18 @@ int main(int argc, char** argv) {
   for (const Input& input : Inputs()) {
     if (input.what.find(only) == std::string::npos) continue;
     const fs::path file = folder / ("input" + input.extension);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << input.bytes;
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      if (input.write) {
+        input.write(out);
+      } else {
+        out << input.bytes;
+      }
+    }
+    const size_t bytes = size_t(fs::file_size(file));
     const Cost cost = Open(DZ_PROGRAM_PATH, file, folder / "out.kvf");
     const bool over = cost.cpuSeconds > kGoalSeconds || cost.peakMB > kGoalMB || cost.status < 0;
-    std::printf("%-56s %9zu %8.2f %8ld %6d%s\n", input.what.c_str(), input.bytes.size(), cost.cpuSeconds,
+    std::printf("%-56s %9zu %8.2f %8ld %6d%s\n", input.what.c_str(), bytes, cost.cpuSeconds,
                 cost.peakMB, cost.status, over ? "  over" : "");
     std::fflush(stdout);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -449,17 +450,41 @@ bool KvfCursor::get_command(HString& name) {
 // later scan from that brace in any range that reaches the close, or one byte
 // further for a close that a lead byte leans on. Each brace's close is thus
 // found once, however deep the groups nest and however the reader narrows.
+// A scan that reaches the end of its range without the close notes that
+// for its brace and for every brace still open on its way: a later scan
+// from one of them in a range with the same end takes the same steps and
+// finds none either, nor does one in a shorter range when no step from
+// the brace on began with a byte of 0x80 and above. Groups that never
+// close are thus searched to the end once, not once a level.
 namespace {
 constexpr UInt32 kLeansOnNextByte = KvfBraceNotes::kLeansOnNextByte;
+constexpr UInt32 kNoCloseBefore = KvfBraceNotes::kNoCloseBefore;
+constexpr UInt32 kDistance = KvfBraceNotes::kDistance;
+std::atomic<long> g_bytes_scanned{0};
 constexpr auto count_bits = KvfBraceNotes::count_bits;
 static_assert(count_bits(0) == 0 && count_bits(~uint64_t(0)) == 64 && count_bits(0x8000000000000101u) == 3);
 
 // The note of a close distance bytes after its brace; a distance the note
 // cannot hold is not noted.
 void set_note(UInt32& note, long distance, bool leans_on_next) {
-  if (distance < long(kLeansOnNextByte)) note = UInt32(distance) | (leans_on_next ? kLeansOnNextByte : 0);
+  if (distance <= long(kDistance)) note = UInt32(distance) | (leans_on_next ? kLeansOnNextByte : 0);
+}
+
+// The note that a brace does not close within distance bytes; a close
+// already noted is kept (it holds in longer ranges, this in shorter ones).
+void set_no_close_note(UInt32& note, long distance, bool only_that_end) {
+  if ((note == 0 || (note & kNoCloseBefore) != 0) && distance <= long(kDistance))
+    note = UInt32(distance) | kNoCloseBefore | (only_that_end ? kLeansOnNextByte : 0);
+}
+
+// Counts the bytes a scan stepped over and gives back its answer.
+long scanned(long open_at, long end, long answer) {
+  g_bytes_scanned.fetch_add(end - open_at, std::memory_order_relaxed);
+  return answer;
 }
 }  // namespace
+
+long kvf_bytes_scanned() { return g_bytes_scanned.load(std::memory_order_relaxed); }
 
 void KvfBraceNotes::make(const char* text, long len) {
   m_words.assign(size_t(len) / 64 + 1, 0);
@@ -499,7 +524,20 @@ void KvfCursor::remember_close(long open_at, long close_at, bool leans_on_next) 
 }
 
 void KvfCursor::note_close(const OpenBrace& open, long close_at, bool leans_on_next) {
-  if (UInt32* note = m_closes.note(open.rank)) set_note(*note, close_at - open.at, leans_on_next);
+  if (UInt32* note = m_closes.note(open.rank)) set_note(*note, close_at - long(open.at), leans_on_next);
+}
+
+void KvfCursor::note_no_close(long open_at, char close, long last_high_step) {
+  if (m_text == nullptr || m_closes.empty()) return;
+  if (close == '}') {
+    const long at = long(m_in - m_text) + open_at;
+    if (at >= 0 && at < m_text_len)
+      if (UInt32* note = m_closes.slot(at)) set_no_close_note(*note, m_len - open_at, last_high_step >= 0);
+  }
+  for (const OpenBrace& open : m_open_braces) {
+    const long at = long(open.at);
+    if (UInt32* note = m_closes.note(open.rank)) set_no_close_note(*note, m_len - at, last_high_step > at);
+  }
 }
 
 long KvfCursor::scan_for_close(long open_at, char close) {
@@ -511,8 +549,9 @@ long KvfCursor::scan_for_close(long open_at, char close) {
   std::vector<OpenBrace>& open = m_open_braces;
   open.clear();
   const bool skip_plain = kScanStops[static_cast<unsigned char>(close)];
-  // Where the last step began with a byte of 0x80 and above, -1 for none.
-  long high_step = -1;
+  // Where the last step began with a byte of 0x80 and above, -1 for none;
+  // the same for a two-byte character's step.
+  long high_step = -1, last_high_step = -1;
   // Blocks of 64 bytes with no byte of 0x80 and above are taken whole: their
   // escapes, braces and closes found from bit masks. A block that holds such
   // a byte is stepped through (the two-byte rule), up to here.
@@ -534,10 +573,10 @@ long KvfCursor::scan_for_close(long open_at, char close) {
           const char c = m_in[at];
           if (c == close && open.empty()) {
             if (close == '}') remember_close(open_at, at, false);
-            return at;
+            return scanned(open_at, at, at);
           }
           if (c == '{') {
-            open.push_back({at, first_rank + count_bits(braces & ((uint64_t(1) << in_block) - 1))});
+            open.push_back({UInt32(at), first_rank + count_bits(braces & ((uint64_t(1) << in_block) - 1))});
           } else if (c == '}' && !open.empty()) {
             note_close(open.back(), at, false);
             open.pop_back();
@@ -554,6 +593,7 @@ long KvfCursor::scan_for_close(long open_at, char close) {
     if (p >= m_len) break;
     const unsigned char c = static_cast<unsigned char>(m_in[p]);
     if (is_two_byte(m_in, m_len, p, "\\{}")) {
+      last_high_step = p;
       p += 2;
       continue;
     }
@@ -564,17 +604,18 @@ long KvfCursor::scan_for_close(long open_at, char close) {
     const bool leans = high_step == p - 1;
     if (c == static_cast<unsigned char>(close) && open.empty()) {
       if (close == '}') remember_close(open_at, p, leans);
-      return p;
+      return scanned(open_at, p, p);
     }
-    if (c == '{') open.push_back({p, m_closes.rank(base + p)});
+    if (c == '{') open.push_back({UInt32(p), m_closes.rank(base + p)});
     if (c == '}' && !open.empty()) {
       note_close(open.back(), p, leans);
       open.pop_back();
     }
-    if (is_high(c)) high_step = p;
+    if (is_high(c)) high_step = last_high_step = p;
     ++p;
   }
-  return -1;
+  note_no_close(open_at, close, last_high_step);
+  return scanned(open_at, m_len, -1);
 }
 
 bool KvfCursor::get_body_range(char open, char close, long& start, long& size) {

@@ -289,7 +289,11 @@ class KvfParams {
 SInt32 get_parameter(const HString& body, HString& out);
 
 // A note for each "{" of a text: where it closes (the distance; 0 for not
-// known; the top bit for a close that leans on the byte after it). The notes
+// known; the top bit for a close that leans on the byte after it), or that
+// it does not close before the end of a range a scan reached (the distance
+// to that end, with kNoCloseBefore; the top bit when the scan stepped on a
+// byte of 0x80 and above after the brace, so that the answer holds for a
+// range ending at that very byte only). The notes
 // are found by the brace's rank among the text's braces, so they take four
 // bytes a brace and a fifth of a byte a byte of text, rather than four bytes
 // a byte: on a first reading every fresh page is a cost of its own.
@@ -327,8 +331,12 @@ class KvfBraceNotes {
     word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
     return UInt32((word * 0x0101010101010101u) >> 56);
   }
-  // A note's top bit: the close leans on the byte after it.
+  // A note's top bit: the close leans on the byte after it (or, with
+  // kNoCloseBefore, the scan stepped on a byte of 0x80 and above).
   static constexpr UInt32 kLeansOnNextByte = 0x80000000u;
+  // The brace does not close before the distance noted.
+  static constexpr UInt32 kNoCloseBefore = 0x40000000u;
+  static constexpr UInt32 kDistance = kNoCloseBefore - 1;
 
  private:
   std::vector<uint64_t> m_words;  // a bit for each "{", 64 bytes of text a word
@@ -439,32 +447,50 @@ class KvfCursor {
   // get_params for a group that is not plain (or not there).
   bool get_scanned_params(char open, char close, KvfParams& params);
   // The offset of the group's closing character, or -1 when it has none: a
-  // brace's close an earlier scan noted, else found by a scan.
+  // brace's close (or its want of one) an earlier scan noted, else found by
+  // a scan.
   long find_close(long open_at, char close) {
-    const long known = close == '}' ? known_close(open_at) : -1;
-    return known >= 0 ? known : scan_for_close(open_at, close);
+    const long known = close == '}' ? known_close(open_at) : kCloseNotKnown;
+    return known != kCloseNotKnown ? known : scan_for_close(open_at, close);
   }
   long scan_for_close(long open_at, char close);
   // The close of the brace at offset open_at as an earlier scan found it,
-  // when that answer holds in the current range; -1 when it is not known.
+  // when that answer holds in the current range: its offset, -1 when it has
+  // none in the range, kCloseNotKnown when the notes do not tell.
+  static constexpr long kCloseNotKnown = -2;
   long known_close(long open_at) const {
     const long at = long(m_in - m_text) + open_at;
-    if (at < 0 || at >= m_text_len) return -1;
+    if (at < 0 || at >= m_text_len) return kCloseNotKnown;
     const UInt32 note = m_closes.noted(at);
-    if (note == 0) return -1;
-    const long close_at = open_at + long(note & ~KvfBraceNotes::kLeansOnNextByte);
-    const long needs = (note & KvfBraceNotes::kLeansOnNextByte) != 0 ? close_at + 1 : close_at;
-    return needs < m_len ? close_at : -1;
+    if (note == 0) return kCloseNotKnown;
+    const long distance = long(note & KvfBraceNotes::kDistance);
+    const bool top_bit = (note & KvfBraceNotes::kLeansOnNextByte) != 0;
+    if ((note & KvfBraceNotes::kNoCloseBefore) != 0) {
+      // A shorter range takes the same steps up to its end when no step
+      // began with a byte of 0x80 and above (only those look ahead).
+      const long scanned_to = open_at + distance;
+      return m_len == scanned_to || (m_len < scanned_to && !top_bit) ? -1 : kCloseNotKnown;
+    }
+    const long close_at = open_at + distance;
+    const long needs = top_bit ? close_at + 1 : close_at;
+    return needs < m_len ? close_at : kCloseNotKnown;
   }
   // leans_on_next: the scan looked at the byte after the close (see known_close).
   void remember_close(long open_at, long close_at, bool leans_on_next);
   // A brace a scan passed, with its rank among the text's braces (found
-  // from the block it stands in, not looked up brace by brace).
+  // from the block it stands in, not looked up brace by brace). Eight bytes,
+  // as a text of unclosed groups holds one for each of its braces: the
+  // offset in the range, which like the ranks is counted in 32 bits (texts
+  // are read to 16 MB).
   struct OpenBrace {
-    long at;
+    UInt32 at;
     UInt32 rank;
   };
   void note_close(const OpenBrace& open, long close_at, bool leans_on_next);
+  // A scan reached the end of the range without the close of the brace at
+  // open_at, nor of the braces still open on its way; last_high_step is
+  // where its last step on a byte of 0x80 and above began (-1: none).
+  void note_no_close(long open_at, char close, long last_high_step);
 
   const char* m_in = nullptr;
   long m_pos = 0;
@@ -481,6 +507,11 @@ class KvfCursor {
   KvfBraceNotes m_closes;
   std::vector<OpenBrace> m_open_braces;
 };
+
+// The bytes the cursors of this process have stepped over looking for
+// where groups close: what bounds the work of reading a text (a text whose
+// groups were each searched to its end would count its bytes once per level).
+long kvf_bytes_scanned();
 
 // Narrows a cursor to a sub-range of its text for its lifetime. Inline:
 // every group a reader opens narrows.

@@ -12,6 +12,7 @@
 #include "model/kvf/ContentObjects.h"
 #include "model/kvf/ContentReader.h"
 #include "model/kvf/ContentText.h"
+#include "model/kvf/KvfTokenizer.h"
 #include "platform/memory/MacMemory.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/KvfTestSupport.h"
@@ -706,6 +707,33 @@ TEST_F(KvfContentReaderTest, TextsPastTheBudgetAreRefused) {
   CEq* within = LoadTree(fresh, accented, KvfBudget{KvfBudget().text_bytes, 4});
   ASSERT_NE(within, nullptr);
   eq_dispose_all(within);
+}
+
+// Groups that never close are refused having searched the text to its end
+// once, not once for each level the reader descends: the bytes stepped over
+// looking for closes grow with the text, not with its square.
+TEST_F(KvfContentReaderTest, UnclosedGroupsAreSearchedToTheEndOnce) {
+  const auto repeat = [](const std::string& piece, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const auto scanned = [&](const std::string& text) {
+    CEqn fresh;
+    const long before = kvf_bytes_scanned();
+    EXPECT_EQ(LoadTree(fresh, text), nullptr);
+    return kvf_bytes_scanned() - before;
+  };
+  for (const std::string piece : {"\\B{", "\\B{\\C(x)", "\\B{\xC3\xA9"}) {
+    SCOPED_TRACE(piece);
+    const std::string head = Info("7, 3, 0") + Settings("") + "\\CONTENT{";
+    const std::string small = head + repeat(piece, (1 << 20) / piece.size());
+    const std::string large = head + repeat(piece, (4 << 20) / piece.size());
+    const long small_scanned = scanned(small), large_scanned = scanned(large);
+    EXPECT_LE(small_scanned, 4 * long(small.size()));
+    EXPECT_LE(large_scanned, 5 * small_scanned) << small_scanned;
+  }
+  ResetAlerts();
 }
 
 // ---- Round trips ----

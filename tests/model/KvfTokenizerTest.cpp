@@ -256,6 +256,70 @@ TEST(KvfTokenizer, NestedGroupsCloseAsAFreshScanFinds) {
   }
 }
 
+// A scan that finds no close notes that for its brace and the braces open
+// on its way: every later reading, in the same range or a shorter one that
+// may end on a two-byte character, answers as a fresh scan of that range.
+TEST(KvfTokenizer, UnclosedGroupsAnswerAsAFreshScanFinds) {
+  const char alphabet[] = {'{', '{', '{', '}', '\\', 'a', ')', '\x81', '\x81'};
+  std::mt19937 random(17);
+  long unclosed = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    // Every fourth text is longer than the 64 bytes one word of the notes covers.
+    const size_t n = 4 + random() % (round % 4 == 0 ? 140 : 40);
+    const size_t letters = round % 2 == 0 ? sizeof alphabet : sizeof alphabet - 2;
+    for (size_t i = 0; i < n; ++i) text += alphabet[random() % letters];
+    const long len = long(text.size());
+    KvfCursor read;
+    read.set(text.data(), len);
+    for (long end = len; end > 0; --end) {
+      KvfNarrow shorter(read, 0, end);
+      for (long at = 0; at < end; ++at) {
+        if (text[size_t(at)] != '{') continue;
+        KvfCursor fresh;
+        fresh.set(text.data(), len);
+        KvfNarrow same(fresh, 0, end);
+        long a = -1, b = -1, sa = -1, sb = -1;
+        read.set_pos(at);
+        fresh.set_pos(at);
+        SCOPED_TRACE(testing::PrintToString(text) + " at " + std::to_string(at) + " to " + std::to_string(end));
+        const bool found = fresh.get_body_range('{', '}', b, sb);
+        ASSERT_EQ(read.get_body_range('{', '}', a, sa), found);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(sa, sb);
+        if (!found) ++unclosed;
+      }
+    }
+  }
+  EXPECT_GT(unclosed, 1000);
+  ResetAlerts();
+}
+
+// A reader that goes on into groups that do not close, one level after the
+// other, searches the text to its end once, not once a level: the bytes
+// scanned grow with the text, not with its square.
+TEST(KvfTokenizer, UnclosedGroupsAreScannedToTheEndOnce) {
+  const auto scanned = [](const std::string& piece, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += piece;
+    KvfCursor read;
+    read.set(text.data(), long(text.size()));
+    const long before = kvf_bytes_scanned();
+    for (size_t at = 0; at < text.size(); at += piece.size()) {
+      read.set_pos(long(at));
+      long start = 0, size = 0;
+      EXPECT_FALSE(read.get_body_range('{', '}', start, size));
+    }
+    return kvf_bytes_scanned() - before;
+  };
+  for (const std::string piece : {"{a", "{\x81" "a", "{\\{"}) {
+    SCOPED_TRACE(testing::PrintToString(piece));
+    const long small = scanned(piece, 4096), large = scanned(piece, 16384);
+    EXPECT_LE(small, 2 * 4096 * long(piece.size()));
+    EXPECT_LE(large, 5 * small);
+  }
+}
+
 // Where a group opened at the text's first byte closes, by the rules taken a
 // byte at a time: an escape or a two-byte character is one step, braces
 // nest, the close counts outside them. -1 when it does not close.
