@@ -375,14 +375,12 @@ TEST_F(MenusDesktop, AMillimetreDocumentShowsTheMillimetreSizeMenu) {
   const std::string dialog = session->AwaitWindow("^Size Unit$", kPatience);
   ASSERT_NE(dialog, "");
   Settle();
-  // The unit pop-up opens under the press at its current item (pt); the
-  // release two items (18 pixels each) lower chooses mm.
-  Tool({"xdotool", "mousemove", "--window", dialog, "170", "26", "mousedown", "1"});
-  Settle();
-  Tool({"xdotool", "mousemove", "--window", dialog, "170", "62"});
+  // A click opens the unit pop-up as the desktop's menu under it, its
+  // current item (pt) highlighted; two items down is mm.
+  Tool({"xdotool", "mousemove", "--window", dialog, "170", "26", "click", "1"});
   Settle();
   Shot("root", "size_unit_popup");
-  Tool({"xdotool", "mouseup", "1"});
+  Keys({"Down", "Down", "Return"});
   Settle();
   Shot("root", "size_unit_dialog");
   Tool({"xdotool", "mousemove", "--window", dialog, "242", "95", "click", "1"});  // OK
