@@ -295,6 +295,17 @@ void CEqEdit::leave_selected_part() {
   const EqCaretPlace place = EqCaretPlace::Of(*this);
   m_Caret.box = place.box;
   m_Caret.node = place.node;
+  // A selection of whole lines has its ends between the lines of a
+  // multibox, which holds lines and nothing else: the caret ends at the end
+  // of the line before it, or at the start of the first line.
+  if (m_Caret.box != nullptr && m_Caret.box->m_type == EQTYPE_MULTIBOX && m_Caret.box->m_child != nullptr) {
+    CEq* line = m_Caret.node != nullptr ? m_Caret.node : m_Caret.box->m_child;
+    CEq* last = nullptr;
+    if (m_Caret.node != nullptr)
+      for (CEq* n = line->m_child; n != nullptr; n = n->m_next) last = n;
+    m_Caret.box = line;
+    m_Caret.node = last;
+  }
 }
 
 void CEqEdit::ed_end_selection() {
