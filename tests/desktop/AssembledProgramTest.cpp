@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -234,18 +235,40 @@ TEST_F(AssembledProgram, TypingPastTheWindowsEdgeKeepsTheCaretInView) {
   // What changes between two pictures of the still window is the caret: its
   // line after the text, with the line under its box. The line stands in
   // the window: the rightmost changed columns are as high as the text.
+  // The pauses between the pictures vary over most of a blink period, so
+  // the time a picture takes on a busy machine cannot keep both pictures in
+  // one phase of the blink.
   const std::string blinking = kOutput + "/desktop_caret_blink.png";
+  const std::chrono::milliseconds pauses[] = {150ms, 400ms, 650ms, 900ms};
+  int tries = 0;
   Trim caret;
   const bool blinked = dztest::WaitUntil(
       [&] {
         const std::string a = Shot(window, "desktop_caret_a");
-        std::this_thread::sleep_for(300ms);
+        std::this_thread::sleep_for(pauses[tries++ % std::size(pauses)]);
         const std::string b = Shot(window, "desktop_caret_b");
         Tool({"convert", a, b, "-compose", "difference", "-composite", "-threshold", "20%", blinking});
         return (caret = TrimOf(blinking)).any();
       },
-      10s);
-  ASSERT_TRUE(blinked) << "no caret blinked";
+      30s);
+  if (!blinked) {
+    // A program that never idles (a stream of events) cannot blink either.
+    const auto cpuTicks = [&] {
+      std::istringstream stat(dztest::ReadFile("/proc/" + std::to_string(pid) + "/stat"));
+      std::string field;
+      long ticks = 0;
+      for (int i = 1; i <= 15 && stat >> field; ++i)
+        if (i >= 14) ticks += std::atol(field.c_str());
+      return ticks;
+    };
+    const long before = cpuTicks();
+    Shot("root", "desktop_caret_screen");
+    std::this_thread::sleep_for(1s);
+    FAIL() << "no caret blinked in " << tries << " pairs of pictures; the window with the focus: "
+           << Tool({"xdotool", "getwindowfocus", "getwindowname"}) << "(the equation's is " << window
+           << "); the program's processor ticks in one second: " << cpuTicks() - before << "\n"
+           << Out("typing");
+  }
   EXPECT_GT(caret.right(), caret.imageWidth / 2) << "at the end of the text";
   EXPECT_LT(caret.right(), caret.imageWidth - 10) << "inside the window, not under its edge";
   const std::string edge = blinking + ".edge.png";
