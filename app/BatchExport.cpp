@@ -32,6 +32,7 @@
 #include "app/document/CEqDocument.h"
 #include "exchange/KVFile.h"
 #include "exchange/TextExports.h"
+#include "export/eps/EPSToPDF.h"
 #include "export/eps/EpsWriter.h"
 #include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
@@ -45,9 +46,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr auto kPdfType = FourCC("PDF ");
+
 constexpr ExportTypeName kExportTypes[] = {
     {"kvf", FourCC("KVFF"), 0, ".kvf"},      {"eps", FourCC("EPSF"), 2, ".eps"},
-    {"eps-gray", FourCC("EPSF"), 1, ".eps"}, {"pdf", FourCC("PDF "), 0, ".pdf"},
+    {"eps-gray", FourCC("EPSF"), 1, ".eps"}, {"pdf", kPdfType, 0, ".pdf"},
     {"pict", FourCC("PICT"), 2, ".pict"},    {"pict-gray", FourCC("PICT"), 1, ".pict"},
     {"png", FourCC("PNGf"), 0, ".png"},      {"jpeg", FourCC("JPEG"), 0, ".jpg"},
     {"gif", FourCC("GIFf"), 0, ".gif"},      {"tiff", FourCC("TIFF"), 0, ".tiff"},
@@ -352,7 +355,11 @@ Outcome Export(const Batch& batch, const ExportJob& job) {
 
 Outcome ExportRange(const Batch& batch, size_t begin, size_t end) {
   Outcome worst = Outcome::kWhole;
-  for (size_t i = begin; i < end; ++i) worst = std::max(worst, Export(batch, batch.jobs[i]));
+  for (size_t i = begin; i < end; ++i) {
+    // Its converter starts while the document is read and laid out.
+    if (batch.type == kPdfType) StartPdfConverterAhead();
+    worst = std::max(worst, Export(batch, batch.jobs[i]));
+  }
   return worst;
 }
 
@@ -375,6 +382,10 @@ bool RunsOneThread() {
   auto tasks = fs::directory_iterator("/proc/self/task", error);
   return !error && std::distance(fs::begin(tasks), fs::end(tasks)) == 1;
 }
+
+// Fewer inputs than two workers are worth are exported in this process,
+// whatever the batch's share of the processors.
+bool ExportsInThisProcess(size_t inputs) { return inputs / kInputsPerWorker < 2; }
 
 // The workers the batch may have now: its share of the processors among
 // the batches running at once, as far as the inputs `left` are worth it.
@@ -547,6 +558,7 @@ struct WorkerPart {
 [[noreturn]] void DoWorkerPart(const WorkerPart& part, const StBatchedFolderSyncs& left) {
   const int status = StatusOf(ExportClaims(part.batch, part.claims, part.number));
   WriteFolders(part.worker.folders, left.Folders());
+  DropPdfConverterAhead();
   std::fflush(nullptr);
   _exit(status);  // the application, its files and the batch's sync are the first process's
 }
@@ -771,6 +783,7 @@ bool SayOutputsThatAreInputs(const std::vector<ExportJob>& jobs, const Targets& 
 // large batch, freeing would write once more to each page the workers
 // shared, for nothing).
 [[noreturn]] void EndRun(int status) {
+  DropPdfConverterAhead();
   std::fflush(nullptr);
   _exit(status);
 }
@@ -802,6 +815,9 @@ void RunExport(const CommandLine& line) {
   // A document is never replaced by another form of itself: nothing is
   // exported, not even the inputs that could be.
   if (SayOutputsThatAreInputs(jobs, targets)) EndRun(kUsageExitStatus);
+  // Ghostscript starts beside the program's own start; a child waiting
+  // when workers fork would be shared by them, so only without workers.
+  if (type->type == kPdfType && ExportsInThisProcess(jobs.size())) StartPdfConverterAhead();
   auto* app = new CEqApp(CEqApp::Showing::kNothing);  // ended with the process
   app->KeepPreferencesUnwritten();
   if (!app->Prepare()) EndRun(kExportFailed);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "editor/core/CEqEdit.h"
@@ -46,6 +47,19 @@ bool HeaderNumbers(std::string_view eps, std::string_view key, double* out, int 
   return false;
 }
 
+// The Ghostscript started ahead on this thread, if any.
+std::unique_ptr<StartedFilter>& ConverterAhead() {
+  thread_local std::unique_ptr<StartedFilter> ahead;
+  return ahead;
+}
+
+// The one waiting, or a new one.
+std::unique_ptr<StartedFilter> TakeConverter() {
+  std::unique_ptr<StartedFilter> converter = std::move(ConverterAhead());
+  if (converter == nullptr || !converter->Running()) converter = std::make_unique<StartedFilter>(kGhostscript);
+  return converter;
+}
+
 void TellConversionFailed(const FilterRun& run) {
   if (run.outcome == FilterRun::Outcome::kNotInstalled) {
     say_alert("%s", "The PDF could not be made: Ghostscript (the program gs) is not installed.");
@@ -83,7 +97,7 @@ void pdf_insert_block(std::string& pdf, std::string_view block) {
 Handle EPSToPDF(CEqEdit* editor, Handle eps) {
   if (eps == nullptr) return nullptr;
   const std::string_view text(*eps, strnlen(*eps, size_t(GetHandleSize(eps))));
-  const FilterRun run = RunFilter(kGhostscript, text, std::chrono::seconds(kPdfTimeOutSeconds), kMaxPdfBytes);
+  const FilterRun run = TakeConverter()->Finish(text, std::chrono::seconds(kPdfTimeOutSeconds), kMaxPdfBytes);
   PdfMeasures measures;
   const bool measured = pdf_measures_of_eps(text, measures);
   DisposeHandle(eps);
@@ -101,6 +115,13 @@ Handle EPSToPDF(CEqEdit* editor, Handle eps) {
   std::memcpy(*block, pdf.data(), pdf.size());
   return block;
 }
+
+void StartPdfConverterAhead() {
+  std::unique_ptr<StartedFilter>& ahead = ConverterAhead();
+  if (ahead == nullptr || !ahead->Running()) ahead = std::make_unique<StartedFilter>(kGhostscript);
+}
+
+void DropPdfConverterAhead() { ConverterAhead().reset(); }
 
 StPdfSetting::StPdfSetting() : mMode(2, true), mEmbed(CPref::GetDefault().epsEmbedTwoByteFonts) {
   CPref::GetDefault().epsEmbedTwoByteFonts = 0;

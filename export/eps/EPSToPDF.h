@@ -19,6 +19,14 @@ class CEqEdit;
 // Ghostscript wrote it.
 Handle EPSToPDF(CEqEdit* editor, Handle eps);
 
+// Ghostscript's own start-up takes about as long as the program's: a run
+// that knows a PDF is coming starts it early, while it reads and lays out
+// the equation, and the next conversion on this thread takes it. One waits
+// at a time; starting another while one waits does nothing. Dropping ends
+// the one waiting (a run that ends without using it).
+void StartPdfConverterAhead();
+void DropPdfConverterAhead();
+
 // For the making of a PDF: colour, pictures at the copy scale, and no
 // two-byte fonts embedded; all three put back on every path.
 class StPdfSetting {

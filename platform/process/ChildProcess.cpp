@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <utility>
 
 extern char** environ;
 
@@ -71,49 +73,73 @@ bool Spawn(const std::vector<std::string>& args, Pipe& in, Pipe& out, pid_t& pid
   return error == 0;
 }
 
+// Its wait status.
+int Reap(int pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
 }  // namespace
 
-FilterRun RunFilter(const std::vector<std::string>& args, std::string_view input, std::chrono::milliseconds timeOut,
-                    size_t outputCap) {
-  FilterRun run;
-  if (args.empty()) return run;
+StartedFilter::StartedFilter(const std::vector<std::string>& args) {
+  if (args.empty()) return;
   Pipe in, out;
-  if (!in.Open() || !out.Open()) return run;
-  StHoldSigpipe holdSigpipe;
+  if (!in.Open() || !out.Open()) return;
   pid_t pid = -1;
   int error = 0;
   if (!Spawn(args, in, out, pid, error)) {
-    run.outcome = error == ENOENT ? FilterRun::Outcome::kNotInstalled : FilterRun::Outcome::kCannotStart;
+    mStartFailure = error == ENOENT ? FilterRun::Outcome::kNotInstalled : FilterRun::Outcome::kCannotStart;
+    return;
+  }
+  mPid = pid;
+  std::swap(mToChild, in.write);
+  std::swap(mFromChild, out.read);
+}
+
+// Killed before its input is closed: it never takes the end of its input
+// for an empty input and acts on that.
+StartedFilter::~StartedFilter() {
+  if (mPid > 0) kill(mPid, SIGKILL);
+  Pipe::Close(mToChild);
+  Pipe::Close(mFromChild);
+  if (mPid > 0) Reap(mPid);
+}
+
+FilterRun StartedFilter::Finish(std::string_view input, std::chrono::milliseconds timeOut, size_t outputCap) {
+  FilterRun run;
+  if (mPid <= 0) {
+    run.outcome = mStartFailure;
     return run;
   }
-  Pipe::Close(in.read);
-  Pipe::Close(out.write);
-  fcntl(in.write, F_SETFL, O_NONBLOCK);
-  if (input.empty()) Pipe::Close(in.write);
+  StHoldSigpipe holdSigpipe;
+  fcntl(mToChild, F_SETFL, O_NONBLOCK);
+  if (input.empty()) Pipe::Close(mToChild);
 
   const Clock::time_point deadline = Clock::now() + timeOut;
   size_t sent = 0;
   run.outcome = FilterRun::Outcome::kDone;
   char buffer[65536];
-  while (out.read != -1) {
+  while (mFromChild != -1) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) {
       run.outcome = FilterRun::Outcome::kTimedOut;
       break;
     }
-    pollfd fds[2] = {{out.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
-    const int ready = poll(fds, in.write != -1 ? 2 : 1, int(std::min<long long>(left, 1000)));
+    pollfd fds[2] = {{mFromChild, POLLIN, 0}, {mToChild, POLLOUT, 0}};
+    const int ready = poll(fds, mToChild != -1 ? 2 : 1, int(std::min<long long>(left, 1000)));
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0) continue;
-    if (in.write != -1 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      const ssize_t n = write(in.write, input.data() + sent, std::min<size_t>(input.size() - sent, sizeof buffer));
+    if (mToChild != -1 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      const ssize_t n = write(mToChild, input.data() + sent, std::min<size_t>(input.size() - sent, sizeof buffer));
       if (n > 0) sent += size_t(n);
-      if ((n < 0 && errno != EAGAIN && errno != EINTR) || sent == input.size()) Pipe::Close(in.write);
+      if ((n < 0 && errno != EAGAIN && errno != EINTR) || sent == input.size()) Pipe::Close(mToChild);
     }
     if (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) {
-      const ssize_t n = read(out.read, buffer, sizeof buffer);
+      const ssize_t n = read(mFromChild, buffer, sizeof buffer);
       if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        Pipe::Close(out.read);
+        Pipe::Close(mFromChild);
       } else if (n > 0) {
         if (run.output.size() + size_t(n) > outputCap) {
           run.outcome = FilterRun::Outcome::kTooMuchOutput;
@@ -123,10 +149,15 @@ FilterRun RunFilter(const std::vector<std::string>& args, std::string_view input
       }
     }
   }
-  if (run.outcome != FilterRun::Outcome::kDone) kill(pid, SIGKILL);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  Pipe::Close(mToChild);
+  Pipe::Close(mFromChild);
+  if (run.outcome != FilterRun::Outcome::kDone) kill(mPid, SIGKILL);
+  const int status = Reap(std::exchange(mPid, -1));
   if (run.outcome == FilterRun::Outcome::kDone) run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+FilterRun RunFilter(const std::vector<std::string>& args, std::string_view input, std::chrono::milliseconds timeOut,
+                    size_t outputCap) {
+  return StartedFilter(args).Finish(input, timeOut, outputCap);
 }

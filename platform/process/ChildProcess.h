@@ -26,6 +26,28 @@ struct FilterRun {
   bool Succeeded() const { return outcome == Outcome::kDone && exitStatus == 0; }
 };
 
-// args[0] is looked up on PATH. The program's error output is thrown away.
+// A filter program started and waiting for its input: one whose own
+// start-up is slow can be started early and handed its input later. One
+// never handed any is killed and reaped when it goes.
+class StartedFilter {
+ public:
+  // args[0] is looked up on PATH. The program's error output is thrown away.
+  explicit StartedFilter(const std::vector<std::string>& args);
+  ~StartedFilter();
+  StartedFilter(const StartedFilter&) = delete;
+  StartedFilter& operator=(const StartedFilter&) = delete;
+
+  bool Running() const { return mPid > 0; }
+  // Feeds it `input` and collects its output until it ends; the time-out
+  // counts from this call. Once only: the program has ended after it.
+  FilterRun Finish(std::string_view input, std::chrono::milliseconds timeOut, size_t outputCap);
+
+ private:
+  FilterRun::Outcome mStartFailure = FilterRun::Outcome::kCannotStart;
+  int mPid = -1;
+  int mToChild = -1, mFromChild = -1;
+};
+
+// Starts the program and finishes it at once.
 FilterRun RunFilter(const std::vector<std::string>& args, std::string_view input, std::chrono::milliseconds timeOut,
                     size_t outputCap);
