@@ -176,16 +176,19 @@ TEST_F(AssembledProgram, PreferencesKeptInTheFilesShapeTheNextStartsNewDocument)
         },
         kPatience);
     std::this_thread::sleep_for(300ms);
-    // The equation's band without the blinking caret: the lightest of three
-    // pictures a blink apart; faint marks count as ink.
-    std::vector<std::string> shots;
-    for (int i = 0; i < 3; ++i) {
-      shots.push_back(Shot(window, "desktop_" + run + std::to_string(i)));
-      std::this_thread::sleep_for(400ms);
+    // The equation's band without the blinking caret: the lightest of five
+    // pictures taken over a few blinks, the pauses between them uneven so
+    // that a picture's own time cannot hold them all in one phase of the
+    // blink; faint marks count as ink.
+    std::vector<std::string> command = {"convert"};
+    for (const auto pause : {0ms, 400ms, 150ms, 650ms, 900ms}) {
+      std::this_thread::sleep_for(pause);
+      command.push_back(Shot(window, "desktop_" + run + std::to_string(command.size())));
+      if (command.size() > 2) command.insert(command.end(), {"-compose", "lighten", "-composite"});
     }
     const std::string still = kOutput + "/desktop_" + run + ".png";
-    Tool({"convert", shots[0], shots[1], "-compose", "lighten", "-composite", shots[2], "-compose", "lighten",
-          "-composite", "-crop", "528x150+16+16", "+repage", still});
+    command.insert(command.end(), {"-crop", "528x150+16+16", "+repage", still});
+    Tool(command);
     result.ink = Ink(still, "90%");
     EXPECT_EQ(session.SignalAndWait(pid, SIGTERM, 30s), 0) << Out(run);
     std::error_code error;
