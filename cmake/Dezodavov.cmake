@@ -165,10 +165,14 @@ const char kTestOutputDir[] = "@CMAKE_CURRENT_BINARY_DIR@";
   # One CTest test per suite, not per test: under the sanitizers a test
   # process takes longer to start than most tests take to run.
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_suites.cmake)
+  # The program keeps its preferences, colours and user files in the home
+  # folder: the tests get one of their own in the build, never the user's.
+  set(home ${CMAKE_BINARY_DIR}/test-home)
+  file(MAKE_DIRECTORY ${home})
   add_custom_command(TARGET test_${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:test_${name}> -D TEST_NAME=${name}
             -D TEST_FILE=${ctest_file} -D TEST_SERIAL=${serial} -D TEST_ENVIRONMENT=DZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}
-            -P ${CMAKE_SOURCE_DIR}/cmake/DzTestSuites.cmake
+            -D TEST_HOME=${home} -P ${CMAKE_SOURCE_DIR}/cmake/DzTestSuites.cmake
     BYPRODUCTS ${ctest_file} VERBATIM)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_include.cmake)
   file(CONFIGURE OUTPUT ${include_file} @ONLY CONTENT [[

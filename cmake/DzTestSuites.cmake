@@ -9,13 +9,15 @@
 # A skipped test shows in its batch's output only: a skip pattern would hide
 # the failures of the batch's other tests.
 # -D TEST_EXECUTABLE=<file> -D TEST_NAME=<name> -D TEST_FILE=<ctest file>
-# -D TEST_SERIAL=<TRUE|FALSE> -D TEST_ENVIRONMENT=<VAR=value>
+# -D TEST_SERIAL=<TRUE|FALSE> -D TEST_ENVIRONMENT=<VAR=value> -D TEST_HOME=<the tests' home folder>
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result TIMEOUT 120)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${result}):\n${listing}${errors}")
 endif()
 
+set(environment "${TEST_ENVIRONMENT}" "HOME=${TEST_HOME}" "XDG_CONFIG_HOME=${TEST_HOME}/.config"
+                "XDG_DATA_HOME=${TEST_HOME}/.local/share")
 set(script "")
 # ctest's --timeout is meant for one case; a batch holds many.
 set(suite_timeout 1800)
@@ -23,7 +25,7 @@ set(suite_timeout 1800)
 function(add_ctest test filter)
   string(APPEND script
     "add_test([=[${test}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n"
-    "set_tests_properties([=[${test}]=] PROPERTIES ENVIRONMENT [=[${TEST_ENVIRONMENT}]=]"
+    "set_tests_properties([=[${test}]=] PROPERTIES ENVIRONMENT [=[${environment}]=]"
     " RUN_SERIAL ${TEST_SERIAL} TIMEOUT ${suite_timeout})\n")
   set(script "${script}" PARENT_SCOPE)
 endfunction()
