@@ -111,7 +111,9 @@ int ResolutionTag(int drawnDotsPerInch) {
   return options != nullptr && options->imageResolution == 0 ? 0 : drawnDotsPerInch;
 }
 
-int ResolutionTag(PicHandle picture) { return ResolutionTag(int(std::lround(QDGetPictureResolution(picture) / 65536.0))); }
+int ResolutionTag(PicHandle picture) {
+  return ResolutionTag(int(std::lround(QDGetPictureResolution(picture) / 65536.0)));
+}
 
 // The picture's pixels as RGB, with their resolution; false when it cannot be drawn.
 bool PictureRgb(PicHandle picture, imageio::Pixels& out) {
@@ -292,6 +294,10 @@ Handle ExportPNG(void*, PicHandle picture, Handle kvf) { return PngOf(picture, C
 
 Handle ExportPNG(GWorldPtr world, const Rect& area, int dotsPerInch, Handle kvf) {
   if (world == nullptr || EmptyRect(&area)) return nullptr;
+  const Rect& bounds = BoundsOf(world);
+  const bool within = area.left >= bounds.left && area.top >= bounds.top && area.right <= bounds.right &&
+                      area.bottom <= bounds.bottom;
+  if (!within) return nullptr;
   return PngOf(world, area, ResolutionTag(dotsPerInch), CarriedText(kvf));
 }
 

@@ -32,8 +32,8 @@ inline constexpr char kKvfTextKeyword[] = "Dezodavov";
 Handle ExportPNG(void* document, PicHandle picture, Handle kvf);
 // The same PNG of pixels already drawn: the area of the world (in its
 // coordinates) as a bitmap picture of it drawn at dotsPerInch would show
-// them, with no picture recorded and played back. Null for no world or an
-// empty area.
+// them, with no picture recorded and played back. Null for no world, or an
+// area empty or not inside the world.
 Handle ExportPNG(GWorldPtr world, const Rect& area, int dotsPerInch, Handle kvf);
 // JPEG at quality 100 without chroma subsampling; the text goes into one
 // COM segment right after SOI and APP0 when it is longer than 99 bytes.

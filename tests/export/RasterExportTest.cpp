@@ -364,6 +364,9 @@ TEST_F(RasterExportTest, ThePngOfTheDrawnPixelsIsThePngOfTheirBitmapPicture) {
     const eqview::PicturePixels pixels = drawer.eq_can_make_picture_pixels(msg::kNoPicture);
     ASSERT_NE(pixels.world, nullptr);
     EXPECT_EQ(BytesOf(Block(ExportPNG(pixels.world.get(), pixels.frame, pixels.dpi, web.get())).get()), played);
+    const Rect& world = (*GetGWorldPixMap(pixels.world.get()))->bounds;
+    const Rect pastTheWorld{world.top, world.left, world.bottom, SInt16(world.right + 1)};
+    EXPECT_EQ(ExportPNG(pixels.world.get(), pastTheWorld, pixels.dpi, web.get()), nullptr);
   }
 }
 
