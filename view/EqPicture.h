@@ -1,4 +1,5 @@
-// How the view's pictures are scaled, and the comments that describe them.
+// How the view's pictures are scaled, the comments that describe them, and
+// the pixels a bitmap picture is made from.
 #pragma once
 
 #include <memory>
