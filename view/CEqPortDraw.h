@@ -28,6 +28,9 @@
 
 class CEqView;
 class HOffScreen;
+namespace eqview {
+struct PicturePixels;
+}
 
 // Told which node the drawing operations that follow belong to. The complete
 // pass names each node before it draws anything of it (its bounds are then
@@ -164,6 +167,11 @@ class CEqPortDraw : public CEqDraw {
   PicHandle eq_can_make_part_picture(CEqEdit* edit, unsigned short alertIndex);
   PicHandle eq_can_make_picture(unsigned short alertIndex, unsigned short viewRate);
   PicHandle eq_can_make_picture(CEqEdit* edit, unsigned short alertIndex, HString* text);
+  // The pixels the drawer's bitmap picture ("Use Bitmap PICT") shows, drawn
+  // once and not recorded, for an image made from them alone; with the
+  // same note alert where eq_can_make_picture would give it, and a null
+  // world, on failure.
+  eqview::PicturePixels eq_can_make_picture_pixels(unsigned short alertIndex);
 
   // ---- Drawers (view/draw/) ----
   void eq_draw_char(HFontInfo& font, long h, long v, short length, char* text);

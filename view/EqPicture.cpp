@@ -35,15 +35,10 @@ SInt16 clamp16(double v) { return SInt16(std::clamp(v, -32768.0, 32767.0)); }
 
 constexpr UInt16 kCautionAlert = 129;
 
-// A port of the picture's making, disposed of at the end of its scope: an
-// off-screen world, or a port without pixels whose drawing reaches only the
-// picture open on it. Null when it could not be made.
+// A port without pixels whose drawing reaches only the picture open on it,
+// disposed of at the end of its scope; null when it could not be made.
 class StPort {
  public:
-  static StPort World(const Rect& bounds) {
-    GWorldPtr world = nullptr;
-    return StPort(NewGWorld(&world, 0, &bounds, nullptr, nullptr, 0) == noErr ? world : nullptr);
-  }
   static StPort Recording(const Rect& bounds) { return StPort(QDNewRecordingPort(&bounds)); }
   ~StPort() {
     if (mPort != nullptr) DisposePort(mPort);
@@ -209,48 +204,81 @@ void normalize_colours(CEqPortDraw& draw) {
   draw.eq_apply_background_color();
 }
 
-}  // namespace
+// One picture's making at the copy scale: the view set to it for as long as
+// the making lasts, where things go, and the equation drawn once.
+struct PictureMaking {
+  PictureMaking(CEqPortDraw& drawer, CEqEdit& edit)
+      : draw(drawer),
+        options(picture_options()),
+        scale(eqview::picture_scale(options.resolution, UInt16(CEqPref::sCopyRateStatus), options.bitmap, Button())),
+        setting(*drawer.m_eqn, edit, scale.view_rate),
+        g(picture_geometry(edit, *drawer.m_eqn, scale, options.minimum_box)),
+        equation(eqview::qd_rect(g.equation)) {}
 
-PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
-  if (m_eqn == nullptr || edit == nullptr || edit->m_root == nullptr) return nullptr;
-  const PictureOptions options = picture_options();
-  const eqview::PictureScale scale =
-      eqview::picture_scale(options.resolution, UInt16(CEqPref::sCopyRateStatus), options.bitmap, Button());
-  eqview::StPictureSetting setting(*m_eqn, *edit, scale.view_rate);
-  PictureGeometry g = picture_geometry(*edit, *m_eqn, scale, options.minimum_box);
-  const HRect search = grown_by(g.frame, ink_search_pad(scale));
-  if (!fits_a_picture(search)) {
-    say_too_large(g.frame);
-    return nullptr;
+  void draw_equation() const {
+    const HRect position{g.shift_h, g.shift_v, g.shift_h, g.shift_v};
+    draw.__eq_draw_all(draw.m_eqn->m_root, position, g.equation);
   }
-  StGrafPortSaver port;
-  const HRect position{g.shift_h, g.shift_v, g.shift_h, g.shift_v};
-  auto draw_equation = [&] { __eq_draw_all(m_eqn->m_root, position, g.equation); };
-  const Rect equation = eqview::qd_rect(g.equation);
+
   // Strokes may hang past the layout's frames (a slash's pen below its
   // end): the equation is drawn first where there is room around the frame,
   // and the frame takes in all the ink drawn. These pixels are also the
   // bitmap's, drawn apart from the picture's port, so that what the
-  // picture records before them (the background) cannot touch them.
-  const StPort drawn = StPort::World(eqview::qd_rect(search));
-  if (drawn.get() == nullptr) return nullptr;
-  {
-    SetGWorld(drawn.get(), nullptr);
-    StColorPenState colours;
-    normalize_colours(*this);
+  // picture records before them (the background) cannot touch them. A null
+  // world when the picture would be too large (said to the user) or there is
+  // no room for its pixels; an empty frame when nothing was drawn.
+  eqview::PicturePixels draw_pixels() {
+    eqview::PicturePixels pixels;
+    const HRect search = grown_by(g.frame, ink_search_pad(scale));
+    if (!fits_a_picture(search)) {
+      say_too_large(g.frame);
+      return pixels;
+    }
     const Rect all = eqview::qd_rect(search);
-    EraseRect(&all);
-    EraseRect(&equation);
-    draw_equation();
+    GWorldPtr world = nullptr;
+    if (NewGWorld(&world, 0, &all, nullptr, nullptr, 0) != noErr) return pixels;
+    pixels.world.reset(world);
+    {
+      SetGWorld(world, nullptr);
+      StColorPenState colours;
+      normalize_colours(draw);
+      EraseRect(&all);
+      EraseRect(&equation);
+      draw_equation();
+    }
+    unite(g.frame, ink_box(world));
+    pixels.frame = eqview::qd_rect(g.frame);
+    pixels.dpi = scale.dpi;
+    return pixels;
   }
-  unite(g.frame, ink_box(drawn.get()));
-  edit->m_rect1 = g.equation;
+
+  CEqPortDraw& draw;
+  const PictureOptions options;
+  const eqview::PictureScale scale;
+  const eqview::StPictureSetting setting;
+  PictureGeometry g;
+  const Rect equation;
+};
+
+}  // namespace
+
+PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
+  if (m_eqn == nullptr || edit == nullptr || edit->m_root == nullptr) return nullptr;
+  PictureMaking making(*this, *edit);
+  StGrafPortSaver port;
+  const eqview::PicturePixels drawn = making.draw_pixels();
+  if (drawn.world == nullptr) return nullptr;
+  edit->m_rect1 = making.g.equation;
+  if (EmptyRect(&drawn.frame)) return nullptr;  // nothing drawn: no picture to make
 
   // The picture is recorded into a port without pixels: nothing reads them
   // back, and a second world the size of the first would double the memory
   // a large picture takes while it is made.
-  const Rect frame = eqview::qd_rect(g.frame);
-  if (EmptyRect(&frame)) return nullptr;  // nothing drawn: no picture to make
+  const Rect& frame = drawn.frame;
+  const Rect& equation = making.equation;
+  const PictureOptions& options = making.options;
+  const eqview::PictureScale& scale = making.scale;
+  const PictureGeometry& g = making.g;
   const StPort recording = StPort::Recording(frame);
   if (recording.get() == nullptr) return nullptr;
   auto erase_background = [&] {
@@ -285,12 +313,12 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
       erase_white_background();
       StColorState blackOnWhite;
       StColorState::Normalize();
-      CopyBits(GetPortBitMapForCopyBits(drawn.get()), GetPortBitMapForCopyBits(recording.get()), &frame, &frame, srcCopy,
-               nullptr);
+      CopyBits(GetPortBitMapForCopyBits(drawn.world.get()), GetPortBitMapForCopyBits(recording.get()), &frame, &frame,
+               srcCopy, nullptr);
     } else {
       erase_white_background();
       write_comments();
-      draw_equation();
+      making.draw_equation();
     }
   } catch (...) {
     ClosePicture();
@@ -303,6 +331,19 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
     return nullptr;
   }
   return picture;
+}
+
+eqview::PicturePixels CEqPortDraw::eq_can_make_picture_pixels(unsigned short alertIndex) {
+  eqview::PicturePixels pixels;
+  if (m_eqn != nullptr && m_eqn->m_root != nullptr) {
+    PictureMaking making(*this, *m_eqn);
+    StGrafPortSaver port;
+    pixels = making.draw_pixels();
+    if (pixels.world != nullptr) m_eqn->m_rect1 = making.g.equation;
+    if (EmptyRect(&pixels.frame)) pixels.world.reset();
+  }
+  if (pixels.world == nullptr) NoteAlertToUser(kMessageStrings, alertIndex);
+  return pixels;
 }
 
 PicHandle CEqPortDraw::eq_make_picture() { return eq_make_pictureForCAndP(m_eqn, nullptr); }

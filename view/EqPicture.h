@@ -1,9 +1,13 @@
-// How the view's pictures are scaled, and the comments that describe them.
+// How the view's pictures are scaled, the comments that describe them, and
+// the pixels a bitmap picture is made from.
 #pragma once
+
+#include <memory>
 
 #include "editor/core/CEqEdit.h"
 #include "foundation/HString.h"
 #include "foundation/HUnit.h"
+#include "platform/draw/Quickdraw.h"
 
 namespace eqview {
 
@@ -27,6 +31,20 @@ struct PictureScale {
 // from the copy rate in per cent (at most 8), 1 while the mouse button is
 // down (the picture of a drag).
 PictureScale picture_scale(UInt16 resolution, UInt16 copyRate, bool bitmap, bool mouseDown);
+
+struct WorldDisposer {
+  void operator()(GWorldPtr world) const { DisposeGWorld(world); }
+};
+
+// The pixels a bitmap picture of the equation shows, as drawn: the world the
+// equation was drawn into, a little larger than the picture, and the
+// picture's frame in the world's coordinates, with the resolution the picture
+// records. An image of them needs no picture recorded and played back.
+struct PicturePixels {
+  std::unique_ptr<OpaqueGrafPort, WorldDisposer> world;
+  Rect frame{};
+  SInt16 dpi = 72;
+};
 
 }  // namespace eqview
 

@@ -21,6 +21,7 @@
 #include "platform/framework/core/LWindow.h"
 #include "preferences/CEqPref.h"
 #include "view/CEqView.h"
+#include "view/EqPicture.h"
 
 namespace {
 
@@ -142,6 +143,18 @@ Made MakeImageWithText(const SaveSource& s, std::string& data) {
 
 Handle ExportJpegFile(void* document, PicHandle picture, Handle kvf) { return ExportJpeg(document, picture, kvf); }
 
+// A bitmap picture shows the pixels it was made from: they are encoded as
+// drawn, not recorded into a picture and played back into a second world. A
+// picture of drawing commands is drawn again as it is played.
+Made MakePNG(const SaveSource& s, std::string& data) {
+  const ImportExportOption* options = CEqPref::sImpExpOptions;
+  if (options == nullptr || options->useBitmapPICT == 0) return MakeImageWithText<ExportPNG>(s, data);
+  const eqview::PicturePixels pixels = s.drawer.eq_can_make_picture_pixels(msg::kNoPicture);
+  if (pixels.world == nullptr) return Made::kNothing;
+  StPackedText packed(s.editor);
+  return TakeBlock(ExportPNG(pixels.world.get(), pixels.frame, pixels.dpi, packed.get()), data, false);
+}
+
 Made MakeTeXDialect(const SaveSource& s, std::string& data) {
   data = MakeTeXDialectText(s.editor);
   return data.empty() ? Made::kNothing : Made::kData;
@@ -165,7 +178,7 @@ constexpr SaveType kSaveTypes[] = {
     {filetype::kEPS, filetype::kEPS, kDezodavovCreator, MakeEPS},
     {filetype::kPDF, filetype::kPDF, kDezodavovCreator, MakePDF},
     {filetype::kPICT, filetype::kPICT, kDezodavovCreator, MakePICT},
-    {filetype::kPNG, filetype::kPNG, kDezodavovCreator, MakeImageWithText<ExportPNG>},
+    {filetype::kPNG, filetype::kPNG, kDezodavovCreator, MakePNG},
     {filetype::kJPEG, filetype::kJPEG, kDezodavovCreator, MakeImageWithText<ExportJpegFile>},
     {filetype::kGIF, filetype::kGIF, kDezodavovCreator, MakeImageWithText<ExportGif>},
     {filetype::kTIFF, filetype::kTIFF, FourCC("ogle"), MakeTIFF},

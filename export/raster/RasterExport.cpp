@@ -52,30 +52,47 @@ bool HasHeader(PicHandle picture) {
   return picture != nullptr && *picture != nullptr && GetHandleSize(reinterpret_cast<Handle>(picture)) >= 10;
 }
 
-// The world's 0x00RRGGBB words as 8-bit red, green and blue rows, with
-// `alpha` the opacity PngAlpha gives each pixel after them. The rows read
-// the world: it must outlive them.
-imageio::PixelRows RowsOf(GWorldPtr world, bool alpha, int dotsPerInch) {
+// The 0x00RRGGBB words of an area of the world as 8-bit red, green and blue
+// rows, with `alpha` the opacity PngAlpha gives each pixel after them. The
+// rows read the world: it must outlive them.
+imageio::PixelRows RowsOf(GWorldPtr world, const Rect& area, bool alpha, int dotsPerInch) {
   const PixMap& map = **GetGWorldPixMap(world);
   imageio::PixelRows rows;
-  rows.width = map.bounds.right - map.bounds.left;
-  rows.height = map.bounds.bottom - map.bounds.top;
+  rows.width = area.right - area.left;
+  rows.height = area.bottom - area.top;
   rows.channels = alpha ? 4 : 3;
   rows.dots_per_inch = dotsPerInch;
-  rows.fill = [base = map.baseAddr, rowBytes = size_t(map.rowBytes), width = rows.width, alpha](int v, UInt8* out) {
-    const auto* row = reinterpret_cast<const UInt32*>(base + size_t(v) * rowBytes);
+  const Ptr first = map.baseAddr + size_t(area.top - map.bounds.top) * size_t(map.rowBytes) +
+                    size_t(area.left - map.bounds.left) * sizeof(UInt32);
+  rows.fill = [first, rowBytes = size_t(map.rowBytes), width = rows.width, alpha](int v, UInt8* out) {
+    const auto* row = reinterpret_cast<const UInt32*>(first + size_t(v) * rowBytes);
+    if (!alpha) {
+      for (int h = 0; h < width; ++h) {
+        *out++ = UInt8(row[h] >> 16), *out++ = UInt8(row[h] >> 8), *out++ = UInt8(row[h]);
+      }
+      return;
+    }
+    // An equation's pixels come in long runs of one colour: the opacity is
+    // worked out again only where the colour changes.
+    UInt32 colour = 0x00FFFFFF;
+    UInt8 opacity = PngAlpha(0xFF, 0xFF, 0xFF, kAlphaStrength);
     for (int h = 0; h < width; ++h) {
       const UInt8 red = UInt8(row[h] >> 16), green = UInt8(row[h] >> 8), blue = UInt8(row[h]);
-      *out++ = red, *out++ = green, *out++ = blue;
-      if (alpha) *out++ = PngAlpha(red, green, blue, kAlphaStrength);
+      if ((row[h] & 0x00FFFFFF) != colour) {
+        colour = row[h] & 0x00FFFFFF;
+        opacity = PngAlpha(red, green, blue, kAlphaStrength);
+      }
+      *out++ = red, *out++ = green, *out++ = blue, *out++ = opacity;
     }
   };
   return rows;
 }
 
+const Rect& BoundsOf(GWorldPtr world) { return (**GetGWorldPixMap(world)).bounds; }
+
 // The world's pixels as RGB, whole.
 imageio::Pixels RgbOf(GWorldPtr world) {
-  const imageio::PixelRows rows = RowsOf(world, false, 0);
+  const imageio::PixelRows rows = RowsOf(world, BoundsOf(world), false, 0);
   imageio::Pixels p;
   p.width = rows.width;
   p.height = rows.height;
@@ -89,10 +106,13 @@ imageio::Pixels RgbOf(GWorldPtr world) {
 // The resolution the files record: the one the picture was drawn at, so
 // that the equation shows at the export scale in every format; none when
 // "Image resolution info" is 0.
-int ResolutionTag(PicHandle picture) {
+int ResolutionTag(int drawnDotsPerInch) {
   const ImportExportOption* options = CEqPref::sImpExpOptions;
-  if (options != nullptr && options->imageResolution == 0) return 0;
-  return int(std::lround(QDGetPictureResolution(picture) / 65536.0));
+  return options != nullptr && options->imageResolution == 0 ? 0 : drawnDotsPerInch;
+}
+
+int ResolutionTag(PicHandle picture) {
+  return ResolutionTag(int(std::lround(QDGetPictureResolution(picture) / 65536.0)));
 }
 
 // The picture's pixels as RGB, with their resolution; false when it cannot be drawn.
@@ -220,23 +240,26 @@ namespace {
 
 // The rows go from the drawn world straight to the encoder: a large
 // picture is held once, not again as RGB and again with alpha.
-Handle PngOf(PicHandle picture, std::string_view text) {
-  World world(pictToGWorld(picture));
-  if (world == nullptr) return nullptr;
-  const int dotsPerInch = ResolutionTag(picture);
+Handle PngOf(GWorldPtr world, const Rect& area, int dotsPerInch, std::string_view text) {
   imageio::Bytes png;
   const ImportExportOption* options = Options();
   const bool whiteBackground = options == nullptr || options->whiteBackground != 0;
   bool encoded = false;
   if (!whiteBackground) {
-    encoded = imageio::EncodePng(RowsOf(world.get(), true, dotsPerInch), {}, png);
+    encoded = imageio::EncodePng(RowsOf(world, area, true, dotsPerInch), {}, png);
     if (!encoded)
-      encoded = imageio::EncodePng(RowsOf(world.get(), false, dotsPerInch), {.transparent_white = true}, png);
+      encoded = imageio::EncodePng(RowsOf(world, area, false, dotsPerInch), {.transparent_white = true}, png);
   }
-  if (!encoded && !imageio::EncodePng(RowsOf(world.get(), false, dotsPerInch), {}, png)) return nullptr;
+  if (!encoded && !imageio::EncodePng(RowsOf(world, area, false, dotsPerInch), {}, png)) return nullptr;
   Handle block = BlockOf(png);
   if (!text.empty()) InsertKvfToPNG(block, text);
   return block;
+}
+
+Handle PngOf(PicHandle picture, std::string_view text) {
+  World world(pictToGWorld(picture));
+  if (world == nullptr) return nullptr;
+  return PngOf(world.get(), BoundsOf(world.get()), ResolutionTag(picture), text);
 }
 
 Handle JpegOf(PicHandle picture, std::string_view text, bool* textLeftOut) {
@@ -268,6 +291,15 @@ Handle ClipboardJpeg(PicHandle picture, const HString& packed) { return JpegOf(p
 }  // namespace
 
 Handle ExportPNG(void*, PicHandle picture, Handle kvf) { return PngOf(picture, CarriedText(kvf)); }
+
+Handle ExportPNG(GWorldPtr world, const Rect& area, int dotsPerInch, Handle kvf) {
+  if (world == nullptr || EmptyRect(&area)) return nullptr;
+  const Rect& bounds = BoundsOf(world);
+  const bool within = area.left >= bounds.left && area.top >= bounds.top && area.right <= bounds.right &&
+                      area.bottom <= bounds.bottom;
+  if (!within) return nullptr;
+  return PngOf(world, area, ResolutionTag(dotsPerInch), CarriedText(kvf));
+}
 
 Handle ExportJpeg(void*, PicHandle picture, Handle kvf, bool* textLeftOut) {
   return JpegOf(picture, CarriedText(kvf), textLeftOut);

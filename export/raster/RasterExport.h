@@ -30,6 +30,11 @@ inline constexpr char kKvfTextKeyword[] = "Dezodavov";
 // transparent.
 // The text goes into a tEXt chunk right before IEND.
 Handle ExportPNG(void* document, PicHandle picture, Handle kvf);
+// The same PNG of pixels already drawn: the area of the world (in its
+// coordinates) as a bitmap picture of it drawn at dotsPerInch would show
+// them, with no picture recorded and played back. Null for no world, or an
+// area empty or not inside the world.
+Handle ExportPNG(GWorldPtr world, const Rect& area, int dotsPerInch, Handle kvf);
 // JPEG at quality 100 without chroma subsampling; the text goes into one
 // COM segment right after SOI and APP0 when it is longer than 99 bytes.
 // A text too long for one segment is left out and *textLeftOut set.

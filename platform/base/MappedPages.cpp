@@ -17,3 +17,11 @@ void* MapAlignedPages(std::size_t bytes, std::size_t alignment, bool reserveOnly
   madvise(block, bytes, MADV_HUGEPAGE);  // only advice
   return block;
 }
+
+void AdviseHugePages(void* block, std::size_t bytes) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
+  const std::uintptr_t end = (start + bytes) / kHugePage * kHugePage;
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/base/MappedPages.h"
 #include "platform/draw/QDPrivate.h"
 #include "platform/memory/MacMemory.h"
 #include "platform/resources/Resources.h"
@@ -57,6 +58,7 @@ bool NewPixels(int width, int height, Pixels* out) {
   const Size bytes = Size(out->stride) * out->height;
   out->bytes = reinterpret_cast<UInt8*>(NewPtr(bytes));
   if (!out->bytes) return false;
+  AdviseHugePages(out->bytes, size_t(bytes));
   std::fill(out->bytes, out->bytes + bytes, UInt8(0xFF));
   out->surface =
       cairo_image_surface_create_for_data(out->bytes, CAIRO_FORMAT_RGB24, out->width, out->height, out->stride);

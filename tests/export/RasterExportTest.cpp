@@ -14,6 +14,7 @@
 #include "editor/core/EqEditorServices.h"
 #include "export/raster/ImageEncoders.h"
 #include "export/raster/RasterExport.h"
+#include "foundation/MessageItems.h"
 #include "foundation/sixbit.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"
@@ -329,6 +330,65 @@ TEST_F(RasterExportTest, AWhiteBackgroundPngIsThePlainImageWithOnlyTheTextAdded)
   Bytes withoutText(png.begin(), png.end() - long(12 + chunk));
   withoutText.insert(withoutText.end(), png.end() - 12, png.end());
   EXPECT_EQ(withoutText, plain);
+}
+
+// A file's PNG is made from the drawn pixels of the bitmap picture, with no
+// picture recorded and played back: byte for byte the PNG of that picture,
+// with and without alpha, resolution and minimum box, at 600 % (the wide
+// matrix: a picture's bitmap row holds 4,095 pixels), for strokes past the
+// layout's frame (the slash), colours and nudges.
+TEST_F(RasterExportTest, ThePngOfTheDrawnPixelsIsThePngOfTheirBitmapPicture) {
+  const struct {
+    const char* file;
+    SInt16 copyRate;
+    UInt8 whiteBackground, imageResolution, minimumBox;
+  } kCases[] = {
+      {"equation-quadratic-formula.kvf", 100, 0, 144, 1},  {"equation-quadratic-formula.kvf", 100, 1, 144, 1},
+      {"equation-colors-and-nudges.kvf", 200, 0, 0, 0},    {"equation-colors-and-nudges.kvf", 200, 1, 144, 0},
+      {"stretchy-21-forward-slash.kvf", 400, 0, 144, 1},   {"attribute-nudges.kvf", 100, 1, 0, 0},
+      {"stress-matrix-32x32.kvf", 300, 0, 144, 1},
+  };
+  Options().useBitmapPICT = 1;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file + (" at " + std::to_string(c.copyRate)) + (c.whiteBackground ? ", white" : ", alpha"));
+    Options().whiteBackground = c.whiteBackground;
+    Options().imageResolution = c.imageResolution;
+    Options().useMinimumBoundingBox = c.minimumBox;
+    CEqPref::sCopyRateStatus = c.copyRate;
+    ASSERT_TRUE(Open(c.file));
+    Block web = WebData(Kvf());
+    Picture picture = PictureOfEquation();
+    ASSERT_NE(picture, nullptr);
+    const Bytes played = BytesOf(Block(ExportPNG(Document(), picture.get(), web.get())).get());
+    CEqPortDraw drawer(edit.get());
+    const eqview::PicturePixels pixels = drawer.eq_can_make_picture_pixels(msg::kNoPicture);
+    ASSERT_NE(pixels.world, nullptr);
+    EXPECT_EQ(BytesOf(Block(ExportPNG(pixels.world.get(), pixels.frame, pixels.dpi, web.get())).get()), played);
+    const Rect& world = (*GetGWorldPixMap(pixels.world.get()))->bounds;
+    const Rect pastTheWorld{world.top, world.left, world.bottom, SInt16(world.right + 1)};
+    EXPECT_EQ(ExportPNG(pixels.world.get(), pastTheWorld, pixels.dpi, web.get()), nullptr);
+  }
+}
+
+// Where the picture is refused, so are its pixels, with the same alerts.
+TEST_F(RasterExportTest, PixelsWiderThanAPictureHoldsAreRefusedLikeThePicture) {
+  Options().useBitmapPICT = 1;
+  Options().imageResolution = 144;
+  CEqPref::sCopyRateStatus = 300;
+  ASSERT_TRUE(Open("stress-row-2000.kvf"));
+  CEqPortDraw drawer(edit.get());
+  const auto alerts = [] {
+    std::vector<std::string> said;
+    for (const ShownAlert& a : AlertsShown()) said.push_back(std::to_string(a.alertID) + ": " + a.params[0]);
+    return said;
+  };
+  ResetAlerts();
+  EXPECT_EQ(drawer.eq_can_make_picture(msg::kNoPicture, 0), nullptr);
+  const std::vector<std::string> pictureAlerts = alerts();
+  ResetAlerts();
+  EXPECT_EQ(drawer.eq_can_make_picture_pixels(msg::kNoPicture).world, nullptr);
+  EXPECT_EQ(alerts(), pictureAlerts);
+  EXPECT_EQ(pictureAlerts.size(), 2u) << "too large, and no picture";
 }
 
 // PNG, JPEG and TIFF record the pixels the picture has for an inch of the
