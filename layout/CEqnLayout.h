@@ -59,7 +59,17 @@ class CEqnLayout {
   // ---- Driver ----
   void __eq_calc_all(CEq* node);
   void __eq_calc(CEq* node);
-  void set_recalc_flag(CEq* node);
+  // What else a tree may hold marked for layout when set_recalc_flag marks
+  // a change in it.
+  enum class OtherMarks {
+    // Anything: the pass looks along each row for a marked child before the
+    // change.
+    kAny,
+    // Only what holds a mark of its own: a row that was clean then holds
+    // nothing marked before the change, and the pass starts there at once.
+    kUnderMarkedRowsOnly,
+  };
+  void set_recalc_flag(CEq* node, OtherMarks others = OtherMarks::kAny);
   void eq_fixed(CEq* node);
   void fix_frame(CEq* node);
   void fix_rect(CEq* node);
@@ -74,9 +84,12 @@ class CEqnLayout {
   static long nodes_laid_out();
   // The child from which the incremental pass lays a box's row out again:
   // the recorded re-layout start or an earlier child that must be laid out
-  // again; the first child when the box was never laid out or the record is
-  // stale.
+  // again (looked for unless the record says there is none); the first child
+  // when the box was never laid out or the record is stale.
   static CEq* relayout_from(CEq* box);
+  // The children relayout_from has looked at before a recorded start so far
+  // (on this thread).
+  static long children_searched();
   void eq_fix_box(CEq* box);
   // Places a laid-out row's children again from its start, as its first
   // layout did: what an alignment of its lines moved inside it is undone.

@@ -158,15 +158,24 @@ void CEqnLayout::__eq_calc(CEq* n) {
   n->m_flags = (n->m_flags & ~kAdded) | kCalced;
 }
 
+namespace {
+
+thread_local long t_children_searched = 0;
+
+}  // namespace
+
 CEq* CEqnLayout::relayout_from(CEq* box) {
   CEq* recorded = box->m_relayout_start;
   if (!(box->m_flags & kCalced) || recorded == nullptr || recorded->m_parent != box) return box->m_child;
+  if (box->m_relayout_start_exact) return recorded;
   // A stale child is laid out again even before the recorded start: an edit
   // may have marked only a later neighbour of it.
   CEq* c = box->m_child;
-  while (c != recorded && !stale(c)) c = c->m_next;
+  for (; c != recorded && !stale(c); c = c->m_next) ++t_children_searched;
   return c;
 }
+
+long CEqnLayout::children_searched() { return t_children_searched; }
 
 void CEqnLayout::eq_fixed(CEq* n) {
   if (n == nullptr) return;
@@ -222,7 +231,7 @@ void CEqnLayout::eq_fixed(CEq* n) {
   ++t_nodes_laid_out;
 }
 
-void CEqnLayout::set_recalc_flag(CEq* node) {
+void CEqnLayout::set_recalc_flag(CEq* node, OtherMarks others) {
   bool first = true;
   bool overhang = false;
   CEq* cur = node;
@@ -238,9 +247,13 @@ void CEqnLayout::set_recalc_flag(CEq* node) {
       first = false;
       continue;
     }
+    // Every mark below stands at or after the start recorded for this row,
+    // but for the automatic style's, which may reach back along a word.
+    const bool styled = first || (cur->m_flags & kAdded);
+    const bool exact = others == OtherMarks::kUnderMarkedRowsOnly && !styled && layout_state::clean(parent);
     // Automatic math style may restyle letters before the node.
     CEq* s = cur;
-    if (first || (cur->m_flags & kAdded)) {
+    if (styled) {
       s = doc.eq_check_math_style(parent, cur);
       if (s == nullptr) s = cur;
     }
@@ -283,8 +296,12 @@ void CEqnLayout::set_recalc_flag(CEq* node) {
     // Two changes in one row before a pass: the row is laid out again from
     // the earlier of the two.
     CEq* old = parent->m_relayout_start;
-    if (!(old != nullptr && (parent->m_flags & kRecalc) && old->m_parent == parent && before(old, start)))
+    if (old != nullptr && (parent->m_flags & kRecalc) && old->m_parent == parent && before(old, start)) {
+      parent->m_relayout_start_exact = false;
+    } else {
       parent->m_relayout_start = start;
+      parent->m_relayout_start_exact = exact;
+    }
     mark_recalc(cur);
     cur = parent;
     first = false;

@@ -170,7 +170,9 @@ class CEq {
   void SetMarks(CEq* const* tabs, UInt32 tab_count, CEq* const* aligns, UInt32 align_count);
 
   // The nodes a node refers to by its kind, each in a field of its own:
-  // box: the child from which its row must be laid out again (null = first);
+  // box: the child from which its row must be laid out again (null = first),
+  // and whether no child before it was marked when it was recorded;
+  bool m_relayout_start_exact = false;
   CEq* m_relayout_start = nullptr;
   // phantom (types 12, 13): the box it measures, which it owns.
   CEq* m_phantom_box = nullptr;

@@ -669,4 +669,7 @@ void CEqn::ResetClassState() {
   for (SInt32& h : m_FunctionTblHash) h = 0;
 }
 
-SInt32 eq_nudge_to_view(SInt32 nudge, SInt16 rate) { return SInt32(std::lround(double(nudge) * rate / 3200.0)); }
+SInt32 eq_nudge_to_view(SInt32 nudge, SInt16 rate) {
+  // Asked of every node a pass walks, nearly all of them not nudged.
+  return nudge == 0 ? 0 : SInt32(std::lround(double(nudge) * rate / 3200.0));
+}

@@ -267,6 +267,9 @@ class CEqPortDraw : public CEqDraw {
   bool m_inside_overlap = false;
   mutable eqview::BeyondInk m_beyond_ink;
   int m_open_passes = 0;
+  // The parts that keep their pixels, as the erase's last walk found them
+  // (kept from pass to pass for its room).
+  std::vector<std::pair<CEq*, HRect>> m_kept_parts;
 };
 
 // A colour as the document shows it: grey under its grey switch.

@@ -442,27 +442,28 @@ void CEqPortDraw::eq_get_live_rgn(CEq* node, HRect position, HRect drawnPosition
   // keep that node's old pixels or lose the order in which the two are
   // painted. Such a node is drawn again too, until no kept node meets one
   // that is drawn anew.
+  // One walk finds both: untangling a kept part changes only its own flags
+  // and its ancestors', which the walk has passed, so the parts it finds are
+  // the ones a second walk would find, until one of them is untangled.
+  std::vector<std::pair<CEq*, HRect>>& kept = m_kept_parts;
   for (bool changed = true; changed;) {
     eqview::StRegion redrawnInk;
-    auto ignore = [](CEq*, const HRect&) {};
+    kept.clear();
+    auto keep = [&](CEq* part, const HRect& r) { kept.emplace_back(part, r); };
     auto addInk = [&](CEq*, const HRect& ink, const HRect& drawnInk) {
       add_rect(redrawnInk, ink);
       add_rect(redrawnInk, drawnInk);
     };
-    walk_drawn_state(node, position, drawnPosition, ignore, addInk);
+    walk_drawn_state(node, position, drawnPosition, keep, addInk);
     changed = false;
-    auto untangle = [&](CEq* kept, const HRect& r) {
+    for (const auto& [part, r] : kept) {
       const Rect qr = eqview::qd_rect(r);
-      if (!RectInRgn(&qr, redrawnInk)) return;
-      for (CEq* n = kept; n != nullptr; n = n->m_parent) n->m_flags &= ~UInt32(EQFLAG_DRAWN);
+      if (!RectInRgn(&qr, redrawnInk)) continue;
+      for (CEq* n = part; n != nullptr; n = n->m_parent) n->m_flags &= ~UInt32(EQFLAG_DRAWN);
       changed = true;
-    };
-    auto none = [](CEq*, const HRect&, const HRect&) {};
-    walk_drawn_state(node, position, drawnPosition, untangle, none);
+    }
   }
-  auto keep = [&](CEq*, const HRect& r) { add_rect(region, r); };
-  auto none = [](CEq*, const HRect&, const HRect&) {};
-  walk_drawn_state(node, position, drawnPosition, keep, none);
+  for (const auto& [part, r] : kept) add_rect(region, r);
 }
 
 // ---- Overlays ----

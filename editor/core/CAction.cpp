@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "editor/core/CEqEdit.h"
 
@@ -91,7 +92,7 @@ CAction::CAction(CEqEdit* edit, ACTION_TYPE type, unsigned char undoable)
 
 void CAction::Finished() {
   if (m_Edit == nullptr) return;
-  m_Edit->eq_register_all_nudge(m_Edit->m_root);
+  if (!std::exchange(m_NudgesKept, false)) m_Edit->eq_register_all_nudge(m_Edit->m_root);
   // The anchor of a mouse or Shift selection may name a node the change
   // took out: a later Shift extension starts afresh from the caret.
   m_Edit->m_Selection.anchorBox = m_Edit->m_Selection.anchorNode = nullptr;

@@ -98,8 +98,9 @@ class CAction {
 
   // The finishing step after a Do, UnDo or ReDo of a kept action that
   // succeeded: the editor's nudge list is rebuilt from its own tree (nodes
-  // the action unlinked leave it, nodes it linked back return), and the
-  // document is marked changed, its attributes at the caret stale.
+  // the action unlinked leave it, nodes it linked back return) unless the
+  // step said it kept the nudged nodes as they were, and the document is
+  // marked changed, its attributes at the caret stale.
   void Finished();
 
   // Whether what the action holds out of the tree in its present state (the
@@ -115,4 +116,14 @@ class CAction {
   CAutoStyles m_AutoStyles;
   ACTION_TYPE m_Type;
   CEqEdit* m_Edit;  // not owned
+
+ protected:
+  // Said by a step that took out no node and linked in none with a nudge,
+  // so that the nudge list stays as it is: a rebuild walks the whole tree,
+  // and a key typed into a large equation should cost what it changed. The
+  // finishing step clears it.
+  void KeepNudges() { m_NudgesKept = true; }
+
+ private:
+  bool m_NudgesKept = false;
 };

@@ -41,6 +41,15 @@ unsigned short symbol_of_key(unsigned char c) {
   }
 }
 
+// Whether a new node or one of its accents is nudged.
+bool carries_nudge(CEq* node) {
+  if (node->m_nudge != HPoint()) return true;
+  if (node->m_type == EQTYPE_CHAR)
+    for (const CEq* a = node->GetAccentInfo()->first; a != nullptr; a = a->m_accent_next)
+      if (a->m_nudge != HPoint()) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---- The removal scheme of insertions ----
@@ -137,6 +146,9 @@ UInt8 CAction_Char::insert(Build&& build) {
   }
   m_Last = info.node;
   if (inRow) {
+    // Nothing left the tree: when the one node that came in carries no
+    // nudge, the nudged nodes are the ones there were.
+    if (!carries_nudge(info.node)) KeepNudges();
     e.ed_finish_marked_edit();
   } else {
     // The removed selection's rows: the typed character's box is laid out

@@ -58,7 +58,10 @@ bool make_leaf(CEqEdit& e, do_info_t* info, SInt32 kind, CEq* node) {
   info->kind = kind;
   info->node = node;
   ed_link_at_caret(e, node);
-  CEqnLayout(e).set_recalc_flag(node);
+  // With no selection taken out, the tree is as the last layout pass left it:
+  // nothing is marked but what this mark reaches.
+  using Others = CEqnLayout::OtherMarks;
+  CEqnLayout(e).set_recalc_flag(node, info->removal == nullptr ? Others::kUnderMarkedRowsOnly : Others::kAny);
   return true;
 }
 

@@ -45,14 +45,22 @@ class TypingLayout : public EditorTest {
     }
   }
 
-  // A nest of rows `depth` deep: each row two letters and an equation
-  // template holding the next row; the innermost row two letters. The root
-  // row's box is returned in outer, the innermost in inner.
-  void Nest(int depth, CEq*& outer, CEq*& inner) {
-    inner = eqtest::Box({laytest::Var('a'), laytest::Var('b')});
+  // A nest of rows `depth` deep: each row `letters` letters and an equation
+  // template holding the next row; the innermost row the letters alone. The
+  // root row's box is returned in outer, the innermost in inner.
+  void Nest(int depth, CEq*& outer, CEq*& inner, int letters = 2) {
+    auto row_of_letters = [letters] {
+      CEq* row = eqtest::Box();
+      for (int i = 0; i < letters; ++i) eqtest::Append(row, laytest::Var(char('a' + i % 2)));
+      return row;
+    };
+    inner = row_of_letters();
     CEq* row = inner;
-    for (int level = 1; level < depth; ++level)
-      row = eqtest::Box({laytest::Var('a'), laytest::Var('b'), eqtest::Template(EQTEMP_EQUATION, {row})});
+    for (int level = 1; level < depth; ++level) {
+      CEq* around = row_of_letters();
+      eqtest::Append(around, eqtest::Template(EQTEMP_EQUATION, {row}));
+      row = around;
+    }
     edit->SetContent(row, 1);
     outer = edit->m_root;
   }
@@ -129,6 +137,52 @@ TEST_F(TypingLayout, AKeyLaysOutItsRowAndItsAncestorsOnly) {
   EXPECT_EQ(outerKey[1], outerKey[0]);
   // The inner row as much; each level around it its template and its row.
   for (int i = 0; i < 2; ++i) EXPECT_EQ(innerKey[i], outerKey[i] + 2 * (depths[i] - 1)) << depths[i];
+}
+
+// The rows around the typed one are laid out from the change on without a
+// look at the letters before it: what a key looks at stays the same however
+// deep the nest and however many letters each level holds before the next.
+TEST_F(TypingLayout, AKeyLooksAtNoLettersBeforeTheChangeInTheRowsAroundIt) {
+  const struct {
+    int depth, letters;
+  } kNests[] = {{20, 2}, {200, 2}, {20, 40}, {200, 40}};
+  std::vector<long> searched;
+  for (const auto& nest : kNests) {
+    CEq* outer = nullptr;
+    CEq* inner = nullptr;
+    Nest(nest.depth, outer, inner, nest.letters);
+    const long before = CEqnLayout::children_searched();
+    ASSERT_GT(Type(inner, inner->m_child, 'x'), 0);
+    searched.push_back(CEqnLayout::children_searched() - before);
+    ExpectFullLayoutAgrees("depth " + std::to_string(nest.depth) + ", " + std::to_string(nest.letters) + " letters");
+  }
+  for (size_t i = 1; i < searched.size(); ++i) EXPECT_EQ(searched[i], searched[0]) << kNests[i].depth;
+  EXPECT_LE(searched[0], 2);
+}
+
+// A key leaves the nudged nodes listed as a fresh look through the tree
+// lists them, in its order, and so does its undo.
+TEST_F(TypingLayout, NudgedNodesStayListedInTreeOrder) {
+  CEq* outer = nullptr;
+  CEq* inner = nullptr;
+  Nest(4, outer, inner, 3);
+  for (CEq* row : {inner, outer}) row->m_child->m_next->m_nudge = HPoint{64, -32};
+  edit->eq_register_all_nudge(edit->m_root);
+  auto listed = [&] {
+    std::vector<CEq*> nodes;
+    edit->m_nudge_list.ForEach([&](CEq* n) { nodes.push_back(n); });
+    return nodes;
+  };
+  const std::vector<CEq*> before = listed();
+  ASSERT_EQ(before.size(), 2u);
+  for (CEq* row : {inner, outer, inner->m_parent->m_parent}) {
+    ASSERT_GT(Type(row, row->m_child, 'x'), 0);
+    EXPECT_EQ(listed(), before);
+    edit->eq_register_all_nudge(edit->m_root);
+    EXPECT_EQ(listed(), before) << "as a fresh look lists them";
+    ASSERT_NE(edit->m_ActionMgr.Undo(), 0);
+    EXPECT_EQ(listed(), before);
+  }
 }
 
 }  // namespace

@@ -86,6 +86,19 @@ TEST_F(CommandRedraw, EveryKeyLooksAsAFullRedraw) {
   Key('=', "typing-redraw/row-start-2");
 }
 
+// Keys deep in a nest of fractions: each row around the typed one keeps
+// its letters' pixels and redraws only its fraction.
+TEST_F(CommandRedraw, KeysDeepInANestLookAsAFullRedraw) {
+  ASSERT_TRUE(Open("stress-fractions-30-deep.kvf"));
+  CEq* innermost = first_of_type(Doc().m_root, EQTYPE_BOX);
+  for (CEq* box = innermost; box != nullptr; box = first_of_type(box->m_child, EQTYPE_BOX)) innermost = box;
+  ASSERT_NE(innermost->m_child, nullptr);
+  Doc().ed_place_caret(innermost, innermost->m_child);
+  Draw();
+  const std::string keys = "x+2U";
+  for (size_t i = 0; i < keys.size(); ++i) Key(keys[i], "deep-redraw/key-" + std::to_string(i));
+}
+
 TEST_F(CommandRedraw, AlignmentAndANewRowLookAsAFullRedraw) {
   ASSERT_TRUE(Open("equation-aligned-derivation.kvf"));
   CEq* multibox = first_of_type(Doc().m_root, EQTYPE_MULTIBOX);
