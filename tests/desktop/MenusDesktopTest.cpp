@@ -347,19 +347,27 @@ TEST_F(MenusDesktop, ImportTeXAndMathMLOpenTheChosenFiles) {
     Tool({"xdotool", "type", "--delay", "30", file});
     std::this_thread::sleep_for(1s);  // the location field completes what was typed
     Keys({"Return"});
-    std::string opened;
+    // The new document's window, once it shows the equation's ink. Each
+    // look takes the windows of the name anew: one seen as it is made may
+    // not be the one that stays.
+    const auto newWindows = [&] {
+      std::vector<std::string> found;
+      for (const std::string& w : session->WindowsNamed(import.title))
+        if (std::find(before.begin(), before.end(), w) == before.end()) found.push_back(w);
+      return found;
+    };
+    const auto showsInk = [&](const std::string& w) {
+      const std::string shot = Shot(w, std::string("import_") + import.name);
+      return Tool({"convert", shot, "-colorspace", "gray", "-format", "%[fx:minima<0.3]", "info:"}) == "1";
+    };
     EXPECT_TRUE(dztest::WaitUntil(
         [&] {
-          for (const std::string& w : session->WindowsNamed(import.title))
-            if (std::find(before.begin(), before.end(), w) == before.end()) opened = w;
-          return !opened.empty();
+          const std::vector<std::string> found = newWindows();
+          return std::any_of(found.begin(), found.end(), showsInk);
         },
         kPatience))
-        << "a new document";
-    if (opened.empty()) continue;
-    EXPECT_TRUE(Shows(opened, std::string("import_") + import.name, [&](const std::string& shot) {
-      return Tool({"convert", shot, "-colorspace", "gray", "-format", "%[fx:minima<0.3]", "info:"}) == "1";
-    })) << "the equation's ink";
+        << "a new document showing the equation's ink; new windows of its name: " << newWindows().size()
+        << "; the program's windows: " << Tool({"xdotool", "search", "--class", "dezodavov", "getwindowname", "%@"});
   }
 }
 
