@@ -55,9 +55,8 @@ std::unique_ptr<StartedFilter>& ConverterAhead() {
 
 // The one waiting, or a new one.
 std::unique_ptr<StartedFilter> TakeConverter() {
-  std::unique_ptr<StartedFilter> converter = std::move(ConverterAhead());
-  if (converter == nullptr || !converter->Running()) converter = std::make_unique<StartedFilter>(kGhostscript);
-  return converter;
+  StartPdfConverterAhead();
+  return std::move(ConverterAhead());
 }
 
 void TellConversionFailed(const FilterRun& run) {
