@@ -54,7 +54,7 @@ std::string UnitText(char unit) {
 }  // namespace
 
 SInt32 CEqPreferenceDialog::UnitItem(char unit) {
-  return unit >= HUnit::kPercent && unit <= HUnit::kPica ? unit : HUnit::kPoint;
+  return unit >= HUnit::kPercent && unit <= HUnit::kPica ? unit : char(HUnit::kPoint);
 }
 
 void CEqPreferenceDialog::FindSizeControls() {
