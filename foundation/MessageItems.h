@@ -51,6 +51,7 @@ inline constexpr SInt16 kNothingBeforeCaret = 83;    // an accent with nothing t
 inline constexpr SInt16 kNotOneNode = 84;
 inline constexpr SInt16 kMacroNameTooLong = 85;
 inline constexpr SInt16 kStyleSetNotSaved = 86;      // "%s" stands for the reason
+inline constexpr SInt16 kNoSpeechService = 89;       // Speak with no speech service answering
 
 }  // namespace msg
 
