@@ -204,9 +204,9 @@ class SpeechDesktop {
                                          "--load=module-native-protocol-unix"},
                                         true);
     if (!Await([this] { return std::filesystem::exists(mFolder + "/pulse/native"); })) return;
-    mRecorder = StartInto({"parec", "--device=dz_speech.monitor", "--raw", "--format=s16le", "--channels=1",
-                           "--rate=16000"},
-                          mRecording);
+    mRecorder = dztest::StartWritingInto(
+        {"parec", "--device=dz_speech.monitor", "--raw", "--format=s16le", "--channels=1", "--rate=16000"},
+        mRecording, true);
     mRunning = mRecorder > 0;
   }
   ~SpeechDesktop() {
@@ -250,20 +250,6 @@ class SpeechDesktop {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
-  }
-  static pid_t StartInto(std::vector<std::string> args, const std::string& output) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
   }
   static void Stop(pid_t pid) {
     if (pid <= 0) return;
