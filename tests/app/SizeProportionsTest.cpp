@@ -182,6 +182,7 @@ TEST_F(SizeProportions, EverySizeLaysTheMatrixOutAsTheFullSizeMagnified) {
     same(sized.height, reference.height, 6, "equation's height");
     // Nothing collides.
     for (int col = 0; col < 2; ++col) EXPECT_GT(sized.row_gap[col], 0) << "rows meet";
+    EXPECT_GT(sized.column_gap, 0) << "columns meet";
     EXPECT_GT(sized.over_bar, 0);
     EXPECT_GT(sized.under_bar, 0);
     magnified->Close();
