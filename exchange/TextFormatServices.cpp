@@ -4,6 +4,7 @@
 #include "MathMLConvert/core/MlError.h"
 #include "exchange/EmbeddedEquations.h"
 #include "exchange/ExportOptions.h"
+#include "exchange/LatexEquations.h"
 #include "exchange/PasteMathText.h"
 #include "exchange/TextExports.h"
 #include "editor/core/EqEditorServices.h"
@@ -54,8 +55,17 @@ bool read_mathml(const std::string& text, std::string& kvf, EqTextReply& failure
   return reader_outcome(ImportFromMathML(text, kvf, MathMLImportParams()), failure);
 }
 
-bool read_latex(const std::string& text, std::string& kvf, bool& more, std::string& rest, EqTextReply& failure) {
-  return reader_outcome(ImportFromLatex(text, kvf, ImportParamsForOpen(), more, rest), failure);
+bool read_latex(const std::string& text, std::string& kvf, bool& pieceRefused, EqTextReply& failure) {
+  LatexEquation equation = ReadLatexEquation(text);
+  pieceRefused = equation.pieceRefused;
+  if (!equation) {
+    failure.message = equation.message;
+    failure.detail = equation.detail;
+    return false;
+  }
+  ShowReaderWarnings(equation.warnings, false);
+  kvf = std::move(equation.kvf);
+  return true;
 }
 
 // A picture block (or MathType data) replaced by the KVF text it carries.

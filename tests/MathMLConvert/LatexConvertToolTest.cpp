@@ -7,7 +7,6 @@
 #include <iterator>
 #include <string>
 
-#include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/ProgramRun.h"
@@ -42,10 +41,12 @@ class ConvertTool : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest>
 
 }  // namespace
 
+// The program's KVF text of the equation: its letters in LaTeX's styles.
 TEST_F(ConvertTool, WritesKvfTheModelOpens) {
   const ToolRun r = RunTool({"latex", "kvf"}, "$x+1$");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(latextest::ContentOf(r.out), "\\B{\\C(x)\\S(378)\\C(1)}");
+  EXPECT_NE(r.out.find("\\CONTENT\r{\r\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)\\S(378)\\C(1)}\r}\r"), std::string::npos)
+      << r.out;
   CEqn doc;
   EXPECT_TRUE(eqtest::LoadEquation(doc, r.out)) << r.out;
 }

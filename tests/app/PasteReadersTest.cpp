@@ -99,8 +99,9 @@ TEST_F(PasteReaders, EachTextGoesToItsReader) {
       {"MathML", kFlavorText, "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>",
        "\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\C(1)}"},
       {"MediaWiki LaTeX", kFlavorText, "<math>\\frac{a}{b}</math> in a wiki",
-       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V(23)}}"},
-      {"a TeX dialect piece", kFlavorURLName, "$$\\sqrt{x}$$", "\\B[,,,,,,,,,1,]{\\T(11,0){\\B[,,,,,,,,,1,]{\\C(x)}\\V(0)}}"},
+       "\\B[,,,,,,,,,1,]{\\T(6){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](b)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}\\V(23)}}"},
+      {"a TeX dialect piece", kFlavorURLName, "$$\\sqrt{x}$$",
+       "\\B[,,,,,,,,,1,]{\\T(11,0){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)}\\V(0)}}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,16 +193,17 @@ TEST_F(PasteReaders, LatexAndLinearTextEachGoToTheirReaders) {
   for (int i = 0; i < 4000; ++i) prices += "$x$ price ";
   const Case cases[] = {
       {"a LaTeX piece", kFlavorText, "$\\frac{a}{b}$",
-       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V(23)}}"},
-      {"a command without a piece", kFlavorText, "x \\in A", "\\B[,,,,,,,,,1,]{\\C(x)\\S(226)\\C[,,,2,,,,,128,](A)}"},
+       "\\B[,,,,,,,,,1,]{\\T(6){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](b)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}\\V(23)}}"},
+      {"a command without a piece", kFlavorText, "x \\in A",
+       "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)\\S(226)\\C[,,,2,,,,,,](A)}"},
       {"a [math] tag", kFlavorText, "see [math]x^2[/math] here",
-       "\\B[,,,,,,,,,1,]{\\C(x)\\T[,,,,,,,,128,](17){\\B[,,,,,,,,,1,]{\\C(2)}}}"},
-      {"a TeX dialect piece", kFlavorText, "$$x$$", "\\B[,,,,,,,,,1,]{\\C(x)}"},
-      {"a price list", kFlavorText, prices, "\\B[,,,,,,,,,1,]{\\C(x)}"},
+       "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)\\T(17){\\B[,,,,,,,,,1,]{\\C(2)}}}"},
+      {"a TeX dialect piece", kFlavorText, "$$x$$", "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)}"},
+      {"a price list", kFlavorText, prices, "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)}"},
       {"UTF-8", kFlavorUTF8, "$\xC3\xA9$", "\\B[,,,,,,,,,1,]{\\u(233)}"},
       {"Mac OS Roman", kFlavorText, "$\x8E$", "\\B[,,,,,,,,,1,]{\\u(233)}"},
       {"linear text", kFlavorText, "x^2+1", "\\B[,,,,,,,,,1,]{\\C(x)\\T(17){\\B[,,,,,,,,,1,]{\\C(2)}}\\S(378)\\C(1)}"},
-      {"Mac OS Roman en dash", kFlavorText, "$a\xD0" "b$", "\\B[,,,,,,,,,1,]{\\C(a)\\S(291)\\C(b)}"},
+      {"Mac OS Roman en dash", kFlavorText, "$a\xD0" "b$", "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)\\S(291)\\C[,,,2,,,,,,](b)}"},
       // Not taken for a minus; the model keeps the letter as "?", and says so.
       {"UTF-8 Cyrillic", kFlavorUTF8, "$\xD0\xB4$", "\\B[,,,,,,,,,1,]{\\C(?)}"},
   };
@@ -243,7 +245,7 @@ TEST_F(PasteReaders, DesktopTextMacOSRomanCannotHoldPastesAsItsEquation) {
   EXPECT_EQ(PastedFromDesktop("\xCE\xB1+\xCE\xB2\xE2\x89\xA4\xE2\x88\xAB" "x"),
             "\\B[,,,,,,,,,1,]{\\S(57)\\S(378)\\S(81)\\S(257)\\T(30,0){\\B[,,,,,,,,,1,]{\\C(x)}\\I(0,1)}}");
   // Text Mac OS Roman holds still comes from 'TEXT', where an en dash is a minus.
-  EXPECT_EQ(PastedFromDesktop("$a\xE2\x80\x93" "b$"), "\\B[,,,,,,,,,1,]{\\C(a)\\S(291)\\C(b)}");
+  EXPECT_EQ(PastedFromDesktop("$a\xE2\x80\x93" "b$"), "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)\\S(291)\\C[,,,2,,,,,,](b)}");
   EXPECT_TRUE(AlertsShown().empty());
 }
 
@@ -251,7 +253,7 @@ TEST_F(PasteReaders, DesktopTextMacOSRomanCannotHoldPastesAsItsEquation) {
 // LaTeX reader's; a piece no reader reads says why, and is then pasted as its
 // characters.
 TEST_F(PasteReaders, DollarPiecesOfLatexAreReadOrSaidUnread) {
-  EXPECT_NE(Pasted(kFlavorText, "$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$$").find("](47,2,2"), std::string::npos);
+  EXPECT_NE(Pasted(kFlavorText, "$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$$").find("\\T(47,2,2"), std::string::npos);
   EXPECT_NE(Pasted(kFlavorText, "$$\\frac12 + \\text{a b}$$").find("(a b)"), std::string::npos);
   EXPECT_TRUE(AlertsShown().empty());
   EXPECT_NE(Pasted(kFlavorText, "$$x \\left( y$$").find("left"), std::string::npos);
