@@ -1,5 +1,6 @@
 #include "exchange/TexDialectServices.h"
 
+#include "MathMLConvert/core/MlError.h"
 #include "editor/core/CEqEdit.h"
 #include "editor/core/EqEditorServices.h"
 #include "exchange/DollarPieces.h"
@@ -18,6 +19,7 @@ void eq_use_tex_dialect() {
     if (!reading.Read()) {
       failure.message = reading.message;
       failure.detail = reading.detail;
+      failure.explained = MlExplained(reading.message, reading.detail);
       return false;
     }
     tree = reading.tree;

@@ -96,13 +96,6 @@ st_import_param PieceParams(int ordinal) {
   return params;
 }
 
-// The reader's reason for a refusal, with the limit the text passed when
-// that was it ("CMlLatex: more than 100000 nodes"); the name of the routine
-// that stopped at malformed LaTeX tells a reader of the alert nothing.
-std::string LatexRefusal(const std::string& message, const std::string& detail) {
-  const bool overLimit = detail.find(": ") != std::string::npos;
-  return overLimit ? message + " " + detail : message;
-}
 
 }  // namespace
 
@@ -110,7 +103,7 @@ bool CEqDocument::LoadDollarPiece(const std::string& piece, std::string& message
   DollarPieceReading reading = ReadDollarPiece(piece, ImportParamsForOpen());
   if (reading.tree != nullptr) return TakeTeXTree(reading.tree, false, reading.warnings);
   if (reading.kvf.empty()) {
-    message = LatexRefusal(reading.message, reading.detail);
+    message = MlExplained(reading.message, reading.detail);
     return false;
   }
   if (!LoadKVFText(reading.kvf)) return false;
@@ -125,7 +118,7 @@ CEqDocument::LatexForms CEqDocument::TakeLatexKVF(const std::string& text, const
   forms.read = forms.packed || TakeMathTypeKVF(text, "MathType!MTEF!", take);
   if (forms.read) return forms;
   if (!ImportFromLatex(text, kvf, PieceParams(1), forms.more, forms.rest))
-    forms.refusal = LatexRefusal(MlLastReport().error.GetErrorMessage(), MlLastReport().error.m_strDetail);
+    forms.refusal = MlLastReport().error.Explained();
   else if (!forms.more)
     forms.read = take(kvf);
   return forms;

@@ -258,7 +258,29 @@ TEST_F(PasteReaders, DollarPiecesOfLatexAreReadOrSaidUnread) {
   ASSERT_EQ(AlertsShown().size(), 1u);
   EXPECT_EQ(AlertsShown()[0].params[0],
             "The text on the clipboard looks like LaTeX but could not be converted: Illegal Latex format "
-            "(CMlLatex::GetInsideEnclose).");
+            "(a \\left, \\begin or \\buildrel has no \\right, \\end or \\over to close it).");
+}
+
+// A paste no reader reads says what is wrong with the text, in the text's
+// terms, never naming a routine of the program.
+TEST_F(PasteReaders, AnUnreadablePasteSaysWhatIsWrongWithTheText) {
+  const struct {
+    const char* latex;
+    const char* reason;
+  } cases[] = {
+      {"\\frac{a}{b", "a piece of math opened by $, \\[ or \\begin is not closed, or its braces do not pair"},
+      {"$x \\left( y$", "a \\left, \\begin or \\buildrel has no \\right, \\end or \\over to close it"},
+      {"$a\\kern b$", "a length has no number"},
+      {"\\begin{array}{c}\\end{array}", "a table has no rows"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.latex);
+    ResetAlerts();
+    PastedFromDesktop(c.latex);
+    ASSERT_EQ(AlertsShown().size(), 1u);
+    EXPECT_EQ(AlertsShown()[0].params[0], "The text on the clipboard looks like LaTeX but could not be converted: "
+                                          "Illegal Latex format (" + std::string(c.reason) + ").");
+  }
 }
 
 // A clipboard nothing can be pasted from says so in words.
