@@ -83,9 +83,10 @@ CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAtt
   const CMlAttribute& reference = StyleAttribute(ReferenceStyleOfText(text, a.m_iFace, inProse));
   MlReduceFontSuffixes(a);
   if (a.m_bSet && a == reference && !HasNudge(a)) a.m_bSet = false;
-  // Prose keeps its style whatever its face: reduced away, it would read
-  // as math.
-  const CMlAttribute prose = a.m_bSet && a.m_iStyle == kLatexTextStyle ? a : CMlAttribute();
+  // Prose and function names keep their style whatever their face: reduced
+  // away, they would read as math (a name spaced as a variable).
+  const bool ownStyle = a.m_iStyle == kLatexTextStyle || a.m_iStyle == kLatexFunctionStyle;
+  const CMlAttribute prose = a.m_bSet && ownStyle ? a : CMlAttribute();
   ReduceAgainst(a, reference);
   if (prose.m_bSet && !a.m_bSet) {
     a = prose;

@@ -14,6 +14,22 @@ constexpr int kThinSpaceBack = -55;  // "\!" in nudge units
 // ex); a vertical nudge counts 220 to the ex.
 constexpr double kVerticalScale = 220.0 / 140.0;
 
+// The math unit: an eighteenth of an em.
+constexpr double kMuPerEm = 18;
+
+// The space commands whose widths are whole math units.
+struct MuSpace {
+  double mu;
+  std::string_view command;
+};
+constexpr MuSpace kMuSpaces[] = {{3, "\\,"}, {4, "\\:"}, {5, "\\;"}, {18, "\\quad"}, {36, "\\qquad"}};
+
+double NumberOf(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && std::isfinite(value) ? value : 0;
+}
+
 }  // namespace
 
 bool CMlLatex::NudgesAllowed() const {
@@ -23,9 +39,7 @@ bool CMlLatex::NudgesAllowed() const {
 }
 
 long CMlLatex::LengthInNudges(std::string_view number, std::string_view unit, bool vertical) const {
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || !std::isfinite(value)) return 0;
+  const double value = NumberOf(number);
   const double ratio = CMlAttribute::GetUnitRatio(std::string(unit)) * (vertical ? kVerticalScale : 1.0);
   const double nudges = std::trunc(value * ratio);
   const double limit = static_cast<double>(Budget().nudge);
@@ -58,6 +72,7 @@ bool CMlLatex::ReadHSpace(const st_latexconvertcommand& element, LatexCommandCal
     std::size_t position = 0;
     std::string_view number, unit;
     if (!GetSizeParameter(argument, position, number, unit)) return false;
+    if (unit == "mu") return ReadMuSpace(number, call);
     kind = CMlSpace::GetEqSpaceBySize(std::string(number), std::string(unit), Platform(), Version());
   }
   if (kind < 0) {
@@ -68,11 +83,27 @@ bool CMlLatex::ReadHSpace(const st_latexconvertcommand& element, LatexCommandCal
 }
 
 bool CMlLatex::ReadKern(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  if (element.options.size() == 2 && element.options[1] == "mu") return ReadMuSpace(element.options[0], call);
   if (element.options.size() < 2 || !NudgesAllowed()) {
     Warn(kMlCommandIgnored, element.name);
     return true;
   }
   call.shift = static_cast<int>(LengthInNudges(element.options[0], element.options[1]));
+  return true;
+}
+
+// "\mkern18mu", "\mspace{3mu}": a space of whole math units is the space
+// command of that width, any other the space of its width in em where one
+// is that wide, else a shift of what follows, as "\kern" gives.
+bool CMlLatex::ReadMuSpace(std::string_view number, LatexCommandCall& call) {
+  const double mu = NumberOf(number);
+  int kind = -1;
+  for (const MuSpace& space : kMuSpaces)
+    if (space.mu == mu) kind = CMlSpace::GetEqSpaceByLatex(std::string(space.command), Platform(), Version());
+  const std::string em = std::to_string(mu / kMuPerEm);
+  if (kind < 0) kind = CMlSpace::GetEqSpaceBySize(em, "em", Platform(), Version());
+  if (kind >= 0) return Make<CMlSpace>("CMlLatex::ReadMSpace", call.parent, nullptr, kind) != nullptr;
+  if (NudgesAllowed()) call.shift = static_cast<int>(LengthInNudges(em, "em"));
   return true;
 }
 

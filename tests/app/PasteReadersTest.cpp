@@ -261,6 +261,57 @@ TEST_F(PasteReaders, DollarPiecesOfLatexAreReadOrSaidUnread) {
             "(a \\left, \\begin or \\buildrel has no \\right, \\end or \\over to close it).");
 }
 
+// LaTeX read as TeX sets it, each command as what it makes and none
+// ignored: control spaces, bars and operator names, the quotes of text, the
+// font switches, spaces, struts and stacks, the small arrays and the rules
+// and row ends of arrays.
+TEST_F(PasteReaders, LatexReadsAsTeXSetsIt) {
+  const struct {
+    const char* latex;
+    const char* content;
+  } cases[] = {
+      // A control space before a closing brace is a space, not a backslash.
+      {"\\xrightarrow{\\ f\\ }",
+       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](42){\\B[,,,,,,,,,1,]{\\SP(12)\\C(f)\\SP(12)}\\V(30)}}"},
+      {"\\sqrt{x\\ }", "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](11,0){\\B[,,,,,,,,,1,]{\\C(x)\\SP(12)}\\V(0)}}"},
+      {"${a\\ }+b$", "\\B[,,,,,,,,,1,]{\\C(a)\\SP(12)\\S(378)\\C(b)}"},
+      // Bars are TeX's ordinary \vert, not the editor's binary bar.
+      {"$|x|+|y|$", "\\B[,,,,,,,,,1,]{\\S(521)\\C(x)\\S(521)\\S(378)\\S(521)\\C(y)\\S(521)}"},
+      // A name of its own in the function style, spaced as a name; two names
+      // in a row keep a thin space between them.
+      {"\\operatorname{rank} A", "\\B[,,,,,,,,,1,]{\\C[,,,1,,,,1,128,](rank)\\C[,,,2,,,,,128,](A)}"},
+      {"\\sin\\cos x", "\\B[,,,,,,,,,1,]{\\C(sin)\\SP(9)\\C(cos)\\C(x)}"},
+      // TeX's quotes in text, and the blank after them (Mac OS Roman's ”).
+      {"\\text{``a'' b}", "\\B[,,,,,,,,,1,]{\\u[,,,7,,,,1,,](8220)\\C[,,,7,,,,1,,](a\xD3 b)}"},
+      // A rule of any thickness is the fraction's bar; none, no bar.
+      {"a \\above 1pt b",
+       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V(23)}}"},
+      {"a \\above 0pt b", "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](52){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}}}"},
+      {"a \\newline b", "\\M(1,0){\\B[,,,,,,,,,1,]{\\C(a)}\\B[,,,,,,,,,1,]{\\C(b)}}"},
+      {"{\\tt ab} + {\\sf cd}", "\\B[,,,,,,,,,1,]{\\C[,,,37,,,,1,128,](ab)\\S(378)\\C[,,,36,,,,1,128,](cd)}"},
+      // 18mu is \quad, 3mu \,.
+      {"a\\mkern18mu b\\mkern3mu c", "\\B[,,,,,,,,,1,]{\\C(a)\\SP(13)\\C(b)\\SP(9)\\C(c)}"},
+      {"a\\allowbreak b", "\\B[,,,,,,,,,1,]{\\C(ab)}"},
+      {"\\mathstrut a", "\\B[,,,,,,,,,1,]{\\VP\\B[,,,,,,,,,1,]{\\C(\\()}\\C(a)}"},
+      {"\\sum_{\\begin{subarray}{l} i<n \\\\ j<m \\end{subarray}} a",
+       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](36,0){\\B[,,,,,,,,,1,]{\\C(a)}\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](47,2,1,0,0){"
+       "\\R(0,0){\\B[,,,,,,,,,1,]{\\C(i)\\C(<)\\C(n)}\\B[,,,,,,,,,1,]{\\C(j)\\C(<)\\C(m)}}}}\\L(450,1)}}"},
+      // A dashed rule, which the editor's matrices draw solid.
+      {"\\begin{array}{cc} a & b \\\\ \\hdashline c & d \\end{array}",
+       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](47,2,2,0,1){\\HL(23,0,0,1)\\R(0,1){\\B[,,,,,,,,,1,]{\\C(a)}\\B[,,,,,,,,,1,]{"
+       "\\C(c)}}\\R(0,1){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(d)}}}}"},
+      {"\\begin{array}{cc} a & b \\cr c & d \\end{array}",
+       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](47,2,2,0,1){\\R(0,1){\\B[,,,,,,,,,1,]{\\C(a)}\\B[,,,,,,,,,1,]{\\C(c)}}\\R(0,1){"
+       "\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(d)}}}}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.latex);
+    ResetAlerts();
+    EXPECT_EQ(PastedFromDesktop(c.latex), c.content);
+    for (const ShownAlert& alert : AlertsShown()) ADD_FAILURE() << alert.params[0];
+  }
+}
+
 // A paste no reader reads says what is wrong with the text, in the text's
 // terms, never naming a routine of the program.
 TEST_F(PasteReaders, AnUnreadablePasteSaysWhatIsWrongWithTheText) {
