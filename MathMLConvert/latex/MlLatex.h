@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "MathMLConvert/core/MlAlphanumerics.h"
 #include "MathMLConvert/core/MlImportReader.h"
 #include "MathMLConvert/latex/LatexElements.h"
 #include "MathMLConvert/latex/LatexPieces.h"
@@ -332,6 +333,8 @@ class CMlLatex : public CMlImportReader {
   bool CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent);
   bool CreateSymbol(int symbolId, int characterKind, const CMlAttribute& attribute, CMlTemplate& parent);
   CMlAttribute GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute);
+  // A letter of a mathematical alphabet (MlStyledLetterOf).
+  bool CreateStyledLetter(const MlStyledLetter& letter, const CMlAttribute& attribute, CMlTemplate& parent);
 
 
   // The kind of the piece being read (LatexPieceKind).

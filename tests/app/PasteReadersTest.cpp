@@ -264,7 +264,7 @@ TEST_F(PasteReaders, DollarPiecesOfLatexAreReadOrSaidUnread) {
 // LaTeX read as TeX sets it, each command as what it makes and none
 // ignored: control spaces, bars and operator names, the quotes of text, the
 // font switches, spaces, struts and stacks, the small arrays and the rules
-// and row ends of arrays.
+// and row ends of arrays, the letters of the mathematical alphabets.
 TEST_F(PasteReaders, LatexReadsAsTeXSetsIt) {
   const struct {
     const char* latex;
@@ -303,6 +303,11 @@ TEST_F(PasteReaders, LatexReadsAsTeXSetsIt) {
       {"\\begin{array}{cc} a & b \\cr c & d \\end{array}",
        "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](47,2,2,0,1){\\R(0,1){\\B[,,,,,,,,,1,]{\\C(a)}\\B[,,,,,,,,,1,]{\\C(c)}}\\R(0,1){"
        "\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(d)}}}}"},
+      // 𝐀 𝑎 𝔅 ℝ 𝛂: the letters in the faces and alphabets \mathbf, math
+      // italic, \mathfrak, \mathbb and \boldsymbol give them.
+      {"$\xF0\x9D\x90\x80 + \xF0\x9D\x91\x8E + \xF0\x9D\x94\x85 + \xE2\x84\x9D + \xF0\x9D\x9B\x82$",
+       "\\B[,,,,,,,,,1,]{\\C[,,,0,,,,2,128,](A)\\S(378)\\C(a)\\S(378)\\C[,,,35,,,,1,128,](B)\\S(378)\\C[,,,33,,,,1,128,]"
+       "(R)\\S(378)\\S[,,,,,,,2,128,](57)}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.latex);
