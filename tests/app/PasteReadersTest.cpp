@@ -339,6 +339,20 @@ TEST_F(PasteReaders, AnUnreadablePasteSaysWhatIsWrongWithTheText) {
   }
 }
 
+// A binomial copied as spoken text pastes back as the binomial, not as a
+// fraction with a bar.
+TEST_F(PasteReaders, ASpokenBinomialPastesBackAsTheBinomial) {
+  const std::string binomial = PastedFromDesktop("$\\binom{n}{k}$");
+  ASSERT_NE(binomial.find("\\V(59)"), std::string::npos) << binomial;
+  edit.ed_select_all();
+  ASSERT_EQ(edit.ECopyAsSpeechText(), 1);
+  ResetAlerts();
+  edit.ed_select_all();
+  ASSERT_NE(edit.EPaste(), 0);
+  EXPECT_EQ(ContentOf(eqtest::SaveEquation(edit)), binomial);
+  for (const ShownAlert& alert : AlertsShown()) ADD_FAILURE() << alert.params[0];
+}
+
 // A clipboard nothing can be pasted from says so in words.
 TEST_F(PasteReaders, NothingPasteableSaysSo) {
   EXPECT_EQ(Pasted(kFlavorPNG, "\x89PNG not an equation"), "<not pasted>");
