@@ -1,11 +1,11 @@
 // A "$$" piece of LaTeX ("$$...$$", as the LaTeX reader hands it back) read
-// into an equation, for Paste and for opening a .tex file. The program writes
-// its TeX dialect between "$$" pairs, so the dialect reader reads such a piece
-// first: it reads the program's own texts exactly. LaTeX from elsewhere that
-// the dialect refuses, or reads only by keeping command or environment words
-// as text ("\begin pmatrixa"), is read by the LaTeX reader when that keeps
-// fewer words as text; so is text of UTF-8, which the dialect reads as its
-// own two-byte text.
+// into an equation: the step of LatexEquations.h for such a piece. The
+// program writes its TeX dialect between "$$" pairs, so the dialect reader
+// reads the program's own texts: the pieces it reads whole and writes back
+// as they stand. LaTeX from elsewhere is the LaTeX reader's, as in any other
+// delimiters, where that reads it without a warning or keeps fewer command
+// or environment words as text than the dialect ("\begin pmatrixa"); so is
+// text of UTF-8, which the dialect reads as its own two-byte text.
 #pragma once
 
 #include <string>
