@@ -17,13 +17,6 @@ constexpr double kVerticalScale = 220.0 / 140.0;
 // The math unit: an eighteenth of an em.
 constexpr double kMuPerEm = 18;
 
-// The space commands whose widths are whole math units.
-struct MuSpace {
-  double mu;
-  std::string_view command;
-};
-constexpr MuSpace kMuSpaces[] = {{3, "\\,"}, {4, "\\:"}, {5, "\\;"}, {18, "\\quad"}, {36, "\\qquad"}};
-
 double NumberOf(std::string_view text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -92,17 +85,13 @@ bool CMlLatex::ReadKern(const st_latexconvertcommand& element, LatexCommandCall&
   return true;
 }
 
-// "\mkern18mu", "\mspace{3mu}": a space of whole math units is the space
-// command of that width, any other the space of its width in em where one
-// is that wide, else a shift of what follows, as "\kern" gives.
+// "\mkern18mu", "\mspace{3mu}": the editor's space of that width in em, or
+// the next wider (18mu is the em, 3mu the thin space); past the widest, a
+// shift of what follows, as "\kern" gives.
 bool CMlLatex::ReadMuSpace(std::string_view number, LatexCommandCall& call) {
-  const double mu = NumberOf(number);
-  int kind = -1;
-  for (const MuSpace& space : kMuSpaces)
-    if (space.mu == mu) kind = CMlSpace::GetEqSpaceByLatex(std::string(space.command), Platform(), Version());
-  const std::string em = std::to_string(mu / kMuPerEm);
-  if (kind < 0) kind = CMlSpace::GetEqSpaceBySize(em, "em", Platform(), Version());
-  if (kind >= 0) return Make<CMlSpace>("CMlLatex::ReadMSpace", call.parent, nullptr, kind) != nullptr;
+  const std::string em = std::to_string(NumberOf(number) / kMuPerEm);
+  if (const int kind = CMlSpace::GetEqSpaceBySize(em, "em", Platform(), Version()); kind >= 0)
+    return Make<CMlSpace>("CMlLatex::ReadMSpace", call.parent, nullptr, kind) != nullptr;
   if (NudgesAllowed()) call.shift = static_cast<int>(LengthInNudges(em, "em"));
   return true;
 }

@@ -292,9 +292,10 @@ TEST_F(PasteReaders, LatexReadsAsTeXSetsIt) {
        "\\B[,,,,,,,,,1,]{\\T(52){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](b)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}}}"},
       {"a \\newline b", "\\M(1,0){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](b)}}"},
       {"{\\tt ab} + {\\sf cd}", "\\B[,,,,,,,,,1,]{\\C[,,,37,,,,1,,](ab)\\S(378)\\C[,,,36,,,,1,,](cd)}"},
-      // 18mu is \quad, 3mu \,.
-      {"a\\mkern18mu b\\mkern3mu c",
-       "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)\\SP(13)\\C[,,,2,,,,,,](b)\\SP(9)\\C[,,,2,,,,,,](c)}"},
+      // Spaces of their widths: 18mu the em, 3mu the thin space; 36mu, wider
+      // than any, a shift of two ems.
+      {"a\\mkern18mu b\\mkern3mu c\\mkern36mu d",
+       "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)\\SP(6)\\C[,,,2,,,,,,](b)\\SP(2)\\C[,,,2,,,,,,](c)\\C[440,,,2,,,,,,](d)}"},
       {"a\\allowbreak b", "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](ab)}"},
       {"\\mathstrut a", "\\B[,,,,,,,,,1,]{\\VP\\B[,,,,,,,,,1,]{\\C(\\()}\\C[,,,2,,,,,,](a)}"},
       {"\\sum_{\\begin{subarray}{l} i<n \\\\ j<m \\end{subarray}} a",
