@@ -132,6 +132,6 @@ DollarPieceReading ReadDollarPiece(const std::string& piece, const st_import_par
     return reading;
   }
   reading.message = report.error.GetErrorMessage();
-  reading.detail = report.error.m_strDetail;
+  reading.detail = report.error.Reason();
   return reading;
 }

@@ -20,7 +20,8 @@ struct DollarPieceReading {
   std::string kvf;      // the LaTeX reader's KVF text
   // What the reading kept out or kept as text, "message : detail" each.
   std::vector<std::string> warnings;
-  // Neither reader read it: the LaTeX reader's reason, which fits LaTeX.
+  // Neither reader read it: the LaTeX reader's message, and what it found
+  // wrong with the text (CMlError::Reason), which fit LaTeX.
   std::string message, detail;
   bool Read() const { return tree != nullptr || !kvf.empty(); }
 };

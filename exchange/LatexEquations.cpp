@@ -194,7 +194,7 @@ LatexEquation ReadMath(const std::string& text, int ordinal, bool wholeTextMayBe
   bool more = false;
   if (!ImportFromLatex(pieces, kvf, ParamsFor(ordinal), more, rest)) {
     const CMlError& error = MlLastReport().error;
-    LatexEquation refused = Refused(error.GetErrorMessage(), error.m_strDetail, error.m_iCode, false);
+    LatexEquation refused = Refused(error.GetErrorMessage(), error.Reason(), error.m_iCode, false);
     if (wholeTextMayBeDialect && ordinal == 1 && !FirstLatexPieceIsInAGroup(text)) {
       TexReadResult dialect = tex_to_eq(text, TexSymbolNames::kWhole);
       if (dialect) return FromDialect(dialect.tree, std::move(dialect.warnings));
@@ -288,10 +288,7 @@ std::vector<std::string> DocumentEquations(std::string_view text) {
 
 }  // namespace
 
-std::string LatexEquation::Refusal() const {
-  const bool overLimit = detail.find(": ") != std::string::npos;
-  return overLimit ? message + " " + detail : message;
-}
+std::string LatexEquation::Refusal() const { return MlExplained(message, detail); }
 
 bool IsLatexDocument(std::string_view text) {
   return text.find("\\documentclass") != std::string_view::npos ||

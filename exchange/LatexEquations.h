@@ -22,16 +22,17 @@ struct LatexEquation {
   std::string kvf;  // the whole KVF text: information, settings, content
   // What the reading kept out or kept as text, "message : detail" each.
   std::vector<std::string> warnings;
-  // No equation: the reason, as the reader gives it, with the engine's
-  // code for it (10, no math, for a document without any); pieceRefused
-  // when it was a "$$" piece that neither reader read.
+  // No equation: the reader's message and what it found wrong with the
+  // text (CMlError::Reason), with the engine's code for it (10, no math,
+  // for a document without any); pieceRefused when it was a "$$" piece
+  // that neither reader read.
   std::string message, detail;
   int code = 0;
   bool pieceRefused = false;
 
   explicit operator bool() const { return reader != Reader::kNone; }
-  // The reason for an alert: the message, with the limit the text passed
-  // when that was it ("... more than 100000 nodes").
+  // The reason for an alert: the message and what was wrong ("Illegal
+  // Latex format: more than 100000 nodes").
   std::string Refusal() const;
 };
 

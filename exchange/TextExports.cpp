@@ -162,7 +162,7 @@ bool MakeEngineExport(OSType type, CEqn& document, MlTextSink& out) {
     // A taker that stopped says why itself.
     if (watched.Stopped()) return false;
     const CMlError& error = MlLastReport().error;
-    const std::string message = "Error while exporting!! " + error.GetErrorMessage() + " " + error.m_strDetail;
+    const std::string message = "Error while exporting!! " + error.Explained();
     say_alert("%s", message.c_str());
     return false;
   }

@@ -12,10 +12,13 @@
 
 namespace {
 
-// The engine's reason for the last failure.
+// The engine's message and reason for the last failure, in the words of
+// the text, not of the engine's routines.
 void engine_failure(EqTextReply& failure) {
-  failure.message = MlLastReport().error.GetErrorMessage();
-  failure.detail = MlLastReport().error.m_strDetail;
+  const CMlError& error = MlLastReport().error;
+  failure.message = error.GetErrorMessage();
+  failure.detail = error.Reason();
+  failure.explained = error.Explained();
 }
 
 bool write_text(const std::string& kvf, const EqTextRequest& r, EqTextReply& reply) {
@@ -61,6 +64,7 @@ bool read_latex(const std::string& text, std::string& kvf, bool& pieceRefused, E
   if (!equation) {
     failure.message = equation.message;
     failure.detail = equation.detail;
+    failure.explained = equation.Refusal();
     return false;
   }
   ShowReaderWarnings(equation.warnings, false);

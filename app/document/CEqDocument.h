@@ -77,9 +77,9 @@ class CEqDocument : public LSingleDoc {
   // that no equation could be read from it.
   static void TellNoEquation(const FSSpec& spec);
   // What opening a file tells of a text an importer refused: a limit of the
-  // reader named as the LaTeX reader names it ("Illegal Latex format
-  // CMlLatex: braces nested deeper than 200 levels"), anything else with
-  // "Error while Importing!!" before the engine's message and detail.
+  // reader as the LaTeX reader tells it ("Illegal Latex format: braces
+  // nested deeper than 200 levels"), anything else with "Error while
+  // Importing!!" before the engine's message and what it found wrong.
   static std::string ImportRefusal(const CMlError& error);
   // True when every font the document names is installed (an old Variable
   // font name whose partner is installed is renamed); otherwise one caution

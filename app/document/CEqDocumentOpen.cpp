@@ -301,7 +301,7 @@ bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const
 }
 
 std::string CEqDocument::ImportRefusal(const CMlError& error) {
-  const std::string reason = error.GetErrorMessage() + " " + error.m_strDetail;
+  const std::string reason = error.Explained();
   return error.IsOverLimit() ? reason : "Error while Importing!!\n " + reason;
 }
 

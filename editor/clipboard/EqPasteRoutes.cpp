@@ -311,11 +311,10 @@ class Run {
     if (reader(MathMLText(data, fromKvlp), kvf, failure)) return text(out, kvf, false);
     if (TickCount() - start >= kSlowMathMLTicks) NoteAlertToUser(pastemsg::kList, pastemsg::kSlowMathML);
     // A broken XML text is told by its place ("at line 2, column 10: ..."),
-    // any other failure by the part of the reader it came from.
-    const char* joint = failure.detail.rfind("at line ", 0) == 0 ? " " : " from ";
+    // any other failure by what the reader found.
     say_alert("Error while importing MathML.\nMake sure it has all the required tags and valid expressions. Or try "
-              "again with a different text encoding from your editor.\n\n%s%s%s",
-              failure.message.c_str(), joint, failure.detail.c_str());
+              "again with a different text encoding from your editor.\n\n%s",
+              failure.explained.c_str());
     return Linear(data, out);
   }
 

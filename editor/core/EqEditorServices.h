@@ -43,12 +43,15 @@ struct EqTextRequest {
   std::string tex_text;  // the TeX annotation (MathML)
 };
 
-// A conversion's text, its warnings, or the reason it failed.
+// A conversion's text, its warnings, or the reason it failed: the reader's
+// message, what it found wrong with the text (never a routine's name), and
+// the two as one sentence.
 struct EqTextReply {
   std::string text;
   std::string warnings;
   std::string message;
   std::string detail;
+  std::string explained;
 };
 
 // Which fence height dialog a fence dialog opens: side fences and fences

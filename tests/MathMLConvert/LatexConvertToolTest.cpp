@@ -76,7 +76,9 @@ TEST_F(ConvertTool, ReadsMathMLWithItsNamedCharacters) {
 TEST_F(ConvertTool, LinesIndexFilesAndFailures) {
   const ToolRun lines = RunTool({"latex", "latex", "--lines"}, "$a$\n$b\nc\r\n");
   EXPECT_EQ(lines.status, 1);
-  EXPECT_EQ(lines.out, "a\nERROR 8 Illegal Latex format: CMlLatex::FindMath\nc\n");
+  EXPECT_EQ(lines.out,
+            "a\nERROR 8 Illegal Latex format: a piece of math opened by $, \\[ or \\begin is not closed, or its braces "
+            "do not pair\nc\n");
 
   const ToolRun second = RunTool({"latex", "latex", "--index", "2"}, "$a$ and $b$");
   EXPECT_EQ(second.status, 0);

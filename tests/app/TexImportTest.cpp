@@ -18,6 +18,11 @@ using apptest::AppTest;
 
 class TexImport : public AppTest {};
 
+// What opening a file of LaTeX with a "\left" never closed says: the reader's
+// message and, in the text's terms, what is wrong with it.
+constexpr char kUnclosedLeft[] =
+    "Illegal Latex format: a \\left, \\begin or \\buildrel has no \\right, \\end or \\over to close it";
+
 // LaTeX pasted through the editor's seam: the dialect's reading of a "$$"
 // piece in the program's own TeX, the LaTeX reader's of LaTeX the dialect
 // refuses, or the reason, which says when it was a "$$" piece no reader read.
@@ -95,7 +100,7 @@ TEST_F(TexImport, ATeXFileNoReaderReadsOpensNothingAndSaysWhy) {
     ResetAlerts();
     CEqDocument* document = Open(WriteFile("open.tex", text));
     ASSERT_GE(AlertsShown().size(), 1u);
-    EXPECT_EQ(AlertsShown().front().params[0], "Illegal Latex format");
+    EXPECT_EQ(AlertsShown().front().params[0], kUnclosedLeft);
     EXPECT_FALSE(document->IsSpecified());
     EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);
     document->Close();
@@ -116,7 +121,7 @@ TEST_F(TexImport, ATeXFileWithMathInTextOpensWholeOrNotAtAll) {
   ResetAlerts();
   document = Open(WriteFile("open.tex", "\\left( x \\text{if $b$}"));
   ASSERT_GE(AlertsShown().size(), 1u);
-  EXPECT_EQ(AlertsShown().front().params[0], "Illegal Latex format");
+  EXPECT_EQ(AlertsShown().front().params[0], kUnclosedLeft);
   EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);
   document->Close();
 }
@@ -127,7 +132,7 @@ TEST_F(TexImport, ATeXFileOverTheReadersNodesSaysTheLimit) {
   CEqDocument* document = Open(WriteFile("long.tex", "\\[" + std::string(kMlExchangeNodes + 1, 'x') + "\\]"));
   ASSERT_GE(AlertsShown().size(), 1u);
   EXPECT_EQ(AlertsShown().front().params[0],
-            "Illegal Latex format CMlLatex: more than " + std::to_string(kMlExchangeNodes) + " nodes");
+            "Illegal Latex format: more than " + std::to_string(kMlExchangeNodes) + " nodes");
   EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);
   document->Close();
 }

@@ -234,13 +234,14 @@ TEST_F(Clipboards, CopyAsShowsWarningsAndErrorsAsText) {
   eq_editor_services().write_text = [](const std::string&, const EqTextRequest&, EqTextReply& reply) {
     reply.message = "%n%n";
     reply.detail = "detail";
+    reply.explained = "%n%n: detail";
     return false;
   };
   ResetAlerts();
   EXPECT_EQ(edit->ECopyAsLaTeX(1), 0);
   EXPECT_EQ(Flavors(), "KVFM");
   ASSERT_EQ(AlertsShown().size(), 1u);
-  EXPECT_EQ(AlertsShown()[0].params[0], "Error while exporting!! %n%n detail");
+  EXPECT_EQ(AlertsShown()[0].params[0], "Error while exporting!! %n%n: detail");
   CAction_CopyAsLaTeX noMode(edit.get());
   EXPECT_EQ(noMode.Do(), 0);
 }
