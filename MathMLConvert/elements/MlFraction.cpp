@@ -82,8 +82,12 @@ struct LatexForm {
   const char* close;
 };
 
-// None for the angle division and unknown templates.
+// None for the angle division and unknown templates. The forms read in
+// pdflatex and on the web (KaTeX, MathJax) alike: no \raise or \hfill,
+// which those lack, but scripts of an empty base and right-aligned arrays;
+// amssymb's \diagup where the package is there.
 std::optional<LatexForm> LatexFormOf(int t, int bar, bool higherMode, uint32_t packages) {
+  const bool amssymb = higherMode || (packages & kMlAmsPackage);
   switch (t) {
     case kMlVerticalFraction:
     case kMlScriptVerticalFraction:
@@ -94,25 +98,24 @@ std::optional<LatexForm> LatexFormOf(int t, int bar, bool higherMode, uint32_t p
       return LatexForm{"\\frac", "", ""};
     case kMlDiagonalFraction:
     case kMlScriptDiagonalFraction:
-      if (higherMode) return LatexForm{"{}^", "\\!\\!\\diagup\\!\\!{}_", "\\;"};
-      return LatexForm{"\\raise0.7ex\\hbox{$", "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$", "$}"};
+      return amssymb ? LatexForm{"{}^", "\\!\\!\\diagup\\!\\!{}_", "\\;"} : LatexForm{"{}^", "\\!/{}_", ""};
     case kMlSlashFraction:
-      return LatexForm{"", higherMode ? "\\diagup" : "\\slash", ""};
+      return LatexForm{"", higherMode ? "\\diagup" : "/", ""};
     case kMlDivision:
       if (higherMode) return LatexForm{"\\overline{\\left)", "\\right.}", ""};
-      return LatexForm{"{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,", "}}}", ""};
+      return LatexForm{"\\begin{array}{r}\\,\\,\\,\\\\\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,", "}\\end{array}", ""};
     case kMlDivisionQuotient:
       if (higherMode) return LatexForm{"\\begin{array}{c}", "\\\\{\\overline{\\left)", "\\right.}}\\end{array}"};
-      return LatexForm{"{{\\hfill\\,\\,\\, ", "}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,", "}}}"};
+      return LatexForm{"\\begin{array}{r}\\,\\,\\, ", "\\\\\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,", "}\\end{array}"};
     case kMlBuildRelation:
       if (higherMode) return LatexForm{"\\begin{array}{c}", "\\\\", "\\end{array}"};
       return LatexForm{"{", "\\atop", "}"};
     case kMlReverseDivision:
       if (higherMode) return LatexForm{"\\underline{\\left)", "\\right.}", ""};
-      return LatexForm{"{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,", "}}\\atop{\\hfill\\,\\,\\,}}", ""};
+      return LatexForm{"\\begin{array}{r}\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,", "}\\\\\\,\\,\\,\\end{array}", ""};
     case kMlReverseDivisionQuotient:
       if (higherMode) return LatexForm{"\\begin{array}{c}{\\underline{\\left)", "\\right.}}\\\\", "\\end{array}"};
-      return LatexForm{"{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,", "}}\\atop{\\hfill\\,\\,\\, ", "}}"};
+      return LatexForm{"\\begin{array}{r}\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,", "}\\\\\\,\\,\\, ", "\\end{array}"};
     default:
       return std::nullopt;
   }

@@ -72,6 +72,7 @@ struct LatexTable {
   int alignment = 1;                   // the table's own: 0 left, 1 centre, 2 right
   bool stackable = false;              // one column of two rows or more becomes lines
   bool marked = false;                 // the rows align at marks: as lines, their cells joined by them
+  bool gapTakenBack = false;           // each left cell of column pairs begins by taking back the gap
   const char* detail = "";             // the reader's name, for errors
 };
 

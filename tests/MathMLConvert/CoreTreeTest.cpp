@@ -348,7 +348,7 @@ TEST(BoxSlotPhantom, SlotOutput) {
   auto* slot = new CMlSlot(59);
   outer.AddChild(std::unique_ptr<CMlBase>(slot));
   slot->m_pBox->AddChild(std::make_unique<Leaf>("a"));
-  EXPECT_EQ(slot->GenerateLatex(context, st_export_param_ltx{}), "\\mbox{\\huge $a$}");  // 16.8 pt at base 10
+  EXPECT_EQ(slot->GenerateLatex(context, st_export_param_ltx{}), "\\hbox{\\huge $a$}");  // 16.8 pt at base 10
   EXPECT_DOUBLE_EQ(slot->m_pBox->Attribute().m_dSize, 16.8);
   EXPECT_TRUE(slot->m_pBox->Attribute().m_bSet);
 }

@@ -638,7 +638,7 @@ TEST(DecorationLatex, Modes) {
   Tree red({Node::kAccent, 1, 6, "x"});
   red.node->EditAttribute().m_bSet = true;
   red.node->EditAttribute().m_uiColor = 0xFF0000;
-  EXPECT_EQ(red.node->GenerateLatex(red.context, AmsParams()), "{\\color[rgb]{1,0,0}{{x}^{\\prime\\prime}}}");
+  EXPECT_EQ(red.node->GenerateLatex(red.context, AmsParams()), "{\\color{red}{{x}^{\\prime\\prime}}}");
 }
 
 // A frame the form has no box for writes its content once: frames nested

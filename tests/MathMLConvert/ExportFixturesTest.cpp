@@ -2,13 +2,16 @@
 // What the outputs hold comes from the tree's generators; this test holds
 // the writers to what any output must be: a success with no error, only the
 // warnings the table below names, MathML valid against the bundled DTD, an
-// article document that pdflatex compiles.
+// article document that pdflatex compiles and formulas that the web's
+// engines (KaTeX and MathJax) read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -47,6 +50,7 @@ struct ExpectedWarning {
 };
 constexpr ExpectedWarning kWarnings[] = {
     {"style-33-blackboard-bold-style.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no double-struck lower-case letters or digits: written as upright characters"},
+    {"style-33-blackboard-bold-style.kvf", "LaTeX", "For better output : The style is not supported  Please use AMS-Latex,txfonts,pxfonts."},
     {"style-34-calligraphic-style.kvf", "MediaWiki fragment", "For better output : LaTeX has no script lower-case letters in MediaWiki: written as italic letters"},
     {"accent-00-not.kvf", "WolframAlpha",
      "The Equation was not converted : slash through equation"},
@@ -59,6 +63,7 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : special upper accent"},
     {"accent-10-dddot.kvf", "WolframAlpha",
      "The Equation was not converted : special upper accent"},
+    {"accent-10-dddot.kvf", "LaTeX", "The Equation was not converted : triple dot  Please use AMS-Latex."},
     {"accent-11-check.kvf", "speech",
      "The Equation was not converted : check"},
     {"accent-11-check.kvf", "WolframAlpha",
@@ -76,11 +81,12 @@ constexpr ExpectedWarning kWarnings[] = {
     {"accent-16-bprime.kvf", "WolframAlpha",
      "The Equation was not converted : script"},
     {"accent-16-bprime.kvf", "AsciiMath", "For better output : AsciiMath has no back prime before its content: written as its content"},
-    {"accent-17-backslash.kvf", "MediaWiki WolframAlpha speech",
+    {"accent-16-bprime.kvf", "LaTeX", "The Equation was not converted : left bprime accent  Please use AMS-Latex."},
+    {"accent-17-backslash.kvf", "MediaWiki WolframAlpha speech LaTeX",
      "The Equation was not converted : backslash through equation"},
     {"accent-17-backslash.kvf", "AsciiMath", "For better output : AsciiMath has no backslash through equation: written as its content"},
     {"accent-18-cross.kvf", "MathML XHTML", "For better output : MathML has no through accent: written as a strike through its content"},
-    {"accent-18-cross.kvf", "MediaWiki WolframAlpha speech",
+    {"accent-18-cross.kvf", "MediaWiki WolframAlpha speech LaTeX",
      "The Equation was not converted : cross through equation"},
     {"accent-18-cross.kvf", "AsciiMath", "For better output : AsciiMath has no cross through equation: written as its content"},
     {"accent-19-h.kvf", "MediaWiki fragment speech",
@@ -100,26 +106,30 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : frawn"},
     {"accent-25-afrown.kvf", "WolframAlpha",
      "The Equation was not converted : special upper accent"},
+    {"accent-25-afrown.kvf", "LaTeX", "The Equation was not converted : frawn  Please use AMS-Latex."},
     {"accent-26-lrvec.kvf", "speech",
      "The Equation was not converted : special upper accent"},
+    {"accent-26-lrvec.kvf", "LaTeX", "The Equation was not converted : special upper accent  Please use AMS-Latex."},
     {"accent-27-rvec.kvf", "speech",
      "The Equation was not converted : special upper accent"},
     {"accent-28-rharpoonup.kvf", "speech",
      "The Equation was not converted : special upper accent"},
+    {"accent-28-rharpoonup.kvf", "LaTeX", "The Equation was not converted : special upper accent  Please use AMS-Latex."},
     {"accent-29-lharpoonup.kvf", "speech",
      "The Equation was not converted : special upper accent"},
+    {"accent-29-lharpoonup.kvf", "LaTeX", "The Equation was not converted : special upper accent  Please use AMS-Latex."},
     {"attribute-boxes.kvf", "MathML XHTML", "For better output : MathML has no full-sized slot: written as its content"},
     {"attribute-colors.kvf", "AsciiMath", "For better output : AsciiMath has no background colour: written as its content"},
     {"attribute-colors.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : Frame box"},
-    {"attribute-colors.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech",
+    {"attribute-colors.kvf", "MathML XHTML bare MediaWiki fragment article AsciiMath WolframAlpha speech LaTeX",
      "The Equation was not converted : template colour"},
-    {"attribute-colors.kvf", "MediaWiki fragment WolframAlpha speech",
+    {"attribute-colors.kvf", "MediaWiki fragment WolframAlpha speech LaTeX",
      "The Equation was not converted : background colour"},
     {"attribute-colors.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"attribute-fonts.kvf", "AsciiMath WolframAlpha",
      "For better output : AsciiMath has no font of an item's own: written in its style's font"},
-    {"attribute-fonts.kvf", "MediaWiki article bare fragment",
+    {"attribute-fonts.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no font of an item's own: written in its style's font"},
     {"attribute-fonts.kvf", "speech", "For better output : spoken text has no font of an item's own: written in its style's font"},
     {"attribute-fonts.kvf", "AsciiMath WolframAlpha",
@@ -128,11 +138,11 @@ constexpr ExpectedWarning kWarnings[] = {
      "For better output : MathML has no spacing class of an item's own: written spaced as its kind"},
     {"attribute-fonts.kvf", "speech",
      "For better output : spoken text has no spacing class of an item's own: written spaced as its kind"},
-    {"attribute-fonts.kvf", "article bare",
+    {"attribute-fonts.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 9.5 pt: written as \\small"},
-    {"attribute-fonts.kvf", "article bare",
+    {"attribute-fonts.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 14 pt: written as \\Large"},
-    {"attribute-fonts.kvf", "article bare",
+    {"attribute-fonts.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 13 pt: written as \\large"},
     {"attribute-fonts.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 9.5 pt: written as \\scriptstyle"},
@@ -143,7 +153,7 @@ constexpr ExpectedWarning kWarnings[] = {
     {"attribute-fonts.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
     {"character-runs.kvf", "MathML XHTML",
      "For better output : MathML has no two-byte text drawn in a font of one-byte characters: written as its characters"},
-    {"character-runs.kvf", "bare MediaWiki fragment article",
+    {"character-runs.kvf", "bare MediaWiki fragment article LaTeX",
      "The Equation was not converted : two-byte text"},
     {"character-runs.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Unicode was not converted : 232"},
@@ -174,7 +184,7 @@ constexpr ExpectedWarning kWarnings[] = {
     {"equation-polynomial-division.kvf", "MathML XHTML", "For better output : MathML has no long division with a quotient: written as a table of the quotient over menclose longdiv"},
     {"equation-polynomial-division.kvf", "WolframAlpha",
      "The Equation was not converted : fraction"},
-    {"equation-polynomial-division.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no long division: written as a bracket under a rule"},
+    {"equation-polynomial-division.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no long division: written as a bracket under a rule"},
     {"equation-polynomial-division.kvf", "AsciiMath", "For better output : AsciiMath has no long division: written as the dividend under a bar"},
     {"equation-set-builder.kvf", "WolframAlpha speech",
      "The Equation was not converted : mid"},
@@ -201,46 +211,46 @@ constexpr ExpectedWarning kWarnings[] = {
     {"frame-06-left-and-right.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"frame-07-oval.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : Frame box"},
-    {"frame-07-oval.kvf", "article bare", "For better output : LaTeX has no oval frame: written as a box"},
+    {"frame-07-oval.kvf", "article bare LaTeX", "For better output : LaTeX has no oval frame: written as a box"},
     {"frame-07-oval.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"frame-08-oval-second-form.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : Frame box"},
     {"frame-08-oval-second-form.kvf", "MathML XHTML", "For better output : MathML has no second oval frame: written as menclose circle"},
-    {"frame-08-oval-second-form.kvf", "article bare", "For better output : LaTeX has no oval frame: written as a box"},
+    {"frame-08-oval-second-form.kvf", "article bare LaTeX", "For better output : LaTeX has no oval frame: written as a box"},
     {"frame-08-oval-second-form.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"frame-09-rounded-corners-as-high-as-the-frame.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : Frame box"},
     {"frame-09-rounded-corners-as-high-as-the-frame.kvf", "MathML XHTML", "For better output : MathML has no frame rounded as high as it is: written as menclose circle"},
-    {"frame-09-rounded-corners-as-high-as-the-frame.kvf", "article bare", "For better output : LaTeX has no rounded frame: written as a box"},
+    {"frame-09-rounded-corners-as-high-as-the-frame.kvf", "article bare LaTeX", "For better output : LaTeX has no rounded frame: written as a box"},
     {"frame-09-rounded-corners-as-high-as-the-frame.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"frame-10-rounded-corner-radii-from-the-spacing-table.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : Frame box"},
-    {"frame-10-rounded-corner-radii-from-the-spacing-table.kvf", "article bare", "For better output : LaTeX has no rounded frame: written as a box"},
+    {"frame-10-rounded-corner-radii-from-the-spacing-table.kvf", "article bare LaTeX", "For better output : LaTeX has no rounded frame: written as a box"},
     {"frame-10-rounded-corner-radii-from-the-spacing-table.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"frame-11-rounded-built-from-quarter-arcs.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : Frame box"},
     {"frame-11-rounded-built-from-quarter-arcs.kvf", "MathML XHTML", "For better output : MathML has no frame rounded by quarter arcs: written as menclose roundedbox"},
-    {"frame-11-rounded-built-from-quarter-arcs.kvf", "article bare", "For better output : LaTeX has no rounded frame: written as a box"},
+    {"frame-11-rounded-built-from-quarter-arcs.kvf", "article bare LaTeX", "For better output : LaTeX has no rounded frame: written as a box"},
     {"frame-11-rounded-built-from-quarter-arcs.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"frame-12-outline-of-straight-segments-12.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : Frame box"},
     {"frame-12-outline-of-straight-segments-12.kvf", "MathML XHTML", "For better output : MathML has no outline frame: written as menclose box"},
-    {"frame-12-outline-of-straight-segments-12.kvf", "article bare", "For better output : LaTeX has no outline frame: written as a box"},
+    {"frame-12-outline-of-straight-segments-12.kvf", "article bare LaTeX", "For better output : LaTeX has no outline frame: written as a box"},
     {"frame-12-outline-of-straight-segments-12.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"frame-13-outline-of-straight-segments-13.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : Frame box"},
     {"frame-13-outline-of-straight-segments-13.kvf", "MathML XHTML", "For better output : MathML has no outline frame: written as menclose box"},
-    {"frame-13-outline-of-straight-segments-13.kvf", "article bare", "For better output : LaTeX has no outline frame: written as a box"},
+    {"frame-13-outline-of-straight-segments-13.kvf", "article bare LaTeX", "For better output : LaTeX has no outline frame: written as a box"},
     {"frame-13-outline-of-straight-segments-13.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"frame-14-outline-of-straight-segments-14.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : Frame box"},
     {"frame-14-outline-of-straight-segments-14.kvf", "MathML XHTML", "For better output : MathML has no outline frame: written as menclose box"},
-    {"frame-14-outline-of-straight-segments-14.kvf", "article bare", "For better output : LaTeX has no outline frame: written as a box"},
+    {"frame-14-outline-of-straight-segments-14.kvf", "article bare LaTeX", "For better output : LaTeX has no outline frame: written as a box"},
     {"frame-14-outline-of-straight-segments-14.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"frame-15-outline-of-straight-segments-15.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : Frame box"},
     {"frame-15-outline-of-straight-segments-15.kvf", "MathML XHTML", "For better output : MathML has no outline frame: written as menclose box"},
-    {"frame-15-outline-of-straight-segments-15.kvf", "article bare", "For better output : LaTeX has no outline frame: written as a box"},
+    {"frame-15-outline-of-straight-segments-15.kvf", "article bare LaTeX", "For better output : LaTeX has no outline frame: written as a box"},
     {"frame-15-outline-of-straight-segments-15.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"frame-37-open-at-the-bottom.kvf", "WolframAlpha speech",
      "The Equation was not converted : Frame box"},
@@ -253,9 +263,9 @@ constexpr ExpectedWarning kWarnings[] = {
     {"frame-lines.kvf", "MathML XHTML", "For better output : MathML has no lines drawn over a frame: written as the frame alone"},
     {"integral-signs.kvf", "AsciiMath", "For better output : AsciiMath has no contour integral with an arrow: written as ∳"},
     {"integral-signs.kvf", "AsciiMath", "For better output : AsciiMath has no contour integral with an arrow: written as ∲"},
-    {"integral-signs.kvf", "bare article",
+    {"integral-signs.kvf", "bare article LaTeX",
      "For better output : contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,mathdesign."},
-    {"integral-signs.kvf", "bare article",
+    {"integral-signs.kvf", "bare article LaTeX",
      "For better output : contour integral  Please use txfonts,pxfonts,mathdesign."},
     {"integral-signs.kvf", "WolframAlpha",
      "The Equation was not converted : contour integral"},
@@ -265,61 +275,61 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : integral over a domain"},
     {"integral-signs.kvf", "speech",
      "The Equation was not converted : left arrow integral"},
-    {"integral-signs.kvf", "bare article",
+    {"integral-signs.kvf", "bare article LaTeX",
      "The Equation was not converted : left arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign."},
     {"integral-signs.kvf", "speech",
      "The Equation was not converted : right arrow integral"},
-    {"integral-signs.kvf", "bare article",
+    {"integral-signs.kvf", "bare article LaTeX",
      "The Equation was not converted : right arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign."},
     {"integral-signs.kvf", "MathML XHTML", "For better output : MathML has no integral sign of variable height: written as an integral sign"},
     {"large-operators.kvf", "WolframAlpha",
      "The Equation was not converted : co-product"},
-    {"size-01-subscript-size.kvf", "article bare",
+    {"size-01-subscript-size.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 6 pt: written as \\scriptsize"},
     {"size-01-subscript-size.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 6 pt: written as \\scriptscriptstyle"},
     {"size-01-subscript-size.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
-    {"size-02-sub-subscript-size.kvf", "article bare",
+    {"size-02-sub-subscript-size.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 4.2 pt: written as \\tiny"},
     {"size-02-sub-subscript-size.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 4.2 pt: written as \\scriptscriptstyle"},
     {"size-02-sub-subscript-size.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
-    {"size-03-large-symbol-size.kvf", "article bare",
+    {"size-03-large-symbol-size.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 17.4 pt: written as \\LARGE"},
     {"size-03-large-symbol-size.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 17.4 pt: written as the size around it"},
     {"size-03-large-symbol-size.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
-    {"size-04-subscript-size-of-large-symbol.kvf", "article bare",
+    {"size-04-subscript-size-of-large-symbol.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 8.4 pt: written as \\footnotesize"},
     {"size-04-subscript-size-of-large-symbol.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 8.4 pt: written as \\scriptstyle"},
     {"size-04-subscript-size-of-large-symbol.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
-    {"size-05-user-defined-size-1.kvf", "article bare",
+    {"size-05-user-defined-size-1.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 15 pt: written as \\Large"},
     {"size-05-user-defined-size-1.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 15 pt: written as the size around it"},
     {"size-05-user-defined-size-1.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
-    {"size-06-user-defined-size-2.kvf", "article bare",
+    {"size-06-user-defined-size-2.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 9 pt: written as \\footnotesize"},
     {"size-06-user-defined-size-2.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 9 pt: written as \\scriptstyle"},
     {"size-06-user-defined-size-2.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
-    {"size-07-user-defined-size-3.kvf", "article bare",
+    {"size-07-user-defined-size-3.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 6 pt: written as \\scriptsize"},
     {"size-07-user-defined-size-3.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 6 pt: written as \\scriptscriptstyle"},
     {"size-07-user-defined-size-3.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
-    {"size-08-integral-symbol-size.kvf", "article bare",
+    {"size-08-integral-symbol-size.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 17.4 pt: written as \\LARGE"},
     {"size-08-integral-symbol-size.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 17.4 pt: written as the size around it"},
     {"size-08-integral-symbol-size.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
-    {"size-09-script-size-of-integral-symbol.kvf", "article bare",
+    {"size-09-script-size-of-integral-symbol.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 8.4 pt: written as \\footnotesize"},
     {"size-09-script-size-of-integral-symbol.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 8.4 pt: written as \\scriptstyle"},
     {"size-09-script-size-of-integral-symbol.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
-    {"size-10-sub-sub-subscript-size.kvf", "article bare",
+    {"size-10-sub-sub-subscript-size.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 3 pt: written as \\tiny"},
     {"size-10-sub-sub-subscript-size.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 3 pt: written as \\scriptscriptstyle"},
@@ -342,21 +352,21 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : horizontal upder brace"},
     {"stretchy-17-over-bracket.kvf", "WolframAlpha speech",
      "The Equation was not converted : horizontal over bracket"},
-    {"stretchy-17-over-bracket.kvf", "MediaWiki",
+    {"stretchy-17-over-bracket.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no horizontal over bracket: written as \\overbrace  Please use mathtools."},
     {"stretchy-17-over-bracket.kvf", "AsciiMath", "For better output : AsciiMath has no horizontal over bracket: written as its content with the label stacked"},
     {"stretchy-18-under-bracket.kvf", "WolframAlpha speech",
      "The Equation was not converted : horizontal under bracket"},
-    {"stretchy-18-under-bracket.kvf", "MediaWiki",
+    {"stretchy-18-under-bracket.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no horizontal under bracket: written as \\underbrace  Please use mathtools."},
     {"stretchy-18-under-bracket.kvf", "AsciiMath", "For better output : AsciiMath has no horizontal under bracket: written as its content with the label stacked"},
     {"stretchy-19-over-parenthesis.kvf", "WolframAlpha speech",
      "The Equation was not converted : horizontal over parentheses"},
-    {"stretchy-19-over-parenthesis.kvf", "MediaWiki article bare fragment",
+    {"stretchy-19-over-parenthesis.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no horizontal over parentheses: written as \\overbrace  Please use mathabxm."},
     {"stretchy-20-under-parenthesis.kvf", "WolframAlpha speech",
      "The Equation was not converted : horizontal under parentheses"},
-    {"stretchy-20-under-parenthesis.kvf", "MediaWiki article bare fragment",
+    {"stretchy-20-under-parenthesis.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no horizontal under parentheses: written as \\underbrace  Please use mathabxm."},
     {"stretchy-20-under-parenthesis.kvf", "AsciiMath", "For better output : AsciiMath has no horizontal under parentheses: written as its content with the label stacked"},
     {"stretchy-21-forward-slash.kvf", "WolframAlpha",
@@ -381,23 +391,23 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : long arrow"},
     {"stretchy-32-vertical-division.kvf", "WolframAlpha",
      "The Equation was not converted : fraction"},
-    {"stretchy-32-vertical-division.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no long division: written as a bracket under a rule"},
+    {"stretchy-32-vertical-division.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no long division: written as a bracket under a rule"},
     {"stretchy-32-vertical-division.kvf", "AsciiMath", "For better output : AsciiMath has no long division: written as the dividend under a bar"},
     {"stretchy-33-left-double-bracket.kvf", "AsciiMath",
      "For better output : AsciiMath has no left double bracket: written as ["},
-    {"stretchy-33-left-double-bracket.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no left double bracket: written as two brackets"},
+    {"stretchy-33-left-double-bracket.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no left double bracket: written as two brackets"},
     {"stretchy-34-right-double-bracket.kvf", "AsciiMath",
      "For better output : AsciiMath has no right double bracket: written as ]"},
-    {"stretchy-34-right-double-bracket.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no right double bracket: written as two brackets"},
+    {"stretchy-34-right-double-bracket.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no right double bracket: written as two brackets"},
     {"stretchy-35-reverse-division.kvf", "WolframAlpha speech",
      "The Equation was not converted : fraction"},
-    {"stretchy-35-reverse-division.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no long division: written as a bracket over a rule"},
+    {"stretchy-35-reverse-division.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no long division: written as a bracket over a rule"},
     {"stretchy-35-reverse-division.kvf", "MathML XHTML", "For better output : MathML has no reverse division: written as a parenthesis on a bottom line"},
     {"stretchy-35-reverse-division.kvf", "AsciiMath", "For better output : AsciiMath has no long division: written as the dividend over a bar"},
     {"stretchy-36-back-slash.kvf", "WolframAlpha",
      "The Equation was not converted : fence"},
     {"stretchy-36-back-slash.kvf", "AsciiMath", "For better output : AsciiMath has no backslash fence: written as an invisible fence"},
-    {"stretchy-37-cross-line.kvf", "MediaWiki WolframAlpha speech",
+    {"stretchy-37-cross-line.kvf", "MediaWiki WolframAlpha speech LaTeX",
      "The Equation was not converted : cross through equation"},
     {"stretchy-37-cross-line.kvf", "AsciiMath", "For better output : AsciiMath has no cross through equation: written as its content"},
     {"stretchy-38-box-or-frame.kvf", "MediaWiki fragment WolframAlpha speech",
@@ -405,10 +415,10 @@ constexpr ExpectedWarning kWarnings[] = {
     {"stretchy-38-box-or-frame.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"stretchy-39-left-open-bracket.kvf", "AsciiMath",
      "For better output : AsciiMath has no left open bracket: written as ["},
-    {"stretchy-39-left-open-bracket.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no left open bracket: written as a bracket"},
+    {"stretchy-39-left-open-bracket.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no left open bracket: written as a bracket"},
     {"stretchy-40-right-open-bracket.kvf", "AsciiMath",
      "For better output : AsciiMath has no right open bracket: written as ]"},
-    {"stretchy-40-right-open-bracket.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no right open bracket: written as a bracket"},
+    {"stretchy-40-right-open-bracket.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no right open bracket: written as a bracket"},
     {"stretchy-41-over-tilde.kvf", "MediaWiki fragment WolframAlpha",
      "The Equation was not converted : over tilde"},
     {"stretchy-41-over-tilde.kvf", "AsciiMath", "For better output : AsciiMath has no over tilde: written as the accent tilde"},
@@ -416,13 +426,13 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : over hat"},
     {"stretchy-43-variabale-height-left-arrow-o-integral.kvf", "WolframAlpha speech",
      "The Equation was not converted : right arrow integral"},
-    {"stretchy-43-variabale-height-left-arrow-o-integral.kvf", "bare article",
+    {"stretchy-43-variabale-height-left-arrow-o-integral.kvf", "bare article LaTeX",
      "The Equation was not converted : right arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign."},
     {"stretchy-43-variabale-height-left-arrow-o-integral.kvf", "MathML XHTML", "For better output : MathML has no integral sign of variable height: written as an integral sign"},
     {"stretchy-43-variabale-height-left-arrow-o-integral.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"stretchy-44-variabale-height-right-arrow-o-integral.kvf", "WolframAlpha speech",
      "The Equation was not converted : left arrow integral"},
-    {"stretchy-44-variabale-height-right-arrow-o-integral.kvf", "bare article",
+    {"stretchy-44-variabale-height-right-arrow-o-integral.kvf", "bare article LaTeX",
      "The Equation was not converted : left arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign."},
     {"stretchy-44-variabale-height-right-arrow-o-integral.kvf", "MathML XHTML", "For better output : MathML has no integral sign of variable height: written as an integral sign"},
     {"stretchy-44-variabale-height-right-arrow-o-integral.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
@@ -442,7 +452,7 @@ constexpr ExpectedWarning kWarnings[] = {
     {"stretchy-48-short-right-long-left-harpoons.kvf", "MathML XHTML", "For better output : MathML has no pair of arrows of unequal length: written as two arrows stacked"},
     {"stretchy-48-short-right-long-left-harpoons.kvf", "article bare fragment",
      "For better output : LaTeX has no pair of harpoons of unequal length: written as \\xrightleftharpoons"},
-    {"stretchy-48-short-right-long-left-harpoons.kvf", "MediaWiki",
+    {"stretchy-48-short-right-long-left-harpoons.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no pair of harpoons of unequal length: written as \\rightleftharpoons with limits  Please use mathtools."},
     {"stretchy-48-short-right-long-left-harpoons.kvf", "AsciiMath", "For better output : AsciiMath has no pair of right and left harpoons: written as harr"},
     {"stretchy-49-long-right-short-left-harpoons.kvf", "WolframAlpha speech",
@@ -450,45 +460,45 @@ constexpr ExpectedWarning kWarnings[] = {
     {"stretchy-49-long-right-short-left-harpoons.kvf", "MathML XHTML", "For better output : MathML has no pair of arrows of unequal length: written as two arrows stacked"},
     {"stretchy-49-long-right-short-left-harpoons.kvf", "article bare fragment",
      "For better output : LaTeX has no pair of harpoons of unequal length: written as \\xrightleftharpoons"},
-    {"stretchy-49-long-right-short-left-harpoons.kvf", "MediaWiki",
+    {"stretchy-49-long-right-short-left-harpoons.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no pair of harpoons of unequal length: written as \\rightleftharpoons with limits  Please use mathtools."},
     {"stretchy-49-long-right-short-left-harpoons.kvf", "AsciiMath", "For better output : AsciiMath has no pair of right and left harpoons: written as harr"},
     {"stretchy-50-long-right-long-left-harpoons.kvf", "WolframAlpha speech",
      "The Equation was not converted : long arrow"},
-    {"stretchy-50-long-right-long-left-harpoons.kvf", "MediaWiki",
+    {"stretchy-50-long-right-long-left-harpoons.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no stretched harpoon: written as \\rightleftharpoons with limits  Please use mathtools."},
     {"stretchy-50-long-right-long-left-harpoons.kvf", "AsciiMath", "For better output : AsciiMath has no pair of right and left harpoons: written as harr"},
     {"stretchy-51-left-up-harpoon.kvf", "WolframAlpha speech",
      "The Equation was not converted : long arrow"},
-    {"stretchy-51-left-up-harpoon.kvf", "MediaWiki",
+    {"stretchy-51-left-up-harpoon.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no stretched harpoon: written as \\leftharpoonup with limits  Please use mathtools."},
     {"stretchy-51-left-up-harpoon.kvf", "AsciiMath", "For better output : AsciiMath has no left harpoon: written as larr"},
     {"stretchy-52-left-down-harpoon.kvf", "WolframAlpha speech",
      "The Equation was not converted : long arrow"},
-    {"stretchy-52-left-down-harpoon.kvf", "MediaWiki",
+    {"stretchy-52-left-down-harpoon.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no stretched harpoon: written as \\leftharpoondown with limits  Please use mathtools."},
     {"stretchy-52-left-down-harpoon.kvf", "AsciiMath", "For better output : AsciiMath has no left harpoon: written as larr"},
     {"stretchy-53-right-up-harpoon.kvf", "WolframAlpha speech",
      "The Equation was not converted : long arrow"},
-    {"stretchy-53-right-up-harpoon.kvf", "MediaWiki",
+    {"stretchy-53-right-up-harpoon.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no stretched harpoon: written as \\rightharpoonup with limits  Please use mathtools."},
     {"stretchy-53-right-up-harpoon.kvf", "AsciiMath", "For better output : AsciiMath has no right harpoon: written as rarr"},
     {"stretchy-54-right-down-harpoon.kvf", "WolframAlpha speech",
      "The Equation was not converted : long arrow"},
-    {"stretchy-54-right-down-harpoon.kvf", "MediaWiki",
+    {"stretchy-54-right-down-harpoon.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no stretched harpoon: written as \\rightharpoondown with limits  Please use mathtools."},
     {"stretchy-54-right-down-harpoon.kvf", "AsciiMath", "For better output : AsciiMath has no right harpoon: written as rarr"},
     {"stretchy-55-angle-division-fixed-height.kvf", "WolframAlpha speech",
      "The Equation was not converted : fraction"},
-    {"stretchy-55-angle-division-fixed-height.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no long division: written as a bracket over a rule"},
+    {"stretchy-55-angle-division-fixed-height.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no long division: written as a bracket over a rule"},
     {"stretchy-55-angle-division-fixed-height.kvf", "MathML XHTML", "For better output : MathML has no angle division: written as a slash on a bottom line"},
     {"stretchy-55-angle-division-fixed-height.kvf", "AsciiMath", "For better output : AsciiMath has no long division: written as the dividend over a bar"},
     {"stretchy-56-angle-division-variable-height.kvf", "WolframAlpha speech",
      "The Equation was not converted : fraction"},
-    {"stretchy-56-angle-division-variable-height.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no long division: written as a bracket over a rule"},
+    {"stretchy-56-angle-division-variable-height.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no long division: written as a bracket over a rule"},
     {"stretchy-56-angle-division-variable-height.kvf", "MathML XHTML", "For better output : MathML has no angle division: written as a slash on a bottom line"},
     {"stretchy-56-angle-division-variable-height.kvf", "AsciiMath", "For better output : AsciiMath has no long division: written as the dividend over a bar"},
-    {"stretchy-57-vertical-triple-line.kvf", "bare MediaWiki fragment article",
+    {"stretchy-57-vertical-triple-line.kvf", "bare MediaWiki fragment article LaTeX",
      "For better output : LaTeX has no triple vertical line: written as a double one"},
     {"stretchy-57-vertical-triple-line.kvf", "WolframAlpha",
      "The Equation was not converted : fence"},
@@ -499,25 +509,25 @@ constexpr ExpectedWarning kWarnings[] = {
     {"stretchy-59-horizontal-transparent-line.kvf", "MathML XHTML", "For better output : MathML has no transparent fraction bar: written as the barless stack mfrac linethickness 0"},
     {"stretchy-59-horizontal-transparent-line.kvf", "WolframAlpha speech",
      "The Equation was not converted : fraction without a bar"},
-    {"stretchy-60-left-up-right-down-line.kvf", "bare MediaWiki fragment article WolframAlpha speech",
+    {"stretchy-60-left-up-right-down-line.kvf", "bare MediaWiki fragment article WolframAlpha speech LaTeX",
      "The Equation was not converted : left-up right-down line through equation"},
     {"stretchy-60-left-up-right-down-line.kvf", "MathML XHTML", "For better output : MathML has no left-up right-down line through equation: written as downdiagonalstrike"},
     {"stretchy-60-left-up-right-down-line.kvf", "AsciiMath", "For better output : AsciiMath has no left-up right-down line through equation: written as its content"},
-    {"stretchy-61-left-down-right-up-line.kvf", "bare MediaWiki fragment article WolframAlpha speech",
+    {"stretchy-61-left-down-right-up-line.kvf", "bare MediaWiki fragment article WolframAlpha speech LaTeX",
      "The Equation was not converted : left-down right-up line through equation"},
     {"stretchy-61-left-down-right-up-line.kvf", "MathML XHTML", "For better output : MathML has no left-down right-up line through equation: written as updiagonalstrike"},
     {"stretchy-61-left-down-right-up-line.kvf", "AsciiMath", "For better output : AsciiMath has no left-down right-up line through equation: written as its content"},
     {"stretchy-67-upper-lower-left-corners.kvf", "AsciiMath",
      "For better output : AsciiMath has no pair of left corners: written as ["},
-    {"stretchy-67-upper-lower-left-corners.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no pair of left corners: written as a bracket"},
+    {"stretchy-67-upper-lower-left-corners.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no pair of left corners: written as a bracket"},
     {"stretchy-67-upper-lower-left-corners.kvf", "MathML XHTML", "For better output : MathML has no pair of left corners: written as ["},
     {"stretchy-68-upper-lower-right-corners.kvf", "AsciiMath",
      "For better output : AsciiMath has no pair of right corners: written as ]"},
-    {"stretchy-68-upper-lower-right-corners.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no pair of right corners: written as a bracket"},
+    {"stretchy-68-upper-lower-right-corners.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no pair of right corners: written as a bracket"},
     {"stretchy-68-upper-lower-right-corners.kvf", "MathML XHTML", "For better output : MathML has no pair of right corners: written as ]"},
     {"stretchy-69-under-double-bracket.kvf", "WolframAlpha speech",
      "The Equation was not converted : under variable"},
-    {"stretchy-69-under-double-bracket.kvf", "MediaWiki",
+    {"stretchy-69-under-double-bracket.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no under double bracket: written as \\underbrace"},
     {"stretchy-69-under-double-bracket.kvf", "article bare fragment",
      "For better output : LaTeX has no under double bracket: written as \\underbracket"},
@@ -525,7 +535,7 @@ constexpr ExpectedWarning kWarnings[] = {
     {"stretchy-69-under-double-bracket.kvf", "MathML XHTML", "For better output : MathML has no under double bracket: written as the white square bracket U+27E7"},
     {"stretchy-70-over-double-bracket.kvf", "WolframAlpha speech",
      "The Equation was not converted : over variable"},
-    {"stretchy-70-over-double-bracket.kvf", "MediaWiki",
+    {"stretchy-70-over-double-bracket.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no over double bracket: written as \\overbrace"},
     {"stretchy-70-over-double-bracket.kvf", "article bare fragment",
      "For better output : LaTeX has no over double bracket: written as \\overbracket"},
@@ -533,162 +543,162 @@ constexpr ExpectedWarning kWarnings[] = {
     {"stretchy-70-over-double-bracket.kvf", "MathML XHTML", "For better output : MathML has no over double bracket: written as the white square bracket U+27E6"},
     {"stretchy-71-under-open-bracket.kvf", "WolframAlpha speech",
      "The Equation was not converted : under variable"},
-    {"stretchy-71-under-open-bracket.kvf", "MediaWiki",
+    {"stretchy-71-under-open-bracket.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no under open bracket: written as \\underbrace"},
     {"stretchy-71-under-open-bracket.kvf", "article bare fragment",
      "For better output : LaTeX has no under open bracket: written as \\underbracket"},
     {"stretchy-71-under-open-bracket.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-72-over-open-bracket.kvf", "WolframAlpha speech",
      "The Equation was not converted : over variable"},
-    {"stretchy-72-over-open-bracket.kvf", "MediaWiki",
+    {"stretchy-72-over-open-bracket.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no over open bracket: written as \\overbrace"},
     {"stretchy-72-over-open-bracket.kvf", "article bare fragment",
      "For better output : LaTeX has no over open bracket: written as \\overbracket"},
     {"stretchy-72-over-open-bracket.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-73-under-angle-bracket.kvf", "WolframAlpha speech",
      "The Equation was not converted : under variable"},
-    {"stretchy-73-under-angle-bracket.kvf", "MediaWiki article bare fragment",
+    {"stretchy-73-under-angle-bracket.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no under angle bracket: written as its label alone"},
     {"stretchy-73-under-angle-bracket.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-74-over-angle-bracket.kvf", "WolframAlpha speech",
      "The Equation was not converted : over variable"},
-    {"stretchy-74-over-angle-bracket.kvf", "MediaWiki article bare fragment",
+    {"stretchy-74-over-angle-bracket.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over angle bracket: written as its label alone"},
     {"stretchy-74-over-angle-bracket.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-75-under-triangle.kvf", "WolframAlpha speech",
      "The Equation was not converted : under variable"},
-    {"stretchy-75-under-triangle.kvf", "MediaWiki article bare fragment",
+    {"stretchy-75-under-triangle.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no under triangle: written as its label alone"},
     {"stretchy-75-under-triangle.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-76-over-triangle.kvf", "WolframAlpha speech",
      "The Equation was not converted : over variable"},
-    {"stretchy-76-over-triangle.kvf", "MediaWiki article bare fragment",
+    {"stretchy-76-over-triangle.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over triangle: written as its label alone"},
     {"stretchy-76-over-triangle.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-77-under-elliptical-arc.kvf", "WolframAlpha speech",
      "The Equation was not converted : under variable"},
-    {"stretchy-77-under-elliptical-arc.kvf", "MediaWiki article bare fragment",
+    {"stretchy-77-under-elliptical-arc.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no under elliptical arc: written as \\underbrace"},
     {"stretchy-77-under-elliptical-arc.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-78-over-elliptical-arc.kvf", "WolframAlpha speech",
      "The Equation was not converted : over variable"},
-    {"stretchy-78-over-elliptical-arc.kvf", "MediaWiki article bare fragment",
+    {"stretchy-78-over-elliptical-arc.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over elliptical arc: written as \\overbrace"},
     {"stretchy-78-over-elliptical-arc.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-79-oval.kvf", "WolframAlpha speech",
      "The Equation was not converted : under-over variable"},
-    {"stretchy-79-oval.kvf", "MediaWiki article bare fragment",
+    {"stretchy-79-oval.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over oval: written as its label alone"},
     {"stretchy-79-oval.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-80-rectangle.kvf", "WolframAlpha speech",
      "The Equation was not converted : under-over variable"},
-    {"stretchy-80-rectangle.kvf", "MediaWiki article bare fragment",
+    {"stretchy-80-rectangle.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over rectangle: written as its label alone"},
     {"stretchy-80-rectangle.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-81-round-dotted-line.kvf", "WolframAlpha speech",
      "The Equation was not converted : under-over variable"},
-    {"stretchy-81-round-dotted-line.kvf", "MediaWiki article bare fragment",
+    {"stretchy-81-round-dotted-line.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over round dotted line: written as its content"},
     {"stretchy-81-round-dotted-line.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content"},
     {"stretchy-82-square-dotted-line.kvf", "WolframAlpha speech",
      "The Equation was not converted : under-over variable"},
-    {"stretchy-82-square-dotted-line.kvf", "MediaWiki article bare fragment",
+    {"stretchy-82-square-dotted-line.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over square dotted line: written as its content"},
     {"stretchy-82-square-dotted-line.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content"},
     {"stretchy-83-right-side-up-arrow.kvf", "WolframAlpha speech",
      "The Equation was not converted : under variable"},
-    {"stretchy-83-right-side-up-arrow.kvf", "MediaWiki article bare fragment",
+    {"stretchy-83-right-side-up-arrow.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over arrow up at the right: written as its label alone"},
     {"stretchy-83-right-side-up-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-84-right-side-down-arrow.kvf", "WolframAlpha speech",
      "The Equation was not converted : over variable"},
-    {"stretchy-84-right-side-down-arrow.kvf", "MediaWiki article bare fragment",
+    {"stretchy-84-right-side-down-arrow.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no under arrow down at the right: written as its label alone"},
     {"stretchy-84-right-side-down-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-85-left-side-up-arrow.kvf", "WolframAlpha speech",
      "The Equation was not converted : under variable"},
-    {"stretchy-85-left-side-up-arrow.kvf", "MediaWiki article bare fragment",
+    {"stretchy-85-left-side-up-arrow.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over arrow up at the left: written as its label alone"},
     {"stretchy-85-left-side-up-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-86-left-side-down-arrow.kvf", "WolframAlpha speech",
      "The Equation was not converted : over variable"},
-    {"stretchy-86-left-side-down-arrow.kvf", "MediaWiki article bare fragment",
+    {"stretchy-86-left-side-down-arrow.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no under arrow down at the left: written as its label alone"},
     {"stretchy-86-left-side-down-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-87-both-sides-up-arrow.kvf", "WolframAlpha speech",
      "The Equation was not converted : under variable"},
-    {"stretchy-87-both-sides-up-arrow.kvf", "MediaWiki article bare fragment",
+    {"stretchy-87-both-sides-up-arrow.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over arrows up at both sides: written as its label alone"},
     {"stretchy-87-both-sides-up-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-87-both-sides-up-arrow.kvf", "MathML XHTML", "For better output : MathML has no pair of bent up arrows: written as the paired arrows U+21C8"},
     {"stretchy-88-both-sides-down-arrow.kvf", "WolframAlpha speech",
      "The Equation was not converted : over variable"},
-    {"stretchy-88-both-sides-down-arrow.kvf", "MediaWiki article bare fragment",
+    {"stretchy-88-both-sides-down-arrow.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no under arrows down at both sides: written as its label alone"},
     {"stretchy-88-both-sides-down-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-88-both-sides-down-arrow.kvf", "MathML XHTML", "For better output : MathML has no pair of bent down arrows: written as the paired arrows U+21CA"},
     {"stretchy-89-under-bracket-line.kvf", "WolframAlpha speech",
      "The Equation was not converted : under variable"},
-    {"stretchy-89-under-bracket-line.kvf", "MediaWiki",
+    {"stretchy-89-under-bracket-line.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no under bracket line: written as \\underbrace"},
     {"stretchy-89-under-bracket-line.kvf", "article bare fragment",
      "For better output : LaTeX has no under bracket line: written as \\underbracket"},
     {"stretchy-89-under-bracket-line.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-90-over-bracket-line.kvf", "WolframAlpha speech",
      "The Equation was not converted : over variable"},
-    {"stretchy-90-over-bracket-line.kvf", "MediaWiki",
+    {"stretchy-90-over-bracket-line.kvf", "MediaWiki LaTeX",
      "For better output : LaTeX has no over bracket line: written as \\overbrace"},
     {"stretchy-90-over-bracket-line.kvf", "article bare fragment",
      "For better output : LaTeX has no over bracket line: written as \\overbracket"},
     {"stretchy-90-over-bracket-line.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-91-center-bracket-line.kvf", "WolframAlpha speech",
      "The Equation was not converted : under-over variable"},
-    {"stretchy-91-center-bracket-line.kvf", "MediaWiki article bare fragment",
+    {"stretchy-91-center-bracket-line.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over centre bracket line: written as its label alone"},
     {"stretchy-91-center-bracket-line.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-91-center-bracket-line.kvf", "MathML XHTML", "For better output : MathML has no center bracket line: written as the barred parallel sign U+2AF2"},
     {"stretchy-92-center-bracket-with-middle-line.kvf", "WolframAlpha speech",
      "The Equation was not converted : under-over variable"},
-    {"stretchy-92-center-bracket-with-middle-line.kvf", "MediaWiki article bare fragment",
+    {"stretchy-92-center-bracket-with-middle-line.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over centre bracket with a middle line: written as its label alone"},
     {"stretchy-92-center-bracket-with-middle-line.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked"},
     {"stretchy-92-center-bracket-with-middle-line.kvf", "MathML XHTML", "For better output : MathML has no center bracket with middle line: written as the barred triple bar U+2AF5"},
     {"stretchy-93-wave-line.kvf", "WolframAlpha speech",
      "The Equation was not converted : under-over variable"},
-    {"stretchy-93-wave-line.kvf", "MediaWiki article bare fragment",
+    {"stretchy-93-wave-line.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over wave line: written as its content"},
     {"stretchy-93-wave-line.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content"},
     {"stretchy-94-diamond-line.kvf", "WolframAlpha speech",
      "The Equation was not converted : under-over variable"},
-    {"stretchy-94-diamond-line.kvf", "MediaWiki article bare fragment",
+    {"stretchy-94-diamond-line.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no over diamond line: written as its content"},
     {"stretchy-94-diamond-line.kvf", "AsciiMath", "For better output : AsciiMath has no stretchy decoration of this shape: written as its content"},
     {"stretchy-94-diamond-line.kvf", "MathML XHTML", "For better output : MathML has no diamond line: written as one white diamond U+25C7"},
     {"struts-and-marks.kvf", "MathML XHTML", "For better output : MathML has no line kept at the left among lines aligned at =: written from the alignment point"},
-    {"struts-and-marks.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no line kept in place among lines aligned at =: written ending at the relations"},
+    {"struts-and-marks.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no line kept in place among lines aligned at =: written ending at the relations"},
     {"template-08-diagonal-fraction.kvf", "MathML XHTML", "For better output : MathML has no diagonal fraction: written as the slash fraction mfrac bevelled"},
-    {"template-08-diagonal-fraction.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts"},
+    {"template-08-diagonal-fraction.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts"},
     {"template-09-script-sized-diagonal-fraction.kvf", "MathML XHTML", "For better output : MathML has no script-sized diagonal fraction: written as the slash fraction mfrac bevelled"},
-    {"template-09-script-sized-diagonal-fraction.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts"},
-    {"template-10-slash-fraction.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no slash fraction: written as a slash"},
+    {"template-09-script-sized-diagonal-fraction.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no diagonal fraction: written as raised and lowered parts"},
+    {"template-10-slash-fraction.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no slash fraction: written as a slash"},
     {"template-03-upper-horizontal-template.kvf", "WolframAlpha speech",
      "The Equation was not converted : horizontal over brace"},
     {"template-04-lower-horizontal-template.kvf", "WolframAlpha speech",
      "The Equation was not converted : horizontal upder brace"},
     {"template-05-middle-fence.kvf", "WolframAlpha speech",
      "The Equation was not converted : mid"},
-    {"template-09-script-sized-diagonal-fraction.kvf", "article bare",
+    {"template-09-script-sized-diagonal-fraction.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 8.4 pt: written as \\footnotesize"},
     {"template-09-script-sized-diagonal-fraction.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 8.4 pt: written as \\scriptstyle"},
     {"template-13-vertical-division.kvf", "WolframAlpha",
      "The Equation was not converted : fraction"},
-    {"template-13-vertical-division.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no long division: written as a bracket under a rule"},
+    {"template-13-vertical-division.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no long division: written as a bracket under a rule"},
     {"template-13-vertical-division.kvf", "AsciiMath", "For better output : AsciiMath has no long division: written as the dividend under a bar"},
     {"template-14-vertical-division-quotient.kvf", "MathML XHTML", "For better output : MathML has no long division with a quotient: written as a table of the quotient over menclose longdiv"},
     {"template-14-vertical-division-quotient.kvf", "WolframAlpha",
      "The Equation was not converted : fraction"},
-    {"template-14-vertical-division-quotient.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no long division: written as a bracket under a rule"},
+    {"template-14-vertical-division-quotient.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no long division: written as a bracket under a rule"},
     {"template-14-vertical-division-quotient.kvf", "AsciiMath", "For better output : AsciiMath has no long division: written as the dividend under a bar"},
     {"template-18-left-subscript-superscript.kvf", "WolframAlpha speech",
      "The Equation was not converted : script"},
@@ -698,31 +708,31 @@ constexpr ExpectedWarning kWarnings[] = {
      "The Equation was not converted : script"},
     {"template-24-large-operator-with-subscript-superscript.kvf", "WolframAlpha",
      "The Symbol was not converted : 88"},
-    {"template-24-large-operator-with-subscript-superscript.kvf", "article bare",
+    {"template-24-large-operator-with-subscript-superscript.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE"},
     {"template-24-large-operator-with-subscript-superscript.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 16.8 pt: written as the size around it"},
-    {"template-25-large-operator-with-subscript.kvf", "article bare",
+    {"template-25-large-operator-with-subscript.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE"},
     {"template-25-large-operator-with-subscript.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 16.8 pt: written as the size around it"},
     {"template-26-large-operator-with-superscript.kvf", "WolframAlpha",
      "The Symbol was not converted : 89"},
-    {"template-26-large-operator-with-superscript.kvf", "article bare",
+    {"template-26-large-operator-with-superscript.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE"},
     {"template-26-large-operator-with-superscript.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 16.8 pt: written as the size around it"},
-    {"template-27-large-operator-with-underscript-overscript.kvf", "article bare",
+    {"template-27-large-operator-with-underscript-overscript.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE"},
     {"template-27-large-operator-with-underscript-overscript.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 16.8 pt: written as the size around it"},
     {"template-27-large-operator-with-underscript-overscript.kvf", "AsciiMath", "For better output : AsciiMath has no enlarged operator with limits under and over: written as its sign's underset and overset"},
-    {"template-28-large-operator-with-underscript.kvf", "article bare",
+    {"template-28-large-operator-with-underscript.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE"},
     {"template-28-large-operator-with-underscript.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 16.8 pt: written as the size around it"},
     {"template-28-large-operator-with-underscript.kvf", "AsciiMath", "For better output : AsciiMath has no enlarged operator with limits under and over: written as its sign's underset and overset"},
-    {"template-29-predefined-large-operator-with-overscript.kvf", "article bare",
+    {"template-29-predefined-large-operator-with-overscript.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE"},
     {"template-29-predefined-large-operator-with-overscript.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 16.8 pt: written as the size around it"},
@@ -754,22 +764,22 @@ constexpr ExpectedWarning kWarnings[] = {
     {"template-52-box-over-box-build-relation.kvf", "AsciiMath", "For better output : AsciiMath has no box over box: written as a matrix"},
     {"template-53-wide-hat.kvf", "WolframAlpha speech",
      "The Equation was not converted : wide hat"},
-    {"template-53-wide-hat.kvf", "MediaWiki article bare fragment",
+    {"template-53-wide-hat.kvf", "MediaWiki article bare fragment LaTeX",
      "For better output : LaTeX has no wide hat template: written as the over hat \\widehat"},
     {"template-53-wide-hat.kvf", "MathML XHTML",
      "For better output : MathML has no wide hat template: written as the over hat mover"},
     {"template-53-wide-hat.kvf", "AsciiMath", "For better output : AsciiMath has no wide hat: written as its content"},
     {"template-54-reverse-division.kvf", "WolframAlpha speech",
      "The Equation was not converted : fraction"},
-    {"template-54-reverse-division.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no long division: written as a bracket over a rule"},
+    {"template-54-reverse-division.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no long division: written as a bracket over a rule"},
     {"template-54-reverse-division.kvf", "MathML XHTML", "For better output : MathML has no reverse division: written as a parenthesis on a bottom line"},
     {"template-54-reverse-division.kvf", "AsciiMath", "For better output : AsciiMath has no long division: written as the dividend over a bar"},
     {"template-55-reverse-division-quotient.kvf", "WolframAlpha speech",
      "The Equation was not converted : fraction"},
-    {"template-55-reverse-division-quotient.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no long division: written as a bracket over a rule"},
+    {"template-55-reverse-division-quotient.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no long division: written as a bracket over a rule"},
     {"template-55-reverse-division-quotient.kvf", "MathML XHTML", "For better output : MathML has no reverse division: written as a parenthesis on a bottom line"},
     {"template-55-reverse-division-quotient.kvf", "AsciiMath", "For better output : AsciiMath has no long division: written as the dividend over a bar"},
-    {"template-56-negate-box.kvf", "MediaWiki WolframAlpha",
+    {"template-56-negate-box.kvf", "MediaWiki WolframAlpha LaTeX",
      "The Equation was not converted : slash through equation"},
     {"template-57-framed-or-circled-box.kvf", "MediaWiki fragment WolframAlpha speech",
      "The Equation was not converted : Frame box"},
@@ -778,18 +788,18 @@ constexpr ExpectedWarning kWarnings[] = {
     {"template-59-symbol-sized-slot.kvf", "AsciiMath", "For better output : AsciiMath has no symbol-sized slot: written as its content"},
     {"template-59-symbol-sized-slot.kvf", "WolframAlpha",
      "The Symbol was not converted : 87"},
-    {"template-59-symbol-sized-slot.kvf", "article bare",
+    {"template-59-symbol-sized-slot.kvf", "article bare LaTeX",
      "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE"},
     {"template-59-symbol-sized-slot.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 16.8 pt: written as the size around it"},
     {"template-59-symbol-sized-slot.kvf", "MathML XHTML", "For better output : MathML has no symbol-sized slot: written as its content at 145%"},
     {"template-60-left-angle-division.kvf", "WolframAlpha speech",
      "The Equation was not converted : fraction"},
-    {"template-60-left-angle-division.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no long division: written as a bracket over a rule"},
+    {"template-60-left-angle-division.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no long division: written as a bracket over a rule"},
     {"template-60-left-angle-division.kvf", "MathML XHTML", "For better output : MathML has no angle division: written as a slash on a bottom line"},
     {"template-60-left-angle-division.kvf", "AsciiMath", "For better output : AsciiMath has no long division: written as the dividend over a bar"},
     {"template-63-center-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no centre arrow: written as overset(rarr)"},
-    {"template-63-center-arrow.kvf", "bare MediaWiki fragment article",
+    {"template-63-center-arrow.kvf", "bare MediaWiki fragment article LaTeX",
      "For better output : LaTeX has no centre arrow: written as \\overrightarrow"},
     {"template-63-center-arrow.kvf", "speech", "For better output : Spoken text has no centre arrow: written as an overscript"},
     {"template-63-center-arrow.kvf", "WolframAlpha",
@@ -808,6 +818,7 @@ constexpr ExpectedWarning kWarnings[] = {
     {"struts-and-marks.kvf", "AsciiMath", "For better output : AsciiMath has no multi-lined box: written as a matrix"},
     {"template-07-script-sized-vertical-fraction.kvf", "MathML XHTML", "For better output : MathML has no script-sized fraction: written as a full-sized mfrac"},
     {"template-07-script-sized-vertical-fraction.kvf", "AsciiMath", "For better output : AsciiMath has no script-sized fraction: written as /"},
+    {"template-07-script-sized-vertical-fraction.kvf", "LaTeX", "For better output : LaTeX has no size of 8.4 pt: written as \\footnotesize"},
     {"template-08-diagonal-fraction.kvf", "AsciiMath", "For better output : AsciiMath has no diagonal fraction: written as //"},
     {"template-09-script-sized-diagonal-fraction.kvf", "AsciiMath", "For better output : AsciiMath has no script-sized diagonal fraction: written as //"},
     {"template-24-large-operator-with-subscript-superscript.kvf", "AsciiMath", "For better output : AsciiMath has no enlarged operator with scripts beside: written as its sign's scripts"},
@@ -818,7 +829,7 @@ constexpr ExpectedWarning kWarnings[] = {
     {"template-37-predefined-large-operator-with-subscript-superscript.kvf", "AsciiMath", "For better output : AsciiMath has no large operator with limits beside: written as limits under and over"},
     {"template-50-right-accent-template.kvf", "AsciiMath", "For better output : AsciiMath has no prime accent: written as '"},
     {"template-51-multi-lined-box.kvf", "AsciiMath", "For better output : AsciiMath has no multi-lined box: written as a matrix"},
-    {"template-51-multi-lined-box.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no multi-lined box: written as its lines"},
+    {"template-51-multi-lined-box.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no multi-lined box: written as its lines"},
     {"template-51-multi-lined-box.kvf", "MathML XHTML", "For better output : MathML has no multi-lined box: written as its lines"},
     {"template-58-full-sized-slot.kvf", "AsciiMath", "For better output : AsciiMath has no full-sized slot: written as its content"},
     {"equation-colors-and-nudges.kvf", "MathML XHTML", "For better output : MathML has no space of kind 5: written as mspace 0.33em"},
@@ -840,6 +851,7 @@ constexpr ExpectedWarning kWarnings[] = {
     // Upright letters quoted read back as prose in the text style.
     {"character-runs.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"equation-commutative-square.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"equation-commutative-square.kvf", "LaTeX", "For better output : LaTeX has no size of 6 pt: written as \\scriptsize"},
     {"equation-double-integral.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"equation-schroedinger-equation.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"equation-set-builder.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
@@ -847,11 +859,17 @@ constexpr ExpectedWarning kWarnings[] = {
     {"large-operators.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"size-03-large-symbol-size.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"stretchy-29-left-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"stretchy-29-left-arrow.kvf", "LaTeX", "The Equation was not converted : long arrow  Please use AMS-Latex."},
     {"stretchy-30-right-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"stretchy-30-right-arrow.kvf", "LaTeX", "The Equation was not converted : long arrow  Please use AMS-Latex."},
     {"stretchy-31-left-right-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"stretchy-31-left-right-arrow.kvf", "LaTeX", "The Equation was not converted : long arrow  Please use AMS-Latex."},
     {"stretchy-45-short-right-long-left-arrows.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"stretchy-45-short-right-long-left-arrows.kvf", "LaTeX", "The Equation was not converted : long arrow  Please use AMS-Latex."},
     {"stretchy-46-long-right-short-left-arrows.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"stretchy-46-long-right-short-left-arrows.kvf", "LaTeX", "The Equation was not converted : long arrow  Please use AMS-Latex."},
     {"stretchy-47-long-right-long-left-arrows.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"stretchy-47-long-right-long-left-arrows.kvf", "LaTeX", "The Equation was not converted : long arrow  Please use AMS-Latex."},
     {"stretchy-48-short-right-long-left-harpoons.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"stretchy-49-long-right-short-left-harpoons.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"stretchy-50-long-right-long-left-harpoons.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
@@ -874,57 +892,67 @@ constexpr ExpectedWarning kWarnings[] = {
     {"template-28-large-operator-with-underscript.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"template-31-integral-with-subscript.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"template-33-integral-with-underscript.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"template-33-integral-with-underscript.kvf", "LaTeX", "For better output : integral  Please use AMS-Latex,mathabxm,txfonts,pxfonts,wasysym,MnSymbol."},
     {"template-38-predefined-large-operator-with-underscript.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"template-40-long-arrow-with-under-over-boxes.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"template-40-long-arrow-with-under-over-boxes.kvf", "LaTeX", "The Equation was not converted : long arrow  Please use AMS-Latex."},
     {"template-41-long-arrow-with-under-box.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"template-41-long-arrow-with-under-box.kvf", "LaTeX", "The Equation was not converted : long arrow  Please use AMS-Latex."},
     {"template-42-long-arrow-with-over-box.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"template-42-long-arrow-with-over-box.kvf", "LaTeX", "For better output : LaTeX has no size of 6 pt: written as \\scriptsize"},
     {"template-43-under-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
+    {"template-43-under-arrow.kvf", "LaTeX", "The Equation was not converted : under left arrow  Please use AMS-Latex."},
     {"template-48-left-accent-template.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"template-57-framed-or-circled-box.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"template-63-center-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no upright letters: written as quoted text"},
     {"template-44-over-arrow.kvf", "AsciiMath", "For better output : AsciiMath has no vector-matrix style: written as bold text"},
-    {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of -16: written as \\raise0.1ex"},
-    {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of 24: written as \\lower0.1ex"},
-    {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of 4: written as \\kern0.0em"},
-    {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of 4: written as \\lower0.0ex"},
-    {"equation-colors-and-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of -16: written as \\raise0.1ex"},
-    {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of -8: written as \\kern-0.0em"},
-    {"attribute-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of 32: written as \\kern0.1em"},
-    {"equation-colors-and-nudges.kvf", "article bare", "For better output : LaTeX has no nudge of 64: written as \\kern0.3em"},
-    {"equation-colors-and-nudges.kvf", "article bare", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
-    {"equation-euler-product.kvf", "article bare", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
-    {"equation-gauss-sum.kvf", "article bare", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
-    {"equation-limit-with-text.kvf", "article bare", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
-    {"equation-piecewise-function.kvf", "article bare", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
-    {"spaces.kvf", "article bare", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
-    {"spaces.kvf", "article bare", "For better output : LaTeX has no space of kind 26: written as \\hspace{0.06em}"},
-    {"spaces.kvf", "article bare", "For better output : LaTeX has no space of kind 28: written as \\quad"},
-    {"spaces.kvf", "article bare", "For better output : LaTeX has no space of kind 29: written as \\hspace{0.25em}"},
-    {"attribute-boxes.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no full-sized slot: written as its content"},
-    {"template-58-full-sized-slot.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no full-sized slot: written as its content"},
-    {"style-02-variable-style.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no variable style: written as plain text"},
-    {"style-03-lowercase-greek-style.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no lower-case Greek style: written as plain text"},
-    {"style-04-uppercase-greek-style.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no upper-case Greek style: written as plain text"},
-    {"style-04-uppercase-greek-style.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no upper-case Greek style: written as upright text"},
-    {"style-08-user-style-1.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no user 1 style: written as plain text"},
-    {"style-08-user-style-1.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no user 1 style: written as upright text"},
-    {"style-09-user-style-2.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no user 2 style: written as plain text"},
-    {"style-09-user-style-2.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no user 2 style: written as upright text"},
-    {"style-11-32-other-styles.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no other style: written as plain text"},
-    {"style-11-32-other-styles.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no other style: written as upright text"},
-    {"style-11-32-other-styles.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no other style: written as bold text"},
+    {"attribute-nudges.kvf", "article bare LaTeX", "For better output : LaTeX has no nudge of -16: written as \\raise0.1ex"},
+    {"attribute-nudges.kvf", "article bare LaTeX", "For better output : LaTeX has no nudge of 24: written as \\lower0.1ex"},
+    {"attribute-nudges.kvf", "article bare LaTeX", "For better output : LaTeX has no nudge of 4: written as \\kern0.0em"},
+    {"attribute-nudges.kvf", "article bare LaTeX", "For better output : LaTeX has no nudge of 4: written as \\lower0.0ex"},
+    {"equation-colors-and-nudges.kvf", "article bare LaTeX", "For better output : LaTeX has no nudge of -16: written as \\raise0.1ex"},
+    {"attribute-nudges.kvf", "article bare LaTeX", "For better output : LaTeX has no nudge of -8: written as \\kern-0.0em"},
+    {"attribute-nudges.kvf", "article bare LaTeX", "For better output : LaTeX has no nudge of 32: written as \\kern0.1em"},
+    {"equation-colors-and-nudges.kvf", "article bare LaTeX", "For better output : LaTeX has no nudge of 64: written as \\kern0.3em"},
+    {"equation-colors-and-nudges.kvf", "article bare LaTeX", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
+    {"equation-euler-product.kvf", "article bare LaTeX", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
+    {"equation-gauss-sum.kvf", "article bare LaTeX", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
+    {"equation-limit-with-text.kvf", "article bare LaTeX", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
+    {"equation-piecewise-function.kvf", "article bare LaTeX", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
+    {"spaces.kvf", "article bare LaTeX", "For better output : LaTeX has no space of kind 5: written as \\hspace{0.33em}"},
+    {"spaces.kvf", "article bare LaTeX", "For better output : LaTeX has no space of kind 26: written as \\hspace{0.06em}"},
+    {"spaces.kvf", "article bare LaTeX", "For better output : LaTeX has no space of kind 28: written as \\quad"},
+    {"spaces.kvf", "article bare LaTeX", "For better output : LaTeX has no space of kind 29: written as \\hspace{0.25em}"},
+    {"attribute-boxes.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no full-sized slot: written as its content"},
+    {"template-58-full-sized-slot.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no full-sized slot: written as its content"},
+    {"style-02-variable-style.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no variable style: written as plain text"},
+    {"style-03-lowercase-greek-style.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no lower-case Greek style: written as plain text"},
+    {"style-04-uppercase-greek-style.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no upper-case Greek style: written as plain text"},
+    {"style-04-uppercase-greek-style.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no upper-case Greek style: written as upright text"},
+    {"style-08-user-style-1.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no user 1 style: written as plain text"},
+    {"style-08-user-style-1.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no user 1 style: written as upright text"},
+    {"style-09-user-style-2.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no user 2 style: written as plain text"},
+    {"style-09-user-style-2.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no user 2 style: written as upright text"},
+    {"style-11-32-other-styles.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no other style: written as plain text"},
+    {"style-11-32-other-styles.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no other style: written as upright text"},
+    {"style-11-32-other-styles.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no other style: written as bold text"},
     {"attribute-nudges.kvf", "AsciiMath", "For better output : AsciiMath has no nudges: written unmoved"},
     {"character-runs.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
+    {"character-runs.kvf", "LaTeX", "The Unicode was not converted : 232  Please use AMS-Latex."},
+    {"character-runs.kvf", "LaTeX", "The Unicode was not converted : 233  Please use AMS-Latex."},
+    {"character-runs.kvf", "LaTeX", "The Unicode was not converted : 8226  Please use AMS-Latex."},
     {"equation-aligned-derivation.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"equation-cauchy-integral-formula.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"equation-colors-and-nudges.kvf", "AsciiMath", "For better output : AsciiMath has no nudges: written unmoved"},
     {"equation-derivative-limit.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"equation-determinant-3x3.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"equation-double-integral.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
+    {"equation-double-integral.kvf", "LaTeX", "For better output : integral  Please use AMS-Latex,mathabxm,txfonts,pxfonts,wasysym,MnSymbol."},
     {"equation-euler-product.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"equation-fourier-transform.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"equation-gauss-sum.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"equation-set-builder.kvf", "AsciiMath", "For better output : AsciiMath has no middle fence: written as the character |"},
+    {"equation-set-builder.kvf", "LaTeX", "For better output : The style is not supported  Please use AMS-Latex,txfonts,pxfonts."},
     {"equation-taylor-series.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"spaces.kvf", "AsciiMath", "For better output : AsciiMath has no space of this width: written as blanks"},
     {"spaces.kvf", "AsciiMath", "For better output : AsciiMath has no space of this width: written as nothing"},
@@ -939,29 +967,37 @@ constexpr ExpectedWarning kWarnings[] = {
     {"style-11-32-other-styles.kvf", "MathML XHTML", "For better output : MathML has no other style: written as italic text"},
     {"template-02-right-fence.kvf", "AsciiMath", "For better output : AsciiMath has no bracket characters: written as a fence"},
     {"template-05-middle-fence.kvf", "AsciiMath", "For better output : AsciiMath has no middle fence: written as the character |"},
-    {"template-61-reverse-square-root.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no reverse root: written as a root"},
+    {"template-61-reverse-square-root.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no reverse root: written as a root"},
     {"template-61-reverse-square-root.kvf", "AsciiMath", "For better output : AsciiMath has no reverse root: written as a root"},
-    {"template-62-reverse-root-of.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no reverse root: written as a root"},
+    {"template-62-reverse-root-of.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no reverse root: written as a root"},
     {"template-62-reverse-root-of.kvf", "AsciiMath", "For better output : AsciiMath has no reverse root: written as a root"},
-    {"stretchy-62-reversed-square-root.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no reverse root: written as a root"},
+    {"stretchy-62-reversed-square-root.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no reverse root: written as a root"},
     {"stretchy-62-reversed-square-root.kvf", "AsciiMath", "For better output : AsciiMath has no reverse root: written as a root"},
     {"equation-binomial-coefficient-sum.kvf", "AsciiMath", "For better output : AsciiMath has no fraction without a bar: written as a matrix"},
+    {"equation-binomial-coefficient-sum.kvf", "LaTeX", "For better output : LaTeX has no transparent fraction bar: written as the barless stack \\atop"},
     {"equation-binomial-theorem.kvf", "AsciiMath", "For better output : AsciiMath has no fraction without a bar: written as a matrix"},
-    {"frame-lines.kvf", "article bare", "For better output : LaTeX has no lines drawn over a frame: written as the frame alone"},
+    {"equation-binomial-theorem.kvf", "LaTeX", "For better output : LaTeX has no transparent fraction bar: written as the barless stack \\atop"},
+    {"frame-lines.kvf", "article bare LaTeX", "For better output : LaTeX has no lines drawn over a frame: written as the frame alone"},
     {"frame-lines.kvf", "AsciiMath", "For better output : AsciiMath has no frame: written as its content"},
     {"integral-signs.kvf", "MediaWiki fragment", "For better output : LaTeX has no contour integral with an arrow of 2 signs: written as \\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft"},
     {"integral-signs.kvf", "MediaWiki fragment", "For better output : LaTeX has no contour integral with an arrow of 2 signs: written as \\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright"},
     {"integral-signs.kvf", "MediaWiki fragment", "For better output : LaTeX has no contour integral with an arrow of 3 signs: written as \\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft"},
     {"integral-signs.kvf", "MediaWiki fragment", "For better output : LaTeX has no contour integral with an arrow of 3 signs: written as \\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright"},
-    {"integral-signs.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no integral sign of variable height: written as \\int"},
-    {"stretchy-01-variabale-height-integral.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no integral sign of variable height: written as \\int"},
-    {"stretchy-02-variabale-height-o-integral.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no integral sign of variable height: written as \\oint"},
-    {"stretchy-25-horizontal-double-line.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no double fraction bar: written as = with limits"},
+    {"integral-signs.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no integral sign of variable height: written as \\int"},
+    {"integral-signs.kvf", "LaTeX", "For better output : integral  Please use AMS-Latex,mathabxm,txfonts,pxfonts,wasysym,MnSymbol."},
+    {"stretchy-01-variabale-height-integral.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no integral sign of variable height: written as \\int"},
+    {"stretchy-02-variabale-height-o-integral.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no integral sign of variable height: written as \\oint"},
+    {"stretchy-25-horizontal-double-line.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no double fraction bar: written as = with limits"},
     {"stretchy-25-horizontal-double-line.kvf", "AsciiMath", "For better output : AsciiMath has no relation sign stack: written as a fraction"},
-    {"stretchy-58-horizontal-triple-line.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no triple fraction bar: written as \\equiv with limits"},
+    {"stretchy-58-horizontal-triple-line.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no triple fraction bar: written as \\equiv with limits"},
     {"stretchy-58-horizontal-triple-line.kvf", "AsciiMath", "For better output : AsciiMath has no relation sign stack: written as a fraction"},
-    {"stretchy-59-horizontal-transparent-line.kvf", "MediaWiki article bare fragment", "For better output : LaTeX has no transparent fraction bar: written as the barless stack \\atop"},
+    {"stretchy-59-horizontal-transparent-line.kvf", "MediaWiki article bare fragment LaTeX", "For better output : LaTeX has no transparent fraction bar: written as the barless stack \\atop"},
     {"stretchy-59-horizontal-transparent-line.kvf", "AsciiMath", "For better output : AsciiMath has no fraction without a bar: written as a matrix"},
+    {"stretchy-63-upper-left-corner.kvf", "LaTeX", "The Equation was not converted : fence  Please use AMS-Latex."},
+    {"stretchy-64-upper-right-corner.kvf", "LaTeX", "The Equation was not converted : fence  Please use AMS-Latex."},
+    {"stretchy-65-lower-left-corner.kvf", "LaTeX", "The Equation was not converted : fence  Please use AMS-Latex."},
+    {"stretchy-66-lower-right-corner.kvf", "LaTeX", "The Equation was not converted : fence  Please use AMS-Latex."},
+    {"style-35-fraktur-style.kvf", "LaTeX", "For better output : The style is not supported  Please use AMS-Latex,txfonts,pxfonts."},
 };
 
 using WarningKey = std::tuple<std::string, std::string, std::string>;  // file, format, warning
@@ -992,16 +1028,54 @@ std::string Rows(const std::set<WarningKey>& keys) {
 struct Conversions {
   std::vector<std::string> mathml;        // by fixture
   std::vector<std::string> pages;         // by fixture: the XHTML page
-  std::vector<std::string> latexArticle;  // by fixture
+  std::vector<std::string> latexArticle;  // by fixture: AMS LaTeX
+  std::vector<std::string> plainArticle;  // by fixture: LaTeX as the options first ask for it
+  std::vector<std::pair<std::size_t, std::string>> latexFormulas;  // fixture and formula of each LaTeX form, once
   std::vector<std::string> asciimath;     // by fixture
   std::set<WarningKey> warnings;
   std::vector<std::string> failures;
 };
 
+bool IsLatexForm(const exporttest::Format& format) {
+  for (auto* latex : {exporttest::ToLatex<4>, exporttest::ToLatex<2>, exporttest::ToLatex<3>, exporttest::ToLatex<1>,
+                      exporttest::ToLatex<0>})
+    if (format.convert == latex) return true;
+  return false;
+}
+
+// A line of LaTeX without its comment: from the first "%" that no
+// backslash escapes.
+std::string WithoutComment(const std::string& line) {
+  for (std::size_t at = line.find('%'); at != std::string::npos; at = line.find('%', at + 1)) {
+    std::size_t backslashes = 0;
+    while (backslashes < at && line[at - 1 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return line.substr(0, at);
+  }
+  return line;
+}
+
+// The formula of a LaTeX form as one line: the bare form whole, the others
+// between their math delimiters, without comments (a line end is a blank
+// to TeX).
+std::string FormulaOfLatexForm(const std::string& out, bool bare) {
+  auto isDelimiter = [](const std::string& line) {
+    return line == "<math>" || line == "</math>" || line == "\\[" || line == "\\]" || line == "$";
+  };
+  std::istringstream in(out);
+  std::string formula;
+  bool inMath = bare;
+  for (std::string line; std::getline(in, line);) {
+    if (!bare && isDelimiter(line)) inMath = !inMath;
+    else if (inMath) formula += (formula.empty() ? "" : " ") + WithoutComment(line);
+  }
+  return formula;
+}
+
 Conversions ConvertAll() {
   Conversions c;
-  for (const Fixture& f : Fixtures())
+  for (std::size_t fixture = 0; fixture < Fixtures().size(); ++fixture)
     for (const exporttest::Format& format : exporttest::kFormats) {
+      const Fixture& f = Fixtures()[fixture];
       std::string out;
       const bool converted = format.convert(f.text, out);
       if (!converted || EngineError().m_iCode != 0)
@@ -1012,6 +1086,13 @@ Conversions ConvertAll() {
       if (format.convert == exporttest::ToMathML) c.mathml.push_back(out);
       if (format.convert == exporttest::ToXhtmlPage) c.pages.push_back(out);
       if (format.convert == exporttest::ToLatex<1>) c.latexArticle.push_back(out);
+      if (format.convert == exporttest::ToLatex<0>) c.plainArticle.push_back(out);
+      if (IsLatexForm(format)) {
+        const std::pair<std::size_t, std::string> formula{
+            fixture, FormulaOfLatexForm(out, format.convert == exporttest::ToLatex<4>)};
+        if (std::find(c.latexFormulas.begin(), c.latexFormulas.end(), formula) == c.latexFormulas.end())
+          c.latexFormulas.push_back(formula);
+      }
       if (format.convert == exporttest::ToAsciiMath) c.asciimath.push_back(out);
     }
   return c;
@@ -1056,15 +1137,11 @@ void ExpectPagesValid(const Conversions& c) {
     EXPECT_TRUE(XhtmlMathValid(c.pages[i])) << Fixtures()[i].name << "\n" << c.pages[i];
 }
 
-void ExpectLatexArticlesCompile(const Conversions& c) {
-  if (PdflatexPath().empty()) {
-    std::printf("pdflatex is not installed (scripts/install-deps installs it): the articles are not compiled\n");
-    return;
-  }
-  // One document holding every fixture's article body, under the preamble
-  // they share (one pdflatex run in place of hundreds).
+// One document holding every fixture's article body, under the preamble
+// they share (one pdflatex run in place of hundreds).
+void ExpectArticlesCompile(const std::string& name, const std::vector<std::string>& articles) {
   std::string preamble, bodies;
-  for (const std::string& out : c.latexArticle) {
+  for (const std::string& out : articles) {
     const std::size_t begin = out.find("\\begin{document}\n"), end = out.rfind("\\end{document}");
     ASSERT_NE(begin, std::string::npos);
     ASSERT_NE(end, std::string::npos);
@@ -1072,7 +1149,90 @@ void ExpectLatexArticlesCompile(const Conversions& c) {
     bodies += out.substr(begin + 17, end - begin - 17);
   }
   std::string log;
-  EXPECT_TRUE(PdflatexCompilesDocument("fixtures", preamble + bodies + "\\end{document}\n", log)) << log;
+  EXPECT_TRUE(PdflatexCompilesDocument(name, preamble + bodies + "\\end{document}\n", log)) << log;
+}
+
+void ExpectLatexArticlesCompile(const Conversions& c) {
+  if (PdflatexPath().empty()) {
+    std::printf("pdflatex is not installed (scripts/install-deps installs it): the articles are not compiled\n");
+    return;
+  }
+  ExpectArticlesCompile("fixtures", c.latexArticle);
+  ExpectArticlesCompile("fixtures_plain", c.plainArticle);
+}
+
+// What a web engine refuses of a fixture's LaTeX where pdflatex and the
+// engine share no form of it: the fixture, the engines (names of
+// tex2mml.cjs, blank-separated) and why. Every other formula of every
+// form reads in every engine; a listed one that reads now fails.
+struct WebEngineRefusal {
+  const char* file;
+  const char* engines;
+  const char* why;
+};
+constexpr WebEngineRefusal kWebEngineRefusals[] = {
+    {"accent-19-h.kvf", "katex mathjax mathjax4",
+     "the double acute accent over math is pdflatex's \\mathaccent\"707D: the engines have neither it nor \\H in math"},
+    {"attribute-colors.kvf", "katex",
+     "a colour without a name both know (grey) needs the color package's model \"[rgb]\", which KaTeX refuses; KaTeX's "
+     "\"#7F7F7F\" is no colour to the package"},
+    {"attribute-fonts.kvf", "katex mathjax mathjax4",
+     "bold italic in plain LaTeX is \\boldmath, which the engines lack (with amsmath it is \\boldsymbol, which they read)"},
+    {"attribute-nudges.kvf", "katex", "a raised item: KaTeX has \\raisebox alone, MathJax \\raise alone; pdflatex reads both"},
+    {"equation-colors-and-nudges.kvf", "katex",
+     "a raised item: KaTeX has \\raisebox alone, MathJax \\raise alone; pdflatex reads both"},
+    {"character-runs.kvf", "katex mathjax",
+     "a text bullet is \\textbullet, which KaTeX and MathJax 3 lack (KaTeX's \\bullet is another sign)"},
+    {"stretchy-63-upper-left-corner.kvf", "katex", "KaTeX takes no corner after \\left"},
+    {"stretchy-64-upper-right-corner.kvf", "katex", "KaTeX takes no corner after \\right"},
+    {"stretchy-65-lower-left-corner.kvf", "katex", "KaTeX takes no corner after \\left"},
+    {"stretchy-66-lower-right-corner.kvf", "katex", "KaTeX takes no corner after \\right"},
+    {"style-34-calligraphic-style.kvf", "katex mathjax mathjax4",
+     "script lower-case letters are pdflatex's Zapf Chancery (\\usefont): the engines' script alphabets have capitals "
+     "alone"},
+    {"size-04-subscript-size-of-large-symbol.kvf", "mathjax", "MathJax 3 has no \\footnotesize (4.1.2 has)"},
+    {"size-06-user-defined-size-2.kvf", "mathjax", "MathJax 3 has no \\footnotesize (4.1.2 has)"},
+    {"size-09-script-size-of-integral-symbol.kvf", "mathjax", "MathJax 3 has no \\footnotesize (4.1.2 has)"},
+    {"template-07-script-sized-vertical-fraction.kvf", "mathjax", "MathJax 3 has no \\footnotesize (4.1.2 has)"},
+    {"template-09-script-sized-diagonal-fraction.kvf", "mathjax", "MathJax 3 has no \\footnotesize (4.1.2 has)"},
+};
+
+// The engines of the web pages, wikis and notebooks that users paste the
+// formulas into: KaTeX, MathJax 3 and MathJax 4. One run of each over
+// every formula, one a line, in display math as the forms write it.
+void ExpectLatexFormulasReadByWebEngines(const Conversions& c) {
+  const std::string engines = std::string(DZ_SOURCE_DIR) + "/tools/mathml-corpus";
+  ASSERT_FALSE(dztest::InstalledProgram("node").empty()) << "node is missing: run scripts/install-deps";
+  ASSERT_TRUE(std::filesystem::exists(engines + "/node_modules/katex/package.json")) << "run scripts/install-deps";
+  ASSERT_TRUE(std::filesystem::exists(engines + "/node_modules/mathjax-full/package.json")) << "run scripts/install-deps";
+  const std::string input = dztest::TestOutputPath("latex_web_engines/formulas.txt");
+  {
+    std::ofstream out(input, std::ios::binary);
+    for (const auto& [fixture, formula] : c.latexFormulas) out << formula << "\n";
+  }
+  for (const char* engine : {"katex", "mathjax", "mathjax4"}) {
+    const std::string output = dztest::TestOutputPath(std::string("latex_web_engines/") + engine + ".mml");
+    ASSERT_EQ(dztest::RunWithFiles({"node", engines + "/tex2mml.cjs", engine, "--display", input},
+                                   "/dev/null", output, output + ".err"),
+              0)
+        << engine << " did not run: see " << output << ".err";
+    std::set<std::string> listed, refused;
+    for (const WebEngineRefusal& row : kWebEngineRefusals)
+      if ((" " + std::string(row.engines) + " ").find(" " + std::string(engine) + " ") != std::string::npos)
+        listed.insert(row.file);
+    std::ifstream in(output);
+    std::size_t i = 0;
+    for (std::string line; std::getline(in, line) && i < c.latexFormulas.size(); ++i) {
+      if (line.rfind("ERROR ", 0) != 0) continue;
+      const std::string& file = Fixtures()[c.latexFormulas[i].first].name;
+      refused.insert(file);
+      if (!listed.count(file))
+        ADD_FAILURE() << engine << " refuses " << file << ": " << line.substr(6) << "\n" << c.latexFormulas[i].second;
+    }
+    EXPECT_EQ(i, c.latexFormulas.size()) << engine << " wrote too few lines";
+    for (const std::string& file : listed)
+      EXPECT_TRUE(refused.count(file)) << engine << " reads " << file << " now: take it off the table";
+  }
 }
 
 // ---- what the MathML tokens hold
@@ -1169,8 +1329,8 @@ void ExpectTokensSayWhatTheyHold(const Conversions& c) {
 // the time), and each check reads those outputs: no failure or error, only
 // the warnings of the table, MathML valid against the bundled DTD, each
 // XHTML page valid against its own DOCTYPE, tokens that say what they hold,
-// an article document that pdflatex compiles, AsciiMath without doubled
-// blanks.
+// an article document that pdflatex compiles, formulas KaTeX and MathJax
+// read, AsciiMath without doubled blanks.
 TEST(ExportFixturesEndToEnd, EveryFixtureInEveryForm) {
   ASSERT_FALSE(Fixtures().empty());
   const Conversions c = ConvertAll();
@@ -1195,6 +1355,10 @@ TEST(ExportFixturesEndToEnd, EveryFixtureInEveryForm) {
   {
     SCOPED_TRACE("LaTeX articles");
     ExpectLatexArticlesCompile(c);
+  }
+  {
+    SCOPED_TRACE("LaTeX in the web's engines");
+    ExpectLatexFormulasReadByWebEngines(c);
   }
   for (std::size_t i = 0; i < c.asciimath.size(); ++i)
     EXPECT_EQ(c.asciimath[i].find("  "), std::string::npos) << Fixtures()[i].name;
@@ -1277,7 +1441,8 @@ TEST(ExportEndToEnd, TextFormsAreUtf8AndCarryNoNul) {
       SCOPED_TRACE(format.name + " "s + style);
       const std::string name = format.name;
       const bool xml = name == "MathML" || name == "XHTML";
-      const bool latex = name == "bare" || name == "MediaWiki" || name == "fragment" || name == "article";
+      const bool latex =
+          name == "bare" || name == "MediaWiki" || name == "fragment" || name == "article" || name == "LaTeX";
       std::string out;
       ASSERT_TRUE(format.convert(KvfDocument("\\B{\\C"s + style + "(a\0b\x8A)}"s), out));
       EXPECT_TRUE(exporttest::ValidUtf8(out)) << out;

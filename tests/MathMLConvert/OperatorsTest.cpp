@@ -214,7 +214,7 @@ TEST(IntegralNode, LatexSignByPackages) {
       {"\\I(0,3)", 0x40, "\\iiint{f}", ""},
       {"\\I(1,2)", 0x8, "\\oiint{f}", ""},
       {"\\I(1,2)", 0x1,
-       "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\mbox{\\LARGE\\lower0.3ex\\hbox{$\\circ$}}\\,{f}%For better "
+       "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\hbox{\\LARGE $\\circ$}\\,{f}%For better "
        "output:contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,mathdesign.",
        "For better output : contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,mathdesign.\n"},
       {"\\I(1,3)", 0x10, "\\oiiint{f}", ""},

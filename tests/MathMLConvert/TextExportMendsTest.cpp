@@ -232,7 +232,7 @@ const Mend kMends[] = {
      "6.0pt", ""},
     {"a size index the settings lack leaves the size unset", MathMLOf, "\\B{\\C[,,9,,,,,,,](x)}", "<mi>x</mi>", "", ""},
     {"a character's size index is a LaTeX size command", LatexOf, "\\B{\\C(a)\\S[,,1,,,,,,,](378)}",
-     "\\mbox{\\scriptsize $+$}", "", ""},
+     "\\hbox{\\scriptsize $+$}", "", ""},
     {"AsciiMath says it drops a character's size", AsciiMathOf, "\\B{\\C(a)\\C[,,1,,,,,,,](x)}", "x", "",
      "AsciiMath has no character size: written in the size around it"},
     // LaTeX: an accent over a letter in a font command is the accent itself;
@@ -243,7 +243,7 @@ const Mend kMends[] = {
     {"a LaTeX fence's signs take no face 0", FromLatex, "\\left|x\\right|", "\\V(22)\\V(22)", ",0,,1](22)", ""},
     {"corner fences are amssymb's", LatexOf, "\\B{\\T(0,3){\\B{\\C(x)}\\V(63)\\V(64)}}",
      "\\left\\ulcorner{x}\\right\\urcorner", "", ""},
-    {"LaTeX says it has no long division", LatexOf, "\\B{\\T(13){\\B{\\C(a)}\\V(32)}}", "\\atop", "",
+    {"LaTeX says it has no long division", LatexOf, "\\B{\\T(13){\\B{\\C(a)}\\V(32)}}", "\\begin{array}{r}", "\\hfill",
      "LaTeX has no long division: written as a bracket under a rule"},
     {"a LaTeX fence of vertical lines takes the alignment the editor gives it", FromLatex, "\\left|x\\right|",
      "](0,0){", "", ""},
@@ -473,6 +473,9 @@ const Mend kMends[] = {
     {"amsmath's labelled arrow reads back as the long arrow with its texts", FromLatex, "A\\xleftarrow[g]{f}B",
      "(40){\\B{\\C(g)}\\B{\\C(f)}\\V(29)}", "xleftarrow", ""},
     {"the LaTeX writer's stack of two arrows reads back as the stacked arrows", FromLatex,
+     "\\underset{g}{\\overset{f}{\\mathrel{\\substack{\\textstyle\\longrightarrow\\\\\\textstyle\\longleftarrow}}}}",
+     "(40){\\B{\\C(g)}\\B{\\C(f)}\\V(47)}", "substack", ""},
+    {"the stack of two arrows earlier versions wrote reads back as the stacked arrows", FromLatex,
      "\\underset{g}{\\overset{f}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
      "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}",
      "(40){\\B{\\C(g)}\\B{\\C(f)}\\V(47)}", "vtop", ""},
@@ -634,7 +637,7 @@ const Mend kMends[] = {
      "\\B{\\T(57){\\B{\\C(c)}\\V[,,,,,,,,,,8](38,0)}}", "<mstyle mathbackground=\"#7f7f7f\"><menclose notation=\"box\">",
      "", ""},
     {"LaTeX writes a box's background as \\colorbox", LatexOfFills, "\\B{\\B[,,,,,,,,,1,5]{\\C(d)}}",
-     "\\colorbox[rgb]{0,1,1}{$d$}", "", ""},
+     "\\colorbox{cyan}{$d$}", "", ""},
     {"a background whose colour the document lacks is drawn by no one, and written by no one", MathMLOf,
      "\\B{\\B[,,,,,,,,,1,5]{\\C(d)}}", "<mi>d</mi>", "mathbackground", ""},
     {"MathML's mathbackground on any element reads back as a box on that background", FromMathML,
@@ -661,7 +664,7 @@ const Mend kMends[] = {
      "\\V[,,,,,,,,128,1,129](38,0)", "\\B[", ""},
     {"LaTeX restates the colour around in the slots of a sign of its own colour", LatexOfFills,
      "\\B{\\T(11,0){\\B{\\C(b)}\\V[,,,,,,,,8,](0)}}",
-     "{\\color[rgb]{0.498039,0.498039,0.498039}{\\sqrt{{\\color[rgb]{0,0,0}{b}}}}}", "", ""},
+     "{\\color[rgb]{0.498039,0.498039,0.498039}{\\sqrt{{\\color{black}{b}}}}}", "", ""},
     // AsciiMath's stacks: underset, overset and stackrel, over a text or an
     // arrow and under it; what it has no form of keeps its content.
     {"AsciiMath writes scripts under and over as underset and overset", AsciiMathOf,
