@@ -176,7 +176,10 @@ void CMlBase::LatexAttributeWrapping(const CMlContext& context, std::string_view
       } else if (face & 2)
         wrap("\\mathbf{", "}");
       else if (face & 4) {
-        if (!text.empty() && text[0] == '\\') wrap("\\mathit{", "}");
+        // TeX sets letters italic of itself, but not digits or the signs of
+        // commands.
+        const bool digits = std::any_of(text.begin(), text.end(), MlIsAsciiDigit);
+        if (!text.empty() && (text[0] == '\\' || digits) && !text.starts_with("\\mathit{")) wrap("\\mathit{", "}");
       } else if (!text.empty() && MlIsAsciiLetter(text[0])) {
         // TeX sets letters italic: a run the document draws upright (of
         // the math or function style, a capital word, a user style) says so.

@@ -31,6 +31,9 @@ inline constexpr char kMlLatexScriptFontSwitch[] = "\\usefont{OT1}{pzc}{m}{it}";
 // which KaTeX refuses.
 inline constexpr char kMlLatexAlignedPair[] = "rl";
 inline constexpr char kMlLatexPairGapTakenBack[] = "\\kern-10pt";
+// The full-sized slot: its content in a group of text style, which sets it
+// at full size wherever it stands ("{" switch "{x}}").
+inline constexpr char kMlLatexFullSizedSlot[] = "\\textstyle";
 // Each of these gives \mathbb and \mathfrak: amssymb, txfonts and pxfonts.
 inline constexpr uint32_t kMlBlackboardPackages = kMlAmsPackage | kMlTxFontsPackage | kMlPxFontsPackage;
 

@@ -555,13 +555,40 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
     return LatexAlphabetPieces(context, params);
   const int nudgeX = Attribute().m_iNudgeX;
   if (m_bRunContinued) EditAttribute().m_iNudgeX = 0;
-  std::string run = plainFunctionName ? function : LatexRunText(context, m_strText, params);
+  const bool italicDigits = !plainFunctionName && DrawsDigitsItalic(context);
+  std::string run = plainFunctionName ? function
+                    : italicDigits    ? LatexRunWithItalicDigits(context, params)
+                                      : LatexRunText(context, m_strText, params);
   if (Attribute().m_iStyle == kTextStyle && (Attribute().m_iFace & 6) == 0 && HasLetter(m_strText))
     run = LatexProse(run, params);
   std::string out = GenarateLatexAttribute(context, run, params);
   if (m_bRunContinued) EditAttribute().m_iNudgeX = nudgeX;
-  WarnOfStyleLatexLacks(context, out);
+  if (!italicDigits) WarnOfStyleLatexLacks(context, out);
   return out;
+}
+
+// A run of the variable style drawn italic in the math style's font: TeX
+// sets its letters so, and its digits in \mathit, which read back as italic
+// digits of the math style, the same drawing.
+bool CMlCharacter::DrawsDigitsItalic(const CMlContext& context) const {
+  constexpr int kItalic = 4, kBoldOrItalic = 6;
+  const CMlAttribute& a = Attribute();
+  return a.m_bSet && a.m_iStyle == kVariableStyle && (a.m_iFace & kBoldOrItalic) == kItalic &&
+         StyleFontNamed(context).empty() &&
+         std::all_of(m_strText.begin(), m_strText.end(), [](char c) { return MlIsAsciiLetter(c) || MlIsAsciiDigit(c); });
+}
+
+std::string CMlCharacter::LatexRunWithItalicDigits(const CMlContext& context, const st_export_param_ltx& params) const {
+  MlLatexJoin out;
+  for (std::size_t at = 0; at < m_strText.size();) {
+    const bool digits = MlIsAsciiDigit(m_strText[at]);
+    std::size_t end = at;
+    while (end < m_strText.size() && MlIsAsciiDigit(m_strText[end]) == digits) ++end;
+    const std::string piece = LatexRunText(context, m_strText.substr(at, end - at), params);
+    out += digits ? "\\mathit{" + piece + "}" : piece;
+    at = end;
+  }
+  return out.Take();
 }
 
 // A run of the double-struck or script alphabet one character at a time,

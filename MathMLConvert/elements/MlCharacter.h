@@ -77,6 +77,8 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   std::string LatexProse(const std::string& run, const st_export_param_ltx& params) const;
   std::string LatexAlphabetPieces(CMlContext& context, const st_export_param_ltx& params);
   void WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written) const;
+  bool DrawsDigitsItalic(const CMlContext& context) const;
+  std::string LatexRunWithItalicDigits(const CMlContext& context, const st_export_param_ltx& params) const;
   void AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup, const st_export_param& params,
                       int platform);
   // One token; bold: the mathematical bold character in the text's place.

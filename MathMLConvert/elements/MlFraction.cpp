@@ -49,10 +49,8 @@ constexpr FractionLookAlike kAsciiMathLookAlikes[] = {
     {kMlScriptDiagonalFraction, "script-sized diagonal fraction: written as //"},
 };
 
-// MathML's one slanted fraction, "bevelled", is our slash fraction; the
-// one-size stack takes the script-sized one.
+// MathML's one slanted fraction, "bevelled", is our slash fraction.
 constexpr FractionLookAlike kMathMLLookAlikes[] = {
-    {kMlScriptVerticalFraction, "script-sized fraction: written as a full-sized mfrac"},
     {kMlDiagonalFraction, "diagonal fraction: written as the slash fraction mfrac bevelled"},
     {kMlScriptDiagonalFraction, "script-sized diagonal fraction: written as the slash fraction mfrac bevelled"},
     {kMlDivisionQuotient, "long division with a quotient: written as a table of the quotient over menclose longdiv"},
@@ -189,7 +187,14 @@ bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
   }
   if (IsStacked(t) || IsSlanted(t) || t == kMlBuildRelation) {
     WarnOfLookAlike(context, kMathMLLookAlikes, t, "MathML");
-    CMlXMLElement fraction = MlAppendElement(doc, target, "mfrac");
+    // The script-sized fraction is one of text style, whose parts MathML
+    // sets a script level down.
+    CMlXMLElement holder = target;
+    if (t == kMlScriptVerticalFraction && IsFractionLine(m_iBar)) {
+      holder = MlAppendElement(doc, target, "mstyle");
+      holder.SetAttribute("displaystyle", "false");
+    }
+    CMlXMLElement fraction = MlAppendElement(doc, holder, "mfrac");
     if (IsSlanted(t)) fraction.SetAttribute("bevelled", "true");
     // In parentheses of its own it is a binomial, which MathML carries.
     if (t != kMlBuildRelation && m_iBar == kTransparentBar && !InBinomial())

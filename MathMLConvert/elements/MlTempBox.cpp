@@ -73,14 +73,24 @@ void WriteSidesClosing(MlStringSink& out, unsigned sides) {
 
 }  // namespace
 
+unsigned CMlTempBox::SidesOf(int kind) { return FrameOf(kind).sides; }
+
+// The frame's notation, then the lines drawn over it; a line on a side the
+// frame draws already adds nothing.
+std::string CMlTempBox::MathMLNotation() const {
+  const Frame& frame = FrameOf(m_iFrameKind);
+  std::string notation = frame.notation;
+  for (const Line& line : kLines)
+    if ((m_iExtraLines & line.bit) && !(line.side & frame.sides)) notation += std::string(" ") + line.notation;
+  return notation;
+}
+
 bool CMlTempBox::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                 bool, const st_export_param& params) {
   const Frame& frame = FrameOf(m_iFrameKind);
   if (frame.shapeNotInMathML)
     context.SetWarning(kMlForBetterOutput, std::string("MathML has no ") + frame.shapeNotInMathML + ": written as menclose " +
                                                frame.notation);
-  if (m_iExtraLines != 0)
-    context.SetWarning(kMlForBetterOutput, "MathML has no lines drawn over a frame: written as the frame alone");
   CMlXMLElement target = parent;
   if (m_Background && !contentMarkup) {
     // MathML 2 has the background on a style: one around the frame alone.
@@ -88,7 +98,7 @@ bool CMlTempBox::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
     target.SetAttribute("mathbackground", HexColour(m_Background.rgb));
   }
   CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, target);
-  enclose.SetAttribute("notation", frame.notation);
+  enclose.SetAttribute("notation", MathMLNotation());
   return ContentMathML(context, doc, enclose, params);
 }
 

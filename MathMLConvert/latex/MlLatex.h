@@ -306,6 +306,9 @@ class CMlLatex : public CMlImportReader {
   // two); -1 for none.
   static int LongArrowOf(std::string_view base);
   std::string_view Unbraced(std::string_view argument) const;
+  // The content of our writer's full-sized slot ("{\\textstyle{x}}"): the
+  // group's text style switch and one group alone; none for another group.
+  std::optional<std::string_view> FullSizedSlotContent(std::string_view group);
   // The text over or under the base: on a long arrow, else a script node.
   bool ReadOverUnderSet(bool over, std::string_view base, std::string_view text, LatexCommandCall& call,
                         const char* detail);
