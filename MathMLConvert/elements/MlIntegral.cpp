@@ -109,8 +109,9 @@ bool CMlIntegral::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXM
     entity = CMlEntities::GetOtherSymbolEntity(codePoint, params.nEntityMode);
   else
     MlStructureNotConverted(context, kIntegral);
-  // A MathML integral sign has the one size of its display style.
-  if (!m_bObject && codePoint)
+  // A MathML integral sign has the one size of its display style (its
+  // contour integrals with an arrow read back as the stretchy ones).
+  if (!m_bObject && codePoint && (sign == Sign::kSingle || sign == Sign::kContour))
     context.SetWarning(kMlForBetterOutput, "MathML has no integral sign of variable height: written as an integral sign");
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, params.nContentMarkup != 0);
   CMlXMLElement row = MlAppendElement(doc, target, "mrow");

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kTemplateFrame = 57;
 constexpr int kVariableBox = 38;  // the frame's stretchy variable
-const char kFrameBoxDetail[] = "Frame box";
 
 struct Frame {
   int kind;
@@ -138,7 +137,7 @@ void CMlTempBox::WriteLatex(CMlContext& context, const st_export_param_ltx& para
   if (!sided && !document) {
     // No frame in this form: the content alone, the loss named.
     WrapLatexAttribute(context, out, mark, params);
-    out.Write(MlLatexNotConverted(context, kNotConverted, kFrameBoxDetail, params));
+    NoteLatexWrittenAsContent(context, "frame in MediaWiki", params, out);
     return;
   }
   if (sided) WriteSidesClosing(out, frame.sides);
@@ -162,10 +161,10 @@ void CMlTempBox::WriteAsciiMath(CMlContext& context, const st_export_param_ascii
 
 void CMlTempBox::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   NoteBackgroundDropped(context);
-  WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, kFrameBoxDetail);
+  WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, "WolframAlpha", "frame");
 }
 
 void CMlTempBox::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
   NoteBackgroundDropped(context);
-  WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, kFrameBoxDetail);
+  WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, "spoken text", "frame");
 }
