@@ -198,6 +198,12 @@ constexpr NamedStyle kStylesFormsMayLack[] = {
     {5, "vector-matrix", true}, {7, "text", true}, {8, "user 1", false}, {9, "user 2", false},
 };
 
+// A run of letters in the variable style: what a plain letter of LaTeX or
+// AsciiMath is, and reads back as.
+bool AreVariableLetters(const CMlAttribute& attribute, std::string_view run) {
+  return attribute.m_iStyle == kVariableStyle && !run.empty() && std::all_of(run.begin(), run.end(), MlIsAsciiLetter);
+}
+
 // The styles past the ten the program names (11 to 32) are the "other" ones.
 constexpr int kLastNamedStyle = 10;
 
@@ -631,10 +637,11 @@ std::string CMlCharacter::LatexProse(const std::string& run, const st_export_par
 }
 
 // A style whose font and face LaTeX cannot name reads back in the math
-// style: the writer says so where it writes the run in a look-alike.
+// style: the writer says so where it writes the run in a look-alike. Letters
+// of the variable style are LaTeX's own letters, read back as variables.
 // Prose reads back in the text style as AMS "\\text" alone (asText).
 void CMlCharacter::WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written, bool asText) const {
-  if (!Attribute().m_bSet) return;
+  if (!Attribute().m_bSet || AreVariableLetters(Attribute(), m_strText)) return;
   const NamedStyle* style = StyleFormsMayLack(Attribute().m_iStyle);
   if (!style) return;
   const bool prose = style->style == kTextStyle && HasLetter(m_strText);
@@ -654,9 +661,11 @@ namespace {
 // Quoted text reads back as prose in the text style, as every AsciiMath
 // program reads it: the text style comes back; another style written so
 // (upright letters, which AsciiMath has no other form of) does not. A run
-// of no style of its own is left to the automatic style, as before.
-void WarnOfStyleAsciiMathLacks(const CMlContext& context, const CMlAttribute& attribute, const std::string& written,
-                               bool twoByte) {
+// of no style of its own is left to the automatic style, as before, and
+// letters of the variable style are AsciiMath's own letters.
+void WarnOfStyleAsciiMathLacks(const CMlContext& context, const CMlAttribute& attribute, const std::string& run,
+                               const std::string& written, bool twoByte) {
+  if (AreVariableLetters(attribute, run)) return;
   const std::string text = CMlBase::TrimBlanks(written);
   const bool quoted = text.starts_with('"');
   if (attribute.m_bSet && attribute.m_iStyle == kTextStyle && quoted) return;
@@ -681,7 +690,7 @@ std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export
   std::string text = AsciiMathText(context, params);
   // The vector style drawn bold reads back as the bold letters it is written as.
   const bool boldAsDrawn = StyleDrawnInFace(context, kVectorStyle, kBoldFace) && TrimBlanks(text).starts_with("bb");
-  if (!boldAsDrawn) WarnOfStyleAsciiMathLacks(context, Attribute(), text, IsTwoByteText());
+  if (!boldAsDrawn) WarnOfStyleAsciiMathLacks(context, Attribute(), m_strText, text, IsTwoByteText());
   WarnOfBracketCharacters(context, text);
   return text;
 }
