@@ -154,7 +154,12 @@ void CEqnLayout::__eq_calc(CEq* n) {
       __eq_calc(c);
     }
   }
-  if (!layout_state::clean(n)) eq_fixed(n);
+  // What is laid out again is drawn anew: it may look otherwise with the
+  // same place and size (a letter the automatic style restyled).
+  if (!layout_state::clean(n)) {
+    eq_fixed(n);
+    n->m_flags &= ~kDrawn;
+  }
   n->m_flags = (n->m_flags & ~kAdded) | kCalced;
 }
 

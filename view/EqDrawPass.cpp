@@ -43,7 +43,7 @@ HRect bounds_at(const CEq& node, SInt32 h, SInt32 v) {
 std::optional<HRect> beyond_ink(const CEqn& doc, const CEq& node, eqview::BeyondInk* known) {
   if (node.m_child == nullptr) known = nullptr;
   if (known != nullptr)
-    if (const auto found = known->find(&node); found != known->end()) return found->second;
+    if (const auto* found = known->Find(node)) return *found;
   std::optional<HRect> painted;
   auto add = [&](const HRect& r) { painted = painted ? united(*painted, r) : r; };
   if (fills_background(doc, node)) add(bounds_at(node, 0, 0));
@@ -52,7 +52,7 @@ std::optional<HRect> beyond_ink(const CEqn& doc, const CEq& node, eqview::Beyond
   for (const CEq* child = node.m_child; child != nullptr; child = child->m_next)
     if (const auto inside = beyond_ink(doc, *child, known))
       add(eqview::offset_by(*inside, child->m_bounds.left, child->m_bounds.top));
-  if (known != nullptr) known->emplace(&node, painted);
+  if (known != nullptr) known->Keep(node, painted);
   return painted;
 }
 
@@ -113,10 +113,12 @@ void for_each_neighbour(const CEq& node, Visit visit) {
 // and copying it would carry them along. Called while the node and its
 // neighbours have their relative coordinates.
 bool paint_meets_neighbours(const CEqn& doc, const CEq& node, eqview::BeyondInk* known) {
-  const HRect reach = reach_of(doc, node, known);
+  std::optional<HRect> ownReach;  // asked once there is a neighbour: the root has none
   bool met = false;
   for_each_neighbour(node, [&](const CEq& neighbour) {
     if (met) return;
+    if (!ownReach) ownReach = reach_of(doc, node, known);
+    const HRect& reach = *ownReach;
     const HRect neighbourReach = reach_of(doc, neighbour, known);
     met = meets(eqview::offset_by(reach, node.m_bounds.left, node.m_bounds.top),
                 eqview::offset_by(neighbourReach, neighbour.m_bounds.left, neighbour.m_bounds.top)) ||
@@ -197,16 +199,14 @@ class StNamedNode {
 
 }  // namespace
 
-// What nodes paint beyond their ink is known from a pass's outermost start
-// to its end, and forgotten then: the layout may change between passes.
+// What nodes paint beyond their ink is asked of the memo from a pass's
+// outermost start to its end.
 class CEqPortDraw::StDrawPass {
  public:
   explicit StDrawPass(CEqPortDraw& draw) : mDraw(draw) {
-    if (mDraw.m_open_passes++ == 0) mDraw.m_beyond_ink.clear();
+    if (mDraw.m_open_passes++ == 0) mDraw.m_beyond_ink.BeginPass();
   }
-  ~StDrawPass() {
-    if (--mDraw.m_open_passes == 0) mDraw.m_beyond_ink.clear();
-  }
+  ~StDrawPass() { --mDraw.m_open_passes; }
   StDrawPass(const StDrawPass&) = delete;
   StDrawPass& operator=(const StDrawPass&) = delete;
 
@@ -246,6 +246,10 @@ void CEqPortDraw::eq_draw_equation(unsigned char active) {
       eq_erase_rect(m_eqn->m_root, position, drawnPosition);
       eq_draw_all(position);
     } else {
+      // The layout overlays are drawn over the paint of every node, kept or
+      // not, and the nest shading marks the caret's box: under them no node
+      // keeps its pixels.
+      if (any_overlay_on(true)) m_eqn->eq_set_all_flag(m_eqn->m_root, EQFLAG_DRAWN, 0);
       draw_offscreen(position, drawnPosition, target);
     }
   } catch (...) {
@@ -485,13 +489,14 @@ void CEqPortDraw::draw_overlay(CEq* node, const HRect& clip) {
 void CEqPortDraw::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
   if (m_eqn == nullptr || node == nullptr) return;
   StDrawPass pass(*this);
+  const SInt16 rate = m_eqn->m_view_rate;
+  const SInt32 dh = position.left + eq_nudge_to_view(node->m_nudge.h, rate);
+  const SInt32 dv = position.top + eq_nudge_to_view(node->m_nudge.v, rate);
+  if (eqview::wholly_outside(eqview::offset_by(node->m_bounds, dh, dv), clip)) return;
   const bool overlaps = paints_over_neighbour(*node);
   {
-    const SInt16 rate = m_eqn->m_view_rate;
-    eqview::StMovedRect moved(node->m_bounds, position.left + eq_nudge_to_view(node->m_nudge.h, rate),
-                              position.top + eq_nudge_to_view(node->m_nudge.v, rate));
+    eqview::StMovedRect moved(node->m_bounds, dh, dv);
     const HRect& b = node->m_bounds;
-    if (eqview::wholly_outside(b, clip)) return;
     StNamedNode named(m_node_watcher, node);
     if (any_overlay_on(false)) draw_overlay(node, clip);
 
@@ -530,6 +535,7 @@ bool CEqPortDraw::paints_over_neighbour(const CEq& node) const {
 void CEqPortDraw::set_drawn_flag(CEq* node, bool overlaps) {
   eq_draw_set_flag(node);
   if (overlaps) node->m_flags &= ~UInt32(EQFLAG_DRAWN);
+  m_beyond_ink.Redrawn(*node);
 }
 
 // A character run's drawer leaves out its nudged accents (the incremental
@@ -547,18 +553,20 @@ CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPositio
   if (node == nullptr) return nullptr;
   CEq* const next = node->m_next;
   if (m_eqn == nullptr || eqview::is_nudged(*node)) return next;  // the nudge step draws those
-  const bool keeps = keeps_its_pixels(*node, eqview::offset_by(node->m_bounds, position.left, position.top),
-                                      eqview::offset_by(node->m_frame2, drawnPosition.left, drawnPosition.top));
+  const HRect placed = eqview::offset_by(node->m_bounds, position.left, position.top);
+  const bool outside = eqview::wholly_outside(placed, clip);
+  const bool keeps =
+      keeps_its_pixels(*node, placed, eqview::offset_by(node->m_frame2, drawnPosition.left, drawnPosition.top));
   // Asked while the node and its neighbours stand in their parent's frame,
   // and only of what is drawn.
-  const bool overlaps = !keeps && paints_over_neighbour(*node);
+  const bool overlaps = !outside && !keeps && paints_over_neighbour(*node);
   {
     eqview::StMovedRect bounds(node->m_bounds, position.left, position.top);
     eqview::StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
     const HRect& b = node->m_bounds;
     const HRect& f = node->m_frame2;
     if (any_overlay_on(true)) draw_overlay(node, clip);
-    if (eqview::wholly_outside(b, clip)) {
+    if (outside) {
       // Only its record of where it was drawn changes.
     } else if (keeps) {
       // The erase left its pixels in the buffer.
@@ -613,13 +621,16 @@ bool CEqPortDraw::can_copy(CEq* node, const HRect& b, const HRect& f) const {
   // what is copied is what the node paints, which may reach past its bounds.
   const HRect reach = reach_of(*m_eqn, *node, known_beyond_ink());
   const HRect to = eqview::offset_by(reach, b.left, b.top), from = eqview::offset_by(reach, f.left, f.top);
-  if (from.left < drawn.left && from.left < to.left) return false;
   if (from.right > drawn.right && (from.left > to.left || eqview::width_of(drawn) < eqview::width_of(work)))
     return false;
-  if (from.top < drawn.top && from.top < to.top) return false;
   if (from.bottom > drawn.bottom && (from.top > to.top || eqview::height_of(drawn) < eqview::height_of(work)))
     return false;
-  return true;
+  // The drawers round toward zero: left of the image's left edge and above
+  // its top, where coordinates are negative, a node's strokes fall a pixel
+  // apart from where they fall anywhere else. What reaches past either edge,
+  // where it was drawn or where it goes, is drawn anew (this also keeps what
+  // was cut off there from being copied into view).
+  return from.left >= drawn.left && from.top >= drawn.top && to.left >= work.left && to.top >= work.top;
 }
 
 void CEqPortDraw::copy_from_previous(CEq* node, const HRect& b, const HRect& f) {
