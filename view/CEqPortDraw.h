@@ -125,6 +125,9 @@ class CEqPortDraw : public CEqDraw {
 
   // ---- The drawing pass (EqDrawPass.cpp) ----
   void eq_draw_equation(unsigned char active) override;
+  // The nodes the incremental pass and its erase have looked at so far (on
+  // this thread).
+  static long nodes_walked();
   void __eq_draw_all(CEq* node, HRect position, const HRect& clip) override;
 
   // ---- Caret and selection (EqCaretAndSelection.cpp) ----
@@ -223,6 +226,7 @@ class CEqPortDraw : public CEqDraw {
   void draw_nudged_accents(CEq* run, const HRect& clip);
   bool paints_over_neighbour(const CEq& node) const;
   void set_drawn_flag(CEq* node, bool overlaps);
+  CEq* first_child_in_sight(CEq& node, const HRect& placed, const HRect& clip) const;
   bool keeps_its_pixels(const CEq& node, const HRect& b, const HRect& f) const;
   bool can_copy(CEq* node, const HRect& b, const HRect& f) const;
   void copy_from_previous(CEq* node, const HRect& b, const HRect& f);

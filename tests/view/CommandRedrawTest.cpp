@@ -61,6 +61,11 @@ class CommandRedraw : public ViewTest {
   // view's calling protocol, the reference x left to the handler), then
   // compared with a full redraw.
   void Press(const Keystroke& key, const std::string& name) {
+    RunKey(key);
+    ExpectAsFullRedraw(name);
+  }
+  // The key alone.
+  void RunKey(const Keystroke& key) {
     EventRecord event;
     event.what = keyDown;
     event.message = UInt32(key.code) << 8 | key.character;
@@ -71,7 +76,6 @@ class CommandRedraw : public ViewTest {
           return UInt8(1);
         },
         CEqView::ReferenceX::kKeep);
-    ExpectAsFullRedraw(name);
   }
   void Press(const std::vector<Keystroke>& keys, const std::string& name) {
     for (size_t i = 0; i < keys.size(); ++i) Press(keys[i], name + "-" + std::to_string(i));
@@ -89,7 +93,7 @@ class CommandRedraw : public ViewTest {
     });
   }
 
- private:
+  // The window's picture, saved under name, is what a full redraw shows.
   void ExpectAsFullRedraw(const std::string& name) {
     Doc().ed_hide_caret();
     const auto incremental = Pixels();
@@ -99,6 +103,7 @@ class CommandRedraw : public ViewTest {
     EXPECT_TRUE(incremental == full) << name << ": " << Difference(incremental, full);
   }
 
+ private:
   EqEditorServices saved_services_;
   SInt16 saved_auto_style_ = 0;
 };
@@ -140,6 +145,50 @@ TEST_F(CommandRedraw, KeysDeepInANestLookAsAFullRedraw) {
   Type("x+2", "deep-redraw/key");
   Undo("deep-redraw/undone");
   Press({kDelete, kReturn}, "deep-redraw/delete-and-return");
+}
+
+// A nest of rows as the editor's whole equation: each row that many letters
+// and then an equation template holding the next row, the innermost two
+// letters alone. The innermost row.
+CEq* Nest(CEqEdit& edit, int depth, int letters) {
+  auto row_of_letters = [](int count) {
+    CEq* row = eqtest::Box();
+    for (int i = 0; i < count; ++i) eqtest::Append(row, laytest::Var(char('a' + i % 2)));
+    return row;
+  };
+  CEq* inner = row_of_letters(2);
+  CEq* row = inner;
+  for (int level = 1; level < depth; ++level) {
+    CEq* around = row_of_letters(letters);
+    eqtest::Append(around, eqtest::Template(EQTEMP_EQUATION, {row}));
+    row = around;
+  }
+  edit.SetContent(row, 1);
+  return inner;
+}
+
+// A key deep in a nest draws the rows around it without looking at their
+// letters out of sight: each level more adds its row's last letters and its
+// template to what the pass looks at (a handful of nodes in each of its two
+// walks), not the forty letters before them.
+TEST_F(CommandRedraw, KeysDeepInANestLookAtNoLettersOutOfSight) {
+  constexpr int kLetters = 40;
+  const int depths[2] = {20, 40};
+  long walked[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    CEq* inner = Nest(Doc(), depths[i], kLetters);
+    ForgetDrawing();
+    Doc().ed_place_caret(inner, inner->m_child);
+    Draw();
+    const std::string name = "nest-redraw/depth-" + std::to_string(depths[i]);
+    Press(Typed('x'), name + "-first");
+    const long before = CEqPortDraw::nodes_walked();
+    RunKey(Typed('y'));
+    walked[i] = CEqPortDraw::nodes_walked() - before;
+    ExpectAsFullRedraw(name + "-second");
+  }
+  EXPECT_GT(walked[0], 0);
+  EXPECT_LE(walked[1] - walked[0], 2 * 5 * (depths[1] - depths[0])) << walked[0] << " and " << walked[1];
 }
 
 // Keys in a line of several: Return in a fraction's numerator makes the
