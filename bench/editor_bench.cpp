@@ -1,9 +1,12 @@
-// One key typed into a large equation at 100 %, as the window runs it: the
-// key event through the view's command for a key (`ed_do_key`: the character
-// action with its layout) and the view's incremental redraw, through the
-// calling protocol. The goal is one frame: under 16 ms a key, whatever the
-// equation's size and however deep the caret stands. After each key, untimed,
-// the window's pixels are compared with a full redraw's.
+// Keys typed into a large equation at 100 %, as the window runs them: each
+// key event through the view's command for a key (`ed_do_key`: the
+// character action with its layout) and the view's incremental redraw,
+// through the calling protocol. The goal is one frame: under 16 ms a key,
+// whatever the equation's size and however deep the caret stands. The keys
+// follow one another at the caret, as typing does; after each one, untimed,
+// the window's pixels are compared with a full redraw's. The first key,
+// which finds nothing the layout and the drawing keep between keys, is timed
+// on its own (first_key_ms).
 //
 // BM_TypeOneKey/rows: rows of 97 characters (10 rows: 1,000 nodes; 101 rows:
 // 10,000; 1,010 rows: 100,000), the caret in the middle of the second row.
@@ -73,30 +76,39 @@ void PressZ(benchscene::ViewScene& scene) {
       CEqView::ReferenceX::kKeep);
 }
 
-// Types keys, each timed with its redraw, checked and taken back untimed.
-void TypeKeys(benchmark::State& state, benchscene::ViewScene& scene, const std::string& row) {
+struct KeyTime {
   double wall = 0, cpu = 0;
-  long mismatched = 0;
+};
+
+// One key, timed with its redraw.
+KeyTime TimedKey(benchscene::ViewScene& scene) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ThreadCpuMs();
+  PressZ(scene);
+  const double cpu = ThreadCpuMs() - cpuStart;
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), cpu};
+}
+
+// Types keys one after another, each timed with its redraw and checked
+// untimed.
+void TypeKeys(benchmark::State& state, benchscene::ViewScene& scene, const std::string& row) {
+  const KeyTime first = TimedKey(scene);
+  long mismatched = LooksAsAFullRedraw(scene) ? 0 : 1;
+  KeyTime total;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadCpuMs();
-    PressZ(scene);
-    cpu += ThreadCpuMs() - cpuStart;
-    wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const KeyTime key = TimedKey(scene);
+    total.wall += key.wall;
+    total.cpu += key.cpu;
     state.PauseTiming();
     if (!LooksAsAFullRedraw(scene)) ++mismatched;
-    scene.view->RunCommand([](CEqEdit& e) { return e.m_ActionMgr.Undo(); });
-    scene.view->RunCommand([](CEqEdit& e) {
-      e.ed_end_selection();
-      return UInt8(1);
-    });
     state.ResumeTiming();
   }
   const double keys = double(state.iterations());
-  state.counters["ms_per_key"] = wall / keys;
-  state.counters["cpu_ms_per_key"] = cpu / keys;
+  state.counters["ms_per_key"] = total.wall / keys;
+  state.counters["cpu_ms_per_key"] = total.cpu / keys;
+  state.counters["first_key_ms"] = first.wall;
   state.counters["keys_unlike_full_redraw"] = double(mismatched);
-  MsPerKey()[row] = wall / keys;
+  MsPerKey()[row] = total.wall / keys;
   if (mismatched != 0) state.SkipWithError("a key's pixels differ from a full redraw's");
 }
 
@@ -145,8 +157,10 @@ void PrintRatio(const char* what, const std::string& over, const std::string& un
 
 }  // namespace
 
-BENCHMARK(BM_TypeOneKey)->Arg(10)->Arg(101)->Arg(1010)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeIntoDeepDocument)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+// A hundred keys a row: the row typed into grows by as many letters.
+constexpr int kKeysARow = 100;
+BENCHMARK(BM_TypeOneKey)->Arg(10)->Arg(101)->Arg(1010)->Iterations(kKeysARow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeIntoDeepDocument)->Arg(0)->Arg(50)->Arg(100)->Iterations(kKeysARow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
