@@ -62,13 +62,24 @@ bool CEqDocument::TakeTeXTree(CEq* root, bool selectAll, const std::vector<std::
     TexParser::dispose_tree(root);
     return false;
   }
-  editor->SetContent(root, 1);
-  editor->ed_select_all();
-  editor->ed_block_set_default_style();
-  editor->m_Selection.active = selectAll ? 1 : 0;
-  editor->m_Status |= CEqEdit::kStatusStyleStale;
-  editor->eq_calc_all(editor->m_root);
-  ShowContent();
+  const auto take = [&](CEqEdit& edit) -> UInt8 {
+    edit.SetContent(root, 1);
+    edit.ed_select_all();
+    edit.ed_block_set_default_style();
+    edit.m_Selection.active = selectAll ? 1 : 0;
+    edit.m_Status |= CEqEdit::kStatusStyleStale;
+    edit.eq_calc_all(edit.m_root);
+    return 1;
+  };
+  // An import fills a document whose window is up already: the tree goes
+  // in as a command's edit does, so the selection is drawn with it. An
+  // opened file is drawn when its window first shows.
+  if (selectAll) {
+    mEqView->RunCommand(take);
+  } else {
+    take(*editor);
+    ShowContent();
+  }
   ShowReaderWarnings(warnings, false);
   return true;
 }
