@@ -364,7 +364,7 @@ TEST_F(Application, AFileThatGivesNothingLeavesOneMessageAndNoWindow) {
   fs::resize_file(CopyFixture("equation-basel-problem.kvf", "big.kvf"), kPastTheLargest);
   WriteFile("big.png", "\x89PNG\r\n\x1A\n");
   fs::resize_file(folder / "big.png", uintmax_t(70) << 20);
-  const std::string tooLarge = "the file is larger than the 64 MB a document is read from.";
+  const std::string tooLarge = "The file is larger than the 64 MB a document is read from.";
   struct Case {
     const char* file;
     std::string message, reason;
