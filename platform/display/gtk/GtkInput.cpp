@@ -257,7 +257,14 @@ void PostActivate(WindowRef window, bool active) {
 // modal dialog in front keeps it.
 void FollowDesktopFocus(WindowRef window) {
   WindowRef front = FrontNonFloatingWindow();
-  if (window == front || !IsWindowVisible(window) || IsFloatingClass(ClassOf(window))) return;
+  if (!IsWindowVisible(window) || IsFloatingClass(ClassOf(window))) return;
+  if (window == front) {
+    // In front already, it takes the keys back from a tool window's list
+    // that kept them after a click.
+    LWindow* shown = LWindow::FetchWindowObject(window);
+    if (shown && !shown->IsOnDuty()) LCommander::SwitchTarget(shown);
+    return;
+  }
   if (front && IsModalClass(ClassOf(front))) return;
   gApplyingDesktopChange = true;  // the desktop has it in front already
   SelectWindow(window);
