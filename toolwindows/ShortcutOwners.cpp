@@ -22,11 +22,12 @@ std::string MacroName(const HOTKEY& key) {
   return "the macro " + Quoted(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
 }
 
-}  // namespace
-
+// Option with a key that names a palette button belongs to the palettes.
 bool IsPaletteKey(const HOTKEY& key, const EventRecord& event) {
   return key.modifiers == optionKey && WhatIsTheButtonNumber(UInt16(event.message)) != kNoButtonNumber;
 }
+
+}  // namespace
 
 std::string ShortcutOwner(HOTKEY key, const EventRecord& event) {
   switch (is_hotkey(&key)) {

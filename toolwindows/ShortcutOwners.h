@@ -8,9 +8,6 @@
 
 struct EventRecord;
 
-// Option with a key that names a palette button belongs to the palettes.
-bool IsPaletteKey(const HOTKEY& key, const EventRecord& event);
-
 // What has the combination (key, pressed as event), in the note's words
 // and Mac OS Roman ("the menu command \xD2Save\xD3", "the macro \xD2sum\xD3");
 // empty when nothing has it.
