@@ -395,6 +395,24 @@ TEST_F(Application, AFileThatGivesNothingLeavesOneMessageAndNoWindow) {
   EXPECT_TRUE(shell->Documents()[0]->IsNewUntitled());
 }
 
+// A file too large to read, opened beside a document: its one message, and
+// the window made for it goes without a word on standard error (it was
+// never in the Window menu); the Window menu names the document alone.
+TEST_F(Application, AFileTooLargeOpenedBesideADocumentLeavesTheWindowMenuAsItWas) {
+  CEqDocument* open = New();
+  fs::resize_file(CopyFixture("equation-basel-problem.kvf", "big.kvf"), (uintmax_t(64) << 20) + 1);
+  FSSpec spec{folder / "big.kvf"};
+  ResetAlerts();
+  testing::internal::CaptureStderr();
+  shell->OpenDocument(&spec);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "");
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(shell->Documents(), std::vector<CEqDocument*>{open});
+  EXPECT_EQ(DocumentWindows::WindowMenu().CountItems(), DocumentWindows::kFirstWindowItem);
+  EXPECT_EQ(WindowMenuItemOf(*open), Title(*open));
+}
+
 // Printing by request: each file opens, prints one page and closes again,
 // unless it was open before (here with changes, which stay).
 TEST_F(Application, APrintRequestPrintsEachFileAndClosesWhatItOpened) {
