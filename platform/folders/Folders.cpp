@@ -141,7 +141,7 @@ void IgnoreFileSizeSignal() {
 constexpr int kTemporaryNames = 64;
 
 std::string TemporaryName(const fs::path& folder, const fs::path& file, int number) {
-  char counter[8];
+  char counter[12];
   std::snprintf(counter, sizeof counter, "%06d", number);
   return (folder / ("." + file.filename().string() + ".dz-save-" + counter)).string();
 }
@@ -727,7 +727,7 @@ std::optional<FileStamp> StampOf(const fs::path& path, StampLinks links) {
                    SInt64(st.st_ctim.tv_sec) * kBillion + st.st_ctim.tv_nsec};
 }
 
-OSErr DeleteFile(const fs::path& path) { return unlink(path.c_str()) == 0 ? noErr : FileError(errno); }
+OSErr DeleteFile(const fs::path& path) { return unlink(path.c_str()) == 0 ? OSErr(noErr) : FileError(errno); }
 
 namespace {
 
