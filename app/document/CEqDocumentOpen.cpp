@@ -292,7 +292,9 @@ bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const
   std::string text, kvf;
   if (!ReadText(*file, text)) return false;
   switch (ConvertMathText(spoken, text, kvf)) {
-    case MathTextForm::kConverted: return ReadHandle(kvf, file, spec);
+    case MathTextForm::kConverted:
+      mReadPlainTextAsAsciiMath = !spoken && CFileInspector::File(spec).EndsInAny({".TXT", ".TEXT"});
+      return ReadHandle(kvf, file, spec);
     case MathTextForm::kLatex: return ReadLatex(file, spec);
     case MathTextForm::kFailed: break;
   }

@@ -3,7 +3,6 @@
 // file was written whole.
 #include "app/document/CEqDocument.h"
 #include "app/document/DocumentMessages.h"
-#include "app/DocumentWindows.h"
 #include "export/eps/EPSToPDF.h"
 #include "app/document/SaveAsDialog.h"
 #include "exchange/TextExports.h"
@@ -299,7 +298,6 @@ bool CEqDocument::SaveAsFile(const FSSpec& spec, OSType type) {
   if (!SaveInto(FSRef{spec.path}, type)) return false;
   const std::string title = MacRomanTitle(mFile->CopyName());
   SetTitle(title);
-  DocumentWindows::Rename(mWindow, title);
   SetSpecified(true);
   mIsNewUntitled = false;
   MarkSaved();

@@ -123,24 +123,34 @@ TEST_F(DocumentFiles, KindsOfFileOpenOrBecomeUntitled) {
 
 // Spoken text and AsciiMath files open through their readers; a byte-order
 // mark is skipped; a spoken-text file keeps its kind for Save, an
-// AsciiMath file asks for a new one.
+// AsciiMath file asks for a new one. Opened as the desktop opens a file, a
+// plain text file read as AsciiMath (any words are: "pineapple" is pi, n,
+// e, ...) says so in a note naming it; one named as AsciiMath needs no
+// word. (An export of it loses nothing and says nothing: ExportCommand.)
 TEST_F(DocumentFiles, SpokenTextAndAsciiMathFilesOpenAsEquations) {
   const struct {
     const char* name;
     std::string bytes;
     const char* content;
     OSType type;
+    bool noted;
   } cases[] = {
-      {"a.mathtxt", "x squared (plus) 1 \xE9", "\\T(17)", FourCC("SPCH")},
-      {"a.mathtext", "fraction a over b end fraction", "\\T(6)", kKVFDocumentType},
-      {"a.txt", "\xEF\xBB\xBFsum_(i=1)^n i", "\\L(450,1)", kKVFDocumentType},
-      {"b.AMATH", "`x+1`", "\\S(378)", kKVFDocumentType},
+      {"a.mathtxt", "x squared (plus) 1 \xE9", "\\T(17)", FourCC("SPCH"), false},
+      {"a.mathtext", "fraction a over b end fraction", "\\T(6)", kKVFDocumentType, false},
+      {"a.txt", "\xEF\xBB\xBFsum_(i=1)^n i", "\\L(450,1)", kKVFDocumentType, true},
+      {"pineapple.TEXT", "pineapple", "\\S(", kKVFDocumentType, true},
+      {"b.AMATH", "`x+1`", "\\S(378)", kKVFDocumentType, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetAlerts();
-    CEqDocument* document = Open(WriteFile(c.name, c.bytes));
-    EXPECT_TRUE(AlertsShown().empty());
+    FSSpec spec{WriteFile(c.name, c.bytes)};
+    shell->OpenDocument(&spec);
+    CEqDocument* document = shell->DocumentOfFile(spec);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(AlertsShown().size(), c.noted ? 1u : 0u);
+    if (c.noted)
+      EXPECT_EQ(AlertsShown().front().params[0], "\xD2" + std::string(c.name) + "\xD3 was read as an AsciiMath equation.");
     EXPECT_EQ(Title(*document), c.name);
     EXPECT_EQ(document->GetFileType(), c.type);
     EXPECT_EQ(document->IsSpecified(), c.type == FourCC("SPCH"));

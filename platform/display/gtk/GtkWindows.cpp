@@ -12,6 +12,7 @@
 
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/draw/QDCairo.h"
+#include "platform/events/Events.h"
 #include "platform/framework/core/LWindow.h"
 #include "platform/text/TextEncoding.h"
 
@@ -235,6 +236,10 @@ class GtkPresenter : public WindowPresenter {
       case WindowChange::kPixels: shown.drawn = true; break;
       case WindowChange::kDisposed:
         if (shown.im) g_object_unref(shown.im);
+        // A window that goes with keys held (Ctrl+W closed it) sees neither
+        // their release nor its focus leave: as that focus-out would, no
+        // key is held any more.
+        if (gtk_window_has_toplevel_focus(GTK_WINDOW(shown.window))) ReleaseAllKeys();
         gtk_widget_destroy(shown.window);
         Shown().erase(it);
         break;
