@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -139,12 +140,51 @@ void IgnoreFileSizeSignal() {
 // never finished (the program crashed), by trying names in turn: a batch into
 // a folder of many files never lists the folder.
 constexpr int kTemporaryNames = 64;
+constexpr std::string_view kTemporaryMark = ".dz-save-";
+constexpr size_t kCounterDigits = 6;
 
-std::string TemporaryName(const fs::path& folder, const fs::path& file, int number) {
-  char counter[8];
-  std::snprintf(counter, sizeof counter, "%06d", number);
-  return (folder / ("." + file.filename().string() + ".dz-save-" + counter)).string();
+// The most bytes a name in the folder may have.
+size_t LongestNameIn(const fs::path& folder) {
+  const long most = pathconf(folder.c_str(), _PC_NAME_MAX);
+  return most > 0 ? size_t(most) : size_t(NAME_MAX);
 }
+
+// FNV-1a: the same on every build, so that the next write finds a leftover.
+UInt32 NameHash(std::string_view name) {
+  UInt32 hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ UInt8(c)) * 16777619u;
+  return hash;
+}
+
+// ".NAME", the temporary names' common start. A name too long for the mark
+// and counter within the folder's limit keeps as much of its start as fits
+// (whole UTF-8 characters) and then "~" and a hash of the whole name, so
+// that long names that begin alike still have names of their own.
+std::string TemporaryStem(const std::string& name, size_t longest) {
+  const size_t fixed = 1 + kTemporaryMark.size() + kCounterDigits;
+  if (fixed + name.size() <= longest) return "." + name;
+  char hash[16];
+  const int hashLength = std::snprintf(hash, sizeof hash, "~%08x", unsigned(NameHash(name)));
+  size_t keep = longest > fixed + size_t(hashLength) ? longest - fixed - size_t(hashLength) : 0;
+  while (keep > 0 && (UInt8(name[keep]) & 0xC0) == 0x80) --keep;  // never inside a character
+  return "." + name.substr(0, keep) + hash;
+}
+
+// The temporary names of a file: its stem in the folder, then the mark and
+// a counter.
+class TemporaryNames {
+ public:
+  TemporaryNames(const fs::path& folder, const fs::path& file)
+      : mStem((folder / TemporaryStem(file.filename().string(), LongestNameIn(folder))).string()) {}
+  std::string operator[](int number) const {
+    char counter[kCounterDigits + 2];
+    std::snprintf(counter, sizeof counter, "%0*d", int(kCounterDigits), number);
+    return mStem + std::string(kTemporaryMark) + counter;
+  }
+
+ private:
+  std::string mStem;
+};
 
 // Removes a leftover temporary file; a write in progress holds a lock on its
 // temporary file, so it is left alone. True when the name is free now.
@@ -165,10 +205,11 @@ bool RemoveLeftover(const std::string& path) {
 // of another's to remove), when no name was made.
 template <class Take>
 bool TakeTemporaryName(const fs::path& folder, const fs::path& file, std::string* temp, Take take) {
+  const TemporaryNames names(folder, file);
   int number = 0;
   int error = EAGAIN;
   for (int tries = 0; tries < 2 * kTemporaryNames && number < kTemporaryNames; ++tries) {
-    const std::string name = TemporaryName(folder, file, number);
+    const std::string name = names[number];
     error = take(name);
     if (error == 0) {
       *temp = name;

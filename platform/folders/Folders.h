@@ -102,7 +102,8 @@ class FileWriteLock {
 // it is linked under path, and the batch syncs it: below): the old file stays
 // whole until the new one is complete, and whole when the write fails. The
 // folder is never listed: the temporary name is counted and made
-// exclusively. A path that is a symbolic link is written through it; links
+// exclusively, and fits the folder's limit on a name's bytes whatever the
+// file's name. A path that is a symbolic link is written through it; links
 // that loop are refused. A new file gets mode 0644; a replaced one keeps its
 // mode and its user attributes (the type and creator among them); only a
 // file is replaced (a folder, device, pipe or socket at the path is left as

@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -492,6 +493,53 @@ TEST_F(Folders, ABatchSyncsEachFileSystemOnceAndSaysWhenItCannot) {
   batch.Take(root / "gone");
   EXPECT_EQ(batch.Sync(), fnfErr);
   EXPECT_EQ(batch.Sync(), noErr) << "synced once";
+}
+
+// A name of 3-byte characters (CJK), as long as a name of so many bytes
+// may be: whole characters only.
+std::string CjkName(size_t bytes) {
+  std::string name;
+  while (name.size() + 3 <= bytes) name += "\xE6\x95\xB0";  // 数
+  return name + std::string(bytes - name.size(), 'x');
+}
+
+// Any name the file system takes is written over, the temporary name kept
+// within the folder's limit: a long name's is cut and made its own by a
+// hash of the whole name, so that two long names that begin alike never
+// take each other's, and a crash's leftover is found by the next write of
+// that file alone.
+TEST_F(Folders, ANameAsLongAsTheFolderTakesIsWrittenOverAndItsLeftoverFound) {
+  const size_t longest = size_t(pathconf(root.c_str(), _PC_NAME_MAX));
+  ASSERT_GE(longest, 255u);
+  for (const std::string& name : {std::string(200, 'a'), std::string(238, 'a'), std::string(239, 'a'),
+                                  std::string(longest, 'a'), CjkName(200), CjkName(240), CjkName(longest)}) {
+    SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+    for (const char* text : {"first", "second"}) ASSERT_EQ(WriteFileAtomically(root / name, text), noErr);
+    EXPECT_EQ(Text(root / name), "second");
+    EXPECT_EQ(Names(root), std::vector<std::string>{name});
+    fs::remove(root / name);
+  }
+  const std::string first = std::string(longest - 1, 'a') + "1", second = std::string(longest - 1, 'a') + "2";
+  for (const std::string& name : {first, second}) std::ofstream(root / name) << "old";
+  const pid_t child = fork();
+  if (child == 0) {
+    EndProcessAtRenameInto(root.string(), 7);
+    WriteFileAtomically(root / first, "new");
+    _exit(0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+  const std::vector<std::string> withLeftover = Names(root);
+  ASSERT_EQ(withLeftover.size(), 3u);
+  const std::string& leftover = withLeftover[0];
+  EXPECT_EQ(leftover[0], '.');
+  EXPECT_LE(leftover.size(), longest);
+  EXPECT_NE(leftover.find(".dz-save-000000"), std::string::npos) << leftover;
+  ASSERT_EQ(WriteFileAtomically(root / second, "new"), noErr);
+  EXPECT_EQ(Names(root), withLeftover) << "another file's leftover stays";
+  ASSERT_EQ(WriteFileAtomically(root / first, "new"), noErr);
+  EXPECT_EQ(Names(root), (std::vector<std::string>{first, second}));
 }
 
 // A device, a pipe or a socket keeps its name: the new file would take it
