@@ -202,13 +202,9 @@ const SaveType* FindSaveType(OSType type) {
 
 bool CEqDocument::IsSaveType(OSType type) { return FindSaveType(type) != nullptr; }
 
-namespace {
-
-void SayCannotSave(std::string_view reason) {
+void CEqDocument::TellCannotSave(std::string_view reason) {
   CautionAlertToUser(kMessageStrings, docmsg::kCannotSaveBecause, reason, docmsg::kCautionAlert);
 }
-
-}  // namespace
 
 // Bytes made already cost nothing to make for a target that refuses them:
 // the write need not look at its name first.
@@ -221,7 +217,7 @@ bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileTyp
 bool CEqDocument::WriteData(KVFile& file, const FileBytesMaker& maker, OSType fileType, OSType creator,
                             LookAtTarget look) {
   const bool written = file.WriteDataFork(maker, FileTypeAndCreator{fileType, creator}, look);
-  if (!written && file.LastError() != writErr) SayCannotSave(file.LastErrorText());
+  if (!written && file.LastError() != writErr) TellCannotSave(file.LastErrorText());
   return written;
 }
 
@@ -275,7 +271,7 @@ bool CEqDocument::SaveInto(const FSRef& file, OSType type) {
   try {
     return Plug_In_DoAESave(file, type);
   } catch (...) {
-    SayCannotSave(CurrentExceptionText());
+    TellCannotSave(CurrentExceptionText());
     return false;
   }
 }

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -289,8 +290,11 @@ int SyncsOf(const std::vector<FileCall>& calls, const fs::path& path) {
 }
 
 // A batch into one folder costs the same per file however full the folder
-// is: no write lists it, and the new files of a batch share one sync of
-// their file system for their data and names, after the last of them.
+// is, and whether it makes its files or replaces them: no write lists it,
+// the new files and the replacing ones share one sync of their file system
+// for their data after the last of them, and only then are the replacing
+// files renamed over the old ones (each old or new after a crash, never
+// torn), their folder synced once after the last rename.
 TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
   for (int i = 0; i < 200; ++i) std::ofstream(root / ("old" + std::to_string(i))) << "x";
   FolderListings listings(root);
@@ -300,21 +304,23 @@ TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
   StartFileCallLog();
   {
     StBatchedFolderSyncs batch;
-    for (int i = 0; i < 20; ++i) ASSERT_EQ(WriteFileAtomically(root / ("new" + std::to_string(i)), "x"), noErr);
-    ASSERT_EQ(WriteFileAtomically(root / "old0", "replaced"), noErr);  // synced at once
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_EQ(WriteFileAtomically(root / ("new" + std::to_string(i)), "x"), noErr);
+      ASSERT_EQ(WriteFileAtomically(root / ("old" + std::to_string(i)), "replaced"), noErr);
+    }
+    EXPECT_EQ(Text(root / "old0"), "x") << "the old file until the batch's sync";
   }
   const std::vector<FileCall> calls = StopFileCallLog();
-  EXPECT_EQ(SyncsOf(calls, root), 1) << "the replaced file's folder";
-  const auto count = [&calls](FileCall::Kind kind) {
-    return std::count_if(calls.begin(), calls.end(), [kind](const FileCall& c) { return c.kind == kind; });
-  };
-  EXPECT_EQ(count(FileCall::Kind::kSync), 2) << "the replaced file's data and its folder";
-  EXPECT_EQ(count(FileCall::Kind::kRename), 1) << "the new files are linked under their names";
-  EXPECT_EQ(count(FileCall::Kind::kSyncFileSystem), 1);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back().kind, FileCall::Kind::kSyncFileSystem);  // the new files, after the last of them
+  std::vector<FileCall::Kind> kinds;
+  for (const FileCall& call : calls) kinds.push_back(call.kind);
+  std::vector<FileCall::Kind> expected{FileCall::Kind::kSyncFileSystem};
+  expected.insert(expected.end(), 20, FileCall::Kind::kRename);
+  expected.push_back(FileCall::Kind::kSync);
+  EXPECT_EQ(kinds, expected) << "the data of all, the renames, then the names";
+  EXPECT_EQ(SyncsOf(calls, root), 1) << "the folder";
   EXPECT_EQ(listings.Take(), 0);
   EXPECT_EQ(Text(root / "new19"), "x");
+  EXPECT_EQ(Text(root / "old19"), "replaced");
   EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 221);
 }
 
@@ -327,7 +333,8 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 // A batch's new file has no name until it is whole: a reader never finds it
 // partial, a failed write leaves nothing, and nothing needs cleaning up. A
-// file the batch replaces goes through a temporary name, kept whole as ever.
+// file the batch replaces goes through a temporary name, the old file in
+// place until the batch's sync.
 TEST_F(Folders, ABatchsNewFileHasNoNameUntilItIsWhole) {
   std::ofstream(root / "old") << "before";
   StBatchedFolderSyncs batch;
@@ -341,11 +348,11 @@ TEST_F(Folders, ABatchsNewFileHasNoNameUntilItIsWhole) {
   EXPECT_EQ(Text(root / "new"), "after");
   ASSERT_EQ(WriteFileAtomically(root / "old", looks), noErr);
   EXPECT_EQ(seen, (std::vector<std::string>{".old.dz-save-000000", "new", "old"}));
-  EXPECT_EQ(Text(root / "old"), "after");
+  EXPECT_EQ(Text(root / "old"), "before");
 
   const FileBytesMaker fails{[](const FileBytesMaker::Taker& take) { return take("half") && false; }};
   EXPECT_EQ(WriteFileAtomically(root / "failed", fails), writErr);
-  EXPECT_EQ(Names(root), (std::vector<std::string>{"new", "old"}));
+  EXPECT_EQ(Names(root), (std::vector<std::string>{".old.dz-save-000000", "new", "old"}));
   // Under a lock, the new file is locked before it has its name.
   FileWriteLock lock;
   ASSERT_EQ(WriteFileAtomically(root / "locked", "x", &lock), noErr);
@@ -353,6 +360,8 @@ TEST_F(Folders, ABatchsNewFileHasNoNameUntilItIsWhole) {
   EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
   close(other);
   EXPECT_EQ(batch.Sync(), noErr);
+  EXPECT_EQ(Text(root / "old"), "after");
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"locked", "new", "old"}));
 }
 
 // Every new file of a batch is 0644, whatever the creation mask takes from
@@ -411,7 +420,8 @@ TEST_F(Folders, ANameTakenDuringABatchsWriteIsReplacedOnlyByAFile) {
 // as the write that looks first: a new file is made, a file (or one a link
 // names) replaced keeping its mode and attributes, and anything else refused
 // with the same error. Where the look-first write would have refused before
-// making the bytes, it says that they were made in vain.
+// making the bytes, it says that they were made in vain. Once a name was
+// found taken, the batch's writes into that folder look first.
 TEST_F(Folders, AWriteThatLooksWhenLinkingEndsAsOneThatLooksFirst) {
   fs::create_directories(root / "elsewhere");
   std::ofstream(root / "elsewhere/linked") << "old";
@@ -435,10 +445,11 @@ TEST_F(Folders, AWriteThatLooksWhenLinkingEndsAsOneThatLooksFirst) {
     int cause;  // LastFileErrno after a failure
     bool inVain;
   } cases[] = {
-      {"new", false, noErr, 0, false},        {"file", false, noErr, 0, false},
-      {"link", false, noErr, 0, false},       {"folder", false, ioErr, EISDIR, true},
-      {"pipe", false, ioErr, ENOTSUP, true},  {"loop", false, ioErr, ELOOP, true},
-      {"failed", true, writErr, 0, false},    {"folder", true, ioErr, EISDIR, true},
+      {"new", false, noErr, 0, false},       {"folder", false, ioErr, EISDIR, true},
+      {"pipe", false, ioErr, ENOTSUP, true}, {"loop", false, ioErr, ELOOP, true},
+      {"failed", true, writErr, 0, false},   {"folder", true, ioErr, EISDIR, true},
+      {"file", false, noErr, 0, false},      {"link", false, noErr, 0, false},
+      {"folder", false, ioErr, EISDIR, false},  // looked at first now
   };
   StBatchedFolderSyncs batch;
   for (const auto& c : cases) {
@@ -449,6 +460,8 @@ TEST_F(Folders, AWriteThatLooksWhenLinkingEndsAsOneThatLooksFirst) {
     }
     EXPECT_EQ(LastWriteMadeInVain(), c.inVain);
   }
+  EXPECT_EQ(batch.Sync(), noErr);
+  EXPECT_TRUE(batch.FilesNotReplaced().empty());
   for (const char* name : {"new", "file", "elsewhere/linked"}) EXPECT_EQ(Text(root / name), "new") << name;
   EXPECT_TRUE(fs::is_symlink(root / "link"));
   EXPECT_EQ(fs::status(root / "new").permissions() & fs::perms::all,
@@ -466,7 +479,6 @@ TEST_F(Folders, AWriteThatLooksWhenLinkingEndsAsOneThatLooksFirst) {
   EXPECT_TRUE(fs::is_directory(root / "folder"));
   EXPECT_TRUE(fs::is_fifo(root / "pipe"));
   EXPECT_EQ(Names(root), (std::vector<std::string>{"elsewhere", "file", "folder", "link", "loop", "new", "pipe"}));
-  EXPECT_EQ(batch.Sync(), noErr);
 }
 
 // A batch syncs each file system once, for its own folders and those that
@@ -493,6 +505,94 @@ TEST_F(Folders, ABatchSyncsEachFileSystemOnceAndSaysWhenItCannot) {
   batch.Take(root / "gone");
   EXPECT_EQ(batch.Sync(), fnfErr);
   EXPECT_EQ(batch.Sync(), noErr) << "synced once";
+}
+
+// The batch's files, each replaced with a text of another length: "old 3"
+// is replaced by "new 3 " and three x's.
+std::string OldText(int i) { return "old " + std::to_string(i); }
+std::string NewText(int i) { return "new " + std::to_string(i) + " " + std::string(size_t(i), 'x'); }
+fs::path Replaced(const fs::path& root, int i) { return root / ("file" + std::to_string(i)); }
+
+// Ends with `status` at the rename after the first `renames` into the
+// folder, while a batch puts its twenty replacing files in place.
+int CrashWhileABatchReplaces(const fs::path& root, int renames) {
+  const pid_t child = fork();
+  if (child == 0) {
+    StBatchedFolderSyncs batch;
+    for (int i = 0; i < 20; ++i)
+      if (WriteFileAtomically(Replaced(root, i), NewText(i)) != noErr) _exit(1);
+    EndProcessAtRenameInto(root.string(), 7, renames);
+    batch.Sync();
+    _exit(0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A crash while the batch puts its replacing files in place (after their
+// data was synced) leaves each file old or new, whole: those renamed new,
+// the others old. The next write of a file removes what the crash left.
+TEST_F(Folders, ACrashAmongABatchsRenamesLeavesEachFileOldOrNewWhole) {
+  for (const int renamed : {0, 10}) {
+    SCOPED_TRACE(std::to_string(renamed) + " renamed before the crash");
+    for (int i = 0; i < 20; ++i) std::ofstream(Replaced(root, i)) << OldText(i);
+    ASSERT_EQ(CrashWhileABatchReplaces(root, renamed), 7);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Text(Replaced(root, i)), i < renamed ? NewText(i) : OldText(i)) << i;
+    EXPECT_EQ(Names(root).size(), 20u + (20u - size_t(renamed))) << "the temporary files left";
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(WriteFileAtomically(Replaced(root, i), "again"), noErr);
+    EXPECT_EQ(Names(root).size(), 20u);
+  }
+}
+
+// A file the batch cannot put in place at its end (a folder took its name
+// meanwhile) keeps what is there, and the batch names it with the reason;
+// the others are replaced, and no temporary file is left.
+TEST_F(Folders, AFileTheBatchCannotPutInPlaceIsNamedAndLeftAsItIs) {
+  for (int i = 0; i < 3; ++i) std::ofstream(Replaced(root, i)) << OldText(i);
+  StBatchedFolderSyncs batch;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(WriteFileAtomically(Replaced(root, i), NewText(i)), noErr);
+  fs::remove(Replaced(root, 1));
+  fs::create_directory(Replaced(root, 1));
+  EXPECT_EQ(batch.Sync(), noErr);
+  ASSERT_EQ(batch.FilesNotReplaced().size(), 1u);
+  EXPECT_EQ(batch.FilesNotReplaced()[0].file, Replaced(root, 1));
+  EXPECT_EQ(batch.FilesNotReplaced()[0].error, EISDIR);
+  EXPECT_TRUE(fs::is_directory(Replaced(root, 1)));
+  EXPECT_EQ(Text(Replaced(root, 0)), NewText(0));
+  EXPECT_EQ(Text(Replaced(root, 2)), NewText(2));
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"file0", "file1", "file2"}));
+}
+
+// A worker's batch hands the files it replaces to the first process's as
+// it writes them: the first puts them in place at its sync, those of a
+// worker that ended without a word too, and passes over a record cut short.
+TEST_F(Folders, ReplacementsHandedOverAreNotInPlaceUntilTheFirstBatchsSync) {
+  for (int i = 0; i < 3; ++i) std::ofstream(Replaced(root, i)) << OldText(i);
+  const int handed = memfd_create("replacements", MFD_CLOEXEC);
+  ASSERT_GE(handed, 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    StBatchedFolderSyncs batch;
+    batch.HandReplacementsTo(handed);
+    for (int i = 0; i < 3; ++i)
+      if (WriteFileAtomically(Replaced(root, i), NewText(i)) != noErr) _exit(1);
+    _exit(0);  // no sync, no word: as a worker killed
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const off_t whole = lseek(handed, 0, SEEK_END);
+  ASSERT_EQ(write(handed, "cut short", 9), 9);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(Replaced(root, i)), OldText(i));
+  StBatchedFolderSyncs batch;
+  batch.TakeReplacementsFrom(handed);
+  EXPECT_GT(whole, 0);
+  EXPECT_EQ(batch.Sync(), noErr);
+  EXPECT_TRUE(batch.FilesNotReplaced().empty());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(Replaced(root, i)), NewText(i));
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"file0", "file1", "file2"}));
+  close(handed);
 }
 
 // A name of 3-byte characters (CJK), as long as a name of so many bytes

@@ -10,6 +10,7 @@ namespace {
 bool g_logging = false;
 std::string g_endFolder;
 int g_endStatus = 0;
+int g_renamesBeforeEnd = 0;
 
 std::vector<FileCall>& Calls() {
   static std::vector<FileCall> calls;
@@ -39,14 +40,16 @@ std::vector<FileCall> StopFileCallLog() {
   return std::move(Calls());
 }
 
-void EndProcessAtRenameInto(const std::string& folder, int status) {
+void EndProcessAtRenameInto(const std::string& folder, int status, int renamesFirst) {
   g_endFolder = folder;
   g_endStatus = status;
+  g_renamesBeforeEnd = renamesFirst;
 }
 
 extern "C" int rename(const char* from, const char* to) {
   static const auto next = Next<int (*)(const char*, const char*)>("rename");
-  if (!g_endFolder.empty() && std::filesystem::path(to).parent_path() == g_endFolder) _exit(g_endStatus);
+  if (!g_endFolder.empty() && std::filesystem::path(to).parent_path() == g_endFolder && g_renamesBeforeEnd-- == 0)
+    _exit(g_endStatus);
   const int result = next(from, to);
   if (g_logging && result == 0) Record(FileCall::Kind::kRename, to);
   return result;
