@@ -791,6 +791,22 @@ void StBatchedFolderSyncs::Take(const fs::path& folder) {
   if (std::find(mFolders.begin(), mFolders.end(), folder) == mFolders.end()) mFolders.push_back(folder);
 }
 
+void StBatchedFolderSyncs::TakeNewFile(int fd, const fs::path& folder) {
+  if (mEachSyncable && mNewFiles.size() + mReplacements.size() < kFewFiles) {
+    mNewFiles.push_back({fd, folder});
+    return;
+  }
+  close(fd);
+  NotEachSyncable();
+}
+
+void StBatchedFolderSyncs::NotEachSyncable() {
+  if (!mEachSyncable) return;
+  mEachSyncable = false;
+  for (const NewFile& file : mNewFiles) close(file.fd);
+  mNewFiles.clear();
+}
+
 void StBatchedFolderSyncs::Take(Replacement replacement) {
   if (mHandOver >= 0) {
     HandOver(mHandOver, replacement);
@@ -799,17 +815,42 @@ void StBatchedFolderSyncs::Take(Replacement replacement) {
   }
   if (replacement.fd >= 0 && mHeldOpen >= MostHeldOpen()) CloseHeld(replacement);
   if (replacement.fd >= 0) ++mHeldOpen;
+  if (replacement.fd < 0 || mNewFiles.size() + mReplacements.size() >= kFewFiles) NotEachSyncable();
   mReplacements.push_back(std::move(replacement));
 }
 
 void StBatchedFolderSyncs::HandReplacementsTo(int fd) {
   mHandOver = fd;
+  NotEachSyncable();      // its files are synced by the first process
   mReplacements.clear();  // a forked copy's: the first process's own
   mHeldOpen = 0;
 }
 
 void StBatchedFolderSyncs::TakeReplacementsFrom(int fd) {
-  for (Replacement& replacement : HandedOver(fd)) mReplacements.push_back(std::move(replacement));
+  for (Replacement& replacement : HandedOver(fd)) {
+    NotEachSyncable();
+    mReplacements.push_back(std::move(replacement));
+  }
+}
+
+bool StBatchedFolderSyncs::SyncsEachFile() const {
+  // Another process's files are in a folder where this one has none: only
+  // the file system's sync takes them in.
+  const auto ownFilesIn = [this](const fs::path& folder) {
+    return std::any_of(mNewFiles.begin(), mNewFiles.end(), [&](const NewFile& f) { return f.folder == folder; }) ||
+           std::any_of(mReplacements.begin(), mReplacements.end(),
+                       [&](const Replacement& r) { return FolderOf(r.target) == folder; });
+  };
+  return mEachSyncable && !mFolders.empty() && std::all_of(mFolders.begin(), mFolders.end(), ownFilesIn);
+}
+
+int StBatchedFolderSyncs::SyncData(bool eachFile) const {
+  if (!eachFile) return SyncFileSystemsOf(mFolders);
+  for (const NewFile& file : mNewFiles)
+    if (fsync(file.fd) != 0) return errno;
+  for (const Replacement& replacement : mReplacements)
+    if (fsync(replacement.fd) != 0) return errno;
+  return 0;
 }
 
 OSErr StBatchedFolderSyncs::Sync() {
@@ -825,7 +866,10 @@ OSErr StBatchedFolderSyncs::Sync() {
   }
   // The data of every file first, so that each rename puts a whole file in
   // place; then the names.
-  int error = SyncFileSystemsOf(mFolders);
+  const bool eachFile = SyncsEachFile();
+  int error = SyncData(eachFile);
+  std::vector<fs::path> namesIn = eachFile ? mFolders : std::vector<fs::path>{};
+  NotEachSyncable();  // the new files' descriptors closed
   const std::vector<int> failures = error == 0 ? PutAllInPlace(mReplacements) : DiscardAll(mReplacements, error);
   for (size_t i = 0; i < failures.size(); ++i)
     if (failures[i] != 0) mNotReplaced.push_back({mReplacements[i].named, failures[i]});
@@ -834,7 +878,9 @@ OSErr StBatchedFolderSyncs::Sync() {
   mHeldOpen = 0;
   if (anyPut)
     for (const fs::path& folder : replacedIn)
-      if (const int failure = SyncFolder(folder); error == 0) error = failure;
+      if (std::find(namesIn.begin(), namesIn.end(), folder) == namesIn.end()) namesIn.push_back(folder);
+  for (const fs::path& folder : namesIn)
+    if (const int failure = SyncFolder(folder); error == 0) error = failure;
   if (error != 0) return FileError(error);
   return noErr;
 }
@@ -888,7 +934,7 @@ std::optional<OSErr> WriteUnlooked(const fs::path& path, const FileBytesMaker& m
   if (typed) SetTypeAndCreatorAttributes(file.fd, *typed);
   OSErr error = WriteMade(file, maker);
   if (error == noErr && LinkUnnamed(file.fd, path) == 0) {
-    close(file.fd);
+    gBatch->TakeNewFile(file.fd, folder);
     return noErr;
   }
   const bool nameThere = error == noErr && errno == EEXIST;
@@ -961,7 +1007,11 @@ OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, Fil
     file.Discard();
     return FileError(error);
   }
-  if (!batched) SyncFolder(folder);
+  if (batched) {
+    gBatch->TakeNewFile(file.fd, folder);
+    return noErr;
+  }
+  SyncFolder(folder);
   if (lock != nullptr) {
     lock->Release();
     lock->m_fd = file.fd;  // already locked, and now the file the path names

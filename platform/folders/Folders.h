@@ -138,13 +138,14 @@ bool LastWriteMadeInVain();
 // that has no unnamed files). A write there that replaces a file (without a
 // lock) leaves the file whole under its temporary name, the old one still in
 // place. Its Sync, or its end, syncs the file system of each such folder once
-// (syncfs: the data and names of all the new files at once), then renames
-// each replacing file over its old one (several at once, on threads of its
-// own: each waits for the old file to be freed) and syncs their folders'
-// names once more. A batch of many files then costs two syncs, not two a
-// file, whether it makes them or replaces them. A crash before the sync may
-// leave a new file incomplete, never an old one: a replaced file is old or
-// new, never torn. A batch spread over processes forked while it lives has
+// (syncfs: the data and names of all the new files at once; a batch of a
+// few files of its own syncs each of them and, last, their folders), then
+// renames each replacing file over its old one (several at once, on threads
+// of its own: each waits for the old file to be freed) and syncs their
+// folders' names once more. A batch of many files then costs two syncs, not
+// two a file, whether it makes them or replaces them. A crash before the
+// sync may leave a new file incomplete, never an old one: a replaced file is
+// old or new, never torn. A batch spread over processes forked while it lives has
 // each hand the folders its writes left over (Folders) to the first, which
 // Takes them and syncs once for all, and the files they replace as they
 // write them (HandReplacementsTo), which the first puts in place.
@@ -191,8 +192,25 @@ class StBatchedFolderSyncs {
   // workers write, their first process can. Its failures are Sync's to say.
   static void WriteOutSoFar(const std::filesystem::path& folder);
 
+  // A file the batch made (linked under its name in `folder`), its
+  // descriptor the batch's to close. A batch of a few files of its own syncs
+  // each of them and then their folders: the file system's sync waits for
+  // whatever else is being written to it, other programs' files among them.
+  void TakeNewFile(int fd, const std::filesystem::path& folder);
+
  private:
+  static constexpr size_t kFewFiles = 4;
+  struct NewFile {
+    int fd;
+    std::filesystem::path folder;
+  };
+  void NotEachSyncable();
+  bool SyncsEachFile() const;
+  int SyncData(bool eachFile) const;  // 0 or the errno
+
   std::vector<std::filesystem::path> mFolders;
+  std::vector<NewFile> mNewFiles;  // while each file is synced on its own
+  bool mEachSyncable = true;
   std::vector<Replacement> mReplacements;
   std::vector<NotReplaced> mNotReplaced;
   size_t mHeldOpen = 0;  // of mReplacements

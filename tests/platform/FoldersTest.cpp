@@ -324,6 +324,30 @@ TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
   EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 221);
 }
 
+// A batch of a few files (a single export) syncs each of them and then
+// their folder, not the whole file system, which holds whatever else is
+// being written; a replaced one still only once its data is synced.
+TEST_F(Folders, ABatchOfAFewFilesSyncsEachAndTheirFolder) {
+  std::ofstream(root / "old") << "x";
+  StartFileCallLog();
+  {
+    StBatchedFolderSyncs batch;
+    ASSERT_EQ(WriteFileAtomically(root / "new1", "a"), noErr);
+    ASSERT_EQ(WriteFileAtomically(root / "new2", "b"), noErr);
+    ASSERT_EQ(WriteFileAtomically(root / "old", "replaced"), noErr);
+  }
+  const std::vector<FileCall> calls = StopFileCallLog();
+  std::vector<FileCall::Kind> kinds;
+  for (const FileCall& call : calls) kinds.push_back(call.kind);
+  using Kind = FileCall::Kind;
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::kSync, Kind::kSync, Kind::kSync, Kind::kRename, Kind::kSync}))
+      << "the two new files, the replacing one, its rename, the folder";
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_EQ(fs::path(calls[2].path).filename(), ".old.dz-save-000000");
+  EXPECT_EQ(calls[4].path, fs::canonical(root).string());
+  EXPECT_EQ(Text(root / "old"), "replaced");
+}
+
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
