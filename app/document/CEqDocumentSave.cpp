@@ -149,10 +149,8 @@ Handle ExportJpegFile(void* document, PicHandle picture, Handle kvf) { return Ex
 Made MakePNG(const SaveSource& s, std::string& data) {
   const ImportExportOption* options = CEqPref::sImpExpOptions;
   if (options == nullptr || options->useBitmapPICT == 0) return MakeImageWithText<ExportPNG>(s, data);
-  const eqview::PicturePixels pixels = s.drawer.eq_can_make_picture_pixels(msg::kNoPicture);
-  if (pixels.world == nullptr) return Made::kNothing;
   StPackedText packed(s.editor);
-  return TakeBlock(ExportPNG(pixels.world.get(), pixels.frame, pixels.dpi, packed.get()), data, false);
+  return TakeBlock(ExportBitmapPNG(s.drawer, packed.get(), msg::kNoPicture), data, false);
 }
 
 Made MakeTeXDialect(const SaveSource& s, std::string& data) {
