@@ -605,7 +605,7 @@ int PutInPlace(Replacement& replacement) {
 // block freed, a round trip to the disk), and those waits overlap. The
 // errno of each, 0 for those put in place.
 std::vector<int> PutAllInPlace(std::vector<Replacement>& replacements) {
-  constexpr size_t kRenamesAThread = 64, kMostThreads = 16;
+  constexpr size_t kRenamesAThread = 8, kMostThreads = 16;
   std::vector<int> failures(replacements.size(), 0);
   std::atomic<size_t> next{0};
   const auto putSome = [&] {

@@ -555,15 +555,23 @@ int CrashWhileABatchReplaces(const fs::path& root, int renames) {
 }
 
 // A crash while the batch puts its replacing files in place (after their
-// data was synced) leaves each file old or new, whole: those renamed new,
+// data was synced) leaves each file old or new, whole: those renamed before
+// it new (a rename on another of the batch's threads may end beside it),
 // the others old. The next write of a file removes what the crash left.
 TEST_F(Folders, ACrashAmongABatchsRenamesLeavesEachFileOldOrNewWhole) {
   for (const int renamed : {0, 10}) {
     SCOPED_TRACE(std::to_string(renamed) + " renamed before the crash");
     for (int i = 0; i < 20; ++i) std::ofstream(Replaced(root, i)) << OldText(i);
     ASSERT_EQ(CrashWhileABatchReplaces(root, renamed), 7);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Text(Replaced(root, i)), i < renamed ? NewText(i) : OldText(i)) << i;
-    EXPECT_EQ(Names(root).size(), 20u + (20u - size_t(renamed))) << "the temporary files left";
+    int found = 0;
+    for (int i = 0; i < 20; ++i) {
+      const std::string text = Text(Replaced(root, i));
+      EXPECT_TRUE(text == OldText(i) || text == NewText(i)) << i << ": " << text;
+      found += text == NewText(i);
+    }
+    EXPECT_GE(found, renamed);
+    EXPECT_LT(found, 20) << "the crash came before the last rename";
+    EXPECT_EQ(Names(root).size(), 20u + (20u - size_t(found))) << "the temporary files left";
     for (int i = 0; i < 20; ++i) ASSERT_EQ(WriteFileAtomically(Replaced(root, i), "again"), noErr);
     EXPECT_EQ(Names(root).size(), 20u);
   }
