@@ -1007,11 +1007,11 @@ OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, Fil
     file.Discard();
     return FileError(error);
   }
-  if (batched) {
+  if (batched && lock == nullptr) {
     gBatch->TakeNewFile(file.fd, folder);
     return noErr;
   }
-  SyncFolder(folder);
+  if (!batched) SyncFolder(folder);
   if (lock != nullptr) {
     lock->Release();
     lock->m_fd = file.fd;  // already locked, and now the file the path names
