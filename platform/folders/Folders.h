@@ -64,8 +64,10 @@ enum class ReplaceWhen { kAlways, kWritable };
 // not write, links that loop) never has them made. kWhenLinking, in a batch
 // and without a lock: a new file is made without that look, one call fewer;
 // its link under the path fails when a name is there, and the write then
-// goes on from the file made as one that looked first would. The maker may
-// so have run for a target the write refuses: LastWriteMadeInVain says so.
+// goes on from the file made as one that looked first would (a file there
+// is replaced with it, and the batch's next writes into that folder, which
+// holds its outputs, look first). The maker may so have run for a target
+// the write refuses: LastWriteMadeInVain says so.
 enum class LookAtTarget { kFirst, kWhenLinking };
 
 // The type and creator a written file is given (see SetFileTypeAndCreator).
