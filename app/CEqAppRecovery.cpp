@@ -12,6 +12,7 @@
 #include "app/CEqApp.h"
 #include "app/document/CEqDocument.h"
 #include "app/document/DocumentMessages.h"
+#include "exchange/KVFile.h"
 #include "foundation/alerts.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
@@ -44,14 +45,16 @@ bool IsRecoveryFile(const fs::path& path) {
 }
 
 // The first items of the folder by name, so that every start takes them in
-// the same order. Hidden names are the unfinished writes of a live process.
+// the same order. Hidden names are the unfinished writes of a live process;
+// files kept aside were told of once.
 std::vector<fs::path> ListRecoveryFolder(const fs::path& folder) {
   std::vector<fs::path> items;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     std::error_code kindError;
-    if (!name.empty() && name[0] != '.' && it->is_regular_file(kindError)) items.push_back(it->path());
+    if (!name.empty() && name[0] != '.' && !IsKeptAsideName(name) && it->is_regular_file(kindError))
+      items.push_back(it->path());
   }
   std::sort(items.begin(), items.end());
   if (items.size() > kMostItems) items.resize(kMostItems);
@@ -81,6 +84,12 @@ void CEqApp::CheckAutoRecoveryFiles(std::time_t now) {
     }
     if (ShiftHeld()) {
       MoveToTrash(path);
+      continue;
+    }
+    // No start could open it: it is kept for its user, who is told once.
+    if (size_t(st.st_size) > kMaxDocumentFileBytes) {
+      if (KeepFileAside(path) == noErr)
+        NoteAlertToUser(kMessageStrings, docmsg::kRecoveryFileTooLarge, QuotedPath(path));
       continue;
     }
     RestoreRecoveryFile(path);

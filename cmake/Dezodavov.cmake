@@ -7,6 +7,12 @@
 set(DZ_UNITY_BATCH_SIZE 8 CACHE STRING "Library source files compiled together in one unit")
 
 set(DZ_WARNINGS -Wall -Wextra -Wformat=2 -Wformat-security -Wno-unused-parameter)
+# The tests' build turns warnings into errors, so that the program's build
+# stays free of them.
+option(DZ_WARNINGS_AS_ERRORS "Compile warnings fail the build" OFF)
+if(DZ_WARNINGS_AS_ERRORS)
+  list(APPEND DZ_WARNINGS -Werror)
+endif()
 
 if(DZ_BUILD_FUZZ)
   # The libraries a fuzz target links need coverage and the sanitizers too,

@@ -5,6 +5,8 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "exchange/ExportOptions.h"
 #include "editor/core/CEqEdit.h"
+#include "foundation/MessageItems.h"
+#include "foundation/alerts.h"
 #include "model/kvf/KvfWriter.h"
 #include "platform/net/HttpClient.h"
 #include "platform/speech/SpeechDispatcher.h"
@@ -40,10 +42,30 @@ std::unique_ptr<SpeechOutput> MakeDispatcherChannel() {
 
 SpeechChannelMaker gMaker = &MakeDispatcherChannel;
 std::unique_ptr<SpeechOutput> gCurSpeechChannel;
+// A machine without a speech service is told so once a run, not at every
+// Speak.
+bool gToldNoService = false;
 
 SpeechOutput* Channel() {
   if (!gCurSpeechChannel) gCurSpeechChannel = gMaker();
   return gCurSpeechChannel.get();
+}
+
+// Says the text; a channel that refuses it lost its service since it was
+// made (the service stopped or restarted), so a new one is made once.
+bool SayOnChannel(const std::string& text) {
+  const bool hadChannel = gCurSpeechChannel != nullptr;
+  if (SpeechOutput* channel = Channel(); channel != nullptr && channel->Say(text)) return true;
+  CloseSpeechChannel();
+  if (!hadChannel) return false;
+  SpeechOutput* channel = Channel();
+  return channel != nullptr && channel->Say(text);
+}
+
+void SayAloud(const std::string& text) {
+  if (SayOnChannel(text) || gToldNoService) return;
+  gToldNoService = true;
+  NoteAlertToUser(kMessageStrings, msg::kNoSpeechService);
 }
 
 // The KVF text to speak: the whole equation without a selection; with one,
@@ -81,6 +103,7 @@ std::string SpokenTextURL(const std::string& address, const std::string& utf8) {
 void SetSpeechChannelMaker(SpeechChannelMaker maker) {
   CloseSpeechChannel();
   gMaker = maker != nullptr ? maker : &MakeDispatcherChannel;
+  gToldNoService = false;
 }
 
 void SpeakEquation(CEqEdit& edit) {
@@ -92,7 +115,7 @@ void SpeakEquation(CEqEdit& edit) {
   const std::string text = MacRomanToUtf8(spoken);
   switch (options.speechTTSService) {
     case kSynthesizer:
-      if (SpeechOutput* channel = Channel()) channel->Say(WithPausedArticles(text));
+      SayAloud(WithPausedArticles(text));
       break;
     case kServicePage: {
       std::string address;

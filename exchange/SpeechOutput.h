@@ -25,7 +25,8 @@ class SpeechOutput {
 
 // Makes the channel on first use: null when none can be made.
 using SpeechChannelMaker = std::unique_ptr<SpeechOutput> (*)();
-// Null: the speech-dispatcher channel. Closes the channel made so far.
+// Null: the speech-dispatcher channel. Closes the channel made so far; a
+// missing service is told of again.
 void SetSpeechChannelMaker(SpeechChannelMaker maker);
 
 // The address of a web route with the spoken text as its last query value.

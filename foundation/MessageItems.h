@@ -51,6 +51,8 @@ inline constexpr SInt16 kNothingBeforeCaret = 83;    // an accent with nothing t
 inline constexpr SInt16 kNotOneNode = 84;
 inline constexpr SInt16 kMacroNameTooLong = 85;
 inline constexpr SInt16 kStyleSetNotSaved = 86;      // "%s" stands for the reason
+inline constexpr SInt16 kNoSpeechService = 89;       // Speak with no speech service answering
+inline constexpr SInt16 kShortcutFileNotAFile = 91;  // the file, then what stands there (UserFileKinds.h)
 
 }  // namespace msg
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/UserFileKinds.h"
 #include "foundation/alerts.h"
 #include "platform/folders/Folders.h"
 #include "platform/resources/Resources.h"
@@ -54,6 +55,7 @@ Boolean CPreference::Open_Preference(const unsigned char* name, OSType creator) 
   const OSErr found = FindFolder(kPreferencesFolderType, false, &folder);
   if (found != noErr && found != fnfErr) return fail();
   if (found == noErr) {
+    if (TellWhenNotAFile(PathIn(folder, name), kPrefMsgNotAFile)) return fail();
     m_RefNum = OpenResFile(PathIn(folder, name), fsRdWrPerm);
     if (m_RefNum != -1) {
       UseResFile(saved);
@@ -73,7 +75,11 @@ Boolean CPreference::Open_Preference(const unsigned char* name, OSType creator) 
     if (m_RefNum != -1) {
       m_ReadOnly = true;
       UseResFile(saved);
-      NoteAlertToUser(kMessageStrings, kPrefMsgReadOnly);
+      // A file that may not be written, or one another program holds.
+      if (err == permErr)
+        NoteAlertToUser(kMessageStrings, kPrefMsgReadOnlyFile, QuotedPath(PathIn(folder, name)));
+      else
+        NoteAlertToUser(kMessageStrings, kPrefMsgReadOnly);
       return true;
     }
     NoteAlertToUser(kMessageStrings, kPrefMsgCannotOpen);

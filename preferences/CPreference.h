@@ -16,6 +16,11 @@ enum : SInt16 {
   kPrefMsgDomainTooLarge = 21,
   kPrefMsgKeptAside = 22,
   kPrefMsgColorsKeptAside = 49,  // "%s" stands for the colours file
+  // "%s" the file, then what stands there instead (UserFileKinds.h).
+  kPrefMsgNotAFile = 90,
+  kPrefMsgColorsNotAFile = 92,
+  kPrefMsgReadOnlyFile = 93,  // "%s" stands for the file
+  kPrefMsgColorsCut = 94,     // "%s" stands for the colours file
 };
 
 class CPreference {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/ByteOrder.h"
+#include "foundation/UserFileKinds.h"
 #include "foundation/alerts.h"
 #include "model/EqTables.h"
 #include "platform/folders/Folders.h"
@@ -34,13 +35,18 @@ bool ColorFolder(bool makeDocuments, fs::path* out) {
 }
 
 // Whether the colours file, read with that result, is one the user may want
-// back: a file (a link to one too) too large, cut inside its first record or
-// not readable at all. It stays for its user, never read as no colours and
+// back: a file (a link to one too) too large, cut inside a record or not
+// readable at all. It stays for its user, never read as fewer colours and
 // written over.
 bool IsDamaged(const fs::path& file, OSErr err, const std::string& bytes) {
-  if (err == noErr) return !bytes.empty() && bytes.size() < kColorRecordSize;
+  if (err == noErr) return bytes.size() % kColorRecordSize != 0;
   std::error_code ec;
   return err != fnfErr && fs::is_regular_file(file, ec);
+}
+
+// A damaged file's note: what of it is used.
+SInt16 DamagedNote(const std::string& bytes) {
+  return bytes.size() >= kColorRecordSize ? kPrefMsgColorsCut : kPrefMsgColorsKeptAside;
 }
 
 }  // namespace
@@ -56,10 +62,14 @@ Boolean CEqPref::readUserDefaultColor() {
   }
   std::string bytes;
   fs::path file = folder / kColorFile;
+  if (TellWhenNotAFile(file, kPrefMsgColorsNotAFile)) {
+    table.setFactoryDefineColor();
+    return true;
+  }
   OSErr err = ReadWholeFile(file, kMaxColorFileSize, &bytes);
   if (err == fnfErr) err = ReadWholeFile(file = folder / kOlderColorFile, kMaxColorFileSize, &bytes);
   if (IsDamaged(file, err, bytes) && KeepFileAside(file) == noErr)
-    NoteAlertToUser(kMessageStrings, kPrefMsgColorsKeptAside, QuotedPath(file));
+    NoteAlertToUser(kMessageStrings, err == noErr ? DamagedNote(bytes) : SInt16(kPrefMsgColorsKeptAside), QuotedPath(file));
   if (err != noErr || bytes.size() < kColorRecordSize) {
     table.setFactoryDefineColor();
     return true;
@@ -87,7 +97,9 @@ Boolean CEqPref::writeUserDefaultColor() {
     bytes.append(reinterpret_cast<const char*>(&c), kColorRecordSize);
   }
   // The old file stays until the new one is whole; a damaged one is kept.
+  // What is no file was told of at start, and stays as it is.
   const fs::path path = folder / kColorFile;
+  if (ToldNotAFile(path)) return true;
   std::string old;
   const OSErr found = ReadWholeFile(path, kMaxColorFileSize, &old);
   if (IsDamaged(path, found, old) && KeepFileAside(path) != noErr) return false;

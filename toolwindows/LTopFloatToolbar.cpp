@@ -359,7 +359,7 @@ void LTopFloatToolbar::checkCurrentStyles() {
   for (SInt16 i = 1; i < kFirstSavedSet && i <= mStyleSet->CountItems(); ++i)
     mStyleSet->SetItemMark(i, i == marked ? kCheckMark : kNoMark);
   const SInt16 saved = checkMarkStyleSet(mStyleSet, SInt16(mStyleSet->GetValue()));
-  const SInt16 value = saved >= kFirstSavedSet ? saved : byDefault ? kDefaultSet : factory ? kFactorySet : kCustomSet;
+  const SInt16 value = saved >= kFirstSavedSet ? saved : SInt16(byDefault ? kDefaultSet : factory ? kFactorySet : kCustomSet);
   if (mStyleSet->GetValue() != value) mStyleSet->SetValue(value);
 }
 

@@ -5,6 +5,7 @@
 
 #include "editor/core/CEqEdit.h"
 #include "foundation/MessageItems.h"
+#include "foundation/UserFileKinds.h"
 #include "foundation/alerts.h"
 #include "preferences/CEqPref.h"
 #include "preferences/UserDataFolder.h"
@@ -32,7 +33,8 @@ std::string QuotedNames(const std::vector<fs::path>& keptAside) {
 void ReadUserShortcuts() {
   const fs::path folder = UserDataFolder();
   fs::path shortcutsAside;
-  ReadShortcutFile(CEqEdit::m_EqButtonHotKey, folder, kUserItemListID, &shortcutsAside);
+  if (!TellWhenNotAFile(folder / kShortcutFileName, msg::kShortcutFileNotAFile))
+    ReadShortcutFile(CEqEdit::m_EqButtonHotKey, folder, kUserItemListID, &shortcutsAside);
   if (!shortcutsAside.empty())
     NoteAlertToUser(kMessageStrings, msg::kShortcutFileKeptAside, QuotedPath(folder / kShortcutFileName));
   std::vector<fs::path> clipsAside;
@@ -44,7 +46,9 @@ void ReadUserShortcuts() {
 
 bool WriteUserShortcuts() {
   const fs::path folder = UserDataFolder();
-  const bool items = WriteShortcutFile(CEqEdit::m_EqButtonHotKey, folder, kUserItemListID);
+  // What is no file was told of at start, and stays as it is.
+  const bool items = ToldNotAFile(folder / kShortcutFileName) ||
+                     WriteShortcutFile(CEqEdit::m_EqButtonHotKey, folder, kUserItemListID);
   if (!items) NoteAlertToUser(kMessageStrings, msg::kShortcutFileNotSaved, QuotedPath(folder / kShortcutFileName));
   const bool macros = WriteMacroClips(CEqEdit::m_EqMacroHotKey, folder);
   if (!macros) NoteAlertToUser(kMessageStrings, msg::kClipsNotSaved, QuotedPath(MacroClipFolder(folder)));

@@ -20,6 +20,7 @@ inline constexpr SInt16 kNothingToSave = 67;
 inline constexpr SInt16 kWiderThanMaximum = 78;
 inline constexpr SInt16 kCannotSaveBecause = 87;  // "%s" stands for the reason
 inline constexpr SInt16 kRevertQuestion = 88;
+inline constexpr SInt16 kRecoveryFileTooLarge = 95;  // "%s" stands for the file
 
 inline constexpr SInt16 kQuestionAlert = 128;  // OK 1, Cancel 2
 inline constexpr SInt16 kCautionAlert = 129;

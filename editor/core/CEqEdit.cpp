@@ -145,8 +145,8 @@ void CEqEdit::current_style_at_caret() {
   const bool hasH = ed_get_normal_align_h(*this, alignH), hasV = ed_get_normal_align_v(*this, alignV);
   m_Style.alignH = hasH ? alignH : EqCurrentStyle::kNoAlignH;
   m_Style.alignV = hasV ? alignV : EqCurrentStyle::kNoAlignV;
-  m_Style.uniformMask = EqCurrentStyle::kUniformAtCaret | (hasH ? EqCurrentStyle::kUniformAlignH : 0) |
-                        (hasV ? EqCurrentStyle::kUniformAlignV : 0);
+  m_Style.uniformMask = EqCurrentStyle::kUniformAtCaret | (hasH ? UInt32(EqCurrentStyle::kUniformAlignH) : 0) |
+                        (hasV ? UInt32(EqCurrentStyle::kUniformAlignV) : 0);
 }
 
 void CEqEdit::current_style_of_selection() {

@@ -188,7 +188,7 @@ class TemporaryNames {
   TemporaryNames(const fs::path& folder, const fs::path& file)
       : mStem((folder / TemporaryStem(file.filename().string(), LongestNameIn(folder))).string()) {}
   std::string operator[](int number) const {
-    char counter[kCounterDigits + 2];
+    char counter[12];  // room for any int, as the compiler wants
     std::snprintf(counter, sizeof counter, "%0*d", int(kCounterDigits), number);
     return mStem + std::string(kTemporaryMark) + counter;
   }
@@ -1069,7 +1069,7 @@ std::optional<FileStamp> StampOf(const fs::path& path, StampLinks links) {
                    SInt64(st.st_ctim.tv_sec) * kBillion + st.st_ctim.tv_nsec};
 }
 
-OSErr DeleteFile(const fs::path& path) { return unlink(path.c_str()) == 0 ? noErr : FileError(errno); }
+OSErr DeleteFile(const fs::path& path) { return unlink(path.c_str()) == 0 ? OSErr(noErr) : FileError(errno); }
 
 namespace {
 

@@ -498,8 +498,8 @@ class TextReader {
       anyModifiers |= item.modifiers != 0;
     }
     *body += '\0';
-    companions->push_back(ForkResource{FourCC("Mcmd"), id, 0, false, {}, commands});
-    if (anyModifiers) companions->push_back(ForkResource{FourCC("Mmod"), id, 0, false, {}, modifiers});
+    companions->push_back(ForkResource{FourCC("Mcmd"), id, 0, false, {}, commands, {}});
+    if (anyModifiers) companions->push_back(ForkResource{FourCC("Mmod"), id, 0, false, {}, modifiers, {}});
     return true;
   }
 

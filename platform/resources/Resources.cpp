@@ -206,7 +206,7 @@ OSErr Flush(Map& m) {
   fork.mapAttributes = m.mapAttributes;
   for (const Res& r : m.resources)
     fork.resources.push_back(
-        ForkResource{r.type, r.id, UInt8(r.attributes & ~resChanged), r.hasName, r.name, r.stored});
+        ForkResource{r.type, r.id, UInt8(r.attributes & ~resChanged), r.hasName, r.name, r.stored, {}});
   std::string bytes;
   if (!SerializeResourceFork(fork, &bytes)) return ioErr;
   const OSErr err = WriteFileAtomically(m.path, bytes, &m.lock);
@@ -301,7 +301,7 @@ ResFileRefNum OpenResFile(const fs::path& path, SInt8 permission) {
   m->mapAttributes = fork.mapAttributes;
   for (ForkResource& f : fork.resources)
     m->resources.push_back(Res{f.type, f.id, f.attributes, f.hasName, std::move(f.name), std::move(f.data), nullptr,
-                               m.get()});
+                               m.get(), {}});
   const ResFileRefNum refNum = m->refNum;
   c.maps.push_back(std::move(m));
   c.current = refNum;

@@ -5,6 +5,11 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/base/Sanitizers.h"
+#if DZ_UNDER_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // The service's notifications carry no user data; the program holds one
@@ -13,6 +18,15 @@ std::atomic<bool> gSpeaking{false};
 
 void Began(size_t, size_t, SPDNotificationType) { gSpeaking = true; }
 void Ended(size_t, size_t, SPDNotificationType) { gSpeaking = false; }
+
+// The library keeps a piece of the text of every failure to connect (it is
+// never freed): not the program's leak to report.
+SPDConnection* OpenConnection(char** reason) {
+#if DZ_UNDER_ADDRESS_SANITIZER
+  __lsan::ScopedDisabler libraryLeaks;
+#endif
+  return spd_open2("dezodavov", "equation", nullptr, SPD_MODE_THREADED, nullptr, 1, reason);
+}
 
 }  // namespace
 
@@ -24,7 +38,7 @@ SpeechDispatcher::SpeechDispatcher(std::unique_ptr<Connection> connection) : mCo
 
 std::unique_ptr<SpeechDispatcher> SpeechDispatcher::Open(std::string* error) {
   char* reason = nullptr;
-  SPDConnection* connection = spd_open2("dezodavov", "equation", nullptr, SPD_MODE_THREADED, nullptr, 1, &reason);
+  SPDConnection* connection = OpenConnection(&reason);
   if (connection == nullptr) {
     if (error != nullptr) *error = reason != nullptr ? reason : "no connection";
     std::free(reason);

@@ -17,6 +17,9 @@
 
 #include "app/CEqApp.h"
 #include "app/document/CEqDocument.h"
+#include "app/document/DocumentMessages.h"
+#include "exchange/KVFile.h"
+#include "foundation/alerts.h"
 #include "editor/core/CEqEdit.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
@@ -343,6 +346,23 @@ TEST_F(AutoRecovery, TheStartRestoresEachRecoveryFileAndLeavesWhatIsNotItsOwn) {
   ASSERT_EQ(AlertsShown().size(), 1u);
   EXPECT_EQ(AlertsShown()[0].alertID, kSaveChangesAlertID);
   EXPECT_EQ(Restored().size(), 4u);
+}
+
+// A recovery file no start could open (over the 64 MB a document is read
+// from) is told of once, by name, and kept aside for its user.
+TEST_F(AutoRecovery, AFileTooLargeToOpenIsToldOnceAndKeptAside) {
+  const fs::path big = Put("0101-0000-1.kvf", "\\INFORMATION{}");
+  fs::resize_file(big, kMaxDocumentFileBytes + 1);
+  ResetAlerts();
+  shell->CheckAutoRecoveryFiles();
+  EXPECT_TRUE(Restored().empty());
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(LastAlertText(), Message(docmsg::kRecoveryFileTooLarge, QuotedPath(big)));
+  EXPECT_EQ(Listing(), std::vector<std::string>{"0101-0000-1.kvf.unreadable"});
+  ResetAlerts();
+  shell->CheckAutoRecoveryFiles();
+  EXPECT_TRUE(AlertsShown().empty()) << "told once";
+  EXPECT_EQ(Listing(), std::vector<std::string>{"0101-0000-1.kvf.unreadable"});
 }
 
 TEST_F(AutoRecovery, WithShiftHeldTheFilesGoUnopened) {

@@ -1,14 +1,29 @@
 // Speaking the equation (command 10139) through a recorder in place of the
-// speech service, and through the web routes with the URL launcher recorded.
+// speech service, through the web routes with the URL launcher recorded, and
+// aloud through the speech service the set-up installs.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
 
 #include "app/window/CEqFrameWnd.h"
 #include "exchange/SpeechOutput.h"
 #include "editor/core/CEqEdit.h"
+#include "foundation/MessageItems.h"
+#include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/url/URL.h"
 #include "preferences/CPref.h"
 #include "tests/app/DocumentTestSupport.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestTrees.h"
 
 namespace {
@@ -43,19 +58,35 @@ std::unique_ptr<SpeechOutput> MakeRecordingChannel() {
   return std::make_unique<RecordingChannel>();
 }
 
-class SpeakEquation : public AppTest {
+class SpeakEquationBase : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    document = New();
+    edit = document->GetEditor();
+    CPref::GetDefault().speechTTSService = 0;
+  }
+  void ShowText(const char* text, EQSTYLE style = EQSTYLE_MATH) {
+    CEq* box = Box();
+    for (const char* c = text; *c; ++c) Append(box, Char(UInt8(*c), style));
+    edit->SetContent(box, 1);
+  }
+  void Speak() { document->GetFrameWnd()->ProcessCommand(10139, nullptr); }
+
+  CEqDocument* document = nullptr;
+  CEqEdit* edit = nullptr;
+};
+
+class SpeakEquation : public SpeakEquationBase {
+ protected:
+  void SetUp() override {
     gSpeech = {};
     SetSpeechChannelMaker(&MakeRecordingChannel);
     SetURLLauncher([this](const std::vector<std::string>& argv) {
       launched.push_back(argv.back());
       return OSStatus(noErr);
     });
-    document = New();
-    edit = document->GetEditor();
-    CPref::GetDefault().speechTTSService = 0;
+    SpeakEquationBase::SetUp();
   }
   void TearDown() override {
     SetURLLauncher(nullptr);
@@ -64,12 +95,6 @@ class SpeakEquation : public AppTest {
     AppTest::TearDown();
   }
 
-  void ShowText(const char* text, EQSTYLE style = EQSTYLE_MATH) {
-    CEq* box = Box();
-    for (const char* c = text; *c; ++c) Append(box, Char(UInt8(*c), style));
-    edit->SetContent(box, 1);
-  }
-  void Speak() { document->GetFrameWnd()->ProcessCommand(10139, nullptr); }
   std::pair<bool, std::string> Status() {
     bool enabled = false, usesMark = false;
     UInt16 mark = 0;
@@ -78,8 +103,6 @@ class SpeakEquation : public AppTest {
     return {enabled, Str(name)};
   }
 
-  CEqDocument* document = nullptr;
-  CEqEdit* edit = nullptr;
   std::vector<std::string> launched;
 };
 
@@ -159,6 +182,133 @@ TEST_F(SpeakEquation, WebRoutesCarryTheTextPercentEncoded) {
   Speak();
   EXPECT_TRUE(launched.empty()) << "the service page must be HTTPS";
   EXPECT_TRUE(gSpeech.said.empty());
+}
+
+// A desktop's sound and speech of the test's own, as the set-up installs
+// them: a sound server (PulseAudio) whose only output is a sink that plays
+// nowhere, the sound of that sink recorded as 16-bit samples, and
+// speech-dispatcher started by the program's own connection (as on a desktop
+// where nobody started it), all in a runtime folder of the test's.
+class SpeechDesktop {
+ public:
+  SpeechDesktop() {
+    char name[] = "/tmp/dz-speech-XXXXXX";  // short: socket paths are
+    if (mkdtemp(name) == nullptr) return;
+    mFolder = name;
+    mRecording = mFolder + "/sink.raw";
+    Save("XDG_RUNTIME_DIR", mFolder.c_str());
+    Save("PULSE_SERVER", nullptr);
+    Save("SPEECHD_ADDRESS", nullptr);
+    mSoundServer = dztest::StartQuietly({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
+                                         "--load=module-null-sink sink_name=dz_speech",
+                                         "--load=module-native-protocol-unix"},
+                                        true);
+    if (!Await([this] { return std::filesystem::exists(mFolder + "/pulse/native"); })) return;
+    mRecorder = dztest::StartWritingInto(
+        {"parec", "--device=dz_speech.monitor", "--raw", "--format=s16le", "--channels=1", "--rate=16000"},
+        mRecording, true);
+    mRunning = mRecorder > 0;
+  }
+  ~SpeechDesktop() {
+    StopService();
+    for (pid_t pid : {mRecorder, mSoundServer}) Stop(pid);
+    for (auto& [name, value] : mSaved) value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    if (!mFolder.empty()) std::filesystem::remove_all(mFolder);
+  }
+  bool Running() const { return mRunning; }
+
+  // Where no speech service can be started: an address nobody listens at.
+  void PointAtNoService() { setenv("SPEECHD_ADDRESS", ("unix_socket:" + mFolder + "/nobody.sock").c_str(), 1); }
+
+  // The samples recorded so far that are louder than a whisper (a twentieth
+  // of full scale): a synthesised voice gives thousands a second.
+  long LoudSamples() const {
+    std::ifstream in(mRecording, std::ios::binary);
+    long loud = 0;
+    for (int16_t sample; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) loud += std::abs(sample) > 1600;
+    return loud;
+  }
+  // Waits, a minute at most, for at least `samples` loud samples in all.
+  bool AwaitSound(long samples) const {
+    return Await([&] { return LoudSamples() >= samples; });
+  }
+  // The speech service the program started, stopped as a user's session
+  // would stop it; the next connection starts another.
+  void StopService() {
+    std::ifstream pidFile(mFolder + "/speech-dispatcher/pid/speech-dispatcher.pid");
+    pid_t pid = 0;
+    if (!(pidFile >> pid) || pid <= 0) return;
+    kill(pid, SIGTERM);
+    Await([pid] { return kill(pid, 0) != 0; });
+  }
+
+ private:
+  static bool Await(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+  }
+  static void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  void Save(const char* name, const char* value) {
+    const char* old = getenv(name);
+    mSaved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+
+  std::string mFolder, mRecording;
+  pid_t mSoundServer = -1, mRecorder = -1;
+  bool mRunning = false;
+  std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
+};
+
+class SpeakAloud : public SpeakEquationBase {
+ protected:
+  void SetUp() override {
+    SetSpeechChannelMaker(nullptr);
+    SpeakEquationBase::SetUp();
+    ASSERT_TRUE(desktop.Running()) << "pulseaudio and parec (scripts/packages.txt) run a sound server here";
+    ShowText("x=a+b");
+    ResetAlerts();
+  }
+  void TearDown() override {
+    CloseSpeechChannel();
+    AppTest::TearDown();
+  }
+  std::vector<std::string> AlertTexts() const {
+    std::vector<std::string> texts;
+    for (const ShownAlert& alert : AlertsShown()) texts.push_back(alert.params[0]);
+    return texts;
+  }
+
+  SpeechDesktop desktop;
+};
+
+// A fifth of a second of voice at the recorder's rate.
+constexpr long kSomeSpeech = 16000 / 5;
+
+TEST_F(SpeakAloud, TheEquationIsHeardAndAgainAfterTheServiceRestarted) {
+  Speak();
+  ASSERT_TRUE(desktop.AwaitSound(kSomeSpeech)) << "no sound reached the sound server";
+  desktop.StopService();
+  const long before = desktop.LoudSamples();
+  Speak();
+  EXPECT_TRUE(desktop.AwaitSound(before + kSomeSpeech)) << "the channel made before the service stopped";
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
+TEST_F(SpeakAloud, WithoutAServiceTheUserIsToldOnce) {
+  desktop.PointAtNoService();
+  Speak();
+  Speak();
+  EXPECT_EQ(AlertTexts(), std::vector<std::string>{Message(msg::kNoSpeechService)});
+  EXPECT_EQ(desktop.LoudSamples(), 0);
 }
 
 // The spoken text spells most signs out; whatever it holds cannot add to the

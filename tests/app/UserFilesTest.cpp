@@ -5,6 +5,7 @@
 // whole; never replaced by an empty or a factory one, never told twice.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -110,6 +111,15 @@ class UserFiles : public AppTest {
   }
   void PutResource(ResType type, const std::string& bytes) {
     ASSERT_TRUE(dztest::PutRawResource(ShortcutFile(), type, kUserItemListID, bytes));
+  }
+
+  // Takes the write permission off every folder and file under top.
+  static bool MakeReadOnly(const fs::path& top) {
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(top, error))
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove, error);
+    fs::permissions(top, fs::perms::owner_write, fs::perm_options::remove, error);
+    return !error;
   }
 
   fs::path userData;
@@ -282,6 +292,81 @@ TEST_F(UserFiles, AClipOfAnyNameTheFileSystemTakesIsStoredAtEveryQuit) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(stored, expected) << "each under its name, no temporary file left";
   }
+}
+
+// What stands where a file belongs but is no file (a pipe, a folder, a link
+// to a device) is told at start, naming the file and what it is, once: the
+// quit writes nothing over it and says nothing, and it is left as it was.
+TEST_F(UserFiles, WhatIsNoFileIsToldOnceAtStartAndLeftAsItIs) {
+  const fs::path preferences = HomeFolder() / "config/Dezodavov" / kPrefFileName;
+  const struct File {
+    fs::path path;
+    SInt16 told;
+  } files[] = {{preferences, kPrefMsgNotAFile},
+               {ShortcutFile(), msg::kShortcutFileNotAFile},
+               {Colours(), kPrefMsgColorsNotAFile}};
+  const struct Kind {
+    const char* what;  // as the note says it
+    std::function<void(const fs::path&)> plant;
+    fs::file_type type;
+  } kinds[] = {
+      {"a pipe", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, fs::file_type::fifo},
+      {"a folder", [](const fs::path& file) { fs::create_directory(file); }, fs::file_type::directory},
+      {"a device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, fs::file_type::character},
+  };
+  for (const File& file : files) {
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(file.path.filename().string() + " as " + kind.what);
+      PutShortcutFile();
+      fs::remove_all(file.path);
+      fs::create_directories(file.path.parent_path());
+      kind.plant(file.path);
+      Start();
+      EXPECT_EQ(Told(), std::vector<std::string>{Filled(file.told, {QuotedPath(file.path), kind.what})});
+      Quit();
+      EXPECT_EQ(Told(), std::vector<std::string>{}) << "nothing more at quit";
+      EXPECT_EQ(fs::status(file.path).type(), kind.type) << "left as it was";
+      fs::remove_all(file.path);
+    }
+  }
+}
+
+// A colour list cut inside a colour after the first: the whole colours are
+// used and written back at quit, the file as it was is kept aside, and the
+// user is told once.
+TEST_F(UserFiles, AColourListCutInsideAColourKeepsTheColoursBefore) {
+  const std::string records = dztest::ColorRecords({dztest::UserColor(130, "Brick", 0x9000),
+                                                    dztest::UserColor(131, "Moss", 0x3080)});
+  const std::string cut = records + records.substr(0, 50);
+  PutFileBytes(Colours(), cut);
+  Start();
+  EXPECT_EQ(Told(), std::vector<std::string>{Named(kPrefMsgColorsCut, Colours())});
+  EXPECT_EQ(CEqnTables::m_UserDefinedColorTable.getUsedCount(), 2);
+  Quit();
+  EXPECT_EQ(Told(), std::vector<std::string>{});
+  EXPECT_EQ(FileBytes(Colours()), records) << "the whole colours written back";
+  EXPECT_EQ(FileBytes(Aside(Colours())), cut) << "kept aside whole";
+  Start();
+  EXPECT_EQ(Told(), std::vector<std::string>{}) << "told once";
+}
+
+// A home the user may not write: the preference file is read, and the note
+// says it is read-only (not that another program holds it).
+TEST_F(UserFiles, AReadOnlyHomeIsToldAsReadOnly) {
+  const fs::path preferences = HomeFolder() / "config/Dezodavov" / kPrefFileName;
+  ASSERT_TRUE(fs::is_regular_file(preferences));
+  const std::string told = Named(kPrefMsgReadOnlyFile, preferences);
+  EXPECT_EXIT(
+      {
+        // The permission bits bind everyone but the superuser, who becomes nobody.
+        if (geteuid() == 0 ? setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0
+                           : !MakeReadOnly(HomeFolder()))
+          std::_Exit(2);
+        Start();
+        for (const std::string& text : Told()) std::fprintf(stderr, "told: %s\n", text.c_str());
+        std::_Exit(Told() == std::vector<std::string>{told} ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/prefstore/PrefStore.h"
 #include "platform/resources/Resources.h"
 #include "preferences/CEqPref.h"
+#include "tests/support/UserFileBytes.h"
 #include "preferences/CPref.h"
 #include "preferences/PrefServices.h"
 
@@ -59,29 +60,8 @@ inline void InChildProcess(const std::function<void()>& f) {
   ASSERT_EQ(WEXITSTATUS(status), 0);
 }
 
-// The user colours file's records of colours, big-endian.
-inline std::string ColorRecords(std::initializer_list<COLOR_UNIT> colors) {
-  std::string out;
-  for (COLOR_UNIT c : colors) {
-    SwapByte::Swap_NtoB(c);
-    out.append(reinterpret_cast<const char*>(&c), sizeof c);
-  }
-  return out;
-}
-
-inline COLOR_UNIT UserColor(UInt32 id, const char* name, UInt16 red) {
-  COLOR_UNIT c{};
-  c.id = id;
-  c.name[0] = UInt8(std::strlen(name));
-  std::memcpy(c.name + 1, name, c.name[0]);
-  c.rgb = {red, 0, 0};
-  c.model = kColorModelRGB;
-  c.kind = kColorKindProcess;
-  c.components[0] = red;
-  c.weight = 1;
-  c.overprint = kOverprintAuto;
-  return c;
-}
+using dztest::ColorRecords;
+using dztest::UserColor;
 
 class PrefTest : public ::testing::Test {
  protected:

@@ -27,21 +27,27 @@ inline std::string InstalledProgram(const char* program) {
 }
 
 // Starts args[0] (a name looked up on PATH, or a path) with standard input
-// and output (and with `errorsToo` its error output) on /dev/null, without
-// waiting for it; its process id, or -1 when it did not start.
-inline pid_t StartQuietly(std::vector<std::string> args, bool errorsToo = false) {
+// on /dev/null and standard output written to outPath (made anew; /dev/null
+// throws it away), and with `errorsToo` its error output on /dev/null,
+// without waiting for it; its process id, or -1 when it did not start.
+inline pid_t StartWritingInto(std::vector<std::string> args, const std::string& outPath, bool errorsToo = false) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (errorsToo) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid;
   const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   return spawned ? pid : -1;
+}
+
+// The same with its standard output thrown away.
+inline pid_t StartQuietly(std::vector<std::string> args, bool errorsToo = false) {
+  return StartWritingInto(std::move(args), "/dev/null", errorsToo);
 }
 
 // The exit status of a process StartQuietly started, or -1 when it did not

@@ -6,14 +6,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "editor/clipboard/EqPictureComments.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/HArray.h"
 #include "foundation/memory.h"
 #include "foundation/zip.h"
+#include "model/EqTables.h"
 #include "platform/resources/Resources.h"
 
 namespace dztest {
@@ -78,6 +81,30 @@ inline bool PutRawResource(const std::filesystem::path& file, ResType type, ResI
                    AddStoredResource(BlockOf(bytes), type, id, reinterpret_cast<const unsigned char*>(""));
   CloseResFile(ref);
   return put;
+}
+
+// The user colours file's records of colours, big-endian.
+inline std::string ColorRecords(std::initializer_list<COLOR_UNIT> colors) {
+  std::string out;
+  for (COLOR_UNIT c : colors) {
+    SwapByte::Swap_NtoB(c);
+    out.append(reinterpret_cast<const char*>(&c), sizeof c);
+  }
+  return out;
+}
+
+inline COLOR_UNIT UserColor(UInt32 id, const char* name, UInt16 red) {
+  COLOR_UNIT c{};
+  c.id = id;
+  c.name[0] = UInt8(std::strlen(name));
+  std::memcpy(c.name + 1, name, c.name[0]);
+  c.rgb = {red, 0, 0};
+  c.model = kColorModelRGB;
+  c.kind = kColorKindProcess;
+  c.components[0] = red;
+  c.weight = 1;
+  c.overprint = kOverprintAuto;
+  return c;
 }
 
 }  // namespace dztest
