@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@ class CEqView;
 class HOffScreen;
 namespace eqview {
 struct PicturePixels;
+struct PictureBands;
+using TakeBand = std::function<bool(GWorldPtr world, const Rect& rows)>;  // see EqPicture.h
 }
 
 // Told which node the drawing operations that follow belong to. The complete
@@ -170,6 +173,12 @@ class CEqPortDraw : public CEqDraw {
   // same note alert where eq_can_make_picture would give it, and a null
   // world, on failure.
   eqview::PicturePixels eq_can_make_picture_pixels(unsigned short alertIndex);
+  // Those pixels drawn a band of `bandRows` rows at a time, each band handed
+  // to `take` (see eqview::PictureBands), the bands' area and frame in
+  // `bands`. False, with the note alert where eq_can_make_picture_pixels
+  // gives it, when there are no pixels, or when `take` stopped.
+  bool eq_draw_picture_bands(unsigned short alertIndex, int bandRows, const eqview::TakeBand& take,
+                             eqview::PictureBands* bands);
 
   // ---- Drawers (view/draw/) ----
   void eq_draw_char(HFontInfo& font, long h, long v, short length, char* text);

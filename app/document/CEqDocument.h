@@ -106,6 +106,9 @@ class CEqDocument : public LSingleDoc {
   bool SaveInto(const FSRef& file, OSType type);
   // Whether Plug_In_DoAESave knows the type.
   static bool IsSaveType(OSType type);
+  // The one message of a save that failed, with the reason in the system's
+  // words.
+  static void TellCannotSave(std::string_view reason);
   // The file written whole with its Finder type and creator, or the
   // failure reported.
   static bool WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator);

@@ -148,10 +148,8 @@ Handle ExportJpegFile(void* document, PicHandle picture, Handle kvf) { return Ex
 Made MakePNG(const SaveSource& s, std::string& data) {
   const ImportExportOption* options = CEqPref::sImpExpOptions;
   if (options == nullptr || options->useBitmapPICT == 0) return MakeImageWithText<ExportPNG>(s, data);
-  const eqview::PicturePixels pixels = s.drawer.eq_can_make_picture_pixels(msg::kNoPicture);
-  if (pixels.world == nullptr) return Made::kNothing;
   StPackedText packed(s.editor);
-  return TakeBlock(ExportPNG(pixels.world.get(), pixels.frame, pixels.dpi, packed.get()), data, false);
+  return TakeBlock(ExportBitmapPNG(s.drawer, packed.get(), msg::kNoPicture), data, false);
 }
 
 Made MakeTeXDialect(const SaveSource& s, std::string& data) {
@@ -201,13 +199,9 @@ const SaveType* FindSaveType(OSType type) {
 
 bool CEqDocument::IsSaveType(OSType type) { return FindSaveType(type) != nullptr; }
 
-namespace {
-
-void SayCannotSave(std::string_view reason) {
+void CEqDocument::TellCannotSave(std::string_view reason) {
   CautionAlertToUser(kMessageStrings, docmsg::kCannotSaveBecause, reason, docmsg::kCautionAlert);
 }
-
-}  // namespace
 
 // Bytes made already cost nothing to make for a target that refuses them:
 // the write need not look at its name first.
@@ -220,7 +214,7 @@ bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileTyp
 bool CEqDocument::WriteData(KVFile& file, const FileBytesMaker& maker, OSType fileType, OSType creator,
                             LookAtTarget look) {
   const bool written = file.WriteDataFork(maker, FileTypeAndCreator{fileType, creator}, look);
-  if (!written && file.LastError() != writErr) SayCannotSave(file.LastErrorText());
+  if (!written && file.LastError() != writErr) TellCannotSave(file.LastErrorText());
   return written;
 }
 
@@ -274,7 +268,7 @@ bool CEqDocument::SaveInto(const FSRef& file, OSType type) {
   try {
     return Plug_In_DoAESave(file, type);
   } catch (...) {
-    SayCannotSave(CurrentExceptionText());
+    TellCannotSave(CurrentExceptionText());
     return false;
   }
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlImportReader.h"
@@ -329,6 +330,44 @@ TEST_F(DocumentFiles, AFailedSaveAsLeavesTheDocumentsFileAndType) {
   EXPECT_FALSE(document->IsModified());
   EXPECT_GE(fs::last_write_time(path), written);
   EXPECT_EQ(eqtest::FirstDifference(SavedText(*document), ReadFile(path)), "");
+}
+
+// A file name of that many bytes (its ".kvf" among them): plain ASCII, or
+// 3-byte characters (CJK) with ASCII letters making up the rest.
+std::string NameOfBytes(size_t bytes, bool cjk) {
+  std::string stem;
+  while (cjk && stem.size() + 3 + 4 <= bytes) stem += "\xE6\x96\x87";  // 文
+  return stem + std::string(bytes - 4 - stem.size(), 'n') + ".kvf";
+}
+
+// Any name the file system takes is saved under and saved over, whole, as
+// short ones are: the save's temporary file keeps to the folder's limit on
+// a name's bytes (".NAME.dz-save-000000" is 17 bytes longer than NAME).
+TEST_F(DocumentFiles, ANameOfUpTo255BytesIsSavedAsAndSavedAgain) {
+  const size_t longest = size_t(pathconf(folder.c_str(), _PC_NAME_MAX));
+  ASSERT_GE(longest, 255u);
+  const fs::path original = CopyFixture("equation-basel-problem.kvf", "basel.kvf");
+  for (const bool cjk : {false, true})
+    for (const size_t bytes : {size_t(200), size_t(238), size_t(240), longest}) {
+      const std::string name = NameOfBytes(bytes, cjk);
+      SCOPED_TRACE(std::to_string(bytes) + (cjk ? " bytes, CJK" : " bytes, ASCII"));
+      CEqDocument* document = Open(original);
+      ScriptSaveAs(folder / name);
+      document->ProcessCommand(cmd_SaveAs);
+      EXPECT_EQ(AlertsShown().size(), 0u) << LastAlertText();
+      EXPECT_EQ(document->GetFile()->GetPath(), folder / name);
+      document->SetModified(true);
+      document->ProcessCommand(cmd_Save);
+      EXPECT_EQ(AlertsShown().size(), 0u) << LastAlertText();
+      EXPECT_FALSE(document->IsModified());
+      EXPECT_EQ(eqtest::FirstDifference(SavedText(*document), ReadFile(folder / name)), "");
+      document->Close();
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, (std::vector<std::string>{"basel.kvf", name})) << "no temporary file left";
+      fs::remove(folder / name);
+    }
 }
 
 // The clock the writer reads while a save runs: it notes the copy scale then,

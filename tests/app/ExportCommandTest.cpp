@@ -682,6 +682,72 @@ size_t FilesIn(const fs::path& out) {
   return size_t(std::distance(fs::directory_iterator(out), fs::directory_iterator()));
 }
 
+// The lines of a trace (strace -f) that name the text, in order.
+std::vector<size_t> LinesNaming(const std::vector<std::string>& lines, std::initializer_list<std::string_view> texts) {
+  std::vector<size_t> found;
+  const auto names = [&texts](const std::string& line) {
+    return std::all_of(texts.begin(), texts.end(), [&](std::string_view t) { return line.find(t) != std::string::npos; });
+  };
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (names(lines[i])) found.push_back(i);
+  return found;
+}
+
+// A batch into a folder that holds its outputs (in one process, and on
+// workers when the machine's share allows) replaces each output whole at
+// the cost of making it: every replacing file is written under its
+// temporary name, the data of them all is synced at once, and only then is
+// each renamed over its old file, the folder synced after the last (a crash
+// leaves each output old or new, never torn); no sync a file. It says what
+// the batch that made them said, with the same status.
+TEST_F(ExportCommand, ABatchOverItsOutputsSyncsTheirDataOnceBeforeItsRenames) {
+  if (!dztest::RunQuietly({"strace", "-o", "/dev/null", "true"})) GTEST_SKIP() << "strace cannot run here";
+  for (const size_t count : {size_t(24), size_t(850)}) {  // workers from 800 inputs on
+    SCOPED_TRACE(std::to_string(count) + " inputs");
+    const fs::path out = folder / ("out-" + std::to_string(count)), trace = folder / "trace.txt";
+    std::vector<std::string> inputs = ManyInputs(folder / ("in-" + std::to_string(count)), count);
+    inputs.insert(inputs.begin() + 2, (folder / "missing.kvf").string());
+    fs::create_directories(out);
+    const auto run = [&](std::vector<std::string> args, std::string* err) {
+      args.insert(args.end(), {"env", "SOURCE_DATE_EPOCH=0", DZ_PROGRAM, "--export", "mathml", "-o", out.string()});
+      args.insert(args.end(), inputs.begin(), inputs.end());
+      return dztest::RunProgram(args, err);
+    };
+    std::string made, replaced;
+    const int madeStatus = run({}, &made);
+    const int replacedStatus =
+        run({"strace", "-f", "-qq", "-o", trace.string(), "-e",
+             "trace=openat,linkat,rename,renameat,renameat2,fsync,fdatasync,syncfs"},
+            &replaced);
+    EXPECT_EQ(madeStatus, 1) << made;
+    EXPECT_EQ(replacedStatus, madeStatus);
+    EXPECT_EQ(replaced, made);
+    EXPECT_EQ(FilesIn(out), count) << "no temporary file left";
+
+    std::vector<std::string> lines;
+    std::istringstream text(ReadAll(trace));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    const std::string temporaries = out.string() + "/.";
+    // Each made under its temporary name, or made unnamed and linked there.
+    std::vector<size_t> written = LinesNaming(lines, {"openat(", temporaries, ".dz-save-", "O_CREAT"});
+    for (const size_t linked : LinesNaming(lines, {"linkat(", temporaries, ".dz-save-"})) written.push_back(linked);
+    std::sort(written.begin(), written.end());
+    const std::vector<size_t> renamed = LinesNaming(lines, {"rename", temporaries, ".dz-save-"});
+    ASSERT_EQ(written.size(), count);
+    ASSERT_EQ(renamed.size(), count);
+    // The last sync of the file system before the first rename: after every
+    // replacing file was written.
+    const std::vector<size_t> dataSyncs = LinesNaming(lines, {" syncfs("});
+    const auto dataSync =
+        std::find_if(dataSyncs.rbegin(), dataSyncs.rend(), [&](size_t i) { return i < renamed.front(); });
+    ASSERT_NE(dataSync, dataSyncs.rend());
+    EXPECT_LT(written.back(), *dataSync);
+    const std::vector<size_t> fileSyncs = LinesNaming(lines, {"sync("});  // fsync and fdatasync
+    ASSERT_EQ(fileSyncs.size(), 1u) << "the folder's, not one a file";
+    EXPECT_GT(fileSyncs[0], renamed.back());
+  }
+}
+
 // The inputs to MathML into the folder `out`, the program left running.
 pid_t StartMathMLBatch(const std::vector<std::string>& inputs, const fs::path& out) {
   fs::create_directories(out);
