@@ -282,6 +282,7 @@ TEST(Layering, PlantedUpwardIncludesLinksAndCallsAreFound) {
   const Layers platform{{"base", "memory", "resources", "draw", "framework/core", "display/gtk"}, "platform/"};
   const fs::path root = dztest::TestOutputPath("planted-layering/tree");
   fs::remove_all(root);
+  // Each file upward or not at its level: the folders' or the platform's.
   const struct {
     const char* file;
     const char* text;
@@ -293,12 +294,6 @@ TEST(Layering, PlantedUpwardIncludesLinksAndCallsAreFound) {
       {"editor/core/CEqEdit.h", "#include \"model/CEqDraw.h\"\n#include <editor/Other.h>\n#include \"tests/x.h\"\n", false},
       {"editor/Notes.txt", "#include <view/CEqView.h>\n", false},
       {"foundation/HString.h", "#include <model/CEqn.h>\n", true},
-  };
-  const struct {
-    const char* file;
-    const char* text;
-    bool upward;
-  } plantedPlatform[] = {
       {"platform/draw/Port.h", "#include \"platform/memory/MacMemory.h\"\n#include \"platform/resources/R.h\"\n", false},
       {"platform/resources/R.cpp", "#include \"platform/memory/MacMemory.h\"\n#include \"foundation/HString.h\"\n", false},
       {"platform/memory/MacMemory.cpp", "#include \"platform/draw/Port.h\"  // the cycle\n", true},
@@ -309,12 +304,7 @@ TEST(Layering, PlantedUpwardIncludesLinksAndCallsAreFound) {
   for (const auto& p : planted) {
     fs::create_directories((root / p.file).parent_path());
     std::ofstream(root / p.file) << p.text;
-    if (p.upward) expected.insert(p.file);
-  }
-  for (const auto& p : plantedPlatform) {
-    fs::create_directories((root / p.file).parent_path());
-    std::ofstream(root / p.file) << p.text;
-    if (p.upward) expectedPlatform.insert(p.file);
+    if (p.upward) (std::string(p.file).rfind("platform/", 0) == 0 ? expectedPlatform : expected).insert(p.file);
   }
   const auto files = [](const std::vector<std::string>& includes) {
     std::set<std::string> found;
