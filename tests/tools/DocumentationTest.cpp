@@ -1,4 +1,4 @@
-// The architecture notes name what the tree holds: every path written in
+// The architecture and design notes name what the tree holds: every path written in
 // backticks is a file or folder of the tree (written from the root, or from
 // a folder the text just named, as `caret/` inside `editor/`), and every
 // name in backticks is an identifier of the sources, so that a file or a
@@ -175,14 +175,18 @@ std::string Missing(const std::string& quoted) {
   return {};
 }
 
-TEST(Documentation, TheArchitectureNotesNameOnlyWhatTheTreeHolds) {
-  const std::string notes = ReadText(fs::path(DZ_SOURCE_DIR) / "ARCHITECTURE.md");
-  const std::vector<std::string> quoted = Quoted(notes);
-  ASSERT_GT(quoted.size(), 100u) << "the notes were read";
-  std::vector<std::string> missing;
-  for (const std::string& q : std::set<std::string>(quoted.begin(), quoted.end()))
-    if (const std::string why = Missing(q); !why.empty()) missing.push_back("`" + q + "`: " + why);
-  EXPECT_TRUE(missing.empty()) << "ARCHITECTURE.md names what the tree lacks:\n" << sourcetree::listed(missing);
+// The map of the libraries and the design notes beside it, both in the
+// repository: an engineer given only the repository can follow each name.
+TEST(Documentation, TheNotesNameOnlyWhatTheTreeHolds) {
+  for (const char* file : {"ARCHITECTURE.md", "DESIGN.md"}) {
+    const std::string notes = ReadText(fs::path(DZ_SOURCE_DIR) / file);
+    const std::vector<std::string> quoted = Quoted(notes);
+    ASSERT_GT(quoted.size(), 50u) << file << " was read";
+    std::vector<std::string> missing;
+    for (const std::string& q : std::set<std::string>(quoted.begin(), quoted.end()))
+      if (const std::string why = Missing(q); !why.empty()) missing.push_back("`" + q + "`: " + why);
+    EXPECT_TRUE(missing.empty()) << file << " names what the tree lacks:\n" << sourcetree::listed(missing);
+  }
 }
 
 // The check itself: a removed file, a renamed function and a family of
