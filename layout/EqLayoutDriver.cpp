@@ -154,7 +154,12 @@ void CEqnLayout::__eq_calc(CEq* n) {
       __eq_calc(c);
     }
   }
-  if (!layout_state::clean(n)) eq_fixed(n);
+  // What is laid out again is drawn anew: it may look otherwise with the
+  // same place and size (a letter the automatic style restyled).
+  if (!layout_state::clean(n)) {
+    eq_fixed(n);
+    n->m_flags &= ~kDrawn;
+  }
   n->m_flags = (n->m_flags & ~kAdded) | kCalced;
 }
 
@@ -318,6 +323,9 @@ void CEqnLayout::settle(CEq* n) {
   if (n == nullptr) return;
   ++t_nodes_settled;
   n->m_flags = (n->m_flags & ~(kRecalc | kAdded)) | kCalced;
+  // A box's own placement settled what it holds (fix_row): a box is marked
+  // only until what holds it has placed it, and is not looked through.
+  if (n->m_type == EQTYPE_BOX) return;
   for (CEq* c = n->m_child; c != nullptr; c = c->m_next)
     if (!layout_state::clean(c)) settle(c);
   if (is_phantom(n) && n->m_phantom_box != nullptr && !layout_state::clean(n->m_phantom_box)) settle(n->m_phantom_box);
@@ -370,10 +378,14 @@ void CEqnLayout::fix_rect(CEq* n) {
       f.bottom = std::max(f.bottom, r.bottom);
     }
   }
-  n->m_frame = f;
+  set_frame(n, f);
+}
+
+void CEqnLayout::set_frame(CEq* n, const HRect& frame) {
+  n->m_frame = frame;
   if (n->m_type != EQTYPE_BOX || n->m_size < EQSIZE_FULL || n->m_size > EQSIZE_SUBSUBSCRIPT || n->m_baseline <= 0)
     return;
-  const float fs = doc.eq_get_value(doc.eq_get_size_unit(n->m_size), doc.eq_get_size_full());
+  const EqLayoutSize fs = doc.eq_get_layout_size(n);
   const float a = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxAscent), fs);
   const float d = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxDescent), fs);
   const SInt32 base = n->m_baseline;

@@ -51,6 +51,14 @@ extern const char* const g_AlternateKVFontTbl[kAlternateKVFontCount];
 // eight names of the table (the only ones looked up); -1 otherwise.
 SInt32 eq_alternate_kv_font(const unsigned char* name);
 
+// The size a node is laid out at: its font size in points, and what lengths
+// in absolute units are multiplied by there (per-cent lengths follow the
+// size itself). See CEqn::eq_get_layout_size.
+struct EqLayoutSize {
+  float points = 0;
+  float magnify = 1;
+};
+
 // One entry of the font index of a KVF text: a font's number and name.
 struct __fontinfo_t {
   SInt32 index = 0;
@@ -102,16 +110,25 @@ class CEqCodeArray : public HArray<UInt32> {
 };
 
 // Whether the word of one-byte letters a node belongs to begins with a
-// capital. Asked along a row from left to right, each question walks back
-// only as far as the node asked before it, so a pass over a row costs its
-// length, however long its words.
+// capital. It keeps two nodes of the word it answered for last: the node
+// asked last and the leftmost one it knows. Asked along a row from left to
+// right, each question walks back only as far as the node asked before it,
+// so a pass over a row costs its length, however long its words; a question
+// a few letters before the nodes kept (a key's pass starts a function name's
+// length or two before the letter typed) finds them ahead. The answers hold
+// while nothing changes at or before the nodes kept.
 class CEqWordCase {
  public:
   bool starts_upper(const CEq* node);
-  // The links walked back by every question so far (on this thread).
+  // The links walked by every question so far (on this thread).
   static long links_walked();
 
  private:
+  bool kept(const CEq* n) const { return n == m_leftmost || n == m_asked; }
+  const CEq* walk_back(const CEq* n, long most) const;
+  bool kept_ahead(const CEq* n) const;
+
+  const CEq* m_leftmost = nullptr;
   const CEq* m_asked = nullptr;
   bool m_upper = false;
 };
@@ -180,6 +197,17 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   HUnit eq_get_size_unit(EQSIZE size) const;
   float eq_get_value(const HUnit& u, float base) const;
   float eq_get_view_value(const HUnit& u, float base) const;
+  // A length of the tables at a node's layout size, in points and in view
+  // units.
+  float eq_get_value(const HUnit& u, const EqLayoutSize& size) const;
+  float eq_get_view_value(const HUnit& u, const EqLayoutSize& size) const;
+  // A node given a point size of its own (the size commands give one to
+  // every node they reach) is laid out as a full-size node magnified to that
+  // size, so that its gaps and strokes keep the proportions they have at the
+  // full size: per-cent lengths are of its size, lengths in absolute units
+  // grow by its ratio to the full size. Any other node is laid out at the
+  // size of its size class (struts, phantoms and marks at the full size).
+  EqLayoutSize eq_get_layout_size(const CEq* node) const;
   float eq_get_space_width(char code, float size);
 
   // ---- Geometry in document coordinates ----
@@ -258,6 +286,10 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   static const std::array<DefaultStyleRule, kTemplateKindCount> __set_default_style;
 
   // ---- Automatic math style ----
+  // What a typing run has learnt of the word at its keys, while one of them
+  // goes in (null otherwise): the key's pass starts from it instead of
+  // walking back to the start of a long word at every key.
+  CEqWordCase* m_typing_word = nullptr;
   CEq* eq_check_all_math_style(CEq* box);
   CEq* eq_check_math_style(CEq* box, CEq* node);
   CEq* ___check_math_style(CEq* box, CEq* node);

@@ -17,7 +17,6 @@
 
 #include <array>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "foundation/HFontInfo.h"
 #include "model/CEqDraw.h"
 #include "platform/picture/Pictures.h"
+#include "view/BeyondInk.h"
 
 class CEqView;
 class HOffScreen;
@@ -44,11 +44,6 @@ class CEqNodeWatcher {
   virtual void eq_node_begins(CEq* node) = 0;
   virtual void eq_node_ends(CEq* node) = 0;
 };
-
-namespace eqview {
-// What nodes paint beyond their ink, by node (the drawing pass keeps it).
-using BeyondInk = std::unordered_map<const CEq*, std::optional<HRect>>;
-}  // namespace eqview
 
 // The node operations, one per drawable node type.
 #define EQ_DRAW_NODE_OPERATIONS(X)                                                                               \
@@ -130,6 +125,9 @@ class CEqPortDraw : public CEqDraw {
 
   // ---- The drawing pass (EqDrawPass.cpp) ----
   void eq_draw_equation(unsigned char active) override;
+  // The nodes the incremental pass and its erase have looked at so far (on
+  // this thread).
+  static long nodes_walked();
   void __eq_draw_all(CEq* node, HRect position, const HRect& clip) override;
 
   // ---- Caret and selection (EqCaretAndSelection.cpp) ----
@@ -228,6 +226,7 @@ class CEqPortDraw : public CEqDraw {
   void draw_nudged_accents(CEq* run, const HRect& clip);
   bool paints_over_neighbour(const CEq& node) const;
   void set_drawn_flag(CEq* node, bool overlaps);
+  CEq* first_child_in_sight(CEq& node, const HRect& placed, const HRect& clip) const;
   bool keeps_its_pixels(const CEq& node, const HRect& b, const HRect& f) const;
   bool can_copy(CEq* node, const HRect& b, const HRect& f) const;
   void copy_from_previous(CEq* node, const HRect& b, const HRect& f);
@@ -236,9 +235,10 @@ class CEqPortDraw : public CEqDraw {
   HRect nudged_parent_drawn(CEq* node) const;
 
   // What each node and the nodes inside it paint beyond their ink (see
-  // EqDrawPass.cpp), relative to the node, known while a pass runs: the
-  // layout stands still meanwhile, and asking it afresh of every node drawn
-  // and of its neighbours would walk each subtree once per level above it.
+  // EqDrawPass.cpp), relative to the node, known while a pass runs and kept
+  // for the nodes that stay drawn: asking it afresh of every node drawn and
+  // of its neighbours would walk each subtree once per level above it, and
+  // of every node that stays, once a pass.
   class StDrawPass;
   eqview::BeyondInk* known_beyond_ink() const { return m_open_passes > 0 ? &m_beyond_ink : nullptr; }
 

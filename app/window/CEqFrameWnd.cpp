@@ -113,7 +113,6 @@ void CEqFrameWnd::ActivateSelf() {
   SetCurrentSizeMenu(editor);
   if (CColorWindow* colours = CColorWindow::Instance()) colours->FollowDocument(editor);
   FrameSelection(*view, *editor);
-  if (editor->m_show_nest_level) editor->eq_set_all_flag(editor->m_root, EQFLAG_DRAWN, 0);
   if (MainToolbarFace* toolbar = MainToolbar()) {
     toolbar->UpdateAll();
     toolbar->updateStyleSetPopup();
@@ -126,7 +125,6 @@ void CEqFrameWnd::DeactivateSelf() {
   CEqEdit* editor = view ? view->GetEditor() : nullptr;
   if (!editor) LException::Throw(kNilPointerError);
   FrameSelection(*view, *editor);
-  if (editor->m_show_nest_level) editor->eq_set_all_flag(editor->m_root, EQFLAG_DRAWN, 0);
   StopIdling();
   LWindow::DeactivateSelf();
 }

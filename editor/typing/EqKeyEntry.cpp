@@ -177,8 +177,9 @@ void do_key(CEqEdit& e, const EventRecord& event) {
       default: break;
     }
   } else {
+    // The commands mark what they change to be drawn anew; the rest keeps
+    // its pixels.
     run_plain_key(e, code, character, shift);
-    e.eq_set_all_flag(e.m_root, EQFLAG_DRAWN, 0);
   }
   if (e.m_Selection.extending == 1) {
     ed_set_blocking(e);

@@ -820,6 +820,71 @@ TEST_F(DocumentWindow, EveryKeyRedrawsAndSetsTheToolTipTick) {
   UseSystemTickCount();
 }
 
+// The first box below node, in the order the tree is read; null for none.
+CEq* first_box_below(CEq* node) {
+  for (CEq* child = node->m_child; child != nullptr; child = child->m_next) {
+    if (child->m_type == EQTYPE_BOX) return child;
+    if (CEq* box = first_box_below(child)) return box;
+  }
+  return nullptr;
+}
+
+// Where first boxes inside one another lead from node.
+CEq* innermost_box(CEq* node) {
+  for (CEq* box = first_box_below(node); box != nullptr; box = first_box_below(box)) node = box;
+  return node;
+}
+
+// Keys pressed into a document window as the user presses them: after each
+// one the window shows what drawing the whole equation anew shows. Typing
+// (a word that turns upright as it is completed), a new line, deletions,
+// moves and a growing selection, at the start of a row (everything after
+// the key moves) and deep in a nest of fractions.
+TEST_F(DocumentWindow, EveryKeyLooksAsAFullRedraw) {
+  CEqPref::sAutoApplyStyle = 0x9F;
+  enum class Caret { kEndOfRow, kStartOfRow, kStartOfInnermostRow };
+  const struct Fixture {
+    const char* file;
+    Caret caret;
+    std::vector<EventRecord> keys;
+  } fixtures[] = {
+      {"equation-quadratic-formula.kvf", Caret::kEndOfRow,
+       {Key(0, '+'), Key(0, 's'), Key(0, 'i'), Key(0, 'n'), Key(0, 'x'), Key(kVK_Return, '\r'), Key(0, '2'),
+        Key(kVK_Delete, 0x08), Key(kVK_Delete, 0x08), Key(kVK_LeftArrow, 0x1C), Key(kVK_LeftArrow, 0x1C, shiftKey),
+        Key(kVK_LeftArrow, 0x1C, shiftKey), Key(0, 'q'), Key(kVK_UpArrow, 0x1E), Key(0, 'w')}},
+      {"equation-quadratic-formula.kvf", Caret::kStartOfRow,
+       {Key(0, 'y'), Key(0, '='), Key(kVK_ForwardDelete, 0x7F), Key(kVK_Tab, '\t')}},
+      {"stress-fractions-30-deep.kvf", Caret::kStartOfInnermostRow,
+       {Key(0, 'a'), Key(0, '+'), Key(kVK_Delete, 0x08), Key(kVK_Return, '\r')}},
+  };
+  for (const Fixture& fixture : fixtures) {
+    CEqDocument* document = Open(CopyFixture(fixture.file, "keys.kvf"));
+    CEqFrameWnd* window = document->GetFrameWnd();
+    CEqView* pane = document->GetEqView();
+    CEqEdit* equation = document->GetEditor();
+    LCommander::SwitchTarget(pane);
+    CEq* row = fixture.caret == Caret::kStartOfInnermostRow ? innermost_box(equation->m_root) : equation->m_root;
+    CEq* after = nullptr;
+    if (fixture.caret == Caret::kEndOfRow)
+      for (after = row->m_child; after->m_next != nullptr;) after = after->m_next;
+    pane->RunCommand([&](CEqEdit& e) {
+      e.ed_place_caret(row, after);
+      return UInt8(1);
+    });
+    for (size_t i = 0; i < fixture.keys.size(); ++i) {
+      Press(fixture.keys[i]);
+      equation->ed_hide_caret();
+      const std::vector<UInt32> typed = dztest::PortPixels(window->GetMacPort());
+      equation->eq_set_all_flag(equation->m_root, EQFLAG_DRAWN, 0);
+      pane->Drawer().eq_draw_equation(pane->IsActive() ? 1 : 0);
+      EXPECT_TRUE(dztest::PortPixels(window->GetMacPort()) == typed) << fixture.file << ", key " << i;
+    }
+    EXPECT_TRUE(dztest::WritePortPng(window->GetMacPort(), dztest::TestOutputPath(
+                                                               "app/keys-" + std::to_string(int(fixture.caret)) + ".png")));
+    document->Close();
+  }
+}
+
 TEST_F(DocumentWindow, PaletteKeysWalkTheButtons) {
   CEqPref::sMagicShortcutKeyON = 1;
   SetKeyDown(kVK_Control, true);

@@ -20,6 +20,10 @@ inline constexpr RGBColor kControlGrey{0x9D00, 0x9D00, 0x9D00};
 inline constexpr RGBColor kPlaceholderRed{0xFFFF, 0x0000, 0x0000};
 inline constexpr UInt32 kFaceInName = EQFLAG_FACE_SUPPRESSED;
 
+// Whether the node is of a kind drawn as a control mark (alignment marks,
+// struts, phantoms, spaces and fills), shown or not.
+bool is_control_mark(const CEq& node);
+
 // What a control mark paints, relative to its bounds' top-left: its strokes
 // stand on the frame's edges and past them. Nothing when the document hides
 // control marks or the node is not one.
@@ -66,8 +70,11 @@ HCharInfo measured_glyph(const HString& font, SInt16 face, float size, UInt16 co
 // the layout measured (a glyph's width is its ink's).
 inline SInt32 ink_at(SInt32 x, const HCharInfo& g) { return x - g.m_left; }
 
-// One point at the document's view rate, in pixels.
-inline double view_point(const CEqn& doc) { return doc.eq_get_view_size(1.0f); }
+// One point at the document's view rate, in pixels, magnified as the node's
+// lengths are.
+inline double view_point(const CEqn& doc, const CEq* node) {
+  return doc.eq_get_view_size(doc.eq_get_layout_size(node).magnify);
+}
 
 // A repeat count read from a document, bounded so that a damaged file cannot
 // keep the drawing busy for hours.

@@ -111,7 +111,7 @@ void CEqPortDraw::eq_draw_multibox(CEq* node) {
   if (node == nullptr || m_eqn == nullptr || node->m_type != EQTYPE_MULTIBOX || node->m_child == nullptr) return;
   const CEqn& doc = *m_eqn;
   const CEq* first = node->m_child;
-  const float size = stretchy::size_value(doc, first->m_size);
+  const EqLayoutSize size = doc.eq_get_layout_size(first);
   const float overhang = stretchy::view_length(doc, Sp::kLineRuleOverhang, size);
   const bool small = first->m_size == 1 || first->m_size == 2 || first->m_size == 4 || first->m_size == 9 ||
                      first->m_size == 10;
@@ -247,8 +247,23 @@ void draw_control_mark(CEqPortDraw& view, CEq* node) {
 
 }  // namespace
 
+bool eqdraw::is_control_mark(const CEq& node) {
+  switch (node.m_type) {
+    case EQTYPE_ALIGN:
+    case EQTYPE_MATHSTRUCT:
+    case EQTYPE_MATHSTRUCT_ASCENT:
+    case EQTYPE_MATHSTRUCT_DESCENT:
+    case EQTYPE_MATHSTRUCT_H:
+    case EQTYPE_VPHANTOM:
+    case EQTYPE_HPHANTOM:
+    case EQTYPE_SPACE:
+    case EQTYPE_HFILL: return true;
+    default: return false;
+  }
+}
+
 std::optional<HRect> eqdraw::control_mark_reach(const CEqn& doc, const CEq& node) {
-  if (doc.m_show_control == 0) return std::nullopt;
+  if (doc.m_show_control == 0 || !is_control_mark(node)) return std::nullopt;
   const MarkStrokes s = mark_strokes(doc, &node, 0, 0);
   if (s.strokes.empty()) return std::nullopt;
   // A stroke's pen hangs right of and below each point it passes.
