@@ -15,6 +15,7 @@
 #include "export/raster/GifEncoder.h"
 #include "export/raster/ImageEncoders.h"
 #include "foundation/memory.h"
+#include "platform/base/WalkHops.h"
 #include "platform/draw/IndexedPixels.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
@@ -293,6 +294,7 @@ Handle ClipboardJpeg(PicHandle picture, const HString& packed) { return JpegOf(p
 Handle ExportPNG(void*, PicHandle picture, Handle kvf) { return PngOf(picture, CarriedText(kvf)); }
 
 Handle ExportPNG(GWorldPtr world, const Rect& area, int dotsPerInch, Handle kvf) {
+  DZ_WALK_HOP();
   if (world == nullptr || EmptyRect(&area)) return nullptr;
   const Rect& bounds = BoundsOf(world);
   const bool within = area.left >= bounds.left && area.top >= bounds.top && area.right <= bounds.right &&

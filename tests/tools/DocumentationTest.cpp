@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/ArchitectureWalks.h"
 #include "tests/tools/SourceTree.h"
 
 namespace fs = std::filesystem;
@@ -187,6 +188,28 @@ TEST(Documentation, TheNotesNameOnlyWhatTheTreeHolds) {
       if (const std::string why = Missing(q); !why.empty()) missing.push_back("`" + q + "`: " + why);
     EXPECT_TRUE(missing.empty()) << file << " names what the tree lacks:\n" << sourcetree::listed(missing);
   }
+}
+
+// The walks list their hops, and each step of a walk names the hops it
+// takes, so that the prose keeps to what the walk tests see run.
+TEST(Documentation, EachWalkNamesTheHopsItLists) {
+  const std::vector<dztest::DocumentedWalk> walks = dztest::DocumentedWalks();
+  ASSERT_EQ(walks.size(), 2u) << "the key's walk and the export's";
+  for (const dztest::DocumentedWalk& walk : walks) {
+    EXPECT_GE(walk.hops.size(), 10u);
+    EXPECT_EQ(dztest::HopsTheStepsLeaveOut(walk), std::vector<std::string>{});
+  }
+}
+
+// The walk check: a hop renamed, left out of a run or run out of order is
+// found; hops of other work between them pass.
+TEST(Documentation, TheWalkCheckFindsAHopRenamedOrOutOfOrder) {
+  const std::vector<std::string> logged =
+      dztest::LoggedHops("hop main\nkeyDown message=0x1\nhop ed_do_key\nhop fix_row\nhop fix_row\nhop other\nhop Draw\n");
+  EXPECT_EQ(logged, (std::vector<std::string>{"main", "ed_do_key", "fix_row", "other", "Draw"}));
+  EXPECT_EQ(dztest::FirstHopNotRun({"ed_do_key", "fix_row", "Draw"}, logged), "");
+  EXPECT_EQ(dztest::FirstHopNotRun({"ed_do_key", "fix_rows", "Draw"}, logged), "fix_rows");
+  EXPECT_EQ(dztest::FirstHopNotRun({"fix_row", "ed_do_key"}, logged), "ed_do_key");
 }
 
 // The check itself: a removed file, a renamed function and a family of
