@@ -37,6 +37,7 @@
 #include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
+#include "platform/base/WalkHops.h"
 #include "platform/folders/Folders.h"
 #include "platform/process/BatchSlots.h"
 #include "platform/text/TextEncoding.h"
@@ -823,6 +824,7 @@ const ExportTypeName* FindExportType(std::string_view name) {
 }
 
 void RunExport(const CommandLine& line) {
+  DZ_WALK_HOP();
   const BatchSlot slot;  // taken before the start, so that batches started together all count
   const ExportTypeName* type = FindExportType(line.exportType);
   if (type == nullptr) {

@@ -17,6 +17,7 @@
 #include "foundation/alerts.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
+#include "platform/base/WalkHops.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/UDrawingState.h"
 #include "platform/draw/QDRecording.h"
@@ -440,6 +441,7 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
 }
 
 eqview::PicturePixels CEqPortDraw::eq_can_make_picture_pixels(unsigned short alertIndex) {
+  DZ_WALK_HOP();
   eqview::PicturePixels pixels;
   if (m_eqn != nullptr && m_eqn->m_root != nullptr) {
     PictureMaking making(*this, *m_eqn);
@@ -454,6 +456,7 @@ eqview::PicturePixels CEqPortDraw::eq_can_make_picture_pixels(unsigned short ale
 
 bool CEqPortDraw::eq_draw_picture_bands(unsigned short alertIndex, int bandRows, const eqview::TakeBand& take,
                                         eqview::PictureBands* bands) {
+  DZ_WALK_HOP();
   bool drawn = false, stopped = false;
   if (m_eqn != nullptr && m_eqn->m_root != nullptr && bandRows > 0) {
     PictureMaking making(*this, *m_eqn);

@@ -11,6 +11,7 @@
 #include "export/svg/SvgWriter.h"
 #include "foundation/MessageItems.h"
 #include "foundation/sixbit.h"
+#include "platform/base/WalkHops.h"
 #include "preferences/CPref.h"
 #include "view/CEqPortDraw.h"
 #include "foundation/alerts.h"
@@ -246,6 +247,7 @@ Made WriteMadeData(KVFile& file, const SaveType& saveType, const SaveSource& sou
 }  // namespace
 
 bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
+  DZ_WALK_HOP();
   auto file = std::make_unique<KVFile>(fileRef);
   CEqEdit* editor = GetEditor();
   if (!editor) return false;
@@ -264,6 +266,7 @@ bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
 // A save that fails in any way, an exception included, is reported; the
 // document stays as it was.
 bool CEqDocument::SaveInto(const FSRef& file, OSType type) {
+  DZ_WALK_HOP();
   ExportScale scale;
   try {
     return Plug_In_DoAESave(file, type);

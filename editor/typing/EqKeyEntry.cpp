@@ -15,6 +15,7 @@
 #include "editor/typing/EqShortcuts.h"
 #include "foundation/alerts.h"
 #include "model/CEqDraw.h"
+#include "platform/base/WalkHops.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "preferences/CEqPref.h"
@@ -196,6 +197,7 @@ void do_key(CEqEdit& e, const EventRecord& event) {
 // ---- The key handler ----
 
 void ed_do_key(CEqEdit& e, EventRecord* event) {
+  DZ_WALK_HOP();
   KeyScope scope(e);
   try {
     do_key(e, *event);

@@ -19,6 +19,7 @@
 #include "export/raster/ImageEncoders.h"
 #include "export/raster/IndexedPng.h"
 #include "foundation/memory.h"
+#include "platform/base/WalkHops.h"
 #include "platform/draw/IndexedPixels.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
@@ -431,6 +432,7 @@ bool InsideTheWorld(GWorldPtr world, const Rect& area) {
 }  // namespace
 
 Handle ExportPNG(GWorldPtr world, const Rect& area, int dotsPerInch, Handle kvf) {
+  DZ_WALK_HOP();
   if (!InsideTheWorld(world, area)) return nullptr;
   return PngOf(world, area, ResolutionTag(dotsPerInch), CarriedText(kvf));
 }
@@ -442,6 +444,7 @@ Handle ExportTruecolourPNG(GWorldPtr world, const Rect& area, int dotsPerInch, H
 }
 
 Handle ExportBitmapPNG(CEqPortDraw& drawer, Handle kvf, unsigned short alertIndex, int bandRows) {
+  DZ_WALK_HOP();
   PaletteIndexer indexer;
   std::optional<imageio::IndexedPngStream> stream;
   eqview::PictureBands bands;

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/WalkHops.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -963,6 +965,7 @@ std::optional<OSErr> WriteUnlooked(const fs::path& path, const FileBytesMaker& m
 
 OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, FileWriteLock* lock,
                           std::optional<FileTypeAndCreator> typed, ReplaceWhen replace, LookAtTarget look) {
+  DZ_WALK_HOP();
   IgnoreFileSizeSignal();
   g_madeInVain = false;
   if (look == LookAtTarget::kWhenLinking && lock == nullptr && gBatch != nullptr &&

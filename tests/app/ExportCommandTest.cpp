@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/process/BatchSlots.h"
+#include "tests/support/ArchitectureWalks.h"
 #include "tests/app/LatexFormulas.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"
@@ -86,6 +87,24 @@ class ExportCommand : public ::testing::Test {
 
   fs::path folder;
 };
+
+// ---- The export's walk ----
+
+// An export takes the walk ARCHITECTURE.md describes: the hops it lists run,
+// in its order, as the program logs them.
+TEST_F(ExportCommand, AnExportTakesTheWalkTheNotesDescribe) {
+  const std::vector<dztest::DocumentedWalk> walks = dztest::DocumentedWalks();
+  ASSERT_EQ(walks.size(), 2u) << "the key's walk and the export's";
+  const fs::path log = folder / "events.log", out = folder / "basel.png";
+  std::string err;
+  ASSERT_EQ(dztest::RunProgram({"env", "DZ_EVENT_LOG=" + log.string(), DZ_PROGRAM, "--export", "png", "-o",
+                                out.string(), (eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf").string()},
+                               &err),
+            0)
+      << err;
+  const std::vector<std::string> logged = dztest::LoggedHops(dztest::LogText(log.string()));
+  EXPECT_EQ(dztest::FirstHopNotRun(walks[1].hops, logged), "") << "the export ran:\n" << dztest::HopLines(logged);
+}
 
 // ---- Round trips ----
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/alerts/Alerts.h"
+#include "platform/base/WalkHops.h"
 #include "platform/display/Screens.h"
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/display/gtk/KeyTable.h"
@@ -184,6 +185,7 @@ UInt8 DesktopKeyCharacter(UInt8 macKeyCode) {
 namespace {
 
 void PostKey(EventKind what, KeyCharacter character, UInt8 macCode, EventModifiers modifiers) {
+  DZ_WALK_HOP();
   Point where;
   GetGlobalMouse(&where);
   Post(what, UInt32(character.roman) | (UInt32(macCode) << 8), where, modifiers, character.unicode);
@@ -207,6 +209,7 @@ void Commit(GtkIMContext*, const gchar* text, gpointer) {
 }
 
 gboolean KeyPress(GtkWidget* widget, GdkEventKey* e, gpointer) {
+  DZ_WALK_HOP();
   ShownWindow* shown = ShownOf(widget);
   SyncCapsLock();
   SyncHeldModifiers(e->state);

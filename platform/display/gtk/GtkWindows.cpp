@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/WalkHops.h"
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/draw/QDCairo.h"
 #include "platform/events/Events.h"
@@ -46,6 +47,7 @@ std::string DesktopTitle(WindowRef w) {
 }
 
 gboolean Draw(GtkWidget* area, cairo_t* cr, gpointer) {
+  DZ_WALK_HOP();
   ShownWindow* shown = ShownOf(area);
   if (!shown) return FALSE;
   cairo_surface_t* pixels = QDGetPortSurface(GetWindowPort(shown->ref));
@@ -251,6 +253,7 @@ class GtkPresenter : public WindowPresenter {
 // The rows of pixels that differ from those handed over, as rectangles of
 // runs of changed rows, each as wide as its rows' changes.
 void QueueChangedRects(ShownWindow& shown, const UInt32* pixels, int width, int height, int stride) {
+  DZ_WALK_HOP();
   const size_t count = size_t(width) * size_t(height);
   if (shown.shown.size() != count) {
     shown.shown.assign(count, 0);
@@ -326,6 +329,7 @@ WindowPresenter& Presenter() {
 }
 
 void PresentChangedPixels() {
+  DZ_WALK_HOP();
   for (auto& [ref, owned] : Shown()) {
     ShownWindow& shown = *owned;
     if (!IsWindowVisible(ref) || (!shown.drawn && !shown.shown.empty())) continue;
