@@ -99,8 +99,13 @@ class CEqPreferenceDialog : public LDialogBox {
   void FindSizeControls();
   // Copies the 11 entries into the working table (null: nothing) and shows
   // them, quietly: showing converts nothing and changes no setting.
+  // Sizes in absolute units show in the document's unit, as its size menus
+  // count.
   void Set_Size_Value(const HUnit* table);
-  void ShowSize(size_t row);
+  HUnit InDocumentUnit(HUnit size) const;
+  void ShowSize(size_t row, const HUnit& size);
+  bool SizeUntouched(size_t row);
+  HUnit TypedSize(size_t row);
   // Reads the size fields into the working table; false when one holds a
   // size the document cannot take.
   bool Get_Size_Value();
@@ -213,7 +218,7 @@ class CEqPreferenceDialog : public LDialogBox {
   SInt16 m_StyleGroup = 0;
   std::array<bool, 11> m_TouchedStyles{};
   // What each size field showed (the size panel's rows, in order).
-  std::array<std::string, 8> m_ShownSizes;
+  std::array<Shown, 8> m_ShownSizes;
 };
 
 // What the dialog asks of the application: the document window's redraw

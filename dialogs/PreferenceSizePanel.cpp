@@ -9,6 +9,7 @@
 #include "dialogs/CEqPreferenceDialog.h"
 #include "dialogs/PicturePanes.h"
 #include "dialogs/QuietControls.h"
+#include "editor/core/CEqEdit.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/framework/controls/LPopupMenus.h"
 #include "platform/framework/controls/LStaticText.h"
@@ -73,22 +74,46 @@ void CEqPreferenceDialog::FindSizeControls() {
 void CEqPreferenceDialog::Set_Size_Value(const HUnit* table) {
   if (table == nullptr) return;
   if (table != m_Working.sizes) std::copy_n(table, kSizeTableCount, m_Working.sizes);
-  for (size_t index = 0; index < std::size(kSizeRows); ++index) {
-    const SizeRow& row = kSizeRows[index];
-    ShowQuietly(RequirePane<LControl>(*this, row.unitPopup), UnitItem(m_Working.sizes[row.entry].unit()));
-    ShowSize(index);
-  }
+  for (size_t index = 0; index < std::size(kSizeRows); ++index)
+    ShowSize(index, InDocumentUnit(m_Working.sizes[kSizeRows[index].entry]));
   RequirePane<LStaticText>(*this, kConversionLine)->SetText(" ");
 }
 
-// The working entry in its field, remembered as shown: a field the user
+// A size in the unit the document's size menus count in; a share of the
+// full size stays one.
+HUnit CEqPreferenceDialog::InDocumentUnit(HUnit size) const {
+  if (m_Edit == nullptr || !IsFullSizeUnit(size.unit()) || !IsFullSizeUnit(m_Edit->m_SizeUnit)) return size;
+  size.convert_unit(char(m_Edit->m_SizeUnit), 0);
+  return size;
+}
+
+// A size in a row's field and pop-up, remembered as shown: a field the user
 // leaves alone keeps its entry exactly.
-void CEqPreferenceDialog::ShowSize(size_t index) {
+void CEqPreferenceDialog::ShowSize(size_t index, const HUnit& size) {
   const SizeRow& row = kSizeRows[index];
-  const HUnit& size = m_Working.sizes[row.entry];
+  const SInt32 unit = UnitItem(size.unit());
+  ShowQuietly(RequirePane<LControl>(*this, row.unitPopup), unit);
   auto* field = RequirePane<HUnitEditText>(*this, row.field);
   field->SetTextFromValue(size.value(), kFieldDigits, size.unit());
-  m_ShownSizes[index] = field->GetText();
+  m_ShownSizes[index] = {field->GetText(), unit};
+}
+
+bool CEqPreferenceDialog::SizeUntouched(size_t index) {
+  const SizeRow& row = kSizeRows[index];
+  const Shown& shown = m_ShownSizes[index];
+  return RequirePane<HUnitEditText>(*this, row.field)->GetText() == shown.text &&
+         RequirePane<LControl>(*this, row.unitPopup)->GetValue() == shown.unit;
+}
+
+// What a row's field holds now: its entry when the field is as shown, else
+// the number typed in the unit shown.
+HUnit CEqPreferenceDialog::TypedSize(size_t index) {
+  const HUnit& entry = m_Working.sizes[kSizeRows[index].entry];
+  const Shown& shown = m_ShownSizes[index];
+  if (RequirePane<HUnitEditText>(*this, kSizeRows[index].field)->GetText() == shown.text) return entry;
+  float typed = entry.value();
+  RequirePane<HUnitEditText>(*this, kSizeRows[index].field)->GetValueFromText(typed);
+  return HUnit(char(shown.unit), typed);
 }
 
 bool CEqPreferenceDialog::Get_Size_Value() {
@@ -103,7 +128,7 @@ bool CEqPreferenceDialog::Get_Size_Value() {
       continue;
     }
     float value = 0;
-    const bool untouched = field->GetText() == m_ShownSizes[index] && unit == sizes[row.entry].unit();
+    const bool untouched = SizeUntouched(index);
     const bool read = untouched || field->GetValueFromText(value);
     const HUnit size = untouched ? sizes[row.entry] : HUnit(char(unit), value);
     const bool fullSize = row.entry == 0;
@@ -130,33 +155,26 @@ bool CEqPreferenceDialog::TakeSizeMessage(MessageT message) {
   return true;
 }
 
-// What field 4005 holds now, in the unit it was shown in: conversions
-// follow the full size as typed, not as loaded.
-float CEqPreferenceDialog::TypedFullSizePoints() {
-  float typed = m_Working.sizes[0].value();
-  RequirePane<HUnitEditText>(*this, kFullSizeField)->GetValueFromText(typed);
-  return HUnit(m_Working.sizes[0].unit(), typed).to_point(0);
-}
+// What field 4005 holds now: conversions follow the full size as typed,
+// not as loaded.
+float CEqPreferenceDialog::TypedFullSizePoints() { return TypedSize(kFullSizeRow).to_point(0); }
 
-// The number in the field, in the unit shown before, becomes the same
-// length in the unit chosen; the full size refuses per cent.
+// The size in the field, in the unit shown before, becomes the same length
+// in the unit chosen; the full size refuses per cent.
 void CEqPreferenceDialog::ConvertSizeUnit(size_t index) {
   const SizeRow& row = kSizeRows[index];
   auto* popup = RequirePane<LControl>(*this, row.unitPopup);
-  HUnit& size = m_Working.sizes[row.entry];
   const SInt32 chosen = popup->GetValue();
   if (index == kFullSizeRow && !IsFullSizeUnit(chosen)) {
-    ShowQuietly(popup, UnitItem(size.unit()));
+    ShowQuietly(popup, m_ShownSizes[index].unit);
     SysBeep(1);
     return;
   }
   const float fullSize = TypedFullSizePoints();
-  auto* field = RequirePane<HUnitEditText>(*this, row.field);
-  float typed = size.value();
-  field->GetValueFromText(typed);
-  size = HUnit(size.unit(), typed);
+  HUnit& size = m_Working.sizes[row.entry];
+  size = TypedSize(index);
   size.convert_unit(char(chosen), fullSize);
-  ShowSize(index);
+  ShowSize(index, size);
   if (index == kFullSizeRow) CEqPref::sPreferredFontSizeUnit = UInt8(chosen);
   ShowConversion(index);
 }

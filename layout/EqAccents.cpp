@@ -50,7 +50,7 @@ namespace {
 struct CharAccentLayout {
   CEqn& doc;
   CEq* ch;
-  float fs;         // the character's point size
+  EqLayoutSize fs;  // the character's
   SInt32 line;      // thickness of drawn line accents
   SInt16 face;
   HRect grown;
@@ -58,7 +58,7 @@ struct CharAccentLayout {
   CharAccentLayout(CEqn& d, CEq* c)
       : doc(d),
         ch(c),
-        fs(d.eq_get_font_size(c)),
+        fs(d.eq_get_layout_size(c)),
         // Also clears the suppressed-face mark, so the face below is the real one.
         line(template_rules::rule_thickness(d, c, Sp::kStrikeLineThickness, fs)),
         face(d.eq_get_font_face(c)),
@@ -66,11 +66,11 @@ struct CharAccentLayout {
 
   float exact(Sp slot) const { return stretchy::view_length(doc, slot, fs); }
   SInt32 rounded(Sp slot) const { return stretchy::round_px(exact(slot)); }
-  float point() const { return doc.eq_get_view_size(1); }
+  float point() const { return doc.eq_get_view_size(fs.magnify); }
   SInt32 ink_width() const { return template_slots::frame_width(ch); }
   SInt32 ink_height() const { return stretchy::height_of(ch->m_frame); }
   bool italic_face() const { return (face & 2) != 0; }
-  float italic_shift(bool italic) const { return italic ? doc.eq_get_view_size(0.15f * fs) : 0.0f; }
+  float italic_shift(bool italic) const { return italic ? doc.eq_get_view_size(0.15f * fs.points) : 0.0f; }
 
   void put(CEq* a, SInt32 left, SInt32 top, bool through = false) {
     place_at(a, left, top);
@@ -185,7 +185,7 @@ void CEqnLayout::eq_fix_accent_template(CEq* t) {
   CEq* base = template_slots::slot(t, 0);
   CEq* accent = template_slots::slot(t, 1);
   if (base == nullptr || accent == nullptr) return;
-  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, t);
   switch (t->m_subtype) {
     case EQTEMP_LEFT_ACCENT:
       template_slots::move_by(base, short_gap(len, Sp::kLeftAccentTemplateGap) + accent->m_frame.right,

@@ -78,14 +78,14 @@ void CEqnLayout::eq_size_arrow(CEq* arrow, SInt32 length) {
 // ---- Long arrows ----
 
 void CEqnLayout::eq_fix_longarrow(CEq* t, CEq* below, CEq* above, CEq* arrow) {
-  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, t);
   StGlyphMetrics::font_info(doc, t);
   eq_size_arrow(arrow, stretchy::trunc_px(2.0 * len(Sp::kLongArrowOverhang) + widest_box({below, above})));
 
   // The shaft's top and bottom rows, scaled from the right arrow's design
   // like the arrow itself.
   const stretchy::ArrowShape shape = stretchy::right_arrow(doc);
-  const double u = stretchy::arrow_scale(doc, len.size(), shape.record.value);
+  const double u = stretchy::arrow_scale(doc, len.size().points, shape.record.value);
   const double first = shape.p[0].y * u, last = shape.p[shape.record.count - 1].y * u;
 
   if (above != nullptr) {
@@ -101,7 +101,7 @@ void CEqnLayout::eq_fix_longarrow(CEq* t, CEq* below, CEq* above, CEq* arrow) {
       template_slots::move_by(box, (template_slots::width_of(arrow) - template_slots::width_of(box)) / 2, 0);
   if (below != nullptr) {
     const CEq* e = below->m_type != EQTYPE_BOX && below->m_child != nullptr ? below->m_child : below;
-    const SInt32 least_ascent = len.at(Sp::kLongArrowLowerBoxAscent, EQSIZE(below->m_size));
+    const SInt32 least_ascent = len.at(Sp::kLongArrowLowerBoxAscent, below);
     template_slots::move_by(
         below, 0, stretchy::round_px(arrow->m_bounds.bottom - last + std::max(0, least_ascent - e->m_baseline)));
   }
@@ -177,11 +177,11 @@ void offset_for_head(CEq* box, CEq* arrow, Head head, SInt32 d) {
 }  // namespace
 
 void CEqnLayout::eq_fix_box_arrow(CEq* t, CEq* box, CEq* arrow) {
-  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, t);
   StGlyphMetrics::font_info(doc, t);
   const SInt32 kind = arrow->m_subtype;
   const bool both = pointing(kind) == Pointing::kBoth;
-  const double point = doc.m_view_rate / 100.0;
+  const double point = doc.m_view_rate / 100.0 * len.size().magnify;
   const ArrowReach r = reach_over(template_slots::width_of(box), len(Sp::kArrowTailOverhang),
                                   len(Sp::kArrowHeadOverhang), len(Sp::kMinArrowLength), point, both);
   eq_size_arrow(arrow, r.length);

@@ -94,17 +94,20 @@ float StSpaceWidths::of(CEqn& doc, char code, float size) {
 struct EqSpacing {
   CEqn& doc;
   CEq* a;
-  float v;   // font size of a's row, points
-  float sf;  // full size, points
+  EqLayoutSize v;  // of a's row
+  float sf;        // full size, points
 
   EqSpacing(CEqn& d, CEq* left) : doc(d), a(left) {
     sf = doc.eq_get_size_full();
-    const EQSIZE row = a->m_parent != nullptr ? a->m_parent->m_size : a->m_size;
-    v = doc.eq_get_value(doc.eq_get_size_unit(row), sf);
+    v = doc.eq_get_layout_size(a->m_parent != nullptr ? a->m_parent : a);
   }
   EQSIZE row_size() const { return a->m_parent != nullptr ? a->m_parent->m_size : a->m_size; }
   SInt32 S(Sp slot) const { return SInt32(std::lround(doc.eq_get_view_value(doc.spacing(slot), v))); }
-  float width(SInt32 code) const { return StSpaceWidths::of(doc, char(code), doc.eq_get_view_size(v)); }
+  float width(SInt32 code) const { return StSpaceWidths::of(doc, char(code), doc.eq_get_view_size(v.points)); }
+  // A script row's spaces shrink once more by the row's share of the full
+  // size; a row given a size of its own is a full-size row magnified, whose
+  // share is whole.
+  float script_shrunk(float w) const { return w * v.points / v.magnify / sf; }
   // The per-size switch of a size class; there is none past class 7, so
   // automatic space is on there.
   bool size_switch_on(EQSIZE size) const {
@@ -128,7 +131,7 @@ struct EqSpacing {
   SInt32 sp(SInt32 c) const {
     const EQSIZE row = row_size();
     const float w = width(c);
-    if (row != EQSIZE_FULL && row != EQSIZE_SYMBOL) return SInt32(std::lround(w * v / sf));
+    if (row != EQSIZE_FULL && row != EQSIZE_SYMBOL) return SInt32(std::lround(script_shrunk(w)));
     return SInt32(std::lround(w));
   }
 };
@@ -249,7 +252,7 @@ SInt32 CEqnLayout::__eq_fix_auto_space(CEq* a, CEq* b) {
     if (b->m_type == EQTYPE_SPACE) {
       const SInt32 c = SInt8(b->m_subtype);
       if (c >= 30 && c <= 39) {
-        const float row = doc.eq_get_value(doc.eq_get_size_unit(a->m_parent->m_size), doc.eq_get_size_full());
+        const float row = doc.eq_get_font_size(a->m_parent);
         return SInt32(float(template_slots::width_of(a)) + StSpaceWidths::of(doc, char(c), doc.eq_get_view_size(row)));
       }
       if (c != 0) return template_slots::width_of(a);
@@ -510,6 +513,15 @@ SInt32 subscript_correction(CEqnLayout& layout, CEq* a) {
   return d > 0 ? d : 0;
 }
 
+// Whether the template is the right scripts of a function name: the node
+// before it with width is a character in the function-name style.
+bool scripts_function_name(const EqSpacing& x, const CEq* t) {
+  const SInt32 k = t->m_subtype;
+  if (k != EQTEMP_SUBSCRIPT_SUPERSCRIPT && k != EQTEMP_SUBSCRIPT && k != EQTEMP_SUPERSCRIPT) return false;
+  const CEq* base = t->GetPrevWithWidth();
+  return x.function_rules() && base != nullptr && base->m_type == EQTYPE_CHAR && in_function_style(base);
+}
+
 SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
   CEqn& doc = layout.doc;
   const EqSpacing x(doc, a);
@@ -549,6 +561,9 @@ SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
       case EQTEMP_LSUBSCRIPT: g = x.S(Sp::kLeftSubscriptSpace) - wsub; break;
       default: g = x.S(Sp::kLeftSuperscriptSpace) - wsup; break;
     }
+    // The scripts of a function name ("log₂ x", "sin² x") stand between the
+    // name and its operand: the operand keeps the name's space.
+    if (scripts_function_name(x, a)) g = std::max(g, x.sp(x.function_code()));
   } else {
     SInt32 code = x.code(template_class(a, 1), b_class);
     if (kind == RightKind::kEnglish && x.function_rules() && in_function_style(b)) code = x.wider(code);
@@ -637,7 +652,7 @@ SInt32 CEqnLayout::eq_fix_template_template(CEq* a, CEq* b) {
   g += subscript_correction(*this, a);
   const EQSIZE row = x.row_size();
   if (template_class(a, 1) != EQPART_ORDINARY && row != EQSIZE_FULL && row != EQSIZE_SYMBOL)
-    return SInt32(float(g) * x.v / x.sf + float(template_slots::width_of(a)));
+    return SInt32(x.script_shrunk(float(g)) + float(template_slots::width_of(a)));
   return template_slots::width_of(a) + g;
 }
 

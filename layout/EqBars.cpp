@@ -33,9 +33,10 @@ constexpr BarTemplate kLowerHorizontal{EQTEMP_LOWER_HORIZONTAL, stretchy::Side::
 constexpr BarTemplate kOver{EQTEMP_OVER, stretchy::Side::kOver, -1, 1, false, true};
 constexpr BarTemplate kUnder{EQTEMP_UNDER, stretchy::Side::kUnder, -1, 1, false, false};
 
-// The lengths of a decoration at the template's point size, in view pixels.
+// The lengths of a decoration at the template's layout size, in view pixels.
 struct BarMetrics {
-  float v, point;
+  EqLayoutSize v;
+  float point;
   SInt32 base_gap;   // the decoration's baseline from the box's
   SInt32 ink_gap;    // least gap between the two inks
   float inner_gap;   // least distance from a bar already inside
@@ -44,9 +45,9 @@ struct BarMetrics {
   float step;  // one step of the length adjustment
   SInt32 italic_ext;
 
-  BarMetrics(const CEqn& doc, EQSIZE size, stretchy::Side side) {
-    v = stretchy::size_value(doc, size);
-    point = doc.eq_get_view_size(1);
+  BarMetrics(const CEqn& doc, const CEq* t, stretchy::Side side) {
+    v = doc.eq_get_layout_size(t);
+    point = doc.eq_get_view_size(v.magnify);
     const auto len = [&](Sp s) { return stretchy::view_length(doc, s, v); };
     const bool over = side == stretchy::Side::kOver;
     base_gap = stretchy::round_px(len(over ? Sp::kOverBarBaselineGap : Sp::kUnderBarBaselineGap));
@@ -133,7 +134,7 @@ void size_symbol(CEqnLayout& layout, const BarTemplate& k, CEq* s, CEq* box, SIn
   }
   const SizedShape shape = sized_shape(kind, k.side, k.sizes_tilde_and_hat);
   (layout.*shape.sizer)(s, box);
-  if (shape.arrow_head) make_room_for_arrow_head(layout.doc, s, m.v);
+  if (shape.arrow_head) make_room_for_arrow_head(layout.doc, s, m.v.points);
   if (!shape.sizers_baseline) s->m_baseline = k.side == stretchy::Side::kOver ? s->m_frame.bottom : s->m_frame.top;
   // The named braces, brackets and parentheses keep the pen their sizer set.
   if (!in(kind, EQVARIABLE_OVERBRACE, EQVARIABLE_UNDERPAREN)) s->m_value = t;
@@ -249,7 +250,7 @@ void fix_bar(CEqnLayout& layout, CEq* t, const BarTemplate& k) {
   if (box == nullptr || s == nullptr || (k.label_slot >= 0 && label == nullptr)) return;
   CEqn& doc = layout.doc;
 
-  const BarMetrics m(doc, EQSIZE(t->m_size), k.side);
+  const BarMetrics m(doc, t, k.side);
   const double dotted = s->m_subtype == EQVARIABLE_SQUAREDOTTED_LINE ? 2.0 : 1.0;
   const SInt32 thickness = stretchy::pen_width(doc, s, Sp::kHorizontalBarThickness, m.v, dotted);
   s->m_value = thickness;
@@ -304,7 +305,7 @@ void CEqnLayout::eq_fix_wide(CEq* t) {
   CEq* box = template_slots::slot(t, 0);
   CEq* accent = template_slots::slot(t, 1);
   if (box == nullptr || accent == nullptr) return;
-  const float v = stretchy::size_value(doc, EQSIZE(t->m_size));
+  const EqLayoutSize v = doc.eq_get_layout_size(t);
   const float base_gap = stretchy::view_length(doc, Sp::kOverBarBaselineGap, v);
   const float ink_gap = stretchy::view_length(doc, Sp::kOverDecorationInkGap, v);
   eq_size_wide_symbol(accent);

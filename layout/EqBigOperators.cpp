@@ -100,8 +100,8 @@ struct OperatorMetrics {
   SInt32 over_base, under_base, limit_ink, over_gap, under_gap, body_gap, sub_kern, raise;
   float tuck;  // unrounded
 
-  OperatorMetrics(const CEqn& doc, float size, Family family) {
-    pt1 = doc.eq_get_view_size(1);
+  OperatorMetrics(const CEqn& doc, const EqLayoutSize& size, Family family) {
+    pt1 = doc.eq_get_view_size(size.magnify);
     const auto view = [&](Sp s) { return doc.eq_get_view_value(doc.spacing(s), size); };
     const auto len = [&](Sp s) { return stretchy::round_px(view(s)); };
     over_base = len(Sp::kOverLimitBaselineGap);
@@ -368,8 +368,8 @@ void CEqnLayout::eq_fix_big_operator(CEq* t) {
   if (k->family == Family::kIntegral && p.symbol->m_type == EQTYPE_VARIABLE) eq_size_variable_integral(p.symbol, p.body);
 
   // The operator box alone measures its lengths at its own size.
-  const EQSIZE size = EQSIZE(k->family == Family::kOperatorAlone ? p.symbol->m_size : t->m_size);
-  const OperatorMetrics m(doc, stretchy::size_value(doc, size), k->family);
+  const CEq* sized = k->family == Family::kOperatorAlone ? p.symbol : t;
+  const OperatorMetrics m(doc, doc.eq_get_layout_size(sized), k->family);
   StGlyphMetrics::char_info(doc, t);
   OperatorPlacer(doc, *k, p, m).place();
 

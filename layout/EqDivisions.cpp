@@ -34,18 +34,20 @@ SInt32 line_baseline(const CEq* line, const CEq* box) {
   return top_in_box(line, box) + box->m_bounds.top + line->m_baseline;
 }
 
-// What every division reads: lengths in view pixels at a point size
-// (rounded), the rule's thickness and the bracket's width.
+// What every division reads: lengths in view pixels at the layout size of
+// the node that sizes it (rounded), the rule's thickness and the bracket's
+// width.
 struct DivisionMetrics {
-  float v, point;
+  EqLayoutSize v;
+  float point;
   SInt32 ext, ink;
   SInt32 thickness;
   SInt32 bracket;
 
-  DivisionMetrics(CEqnLayout& layout, CEq* t, CEq* sign, float size) {
+  DivisionMetrics(CEqnLayout& layout, CEq* t, CEq* sign, const CEq* sized) {
     CEqn& doc = layout.doc;
-    v = size;
-    point = doc.eq_get_view_size(1);
+    v = doc.eq_get_layout_size(sized);
+    point = doc.eq_get_view_size(v.magnify);
     ext = len(doc, Sp::kFractionBarOverhang, v);
     ink = len(doc, Sp::kFractionInkGap, v);
     thickness = stretchy::pen_width(doc, sign, layout.eq_size_line(t), v);
@@ -54,10 +56,10 @@ struct DivisionMetrics {
     const HCharInfo g = stretchy::measure_row(doc, kRparenRow, 0, 0, doc.eq_get_font_view_size(t));
     bracket = stretchy::ink_width(g);
   }
-  static SInt32 len(const CEqn& doc, Sp s, float size) {
+  static SInt32 len(const CEqn& doc, Sp s, const EqLayoutSize& size) {
     return stretchy::round_px(stretchy::view_length(doc, s, size));
   }
-  static float box_size(const CEqn& doc, const CEq* box) { return stretchy::size_value(doc, EQSIZE(box->m_size)); }
+  static EqLayoutSize box_size(const CEqn& doc, const CEq* box) { return doc.eq_get_layout_size(box); }
 };
 
 void set_sign(CEq* sign, SInt32 width, SInt32 height) {
@@ -92,7 +94,7 @@ void CEqnLayout::eq_fix_division(CEq* t) {
   CEq* dividend = template_slots::slot(t, 0);
   CEq* sign = template_slots::slot(t, 1);
   if (dividend == nullptr || sign == nullptr) return;
-  const DivisionMetrics m(*this, t, sign, stretchy::size_value(doc, EQSIZE(t->m_size)));
+  const DivisionMetrics m(*this, t, sign, t);
   const SInt32 gd = m.len(doc, Sp::kDenominatorGap, m.box_size(doc, dividend));
   const CEq* j = first_line(dividend);
 
@@ -112,7 +114,7 @@ void CEqnLayout::eq_fix_division_quotient(CEq* t) {
   CEq* quotient = template_slots::slot(t, 1);
   CEq* sign = template_slots::slot(t, 2);
   if (dividend == nullptr || quotient == nullptr || sign == nullptr) return;
-  const DivisionMetrics m(*this, t, sign, stretchy::size_value(doc, EQSIZE(t->m_size)));
+  const DivisionMetrics m(*this, t, sign, t);
   const SInt32 gq = m.len(doc, Sp::kNumeratorGap, m.box_size(doc, quotient));
   const SInt32 gd = m.len(doc, Sp::kDenominatorGap, m.box_size(doc, dividend));
   const CEq* j = first_line(dividend);
@@ -143,7 +145,7 @@ void CEqnLayout::eq_fix_rdivision(CEq* t) {
   CEq* above = template_slots::slot(t, 0);
   CEq* sign = template_slots::slot(t, 1);
   if (above == nullptr || sign == nullptr) return;
-  const DivisionMetrics m(*this, t, sign, stretchy::size_value(doc, EQSIZE(t->m_size)));
+  const DivisionMetrics m(*this, t, sign, t);
   const SInt32 ga = stretchy::trunc_px(stretchy::view_length(doc, Sp::kNumeratorGap, m.box_size(doc, above)));
   const CEq* k = last_line(above);
 
@@ -164,7 +166,7 @@ void CEqnLayout::eq_fix_rdivision_quotient(CEq* t) {
   CEq* above = template_slots::slot(t, 1);
   CEq* sign = template_slots::slot(t, 2);
   if (below == nullptr || above == nullptr || sign == nullptr) return;
-  const DivisionMetrics m(*this, t, sign, stretchy::size_value(doc, EQSIZE(t->m_size)));
+  const DivisionMetrics m(*this, t, sign, t);
   const SInt32 ga = m.len(doc, Sp::kNumeratorGap, m.box_size(doc, above));
   const SInt32 gb = m.len(doc, Sp::kDenominatorGap, m.box_size(doc, below));
   const CEq* k = last_line(above);
@@ -193,8 +195,8 @@ void CEqnLayout::eq_fix_angle_division(CEq* t) {
   CEq* above = template_slots::slot(t, 0);
   CEq* sign = template_slots::slot(t, 1);
   if (above == nullptr || sign == nullptr) return;
-  const float size = DivisionMetrics::box_size(doc, above);
-  const DivisionMetrics m(*this, t, sign, size);
+  const EqLayoutSize size = DivisionMetrics::box_size(doc, above);
+  const DivisionMetrics m(*this, t, sign, above);
   sign->m_size = above->m_size;
   const SInt32 ga = stretchy::trunc_px(stretchy::view_length(doc, Sp::kNumeratorGap, size));
   const SInt32 lean = m.len(doc, Sp::kAngleDivisionLean, size);

@@ -49,7 +49,7 @@ struct Fence {
 }  // namespace
 
 void CEqnLayout::eq_fix_fences(CEq* t, CEq* box, CEq* left, CEq* right) {
-  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, t);
   t->m_flags &= ~UInt32(EQFLAG_FACE_SUPPRESSED);
   for (CEq* c = t->m_child; c != nullptr; c = c->m_next) c->m_size = t->m_size;
   const Fence fences[] = {{left, FenceSide::kLeft}, {right, FenceSide::kRight}};
@@ -120,7 +120,7 @@ void CEqnLayout::eq_fix_mid(CEq* t) {
   CEq* bar = template_slots::slot(t, 2);
   if (left == nullptr || right == nullptr || bar == nullptr) return;
 
-  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, t);
   for (CEq* c = t->m_child; c != nullptr; c = c->m_next) c->m_size = t->m_size;
   const SInt32 gap = len(Sp::kLineFenceGap);
   const SInt32 pen = fence_pen(doc, bar, len);

@@ -63,9 +63,9 @@ void CEqnLayout::eq_fix_vertical_fraction(CEq* t) {
   CEq* bar = template_slots::slot(t, 2);
   if (lower == nullptr || upper == nullptr || bar == nullptr) return;
 
-  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
-  const SInt32 upper_gap = len.at(Sp::kNumeratorGap, EQSIZE(upper->m_size));
-  const SInt32 lower_gap = len.at(Sp::kDenominatorGap, EQSIZE(lower->m_size));
+  const template_rules::Lengths len(doc, t);
+  const SInt32 upper_gap = len.at(Sp::kNumeratorGap, upper);
+  const SInt32 lower_gap = len.at(Sp::kDenominatorGap, lower);
   const SInt32 overhang = len(Sp::kFractionBarOverhang);
   const SInt32 ink_gap = len.clearance(Sp::kFractionInkGap);
   const SInt32 th = fraction_rule(*this, t, bar, len);
@@ -107,7 +107,7 @@ void CEqnLayout::eq_fix_diagonal_fraction(CEq* t) {
   CEq* slash = template_slots::slot(t, 2);
   if (upper == nullptr || lower == nullptr || slash == nullptr) return;
 
-  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, t);
   const SInt32 th = fraction_rule(*this, t, slash, len);
   const SInt32 gap = len(Sp::kSlashFractionGap);
   StGlyphMetrics::char_info(doc, t);
@@ -139,7 +139,7 @@ void CEqnLayout::eq_fix_slash_fraction(CEq* t) {
   CEq* slash = template_slots::slot(t, 2);
   if (left == nullptr || right == nullptr || slash == nullptr) return;
 
-  const template_rules::Lengths len(doc, EQSIZE(t->m_size));
+  const template_rules::Lengths len(doc, t);
   const SInt32 th = fraction_rule(*this, t, slash, len);
   const SInt32 gap = len(Sp::kSlashFractionGap);
   StGlyphMetrics::char_info(doc, t);
@@ -188,7 +188,7 @@ void CEqnLayout::eq_fix_buildrel(CEq* t) {
   else
     template_slots::move_by(over, (wb - wo) / 2, 0);
   // The base's ink one point below the upper part's ink.
-  const double pt = doc.m_view_rate / 100.0;
+  const double pt = doc.m_view_rate / 100.0 * doc.eq_get_layout_size(t).magnify;
   template_slots::move_by(base, 0,
                           stretchy::trunc_px(pt + over->m_bounds.top + over->m_frame.bottom - base->m_frame.top));
 

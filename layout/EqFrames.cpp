@@ -30,7 +30,7 @@ constexpr double kSin18 = 0.3090169943749481;
 double drawn_line(double t) { return t > 0 ? std::max(t, 1.0) : 0.0; }
 
 // The line of a frame, widened when the frame is bold.
-double line_thickness(const CEqn& doc, CEq* frame, Sp slot, float v) {
+double line_thickness(const CEqn& doc, CEq* frame, Sp slot, const EqLayoutSize& v) {
   const double t = stretchy::view_length(doc, slot, v);
   if (!(stretchy::measuring_face(doc, frame) & 1)) return drawn_line(t);
   return drawn_line(std::round(t * (1.0 + doc.spacing(Sp::kBoldBarThickening).value() / 100.0)));
@@ -64,7 +64,7 @@ void CEqnLayout::eq_fix_templ_box(CEq* t) {
   CEq* frame = template_slots::slot(t, 1);
   if (box == nullptr || frame == nullptr) return;
 
-  const float v = stretchy::size_value(doc, EQSIZE(t->m_size));
+  const EqLayoutSize v = doc.eq_get_layout_size(t);
   const auto len = [&](Sp s) { return stretchy::view_length(doc, s, v); };
   const frames::FrameShape& shape = frame_shape(frame->GetParamLong(0));
   const double line = line_thickness(doc, frame, shape.oval ? Sp::kOvalFrameLineThickness : Sp::kFrameLineThickness, v);

@@ -34,7 +34,7 @@ void CEqnLayout::eq_place_row_again(CEq* box) {
 void CEqnLayout::fix_row(CEq* box, bool full) {
   if (box->m_child == nullptr) return;
   // The default baseline: the share of the font size above it.
-  const float fs = doc.eq_get_value(doc.eq_get_size_unit(box->m_size), doc.eq_get_size_full());
+  const float fs = doc.eq_get_font_size(box);
   const float base = (100.0f - doc.spacing(Sp::kEmDescentShare).value()) / 100.0f * doc.eq_get_view_size(fs);
   StGlyphMetrics::font_info(doc, box);
   const bool bearings = doc.spacing(Sp::kUseGlyphBearings).value() == 1.0f;

@@ -373,7 +373,7 @@ void CEqnLayout::fix_rect(CEq* n) {
   n->m_frame = f;
   if (n->m_type != EQTYPE_BOX || n->m_size < EQSIZE_FULL || n->m_size > EQSIZE_SUBSUBSCRIPT || n->m_baseline <= 0)
     return;
-  const float fs = doc.eq_get_value(doc.eq_get_size_unit(n->m_size), doc.eq_get_size_full());
+  const EqLayoutSize fs = doc.eq_get_layout_size(n);
   const float a = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxAscent), fs);
   const float d = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxDescent), fs);
   const SInt32 base = n->m_baseline;

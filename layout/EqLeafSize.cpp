@@ -22,14 +22,12 @@ void require(const CEq* n, EQTYPE type, const char* what) {
 
 }  // namespace
 
-// The view size of a size class, and the shares of it above and below the
-// baseline.
+// The view size a node is laid out at, and the shares of it above and below
+// the baseline.
 struct EqLeafMetrics {
   const CEqn& doc;
   float v;
-  EqLeafMetrics(const CEqn& d, EQSIZE size) : doc(d) {
-    v = doc.eq_get_view_size(doc.eq_get_value(doc.eq_get_size_unit(size), doc.eq_get_size_full()));
-  }
+  EqLeafMetrics(const CEqn& d, const CEq* node) : doc(d), v(d.eq_get_view_size(d.eq_get_layout_size(node).points)) {}
   float descent_share() const { return doc.spacing(Sp::kEmDescentShare).value(); }
   float A() const { return (100.0f - descent_share()) / 100.0f * v; }
   float D() const { return descent_share() / 100.0f * v; }
@@ -48,7 +46,7 @@ void ink_box(CEq* n) {
 
 void CEqnLayout::eq_size_box(CEq* node) {
   if (node == nullptr) return;
-  const EqLeafMetrics m(doc, node->m_size);
+  const EqLeafMetrics m(doc, node);
   StGlyphMetrics::font_info(doc, node);
   node->m_bounds = HRect{0, 0, SInt32(0.375f * m.v), SInt32(m.v)};
   node->m_frame = HRect{1, 0, std::abs(node->m_bounds.right), std::abs(node->m_bounds.bottom) - 1};
@@ -79,13 +77,13 @@ void CEqnLayout::eq_size_english(CEq* node) {
   if (node == nullptr) return;
   node->m_char_info.m_code = UInt16(UInt8(node->m_value));
   StGlyphMetrics::char_info(doc, node);
-  text_glyph(node, EqLeafMetrics(doc, node->m_size).A());
+  text_glyph(node, EqLeafMetrics(doc, node).A());
 }
 
 void CEqnLayout::eq_size_twobyte(CEq* node) {
   if (node == nullptr) return;
   doc.eq_get_twobyte_info(node);
-  text_glyph(node, EqLeafMetrics(doc, node->m_size).A());
+  text_glyph(node, EqLeafMetrics(doc, node).A());
 }
 
 void CEqnLayout::eq_size_symbol(CEq* node) {
@@ -96,7 +94,7 @@ void CEqnLayout::eq_size_symbol(CEq* node) {
     code = doc.m_GreekCodeMapTbl[code][0];
   node->m_char_info.m_code = code;
   StGlyphMetrics::char_info(doc, node);
-  text_glyph(node, EqLeafMetrics(doc, node->m_size).A());
+  text_glyph(node, EqLeafMetrics(doc, node).A());
 }
 
 void CEqnLayout::eq_size_char(CEq* node) {
@@ -131,17 +129,20 @@ void CEqnLayout::eq_size_accent(CEq* node) {
   const SInt32 kind = node->GetParamLong(0);
   const bool arrow = kind == ACCENT_VEC || (kind >= ACCENT_LRVEC && kind <= ACCENT_LHARPOONUP);
   if (arrow && doc.m_vector_accent == 0) {
+    // Arrows of 5 pt (8 pt with two heads), magnified with the accent.
+    const float magnify = doc.eq_get_layout_size(node).magnify;
+    const auto points = [&](float p) { return unsigned(doc.eq_get_view_size(p * magnify)); };
     switch (kind) {
-      case ACCENT_VEC: eq_size_variable_rightarrow(node, unsigned(doc.eq_get_view_size(5))); break;
-      case ACCENT_LRVEC: eq_size_variable_leftarrow(node, unsigned(doc.eq_get_view_size(8))); break;
-      case ACCENT_RVEC: eq_size_variable_leftarrow(node, unsigned(doc.eq_get_view_size(5))); break;
+      case ACCENT_VEC: eq_size_variable_rightarrow(node, points(5)); break;
+      case ACCENT_LRVEC: eq_size_variable_leftarrow(node, points(8)); break;
+      case ACCENT_RVEC: eq_size_variable_leftarrow(node, points(5)); break;
       case ACCENT_RHARPOONUP:
         node->m_subtype = EQVARIABLE_RIGHTHARPOON_UP;
-        eq_size_variable_rightarrow(node, unsigned(doc.eq_get_view_size(5)));
+        eq_size_variable_rightarrow(node, points(5));
         break;
       default:
         node->m_subtype = EQVARIABLE_LEFTHARPOON_UP;
-        eq_size_variable_leftarrow(node, unsigned(doc.eq_get_view_size(5)));
+        eq_size_variable_leftarrow(node, points(5));
         break;
     }
     return;
@@ -166,7 +167,7 @@ void CEqnLayout::eq_size_large_symbol(CEq* node) {
   const SInt32 n = node->GetSignCount();
   node->m_bounds = HRect{0, 0, stretchy::ink_width(g) + (n - 1) * g.m_width - 1, stretchy::ink_height(g)};
   node->m_frame = node->m_bounds;
-  const float axis = stretchy::minus_middle(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
+  const float axis = stretchy::minus_middle(doc, EqLeafMetrics(doc, node->m_parent).v);
   node->m_baseline = stretchy::round_px(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
 }
 
@@ -183,7 +184,7 @@ void CEqnLayout::eq_size_integral(CEq* node) {
   const SInt32 n = node->GetSignCount();
   node->m_bounds = HRect{0, 0, std::max(stretchy::ink_width(g), c) + (n - 1) * g.m_width, stretchy::ink_height(g)};
   node->m_frame = node->m_bounds;
-  const float axis = stretchy::minus_middle(doc, EqLeafMetrics(doc, node->m_parent->m_size).v);
+  const float axis = stretchy::minus_middle(doc, EqLeafMetrics(doc, node->m_parent).v);
   node->m_baseline = stretchy::round_px(float(node->m_bounds.top + node->m_bounds.bottom) * 0.5f + axis);
 }
 
@@ -199,7 +200,7 @@ void CEqnLayout::eq_size_wide_symbol(CEq* node) {
 void CEqnLayout::eq_size_mathstruct(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT, "strut outside a box");
-  const EqLeafMetrics m(doc, node->m_parent->m_size);
+  const EqLeafMetrics m(doc, node->m_parent);
   node->m_bounds = HRect{0, 0, 0, stretchy::round_px(m.v)};
   node->m_frame = node->m_bounds;
   node->m_baseline = stretchy::round_px(m.A());
@@ -208,7 +209,7 @@ void CEqnLayout::eq_size_mathstruct(CEq* node) {
 void CEqnLayout::eq_size_mathstruct_ascent(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT_ASCENT, "ascent strut outside a box");
-  const EqLeafMetrics m(doc, node->m_parent->m_size);
+  const EqLeafMetrics m(doc, node->m_parent);
   node->m_bounds = HRect{0, 0, 0, SInt32(m.A())};
   node->m_frame = node->m_bounds;
   node->m_baseline = stretchy::round_px(m.A());
@@ -218,7 +219,7 @@ void CEqnLayout::eq_size_mathstruct_descent(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT_DESCENT, "descent strut outside a box");
   // All of it lies below the baseline: the line's descent.
-  const EqLeafMetrics m(doc, node->m_parent->m_size);
+  const EqLeafMetrics m(doc, node->m_parent);
   node->m_bounds = HRect{0, 0, 0, stretchy::round_px(m.D())};
   node->m_frame = node->m_bounds;
   node->m_baseline = 0;
@@ -227,7 +228,7 @@ void CEqnLayout::eq_size_mathstruct_descent(CEq* node) {
 void CEqnLayout::eq_size_mathstruct_h(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_MATHSTRUCT_H, "width strut outside a box");
-  const EqLeafMetrics m(doc, node->m_parent->m_size);
+  const EqLeafMetrics m(doc, node->m_parent);
   const SInt32 b = stretchy::round_px(m.A());
   SInt32 w = 0;
   if (node->m_value >= 3 && node->m_value <= 5) w = stretchy::round_px(m.v);
@@ -286,7 +287,7 @@ void CEqnLayout::eq_size_space(CEq* node) {
   if (node == nullptr) return;
   require(node, EQTYPE_SPACE, "space outside a box");
   StGlyphMetrics::font_info(doc, node);
-  const EqLeafMetrics m(doc, node->m_parent->m_size);
+  const EqLeafMetrics m(doc, node->m_parent);
   const SInt32 a = stretchy::round_px(m.A());
   const SInt32 ch = SInt8(node->m_subtype);
   SInt32 w = 0;

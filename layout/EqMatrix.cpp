@@ -191,7 +191,7 @@ void CEqnLayout::eq_fix_matrix(CEq* m) {
   Grid g;
   g.rows = record->m_rows;
   g.columns = record->m_columns;
-  const template_rules::Lengths len(doc, EQSIZE(m->m_size));
+  const template_rules::Lengths len(doc, m);
   const SInt32 column_gap = len(Sp::kMatrixColumnGap);
   const SInt32 row_base = len(Sp::kMatrixRowBaselineSkip);
   const SInt32 row_gap = len(Sp::kMatrixRowGap);

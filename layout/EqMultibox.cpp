@@ -47,7 +47,7 @@ bool underlined(const CEq* line) { return (line->m_flags & (EQFLAG_UNDERLINE4 | 
 
 void CEqnLayout::eq_fix_multibox(CEq* box) {
   if (box == nullptr || box->m_child == nullptr) return;
-  const template_rules::Lengths len(doc, EQSIZE(box->m_size));
+  const template_rules::Lengths len(doc, box);
   StGlyphMetrics::font_info(doc, box);
   const bool script = script_sized(box->m_size);
   const float step = len.exact(script ? Sp::kScriptLineSpacing : Sp::kLineSpacing);
@@ -55,7 +55,9 @@ void CEqnLayout::eq_fix_multibox(CEq* box) {
   const float wide = len.exact(Sp::kLineRuleOverhang);
   // A line spacing in whole view units.
   const auto spacing = [&](float points) { return stretchy::round_px(doc.eq_get_view_size(points)); };
-  const auto points = [&](const CEq* line, SInt32 which) { return line->GetLineSpacing(which).to_point(len.size()); };
+  const auto points = [&](const CEq* line, SInt32 which) {
+    return doc.eq_get_value(line->GetLineSpacing(which), len.size());
+  };
 
   eq_fix_align(box, EQALIGN_H(box->GetAlignH()));
 

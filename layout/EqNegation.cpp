@@ -70,12 +70,12 @@ void CEqnLayout::eq_fix_negate(CEq* t) {
   CEq* stroke = template_slots::slot(t, 1);
   if (box == nullptr || stroke == nullptr) return;
 
-  const float v = stretchy::size_value(doc, EQSIZE(t->m_size));
+  const EqLayoutSize v = doc.eq_get_layout_size(t);
   const auto len = [&](Sp s) { return stretchy::view_length(doc, s, v); };
   const SInt32 th = stretchy::pen_width(doc, stroke, Sp::kStrikeLineThickness, v);
   const Stroke k = stroke_of(stroke->m_subtype);
   size_stroke(stroke, box, k, th, len(Sp::kNegationOverhangTop), len(Sp::kNegationOverhangBottom),
-              len(Sp::kNegationOverhangSide), doc.eq_get_view_size(1));
+              len(Sp::kNegationOverhangSide), doc.eq_get_view_size(v.magnify));
   if (upright(k)) {
     template_slots::align_baselines(box, stroke);
     centre_across(box, stroke);

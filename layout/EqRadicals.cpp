@@ -32,18 +32,20 @@ const RadicalKind* radical_kind(SInt32 kind) {
   return nullptr;
 }
 
-// The lengths and shares a radical of point size v reads, lengths in view units.
+// The lengths and shares a radical reads at its layout size v, lengths in
+// view units.
 struct RadicalMetrics {
-  float v, view_size;
+  EqLayoutSize v;
+  float view_size;
   SInt32 min_ascent, min_descent, index_raise, index_gap, content_gap, bar_overhang, bar_clearance;
   SInt32 min_width;
   float hook_share, index_hook_share, hook_growth;  // shares of the view size and of extra height
   SInt32 widest_hook;
   float crook_height, crook_rise, raise_growth;  // shares
 
-  RadicalMetrics(const CEqn& doc, EQSIZE size) {
-    v = stretchy::size_value(doc, size);
-    view_size = doc.eq_get_view_size(v);
+  RadicalMetrics(const CEqn& doc, const CEq* t) {
+    v = doc.eq_get_layout_size(t);
+    view_size = doc.eq_get_view_size(v.points);
     const auto len = [&](Sp s) { return stretchy::view_length(doc, s, v); };
     const auto rounded = [&](Sp s) { return stretchy::round_px(len(s)); };
     const auto share = [&](Sp s) { return doc.spacing(s).value() / 100.0f; };
@@ -75,7 +77,7 @@ struct RadicalMetrics {
 };
 
 // The bar's thickness: the sign's pen, thinner at the script sizes.
-SInt32 bar_thickness(const CEqn& doc, CEq* sign, EQSIZE size, float v) {
+SInt32 bar_thickness(const CEqn& doc, CEq* sign, EQSIZE size, const EqLayoutSize& v) {
   SInt32 t = stretchy::pen_width(doc, sign, Sp::kRadicalBarThickness, v);
   const auto scaled = [](SInt32 x, double s) { return x * s > 1 ? stretchy::trunc_px(x * s) : 1; };
   if (size == EQSIZE_SUBSCRIPT || size == EQSIZE_SUBSUBSCRIPT || size == EQSIZE_SUBSUBSUBSCRIPT) {
@@ -165,7 +167,7 @@ void CEqnLayout::eq_fix_radical(CEq* t) {
   sign->m_size = size;
   if (index != nullptr) index->m_size = CEqn::eq_size_script(size);
 
-  const RadicalMetrics m(doc, size);
+  const RadicalMetrics m(doc, t);
   const SInt32 thickness = bar_thickness(doc, sign, size, m.v);
   const float hook = m.hook_width(template_slots::height_of(radicand));
   StGlyphMetrics::char_info(doc, t);

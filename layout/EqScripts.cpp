@@ -97,16 +97,16 @@ struct Base {
 
 }  // namespace
 
-// The lengths a script template of point size v reads, in view units.
+// The lengths a script template reads at its layout size v, in view units.
 struct ScriptMetrics {
-  float v;             // point size of the template's size class
+  EqLayoutSize v;      // the template's
   float view_size;     // v at the view rate
   SInt32 rise, drop;   // superscript rise and subscript drop (baseline rule)
   SInt32 sup_gap, sub_gap, tolerance;
   SInt32 default_baseline;  // a line's share above the baseline
-  ScriptMetrics(const CEqn& doc, EQSIZE size, bool round_shifts) {
-    v = doc.eq_get_value(doc.eq_get_size_unit(size), doc.eq_get_size_full());
-    view_size = doc.eq_get_view_size(v);
+  ScriptMetrics(const CEqn& doc, const CEq* t, bool round_shifts) {
+    v = doc.eq_get_layout_size(t);
+    view_size = doc.eq_get_view_size(v.points);
     const auto len = [&](Sp slot) { return doc.eq_get_view_value(doc.spacing(slot), v); };
     const auto whole = [&](float x) { return round_shifts ? stretchy::round_px(x) : SInt32(x); };
     rise = whole(len(Sp::kSuperscriptRise));
@@ -249,7 +249,8 @@ void place_without_base(CEqnLayout& layout, CEq* t, const ScriptMetrics& m, CEq*
   }
   if (sub != nullptr)
     template_slots::move_by(sub, 0,
-                            template_slots::ink_bottom(sup) + SInt32(layout.doc.m_view_rate / 100) - sub->m_bounds.top);
+                            template_slots::ink_bottom(sup) + SInt32(float(layout.doc.m_view_rate / 100) * m.v.magnify) -
+                                sub->m_bounds.top);
   layout.fix_frame(t);
   t->m_baseline = m.default_baseline;
   layout.fix_rect(t);
@@ -276,7 +277,7 @@ void CEqnLayout::eq_fix_script(CEq* t) {
   const SInt32 align = SInt8(t->GetTemplateAlign() & 0xFF);
   if (align < 0 || align > 5) return;
 
-  const ScriptMetrics m(doc, EQSIZE(t->m_size), t->m_subtype == EQTEMP_SUBSCRIPT_SUPERSCRIPT);
+  const ScriptMetrics m(doc, t, t->m_subtype == EQTEMP_SUBSCRIPT_SUPERSCRIPT);
   StGlyphMetrics::char_info(doc, t);
   CEq* base_node = script_base(t);
   if (base_node == nullptr) return place_without_base(*this, t, m, sub, sup);
@@ -296,7 +297,7 @@ void CEqnLayout::eq_fix_script(CEq* t) {
   if (sup != nullptr) placer.clamp(sup, true, p.clamp);
   if (sub != nullptr) placer.clamp(sub, false, p.clamp);
   if (k.gap_rule) {
-    keep_apart(sub, sup, float(doc.m_view_rate));
+    keep_apart(sub, sup, float(doc.m_view_rate) * m.v.magnify);
     kern_scripts(*this, t, k, base_node, sub, sup);
   }
 
@@ -320,7 +321,7 @@ void centre_under_over(CEq* base, CEq* under, CEq* over);
 }
 
 void CEqnLayout::eq_fix_under_over(CEq* t, CEq* base, CEq* under, CEq* over) {
-  const float v = doc.eq_get_value(doc.eq_get_size_unit(EQSIZE(base->m_size)), doc.eq_get_size_full());
+  const EqLayoutSize v = doc.eq_get_layout_size(base);
   const auto len = [&](Sp slot) { return stretchy::round_px(doc.eq_get_view_value(doc.spacing(slot), v)); };
   const SInt32 a = len(Sp::kOverLimitBaselineGap), b = len(Sp::kUnderLimitBaselineGap), g = len(Sp::kLimitInkGap);
   StGlyphMetrics::char_info(doc, t);

@@ -31,6 +31,9 @@ float size_value(const CEqn& doc, EQSIZE size) {
 }
 
 float view_length(const CEqn& doc, Sp slot, float size) { return doc.eq_get_view_value(doc.spacing(slot), size); }
+float view_length(const CEqn& doc, Sp slot, const EqLayoutSize& size) {
+  return doc.eq_get_view_value(doc.spacing(slot), size);
+}
 
 const SYMBOL_TABLE* symbol_row(UInt16 row) {
   return row < kEqSymbolCount ? &CEqnSymbolTables::m_EqSymbolTbl[row] : nullptr;
@@ -82,7 +85,7 @@ void store_glyph(CEq* node, const HCharInfo& measured, UInt16 code) {
   node->m_char_info.m_code = code;
 }
 
-SInt32 pen_width(const CEqn& doc, CEq* node, Sp pen, float size, double times) {
+SInt32 pen_width(const CEqn& doc, CEq* node, Sp pen, const EqLayoutSize& size, double times) {
   const double p = view_length(doc, pen, size) * times;
   const bool bold = (measuring_face(doc, node) & 1) != 0;
   const double widen = 1.0 + doc.spacing(Sp::kBoldBarThickening).value() / 100.0;

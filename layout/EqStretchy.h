@@ -31,8 +31,10 @@ SInt32 width_of(const HRect& r);
 
 // The point size of a size class: its size-table length against the full size.
 float size_value(const CEqn& doc, EQSIZE size);
-// A spacing slot as a length in view pixels at a point size.
+// A spacing slot as a length in view pixels at a point size, or at a
+// node's layout size.
 float view_length(const CEqn& doc, Sp slot, float size);
+float view_length(const CEqn& doc, Sp slot, const EqLayoutSize& size);
 
 // The symbol row of a number; null past the table.
 const SYMBOL_TABLE* symbol_row(UInt16 row);
@@ -72,9 +74,9 @@ SInt32 circle_arrow_pen_x(const HCharInfo& arrow, SInt32 left, SInt32 right, boo
 // only, so that the node's own font settings (which documents store) stay.
 void store_glyph(CEq* node, const HCharInfo& measured, UInt16 code);
 
-// The pen of a stroke-drawn stretchy symbol at a point size: spacing slot
+// The pen of a stroke-drawn stretchy symbol at a layout size: spacing slot
 // `pen` (taken `times` over) widened for a bold node, at least one pixel.
-SInt32 pen_width(const CEqn& doc, CEq* node, Sp pen, float size, double times = 1.0);
+SInt32 pen_width(const CEqn& doc, CEq* node, Sp pen, const EqLayoutSize& size, double times = 1.0);
 
 enum class Axis : UInt8 { kVertical, kHorizontal };
 
@@ -104,8 +106,8 @@ class FenceMeasure {
   // (alignment 5) on the axis like alignment 0.
   void place(CEq* fence, CEq* box, bool centre_em_box) const;
 
-  float size;   // the template's point size
-  float em;     // one size at the view rate
+  EqLayoutSize size;  // the template's
+  float em;           // one size at the view rate
   float above;  // the part of the em box above the baseline
   float below;  // ... and below it
   float axis;   // the em box's middle above the baseline
@@ -117,7 +119,7 @@ class FenceMeasure {
   const CEq* m_box;
   float m_step;    // one height step
   SInt32 m_steps;  // the user's height adjustment, in steps
-  float m_min;     // 2 pt
+  float m_min;     // 2 pt, magnified
 };
 
 // An arrow record that can be scaled: the document's, or the factory's when

@@ -177,9 +177,10 @@ FenceRoute route(SInt32 kind, FenceSide side) {
 // height, at least a point.
 void arrow_width(CEqnLayout& l, CEq* f) {
   const stretchy::ArrowShape a = stretchy::left_arrow(l.doc);
-  const double c = stretchy::arrow_scale(l.doc, stretchy::size_value(l.doc, f->m_parent->m_size), a.record.value);
-  f->m_bounds.right =
-      f->m_bounds.left + std::max(stretchy::round_px(a.record.height * c), SInt32(l.doc.m_view_rate / 100));
+  const EqLayoutSize size = l.doc.eq_get_layout_size(f->m_parent);
+  const double c = stretchy::arrow_scale(l.doc, size.points, a.record.value);
+  f->m_bounds.right = f->m_bounds.left + std::max(stretchy::round_px(a.record.height * c),
+                                                  SInt32(float(l.doc.m_view_rate / 100) * size.magnify));
   f->m_frame = f->m_bounds;
 }
 

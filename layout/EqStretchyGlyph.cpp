@@ -50,7 +50,7 @@ bool variant_serves(CEqnLayout& layout, CEq* node, UInt16 base, UInt16 last, str
   CEqn& doc = layout.doc;
   const SInt32 want = wanted(node, axis);
   if (floor > float(want)) return true;
-  float limit = stretchy::view_length(doc, limit_slot, stretchy::size_value(doc, node->m_size));
+  float limit = stretchy::view_length(doc, limit_slot, doc.eq_get_layout_size(node));
   // The variants are measured in their own row's font, not the node's, which
   // follows the node's last choice: a first layout and a second one agree.
   if (limit == 0) {
@@ -89,7 +89,7 @@ UInt16 nearest_variant(CEqnLayout& layout, CEq* node, UInt16 base, UInt16 last, 
 
 bool CEqnLayout::ok_vertical_stretch(CEq* node, UInt16 base, UInt16 last) {
   if (node == nullptr) return false;
-  const float one_size = doc.eq_get_view_size(stretchy::size_value(doc, node->m_size));
+  const float one_size = doc.eq_get_font_view_size(node);
   const Sp limit = base == kSymbolXint ? Sp::kIntegralGlyphMaxHeight : Sp::kVerticalGlyphMaxHeight;
   return variant_serves(*this, node, base, last, stretchy::Axis::kVertical, limit, one_size,
                         doc.eq_get_font_view_size(node->m_parent));
@@ -97,7 +97,7 @@ bool CEqnLayout::ok_vertical_stretch(CEq* node, UInt16 base, UInt16 last) {
 
 bool CEqnLayout::ok_horizental_stretch(CEq* node, UInt16 base, UInt16 last) {
   if (node == nullptr) return false;
-  const float size_and_half = doc.eq_get_view_size(1.5f * stretchy::size_value(doc, node->m_size));
+  const float size_and_half = doc.eq_get_view_size(1.5f * doc.eq_get_font_size(node));
   return variant_serves(*this, node, base, last, stretchy::Axis::kHorizontal, Sp::kHorizontalGlyphMaxWidth,
                         size_and_half, doc.eq_get_font_view_size(node));
 }

@@ -39,7 +39,7 @@ const WideShape& wide_shape(EQVARIABLE kind) {
 
 // A bracket drawn with strokes is as high as its pen, or as the slot's
 // height where that is more.
-SInt32 drawn_bracket_height(const CEqn& doc, CEq* symbol, float size) {
+SInt32 drawn_bracket_height(const CEqn& doc, CEq* symbol, const EqLayoutSize& size) {
   const SInt32 pen = symbol->m_value;
   return std::max(pen, stretchy::trunc_px(std::round(stretchy::view_length(doc, Sp::kLineBracketArmLength, size))));
 }
@@ -50,7 +50,7 @@ void size_wide(CEqnLayout& layout, CEq* symbol, CEq* box, EQVARIABLE kind) {
   CEqn& doc = layout.doc;
   const SInt16 z = stretchy::whole_font_size(doc, symbol);
   const SInt16 face = stretchy::measuring_face(doc, symbol);
-  const float parent_size = stretchy::size_value(doc, symbol->m_parent->m_size);
+  const EqLayoutSize parent_size = doc.eq_get_layout_size(symbol->m_parent);
   if (s.bracket) symbol->m_value = stretchy::pen_width(doc, symbol, Sp::kFenceLineThickness, parent_size);
   symbol->m_bounds.left = symbol->m_bounds.top = 0;
   symbol->m_bounds.right = stretchy::width_of(box->m_bounds);
@@ -181,7 +181,7 @@ constexpr ArrowKinds kLeftPointing{
 void size_arrow(CEqn& doc, CEq* arrow, unsigned length, const ArrowKinds& k) {
   if (arrow == nullptr || arrow->m_parent == nullptr) return;
   const stretchy::ArrowShape a = k.record(doc);
-  const double c = stretchy::arrow_scale(doc, stretchy::size_value(doc, arrow->m_parent->m_size), a.record.value);
+  const double c = stretchy::arrow_scale(doc, doc.eq_get_font_size(arrow->m_parent), a.record.value);
   const SInt32 width = arrow_length(length, a.record.width * c);
   const GLYPH_PIECE* p = a.p;
   const SInt32 kind = arrow->m_subtype;
@@ -210,8 +210,8 @@ void CEqnLayout::eq_size_variable_leftrightarrow(CEq* arrow, unsigned length) {
   if (arrow == nullptr || arrow->m_parent == nullptr) return;
   const stretchy::ArrowShape r = stretchy::right_arrow(doc);
   const stretchy::ArrowShape l = stretchy::left_arrow(doc);
-  const double c = stretchy::arrow_scale(doc, stretchy::size_value(doc, arrow->m_parent->m_size),
-                                         std::max(r.record.value, l.record.value));
+  const double c =
+      stretchy::arrow_scale(doc, doc.eq_get_font_size(arrow->m_parent), std::max(r.record.value, l.record.value));
   const SInt32 width = arrow_length(length, double(r.record.width + l.record.width) * c);
   const bool two_long = arrow->m_subtype == EQVARIABLE_LRIGHT_LLEFT_ARROWS ||
                         arrow->m_subtype == EQVARIABLE_LRIGHT_LLEFT_HARPOONS;

@@ -25,8 +25,8 @@ namespace stretchy {
 FenceMeasure::FenceMeasure(const CEqn& doc, const CEq* fence, const CEq* box, Sp clearance_slot)
     : m_doc(doc), m_box(box) {
   const CEq* t = template_of(fence);
-  size = size_value(doc, t->m_size);
-  em = doc.eq_get_view_size(size);
+  size = doc.eq_get_layout_size(t);
+  em = doc.eq_get_view_size(size.points);
   const float d = doc.spacing(Sp::kEmDescentShare).value();
   above = (100 - d) / 100 * em;
   below = d / 100 * em;
@@ -34,7 +34,7 @@ FenceMeasure::FenceMeasure(const CEqn& doc, const CEq* fence, const CEq* box, Sp
   align = is_fence_template(t) ? t->GetTemplateAlign() : 0;
   m_step = view_length(doc, Sp::kFenceHeightStep, size);
   m_steps = t->GetTemplateOption();
-  m_min = doc.eq_get_view_size(2);
+  m_min = doc.eq_get_view_size(2 * size.magnify);
   // A negative clearance may tighten the symbol around the box's ink, but
   // never below 2 pt.
   clearance = round_px(view_length(doc, clearance_slot, size));
@@ -114,9 +114,10 @@ void size_lines(CEqnLayout& layout, CEq* fence, CEq* box, Sp pen, SInt32 lines) 
   if (!stretchy::sizable(fence, box)) return;
   layout.eq_size_vertical_fence(fence, box);
   CEqn& doc = layout.doc;
-  const SInt32 p = stretchy::pen_width(doc, fence, pen, stretchy::size_value(doc, fence->m_parent->m_size));
+  const EqLayoutSize size = doc.eq_get_layout_size(fence->m_parent);
+  const SInt32 p = stretchy::pen_width(doc, fence, pen, size);
   fence->m_value = p;
-  const float pt = doc.eq_get_view_size(1);
+  const float pt = doc.eq_get_view_size(size.magnify);
   fence->m_bounds.right = stretchy::trunc_px(float(lines - 1) * pt + float(lines * p));
   fence->m_frame = fence->m_bounds;
 }
@@ -149,7 +150,7 @@ constexpr StretchyRows kIntegralRows{kSymbolXint, 4, Pieces::kTwo, {291, 290, 28
 // The height of a stretchy integral: the box's ink around its centre,
 // mirrored to whichever side reaches farther, at least one size.
 SInt32 integral_height(const CEqn& doc, const CEq* sign, const CEq* box) {
-  const float one_size = doc.eq_get_view_size(stretchy::size_value(doc, sign->m_parent->m_size));
+  const float one_size = doc.eq_get_font_view_size(sign->m_parent);
   const SInt32 centre = box->eq_get_center();
   const float reach = std::max({one_size, float(centre), float(box->m_frame.bottom - centre)});
   const SInt32 off_centre = std::abs(centre - stretchy::height_of(box->m_frame) / 2);

@@ -6,12 +6,12 @@
 
 namespace template_rules {
 
-Lengths::Lengths(const CEqn& doc, EQSIZE size) : m_doc(doc), m_size(stretchy::size_value(doc, size)) {}
+Lengths::Lengths(const CEqn& doc, const CEq* node) : m_doc(doc), m_size(doc.eq_get_layout_size(node)) {}
 
 SInt32 Lengths::operator()(Sp slot) const { return stretchy::round_px(exact(slot)); }
 
-SInt32 Lengths::at(Sp slot, EQSIZE size) const {
-  return stretchy::round_px(stretchy::view_length(m_doc, slot, stretchy::size_value(m_doc, size)));
+SInt32 Lengths::at(Sp slot, const CEq* other) const {
+  return stretchy::round_px(stretchy::view_length(m_doc, slot, m_doc.eq_get_layout_size(other)));
 }
 
 float Lengths::exact(Sp slot) const { return stretchy::view_length(m_doc, slot, m_size); }
@@ -21,9 +21,9 @@ SInt32 Lengths::clearance(Sp slot) const {
   return v > 0 ? std::max<SInt32>(1, stretchy::round_px(v)) : stretchy::round_px(v);
 }
 
-float Lengths::point() const { return m_doc.eq_get_view_size(1); }
+float Lengths::point() const { return m_doc.eq_get_view_size(m_size.magnify); }
 
-SInt32 rule_thickness(const CEqn& doc, CEq* symbol, Sp slot, float size) {
+SInt32 rule_thickness(const CEqn& doc, CEq* symbol, Sp slot, const EqLayoutSize& size) {
   const SInt16 face = stretchy::measuring_face(doc, symbol);
   const double v = stretchy::view_length(doc, slot, size);
   double t = v;

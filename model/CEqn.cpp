@@ -410,6 +410,15 @@ float CEqn::eq_get_view_value(const HUnit& u, float base) const {
   return eq_get_value(u, base) * m_view_rate / 100.0f;
 }
 
+float CEqn::eq_get_value(const HUnit& u, const EqLayoutSize& size) const {
+  const float length = eq_get_value(u, size.points);
+  return u.unit() == HUnit::kPercent ? length : length * size.magnify;
+}
+
+float CEqn::eq_get_view_value(const HUnit& u, const EqLayoutSize& size) const {
+  return eq_get_value(u, size) * m_view_rate / 100.0f;
+}
+
 namespace {
 
 enum class SpaceRule { kZero, kRateAtLeast, kEm, kSpaceChar, kSize, kRate, kEn };

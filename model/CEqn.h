@@ -51,6 +51,14 @@ extern const char* const g_AlternateKVFontTbl[kAlternateKVFontCount];
 // eight names of the table (the only ones looked up); -1 otherwise.
 SInt32 eq_alternate_kv_font(const unsigned char* name);
 
+// The size a node is laid out at: its font size in points, and what lengths
+// in absolute units are multiplied by there (per-cent lengths follow the
+// size itself). See CEqn::eq_get_layout_size.
+struct EqLayoutSize {
+  float points = 0;
+  float magnify = 1;
+};
+
 // One entry of the font index of a KVF text: a font's number and name.
 struct __fontinfo_t {
   SInt32 index = 0;
@@ -180,6 +188,17 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   HUnit eq_get_size_unit(EQSIZE size) const;
   float eq_get_value(const HUnit& u, float base) const;
   float eq_get_view_value(const HUnit& u, float base) const;
+  // A length of the tables at a node's layout size, in points and in view
+  // units.
+  float eq_get_value(const HUnit& u, const EqLayoutSize& size) const;
+  float eq_get_view_value(const HUnit& u, const EqLayoutSize& size) const;
+  // A node given a point size of its own (the size commands give one to
+  // every node they reach) is laid out as a full-size node magnified to that
+  // size, so that its gaps and strokes keep the proportions they have at the
+  // full size: per-cent lengths are of its size, lengths in absolute units
+  // grow by its ratio to the full size. Any other node is laid out at the
+  // size of its size class (struts, phantoms and marks at the full size).
+  EqLayoutSize eq_get_layout_size(const CEq* node) const;
   float eq_get_space_width(char code, float size);
 
   // ---- Geometry in document coordinates ----

@@ -173,17 +173,17 @@ SInt16 CEqn::eq_get_font_face(CEq* node) const {
   }
 }
 
-float CEqn::eq_get_font_size(CEq* node) const {
-  const float full = eq_get_size_full();
-  if (node == nullptr) return full;
-  switch (node->m_type) {
-    case EQTYPE_BOX:
-    case EQTYPE_MULTIBOX:
-    case EQTYPE_ROWBOX:
-    case EQTYPE_TEMPLATE:
-    case EQTYPE_VARIABLE:
-    case EQTYPE_INTEGRAL:
-    case EQTYPE_SPACE: return eq_get_size_unit(EQSIZE(node->m_size)).to_point(full);
+namespace {
+
+// The point size a node was given of its own, or 0. Boxes, templates and
+// every leaf can carry one; spaces, struts, phantoms and marks cannot.
+float own_size(const CEq& node) {
+  if (node.m_type < EQTYPE_BOX || node.m_type > EQTYPE_INTEGRAL || !(node.m_flags & EQFLAG_FONT_SIZE)) return 0;
+  return node.m_char_info.m_size > 0 ? node.m_char_info.m_size : 0;
+}
+
+bool at_full_size(const CEq& node) {
+  switch (node.m_type) {
     case EQTYPE_MATHSTRUCT:
     case EQTYPE_VPHANTOM:
     case EQTYPE_HPHANTOM:
@@ -192,12 +192,21 @@ float CEqn::eq_get_font_size(CEq* node) const {
     case EQTYPE_HFILL:
     case EQTYPE_MATHSTRUCT_ASCENT:
     case EQTYPE_MATHSTRUCT_DESCENT:
-    case EQTYPE_MATHSTRUCT_H: return full;
-    default:
-      if ((node->m_flags & EQFLAG_FONT_SIZE) && node->m_char_info.m_size != 0) return node->m_char_info.m_size;
-      return eq_get_size_unit(EQSIZE(node->m_size)).to_point(full);
+    case EQTYPE_MATHSTRUCT_H: return true;
+    default: return false;
   }
 }
+
+}  // namespace
+
+EqLayoutSize CEqn::eq_get_layout_size(const CEq* node) const {
+  const float full = eq_get_size_full();
+  if (node == nullptr || at_full_size(*node)) return EqLayoutSize{full};
+  if (const float own = own_size(*node); own > 0) return EqLayoutSize{own, full > 0 ? own / full : 1.0f};
+  return EqLayoutSize{eq_get_size_unit(EQSIZE(node->m_size)).to_point(full)};
+}
+
+float CEqn::eq_get_font_size(CEq* node) const { return eq_get_layout_size(node).points; }
 
 float CEqn::eq_get_font_view_size(CEq* node) const { return eq_get_view_size(eq_get_font_size(node)); }
 

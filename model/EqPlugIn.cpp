@@ -17,10 +17,8 @@ bool InTable(long index, const T& table) {
   return index >= 0 && index < long(std::size(table));
 }
 
-// The point size of a node's size class.
-float SizeBase(const CEqn& doc, const CEq& node) {
-  return doc.eq_get_value(doc.eq_get_size_unit(node.m_size), doc.eq_get_size_full());
-}
+// The point size a node is laid out at.
+float SizeBase(const CEqn& doc, const CEq& node) { return doc.eq_get_layout_size(&node).points; }
 
 SInt32 ArrowPoint(const GLYPH& glyph, SInt16 index, SInt16 which) {
   if (glyph.pieces == nullptr || index < 0 || index >= std::min<SInt32>(glyph.count, kGlyphPieceCount)) return 0;
@@ -85,7 +83,7 @@ float eq_get_size_base_plug_in(void* doc, CEq* node) {
 
 float get_spacetbl_plug_in(void* doc, CEq* node, SInt16 entry) {
   if (doc == nullptr || node == nullptr || !InTable(entry, Doc(doc)->m_spacing)) return 0;
-  return Doc(doc)->eq_get_view_value(Doc(doc)->m_spacing[entry], SizeBase(*Doc(doc), *node));
+  return Doc(doc)->eq_get_view_value(Doc(doc)->m_spacing[entry], Doc(doc)->eq_get_layout_size(node));
 }
 
 const UInt8* DefaultEqFontTbl_plug_in(void* doc, SInt16 row) {

@@ -69,7 +69,7 @@ Boolean CEqPref::readUserDefaultColor() {
   OSErr err = ReadWholeFile(file, kMaxColorFileSize, &bytes);
   if (err == fnfErr) err = ReadWholeFile(file = folder / kOlderColorFile, kMaxColorFileSize, &bytes);
   if (IsDamaged(file, err, bytes) && KeepFileAside(file) == noErr)
-    NoteAlertToUser(kMessageStrings, err == noErr ? DamagedNote(bytes) : kPrefMsgColorsKeptAside, QuotedPath(file));
+    NoteAlertToUser(kMessageStrings, err == noErr ? DamagedNote(bytes) : SInt16(kPrefMsgColorsKeptAside), QuotedPath(file));
   if (err != noErr || bytes.size() < kColorRecordSize) {
     table.setFactoryDefineColor();
     return true;

@@ -19,6 +19,11 @@ void mark(CEq* node) {
 // The nodes that carry character attributes of their own.
 bool is_leaf(const CEq* node) { return node->m_type >= EQTYPE_CHAR && node->m_type <= EQTYPE_INTEGRAL; }
 
+// The nodes a point size is given to: the leaves, and the boxes and
+// templates around them, so that a template's gaps and strokes grow with
+// what it holds.
+bool takes_point_size(const CEq* node) { return node->m_type >= EQTYPE_BOX && node->m_type <= EQTYPE_INTEGRAL; }
+
 bool is_onebyte(const CEq* node) { return node->m_type == EQTYPE_CHAR && node->m_subtype == EQCHAR_ONEBYTE; }
 
 // Stretchy symbols, large operators, wide symbols and integrals: their face
@@ -194,7 +199,7 @@ bool CEqEdit::ed_block_get_style_font_face(short& out) {
 void CEqEdit::ed_set_style_font_size(CEq* node, float size, bool relative) {
   if (node == nullptr || size == 0) return;
   for_each_child(node, [&](CEq* child) { ed_set_style_font_size(child, size, relative); });
-  if (is_leaf(node)) {
+  if (takes_point_size(node)) {
     float& own = node->m_char_info.m_size;
     if (relative) {
       float base = eq_get_font_size(node);

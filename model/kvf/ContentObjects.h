@@ -15,12 +15,15 @@
 [[noreturn]] void kvf_internal_error();
 
 // Attribute masks of the objects.
-inline constexpr UInt32 kKvfBoxMask = 0x7C0082;
+// Boxes, multiboxes and templates carry the point size a size command gave
+// them (0x20), so that they keep laying out at the size of what they hold.
+inline constexpr UInt32 kKvfBoxMask = 0x7C00A2;
 inline constexpr UInt32 kKvfSizeMask = 0x2;
+inline constexpr UInt32 kKvfFrameMask = kKvfSizeMask | 0x20;
 // Multiboxes and templates: their lists carry a colour whenever it is set,
-// which is read back without adding a flag bit (only the size class's bit
-// travels with them).
-inline constexpr UInt32 kKvfFrameReadMask = kKvfSizeMask | 0x80;
+// which is read back without adding a flag bit (only the size class's and
+// the point size's bits travel with them).
+inline constexpr UInt32 kKvfFrameReadMask = kKvfFrameMask | 0x80;
 inline constexpr UInt32 kKvfRowBoxMask = 0x4000E2;
 inline constexpr UInt32 kKvfRunMask = 0x3010FE;
 inline constexpr UInt32 kKvfSymbolRunMask = 0xFA;

@@ -214,6 +214,10 @@ void apply_nudge_size(CEq* n, const KvfAttributes& a, EQSIZE size) {
   n->m_size = (a.flags & EQFLAG_SIZE) ? EQSIZE(a.size) : size;
 }
 
+void apply_point_size(CEq* n, const KvfAttributes& a) {
+  if ((a.flags & EQFLAG_FONT_SIZE) && a.font_size > 0) n->m_char_info.m_size = a.font_size;
+}
+
 // Size, face (bits 0 and 7 only), font size above 0, colour: signs and
 // stretchy symbols.
 void apply_sign(CEq* n, const KvfAttributes& a, EQSIZE size, bool second_color) {
@@ -226,7 +230,7 @@ void apply_sign(CEq* n, const KvfAttributes& a, EQSIZE size, bool second_color) 
     else
       n->m_char_info.m_face = face;
   }
-  if ((bits & EQFLAG_FONT_SIZE) && a.font_size > 0) n->m_char_info.m_size = a.font_size;
+  apply_point_size(n, a);
   if (bits & EQFLAG_COLOR) n->m_color = a.color;
   if (second_color && (bits & EQFLAG_BACK_COLOR)) n->m_back_color = a.color2;
   n->m_flags |= bits;
@@ -315,6 +319,7 @@ CEq* eq_load_box(CKvfReader& r, EQBOX kind, EQSIZE size) {
   }
   CEq* b = box.get();
   apply_nudge_size(b, a, size);
+  apply_point_size(b, a);
   if (a.flags & EQFLAG_COLOR) b->m_color = a.color;
   if (a.flags & EQFLAG_BACK_COLOR) b->m_back_color = a.color2;
   if (r.version() > 310) b->m_flags &= ~UInt32(EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT);
@@ -359,7 +364,8 @@ namespace {
   CEq* m = lines.get();
   if (row) m->m_type = EQTYPE_ROWBOX;
   apply_nudge_size(m, a, size);
-  m->m_flags |= a.flags & (row ? kKvfRowBoxMask : kKvfSizeMask);
+  apply_point_size(m, a);
+  m->m_flags |= a.flags & (row ? kKvfRowBoxMask : kKvfFrameMask);
   if (a.flags & EQFLAG_COLOR) m->m_color = a.color;
   if (row && (a.flags & EQFLAG_BACK_COLOR)) m->m_back_color = a.color2;
   long start = 0, length = 0;
@@ -503,7 +509,7 @@ CEq* eq_load_accent(CKvfReader& r, EQSIZE size) {
   CEq* n = r.charge(eq_create_node(EQACCENT(position), ACCENT(kind)));
   apply_nudge_size(n, a, size);
   if (a.flags & EQFLAG_FACE) n->m_char_info.m_face = a.face;
-  if ((a.flags & EQFLAG_FONT_SIZE) && a.font_size > 0) n->m_char_info.m_size = a.font_size;
+  apply_point_size(n, a);
   if (a.flags & EQFLAG_COLOR) n->m_color = a.color;
   n->m_flags |= a.flags;
   return n;
@@ -584,7 +590,7 @@ void apply_run(CEq* n, const KvfAttributes& a, EQSIZE size, RunType type) {
     if (type != RunType::kWords) n->m_style = EQSTYLE_MATH;
   }
   if (a.flags & EQFLAG_FACE) n->m_char_info.m_face = a.face;
-  if ((a.flags & EQFLAG_FONT_SIZE) && a.font_size > 0) n->m_char_info.m_size = a.font_size;
+  apply_point_size(n, a);
   if (a.flags & EQFLAG_COLOR) n->m_color = a.color;
   n->m_flags |= a.flags;
 }
@@ -1076,7 +1082,8 @@ CEq* eq_load_template(CKvfReader& r, EQSIZE size) {
   if (temp == nullptr) return nullptr;
   temp->m_nudge = {a.nudge_x, a.nudge_y};
   if (a.flags & EQFLAG_SIZE) temp->m_size = EQSIZE(a.size);
-  temp->m_flags |= a.flags & kKvfSizeMask;
+  apply_point_size(temp, a);
+  temp->m_flags |= a.flags & kKvfFrameMask;
   if (a.flags & EQFLAG_COLOR) temp->m_color = a.color;
   return read.release();
 }

@@ -115,7 +115,7 @@ CEq* eq_save_type_multibox(CKvfWriter& w, std::string& out, CEq* node, CEq* stop
   // A matrix column given as the root is written as a multibox too.
   if (node == nullptr || (node->m_type != EQTYPE_MULTIBOX && node->m_type != EQTYPE_ROWBOX)) kvf_internal_error();
   kvf_cat(out, "\\M");
-  eq_save_attribute(w, out, node, kKvfSizeMask);
+  eq_save_attribute(w, out, node, kKvfFrameMask);
   kvf_cat(out, '(', long(node->GetAlignH()), ',', long(node->GetAlignV()), "){");
   save_children(w, out, node);
   out += '}';
@@ -140,7 +140,7 @@ CEq* eq_save_type_rowbox(CKvfWriter& w, std::string& out, CEq* node, CEq* stop) 
 CEq* eq_save_type_template(CKvfWriter& w, std::string& out, CEq* node, CEq* stop) {
   expect_type(node, EQTYPE_TEMPLATE);
   kvf_cat(out, "\\T");
-  eq_save_attribute(w, out, node, kKvfSizeMask);
+  eq_save_attribute(w, out, node, kKvfFrameMask);
   eq_save_template_params(out, node);
   out += '{';
   if (node->m_subtype == EQTEMP_MATRIX) eq_save_matrix_rules(out, node);

@@ -523,6 +523,44 @@ TEST_F(PreferenceDialog, ShowingTheSizesChangesNoSettingAndAFullSizeInPerCentIsR
   EXPECT_EQ(UndoSteps(), 0);
 }
 
+// The sizes show in the unit the document's size menus count in; a share of
+// the full size stays a share, and a size left alone keeps its entry.
+TEST_F(PreferenceDialog, TheSizesShowInTheDocumentsUnit) {
+  struct Case {
+    UInt8 unit;
+    const char* fullSize;
+  };
+  const Case cases[] = {{HUnit::kPoint, "12"},      {HUnit::kMillimetre, "4.2333"}, {HUnit::kInch, "0.1667"},
+                        {HUnit::kPica, "1p0"},      {HUnit::kQ, "16.9333"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fullSize);
+    Doc().m_SizeUnit = c.unit;
+    Doc().m_size[0] = HUnit(HUnit::kPoint, 12);
+    Doc().m_size[1] = HUnit(HUnit::kPercent, 50);
+    Doc().m_size[3] = HUnit(HUnit::kPoint, 18);
+    Open(Dialog::kSizeTab);
+    EXPECT_EQ(driver.Text(Dialog::kFullSizeField), c.fullSize);
+    EXPECT_EQ(driver.Value(4000), c.unit);
+    EXPECT_EQ(driver.Value(4003), c.unit) << "an absolute size 3";
+    EXPECT_EQ(driver.Text(4006), "50");
+    EXPECT_EQ(driver.Value(4001), HUnit::kPercent);
+    EXPECT_EQ(Run({click(Dialog::kOKButton)}), msg_OK);
+    EXPECT_EQ(Doc().m_size[0], HUnit(HUnit::kPoint, 12));
+    EXPECT_EQ(Doc().m_size[3], HUnit(HUnit::kPoint, 18));
+    EXPECT_EQ(UndoSteps(), 0);
+    handler.reset();
+  }
+  // In millimetres, back to points from the entry itself, and typed.
+  Doc().m_SizeUnit = HUnit::kMillimetre;
+  Open(Dialog::kSizeTab);
+  Run({choose(4000, HUnit::kPoint)});
+  EXPECT_EQ(driver.Text(Dialog::kFullSizeField), "12");
+  handler.reset();
+  Open(Dialog::kSizeTab);
+  EXPECT_EQ(Run({retype(Dialog::kFullSizeField, "5"), click(Dialog::kOKButton)}), msg_OK);
+  EXPECT_EQ(Doc().m_size[0], HUnit(HUnit::kMillimetre, 5));
+}
+
 TEST_F(PreferenceDialog, OKCollectsTheSizesInTheirUnitsAndAnEmptyFieldAsTheFactorySize) {
   Open(Dialog::kSizeTab);
   Run({retype(4006, "7"), choose(4001, HUnit::kMillimetre), retype(4007, ""), click(Dialog::kOKButton)});

@@ -170,8 +170,14 @@ TEST_F(EqnFonts, SizeOfEveryKind) {
       {"box", sized(Node(EQTYPE_BOX), EQSIZE_SUBSCRIPT), 6},
       {"template", sized(Node(EQTYPE_TEMPLATE), EQSIZE_SYMBOL), 17.4f},
       {"integral size class", sized(Node(EQTYPE_INTEGRAL), EQSIZE_INTEGRAL), 17.4f},
-      {"stretchy", sized(Node(EQTYPE_VARIABLE), EQSIZE_SUBSCRIPT, 30), 6},
+      {"stretchy", sized(Node(EQTYPE_VARIABLE), EQSIZE_SUBSCRIPT), 6},
+      // A size command gives boxes, templates and stretchy symbols a size of
+      // their own too; spaces take none.
+      {"stretchy with own size", sized(Node(EQTYPE_VARIABLE), EQSIZE_SUBSCRIPT, 30), 30},
+      {"template with own size", sized(Node(EQTYPE_TEMPLATE), EQSIZE_SYMBOL, 30), 30},
+      {"box with own size", sized(Node(EQTYPE_BOX), EQSIZE_SUBSCRIPT, 30), 30},
       {"space", sized(Node(EQTYPE_SPACE), EQSIZE_SUBSCRIPT), 6},
+      {"space with own size", sized(Node(EQTYPE_SPACE), EQSIZE_SUBSCRIPT, 30), 6},
       {"strut", sized(Node(EQTYPE_MATHSTRUCT), EQSIZE_SUBSCRIPT), 12},
       {"tab", sized(Node(EQTYPE_TAB), EQSIZE_SUBSCRIPT), 12},
       {"character", sized(Char('a'), EQSIZE_SUBSCRIPT), 6},

@@ -188,6 +188,25 @@ TEST_F(KvfContentReaderTest, AttributeListsAndTheirMasks) {
   EXPECT_EQ(temp->m_flags & EQFLAG_COLOR, 0u);
 }
 
+// A size command gives boxes, multiboxes, matrix columns and templates a
+// point size of their own: each reads it back and writes it again.
+TEST_F(KvfContentReaderTest, ThePointSizesOfBoxesAndTemplatesComeBack) {
+  const std::string body =
+      "\\B[,,,,,,30,,,,]{\\T[,,,,,,30,,,](6){\\B[,,,,,,30,,,,]{}\\B{}\\V[,,,,,,30,,,](23)}"
+      "\\M[,,,,,,30,,,](3,0){\\B{}}\\T(47,1,1,0,1){\\R[,,,,,,30,,,](0,1){\\B{}}}}";
+  ASSERT_NE(Read(body), nullptr);
+  const auto own = [](const CEq* n) { return (n->m_flags & EQFLAG_FONT_SIZE) ? n->m_char_info.m_size : 0.0f; };
+  const auto n = Nodes(m_root->m_child);
+  ASSERT_EQ(n.size(), 3u);
+  EXPECT_EQ(own(m_root), 30);
+  EXPECT_EQ(own(n[0]), 30);
+  EXPECT_EQ(own(n[0]->m_child), 30);
+  EXPECT_EQ(own(n[0]->m_child->m_next), 0);
+  EXPECT_EQ(own(n[1]), 30);
+  EXPECT_EQ(own(n[2]->m_child), 30);
+  EXPECT_EQ(Write(m_root), body);
+}
+
 // A list read again with the same bytes gives what its own object takes, and
 // only when the whole of it lies in the group being read.
 TEST_F(KvfContentReaderTest, RepeatedAttributeListsReadAsTheirObjectTakesThem) {

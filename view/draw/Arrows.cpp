@@ -26,9 +26,9 @@ stretchy::ArrowShape transposed(stretchy::ArrowShape a) {
   return a;
 }
 
-// Pixels per design unit of a record at a size class.
-float scale_of(const CEqn &doc, const stretchy::ArrowShape &a, EQSIZE size) {
-  return float(stretchy::arrow_scale(doc, stretchy::size_value(doc, size), a.record.value));
+// Pixels per design unit of a record at a point size.
+float scale_of(const CEqn &doc, const stretchy::ArrowShape &a, float points) {
+  return float(stretchy::arrow_scale(doc, points, a.record.value));
 }
 
 SInt32 point_count(const stretchy::ArrowShape &a) { return std::clamp<SInt32>(a.record.count, 0, kGlyphPieceCount); }
@@ -415,21 +415,21 @@ void harpoon(const stretchy::ArrowShape &rt, const stretchy::ArrowShape &lf, Har
 
 }  // namespace
 
-void draw_harpoon(const CEqn &doc, HarpoonKind kind, const HRect &r, EQSIZE size) {
+void draw_harpoon(const CEqn &doc, HarpoonKind kind, const HRect &r, float points) {
   if (!whole(doc)) return;
   const StHeadRoom room(doc);
   const stretchy::ArrowShape right = stretchy::right_arrow(doc);
   const stretchy::ArrowShape left = stretchy::left_arrow(doc);
   const bool leftward = kind == HarpoonKind::kLeftUp || kind == HarpoonKind::kLeftDown;
-  harpoon(right, left, kind, r, scale_of(doc, leftward ? left : right, size));
+  harpoon(right, left, kind, r, scale_of(doc, leftward ? left : right, points));
 }
 
-void draw_pair(const CEqn &doc, PairKind kind, bool shortRight, bool shortLeft, const HRect &r, EQSIZE size) {
+void draw_pair(const CEqn &doc, PairKind kind, bool shortRight, bool shortLeft, const HRect &r, float points) {
   if (!whole(doc)) return;
   const StHeadRoom room(doc);
   const stretchy::ArrowShape rt = stretchy::right_arrow(doc);
   const stretchy::ArrowShape lf = stretchy::left_arrow(doc);
-  const double s = scale_of(doc, rt, size);
+  const double s = scale_of(doc, rt, points);
   const double tR = thickness_right(rt, s), tL = thickness_left(lf, s);
   const SInt32 k = nudge_of(tR);
   // A short member is pulled in at its head end and stops short of the far
@@ -475,7 +475,7 @@ void draw_pair(const CEqn &doc, PairKind kind, bool shortRight, bool shortLeft, 
   stem(shortRight ? tR : tL, bottomStem.stem_start(), endLeft, rnd(eL));
 }
 
-void draw_arrow(const CEqn &doc, ArrowKind kind, const HRect &r, EQSIZE size) {
+void draw_arrow(const CEqn &doc, ArrowKind kind, const HRect &r, float points) {
   if (!whole(doc)) return;
   const StHeadRoom room(doc);
   const stretchy::ArrowShape right = stretchy::right_arrow(doc);
@@ -483,27 +483,27 @@ void draw_arrow(const CEqn &doc, ArrowKind kind, const HRect &r, EQSIZE size) {
   switch (kind) {
     case ArrowKind::kUp: {
       const stretchy::ArrowShape up = transposed(right);
-      draw_up(up, r, scale_of(doc, up, size));
+      draw_up(up, r, scale_of(doc, up, points));
       break;
     }
     case ArrowKind::kDown: {
       const stretchy::ArrowShape down = transposed(left);
-      draw_down(down, r, scale_of(doc, down, size));
+      draw_down(down, r, scale_of(doc, down, points));
       break;
     }
     case ArrowKind::kUpDown: {
       const stretchy::ArrowShape up = transposed(right);
-      draw_up_down(up, transposed(left), r, scale_of(doc, up, size));
+      draw_up_down(up, transposed(left), r, scale_of(doc, up, points));
       break;
     }
     case ArrowKind::kLeft:
-      draw_left(left, right, r, scale_of(doc, left, size));
+      draw_left(left, right, r, scale_of(doc, left, points));
       break;
     case ArrowKind::kRight:
-      draw_right(right, r, scale_of(doc, right, size));
+      draw_right(right, r, scale_of(doc, right, points));
       break;
     case ArrowKind::kLeftRight:
-      draw_left_right(left, right, r, scale_of(doc, left, size));
+      draw_left_right(left, right, r, scale_of(doc, left, points));
       break;
   }
 }
@@ -582,13 +582,13 @@ void draw_bent(const BentArrow &b, bool right, bool left) {
 
 }  // namespace
 
-void draw_arrow(const CEqn &doc, BentArrowKind kind, const HRect &r, EQSIZE size) {
+void draw_arrow(const CEqn &doc, BentArrowKind kind, const HRect &r, float points) {
   if (!whole(doc)) return;
   const StHeadRoom room(doc);
   const bool up = kind == BentArrowKind::kRightUp || kind == BentArrowKind::kLeftUp || kind == BentArrowKind::kBothUp;
   const stretchy::ArrowShape head =
       turned(up ? transposed(stretchy::right_arrow(doc)) : transposed(stretchy::left_arrow(doc)));
-  const BentArrow b(head, r, scale_of(doc, head, size), up);
+  const BentArrow b(head, r, scale_of(doc, head, points), up);
   const bool right = kind != BentArrowKind::kLeftUp && kind != BentArrowKind::kLeftDown;
   const bool left = kind != BentArrowKind::kRightUp && kind != BentArrowKind::kRightDown;
   draw_bent(b, right, left);

@@ -66,8 +66,11 @@ HCharInfo measured_glyph(const HString& font, SInt16 face, float size, UInt16 co
 // the layout measured (a glyph's width is its ink's).
 inline SInt32 ink_at(SInt32 x, const HCharInfo& g) { return x - g.m_left; }
 
-// One point at the document's view rate, in pixels.
-inline double view_point(const CEqn& doc) { return doc.eq_get_view_size(1.0f); }
+// One point at the document's view rate, in pixels, magnified as the node's
+// lengths are.
+inline double view_point(const CEqn& doc, const CEq* node) {
+  return doc.eq_get_view_size(doc.eq_get_layout_size(node).magnify);
+}
 
 // A repeat count read from a document, bounded so that a damaged file cannot
 // keep the drawing busy for hours.

@@ -228,7 +228,7 @@ void CEqPortDraw::eq_draw_variable_angle_division(CEq* node) {
   if (node == nullptr || m_eqn == nullptr || node->m_type != EQTYPE_VARIABLE) return;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
-  const float size = stretchy::size_value(*m_eqn, node->m_size);
+  const EqLayoutSize size = m_eqn->eq_get_layout_size(node);
   const SInt32 lean = stretchy::round_px(stretchy::view_length(*m_eqn, Sp::kAngleDivisionLean, size));
   eqdraw::bold_highlight_if_wanted(*m_eqn, node);
   const float p = float(UInt32(node->m_value));

@@ -35,8 +35,8 @@ struct Frame {
 };
 
 Frame measure(const CEqn& doc, const CEq* frame, const HRect& b) {
-  const float size = stretchy::size_value(doc, EQSIZE(frame->m_size));
-  const double point = eqdraw::view_point(doc);
+  const EqLayoutSize size = doc.eq_get_layout_size(frame);
+  const double point = doc.eq_get_view_size(size.magnify);
   const double cx = stretchy::view_length(doc, Sp::kBoxCornerRadiusX, size);
   const double cy = stretchy::view_length(doc, Sp::kBoxCornerRadiusY, size);
   // A damaged document's pen is kept to what the drawing layer can take.
@@ -49,7 +49,7 @@ Frame measure(const CEqn& doc, const CEq* frame, const HRect& b) {
                cy,
                std::max<double>(stretchy::round_px(cx), point),
                std::max<double>(stretchy::round_px(cy), point),
-               doc.eq_get_view_size(size),
+               doc.eq_get_view_size(size.points),
                point};
 }
 

@@ -274,7 +274,7 @@ void CEqPortDraw::eq_draw_variable_underbbracket(CEq* node) {
     const SInt32 p = square_pen(node);
     square(p);
     cup(b, p);
-    const double pt = eqdraw::view_point(*m_eqn);
+    const double pt = eqdraw::view_point(*m_eqn, node);
     const double g = std::max<double>(stretchy::round_px(std::abs(b.bottom - b.top) * 0.5), pt + p);
     const SInt32 y = stretchy::trunc_px(b.bottom - g);
     path({{b.left, y}, {b.right - p, y}});
@@ -286,7 +286,7 @@ void CEqPortDraw::eq_draw_variable_overbbracket(CEq* node) {
     const SInt32 p = square_pen(node);
     square(p);
     cap(b, p);
-    const double g = std::max<double>((std::abs(b.bottom - b.top) - p) * 0.5, eqdraw::view_point(*m_eqn));
+    const double g = std::max<double>((std::abs(b.bottom - b.top) - p) * 0.5, eqdraw::view_point(*m_eqn, node));
     const SInt32 y = stretchy::trunc_px(b.top + g);
     path({{b.left, y}, {b.right - p, y}});
   });

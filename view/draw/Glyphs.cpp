@@ -223,7 +223,7 @@ void CEqPortDraw::eq_draw_int(CEq* node) {
 
 void CEqPortDraw::eq_draw_oval(CEq* node) {
   if (node == nullptr || m_eqn == nullptr) return;
-  const float size = stretchy::size_value(*m_eqn, node->m_size);
+  const EqLayoutSize size = m_eqn->eq_get_layout_size(node);
   const Sp slot = node->m_type == EQTYPE_INTEGRAL ? Sp::kContourLineThickness : Sp::kOvalFrameLineThickness;
   const float p = stretchy::view_length(*m_eqn, slot, size);
   const SInt16 pen = p <= 0 ? 0 : p <= 1 ? 1 : eqview::qd_coord(SInt32(p));
@@ -270,6 +270,7 @@ void draw_accent_glyph(CEqPortDraw& view, CEq* accent, const HRect& r) {
 void draw_accent_in(CEqPortDraw& view, CEq* accent, const HRect& r) {
   const SInt32 kind = accent->GetParamLong(0);
   const SInt32 t = accent->m_value;
+  const float points = view.m_eqn->eq_get_font_size(accent);
   if (is_arrow_accent(kind) && view.m_eqn->m_vector_accent != 0) {
     draw_accent_glyph(view, accent, r);
     return;
@@ -285,11 +286,11 @@ void draw_accent_in(CEqPortDraw& view, CEq* accent, const HRect& r) {
       fill(HRect{r.left, r.top, r.left + t, r.bottom});
       fill(HRect{r.right - t, r.top, r.right, r.bottom});
       break;
-    case ACCENT_VEC: draw_arrow(*view.m_eqn, eqdraw::ArrowKind::kRight, r, accent->m_size); break;
-    case ACCENT_LRVEC: draw_arrow(*view.m_eqn, eqdraw::ArrowKind::kLeftRight, r, accent->m_size); break;
-    case ACCENT_RVEC: draw_arrow(*view.m_eqn, eqdraw::ArrowKind::kLeft, r, accent->m_size); break;
-    case ACCENT_RHARPOONUP: draw_harpoon(*view.m_eqn, eqdraw::HarpoonKind::kRightUp, r, accent->m_size); break;
-    case ACCENT_LHARPOONUP: draw_harpoon(*view.m_eqn, eqdraw::HarpoonKind::kLeftUp, r, accent->m_size); break;
+    case ACCENT_VEC: draw_arrow(*view.m_eqn, eqdraw::ArrowKind::kRight, r, points); break;
+    case ACCENT_LRVEC: draw_arrow(*view.m_eqn, eqdraw::ArrowKind::kLeftRight, r, points); break;
+    case ACCENT_RVEC: draw_arrow(*view.m_eqn, eqdraw::ArrowKind::kLeft, r, points); break;
+    case ACCENT_RHARPOONUP: draw_harpoon(*view.m_eqn, eqdraw::HarpoonKind::kRightUp, r, points); break;
+    case ACCENT_LHARPOONUP: draw_harpoon(*view.m_eqn, eqdraw::HarpoonKind::kLeftUp, r, points); break;
     default: draw_accent_glyph(view, accent, r); break;
   }
 }

@@ -63,7 +63,7 @@ void arrow(CEqPortDraw& view, CEq* node, SInt32 kind, Shape shape) {
   if (view.m_eqn == nullptr || !eqdraw::is_variable(node, kind)) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
-  draw_arrow(*view.m_eqn, shape, node->m_bounds, node->m_size);
+  draw_arrow(*view.m_eqn, shape, node->m_bounds, view.m_eqn->eq_get_font_size(node));
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ void CEqPortDraw::eq_draw_variable_vertical_triple_line(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_VERTICAL_TRIPLE_LINE}, [&](const HRect& b) {
     const SInt32 w = line_width(node);
     vertical_pair(b, w);
-    const double v = eqdraw::view_point(*m_eqn);
+    const double v = eqdraw::view_point(*m_eqn, node);
     const SInt32 x = stretchy::trunc_px(b.left + w + v);
     PenSize(eqview::qd_coord(stretchy::trunc_px(b.left + 2 * w + v) - x), 1);
     down(x, b.top, b.bottom);
@@ -131,7 +131,7 @@ void CEqPortDraw::eq_draw_variable_horizontal_triple_line(CEq* node) {
   draw_strokes(*this, node, {EQVARIABLE_HORIZONTAL_TRIPLE_LINE}, [&](const HRect& b) {
     const SInt32 w = line_width(node);
     horizontal_pair(b, w);
-    const SInt32 y = stretchy::trunc_px(b.top + w + eqdraw::view_point(*m_eqn));
+    const SInt32 y = stretchy::trunc_px(b.top + w + eqdraw::view_point(*m_eqn, node));
     PenSize(1, eqview::qd_coord(w));
     across(y, b.left, b.right);
   });
@@ -183,14 +183,14 @@ void harpoon(CEqPortDraw& view, CEq* node, eqdraw::HarpoonKind kind) {
   if (view.m_eqn == nullptr || node == nullptr) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
-  draw_harpoon(*view.m_eqn, kind, node->m_bounds, node->m_size);
+  draw_harpoon(*view.m_eqn, kind, node->m_bounds, view.m_eqn->eq_get_font_size(node));
 }
 
 void pair(CEqPortDraw& view, CEq* node, eqdraw::PairKind kind, bool shortRight, bool shortLeft) {
   if (view.m_eqn == nullptr || node == nullptr) return;
   CDrawingEnv env(&view);
   env.prepare(node->m_color);
-  draw_pair(*view.m_eqn, kind, shortRight, shortLeft, node->m_bounds, node->m_size);
+  draw_pair(*view.m_eqn, kind, shortRight, shortLeft, node->m_bounds, view.m_eqn->eq_get_font_size(node));
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ void CEqPortDraw::eq_draw_multibox(CEq* node) {
   if (node == nullptr || m_eqn == nullptr || node->m_type != EQTYPE_MULTIBOX || node->m_child == nullptr) return;
   const CEqn& doc = *m_eqn;
   const CEq* first = node->m_child;
-  const float size = stretchy::size_value(doc, first->m_size);
+  const EqLayoutSize size = doc.eq_get_layout_size(first);
   const float overhang = stretchy::view_length(doc, Sp::kLineRuleOverhang, size);
   const bool small = first->m_size == 1 || first->m_size == 2 || first->m_size == 4 || first->m_size == 9 ||
                      first->m_size == 10;

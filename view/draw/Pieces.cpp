@@ -29,7 +29,7 @@ void draw_pieces(CEqPortDraw& view, CEq* node, const StretchyRows& shape, Placem
   env.prepare(node->m_color);
   eqdraw::StPortFont keepFont;
   PieceGlyphs g = eq_measure_pieces(doc, node, shape);
-  for (const PiecePlace& p : place(node->m_bounds, eqdraw::view_point(doc), g)) {
+  for (const PiecePlace& p : place(node->m_bounds, eqdraw::view_point(doc, node), g)) {
     HCharInfo& piece = glyph_of(g, p.piece);
     piece.set_font();
     TextMode(srcOr);

@@ -19,14 +19,16 @@ namespace {
 float percent(const CEqn& doc, Sp slot) { return doc.spacing(slot).value() / 100.0f; }
 
 // The three pens of a radical: the bar and long rising stroke b, the tick
-// h and the down-stroke g, thinner at script sizes.
+// h and the down-stroke g, thinner at script sizes. They are the full
+// size's, magnified with a sign given a size of its own.
 struct RadicalPens {
   SInt32 b, h, g;
 };
 
 RadicalPens radical_pens(const CEqn& doc, const CEq& node, SInt32 height) {
-  const float full = doc.eq_get_size_full();
-  const float fv = doc.eq_get_view_size(full);
+  const float magnify = doc.eq_get_layout_size(&node).magnify;
+  const EqLayoutSize full{doc.eq_get_size_full() * magnify, magnify};
+  const float fv = doc.eq_get_view_size(full.points);
   const float tick = stretchy::view_length(doc, Sp::kRadicalTickWidth, full) / 1.3f;
   const float stem = stretchy::view_length(doc, Sp::kRadicalStemWidth, full) / 1.3f;
   RadicalPens p;
@@ -57,8 +59,8 @@ struct RadicalShape {
 };
 
 RadicalShape radical_shape(const CEqn& doc, const CEq& node, SInt32 height, const RadicalPens& pens) {
-  const float fs = stretchy::size_value(doc, node.m_size);
-  const float em = doc.eq_get_view_size(fs);
+  const EqLayoutSize fs = doc.eq_get_layout_size(&node);
+  const float em = doc.eq_get_view_size(fs.points);
   const float a1 = percent(doc, Sp::kRadicalTickPeakX);
   const float a2 = a1 + percent(doc, Sp::kRadicalBottomVertexX);
   const float a3 = a2 + percent(doc, Sp::kRadicalTopVertexX);
@@ -135,7 +137,7 @@ void draw_sqrt(const CEqn& doc, const CEq& node) {
   const RadicalPens p = radical_pens(doc, node, height);
   const RadicalShape s = radical_shape(doc, node, height, p);
   {
-    RgnHandle outline = radical_outline(b, s, p, doc.eq_get_view_size(1));
+    RgnHandle outline = radical_outline(b, s, p, doc.eq_get_view_size(doc.eq_get_layout_size(&node).magnify));
     StClippedTo clipped(outline);
     if (outline != nullptr) DisposeRgn(outline);
     pen(p.h);
@@ -245,7 +247,7 @@ void CEqPortDraw::eq_draw_variable_ointegral(CEq* node) {
   eqdraw::StPortFont keepFont;
   CDrawingEnv env(this);
   env.prepare(node->m_color);
-  const float fs = stretchy::size_value(*m_eqn, node->m_size);
+  const EqLayoutSize fs = m_eqn->eq_get_layout_size(node);
   const SInt32 width = stretchy::trunc_px(stretchy::view_length(*m_eqn, Sp::kContourLineThickness, fs));
   const SInt32 ringPen = width > 1 ? width : 1;
   const SInt32 cw = m_eqn->eq_get_integral_circle_width(node);
