@@ -91,6 +91,11 @@ class CEqPortDraw : public CEqDraw {
   void AttachPane(CEqView* pane) { m_pane = pane; }
   // The watcher of the complete pass; null for none.
   void WatchNodes(CEqNodeWatcher* watcher) { m_node_watcher = watcher; }
+  // The colour control marks (spaces, struts, alignment marks) are drawn in
+  // instead of the screen's grey: the palettes' art, black on white, shows
+  // them black.
+  void SetControlMarkColour(const RGBColor& colour) { m_control_mark_colour = colour; }
+  const std::optional<RGBColor>& ControlMarkColour() const { return m_control_mark_colour; }
   HOffScreen* DrawingBuffer() const { return m_offscreen; }
   HOffScreen* PreviousImage() const { return m_prev_offscreen; }
 
@@ -253,6 +258,7 @@ class CEqPortDraw : public CEqDraw {
 
   CEqView* m_pane = nullptr;
   CEqNodeWatcher* m_node_watcher = nullptr;
+  std::optional<RGBColor> m_control_mark_colour;
   HOffScreen* m_offscreen = nullptr;       // the drawing buffer
   HOffScreen* m_prev_offscreen = nullptr;  // the previous finished image
   RgnHandle m_select_rgn = nullptr;
