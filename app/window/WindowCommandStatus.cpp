@@ -107,6 +107,13 @@ bool popup_names_style(const Status& s) {
           }));
 }
 
+// The face a full font name stands for ("KVCenturyNew Italic": italic),
+// which the font menu's status makes the current face.
+SInt16 face_of_font_name(const Status& s) {
+  if (!s.Uniform(EqCurrentStyle::kUniformFontName)) return 0;
+  return FindFontMenuMark(std::string(s.edit.m_Style.fontName.view()), 0, false).simplifiedFace.value_or(0);
+}
+
 void face(Status& s, MainToolbarFace*) {
   static constexpr CommandT kCommands[] = {401, 402, 403, 10411};
   SInt16 wanted = 0;
@@ -114,10 +121,12 @@ void face(Status& s, MainToolbarFace*) {
   s.enabled = true;
   const bool on = s.Uniform(EqCurrentStyle::kUniformFace) && s.edit.m_Style.face == wanted;
   s.Mark(on);
-  // Plain is no face of its own: the pop-up keeps naming the style (a
-  // variable shows "Variable"), and shows "Plain" only where it names none.
-  const bool plainUnderAStyle = wanted == 0 && popup_names_style(s);
-  if (on && !plainUnderAStyle) s.window.PushStyleState(10 + wanted);
+  // Plain, or the face the style's own font stands for, is no face of its
+  // own: the pop-up keeps naming the style (a variable shows "Variable",
+  // before and after the font menu's status made its font's italic the
+  // current face), and names the face only where it names no style.
+  const bool facesOwnStyle = (wanted == 0 || wanted == face_of_font_name(s)) && popup_names_style(s);
+  if (on && !facesOwnStyle) s.window.PushStyleState(10 + wanted);
 }
 
 void flag_mark(Status& s, bool on) {

@@ -314,6 +314,8 @@ TEST_F(DocumentWindow, AClickShowsTheCaretsStyleOnTheToolbar) {
     click_after(letter);
     ASSERT_EQ(edit->m_Caret.node, letter) << "the click puts the caret after " << char(letter->m_value);
     const SInt32 afterClick = toolbar.style;
+    LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
+    EXPECT_EQ(afterClick, toolbar.style) << "a second sweep shows the same, after " << char(letter->m_value);
     Caret(letter->m_parent, letter);  // the style at the caret worked out afresh
     LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
     EXPECT_EQ(afterClick, toolbar.style) << "after " << char(letter->m_value);
