@@ -8,10 +8,13 @@
 #include <utility>
 
 #include "MathMLConvert/core/LatexSynonyms.h"
+#include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlNegations.h"
 #include "MathMLConvert/elements/MlIntegral.h"
+#include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "MathMLConvert/elements/MlThrough.h"
 #include "MathMLConvert/latex/MlLatex.h"
@@ -71,6 +74,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexOverlap, &CMlLatex::ReadIgnoredFirstArgument},
     {kLatexTag, &CMlLatex::ReadTag},
     {kLatexSubstack, &CMlLatex::ReadSubstack},
+    {kLatexSubarray, &CMlLatex::ReadSubarray},
     {kLatexSideset, &CMlLatex::ReadSideset},
     {kLatexMathChoice, &CMlLatex::ReadMathChoice},
     {kLatexLongArrow, &CMlLatex::ReadLongArrow},
@@ -132,6 +136,10 @@ std::vector<std::string_view> BrokenLines(std::string_view text, std::vector<st_
                                   [](const st_latexconvertcommand& e) { return e.kind == kLatexLineBreak; }),
                    elements.end());
   return lines;
+}
+
+bool IsOperatorName(const LatexItem& item) {
+  return item.base && (item.base->kind == kLatexFunctionName || item.base->kind == kLatexOperatorName);
 }
 
 LatexReadFn ReaderOf(LatexKind kind) {
@@ -322,6 +330,9 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
     }
     if (call.nextConsumed) ++i;
     if (call.followingConsumed) ++i;
+    if (!m_bTextMode && IsOperatorName(item) && i + 1 < items.size() && IsOperatorName(items[i + 1]) &&
+        !SpaceBetweenOperatorNames(parent))
+      return false;
     if (call.raised) {
       // The raised element also takes the shift the raise had.
       carriedRaise = call.raise;
@@ -335,11 +346,19 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
   }
   // Text that ends in a blank ends in a space ("\text{if }").
   const std::string_view end = body.then.empty() ? body.first : body.then;
-  if (m_bTextMode && !items.empty() && !end.empty() && MlIsBlank(end.back()) && !EndsInControlWord(items.back()) &&
-      !CreateCharacter(" ", working, parent))
+  if (m_bTextMode && !items.empty() && !end.empty() && MlIsBlank(end.back()) && !IsLatexEscaped(end, end.size() - 1) &&
+      !EndsInControlWord(items.back()) && !CreateCharacter(" ", working, parent))
     return false;
   m_iPieceKind = pieceKind;
   return true;
+}
+
+// The editor spaces a function name from what follows it, but runs two
+// names together ("\\sin\\cos x" as "sincos"): between them TeX's thin
+// space is made a space node.
+bool CMlLatex::SpaceBetweenOperatorNames(CMlTemplate& parent) {
+  const int thin = CMlSpace::GetEqSpaceByLatex("\\,", Platform(), Version());
+  return thin < 0 || Make<CMlSpace>("CMlLatex::ReadMSpace", parent, nullptr, thin) != nullptr;
 }
 
 bool CMlLatex::ReadNested(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent,
@@ -364,9 +383,22 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& element, LatexCommandCa
   return (this->*ReaderOf(element.kind))(element, call);
 }
 
+std::optional<std::string_view> CMlLatex::FullSizedSlotContent(std::string_view group) {
+  std::size_t at = 0;
+  st_latexconvertcommand style, content, after;
+  if (GetNextElement(group, at, style) != Cut::kElement || style.name != kMlLatexFullSizedSlot) return std::nullopt;
+  if (GetNextElement(group, at, content) != Cut::kElement || content.kind != kLatexGroup) return std::nullopt;
+  if (GetNextElement(group, at, after) != Cut::kEnd) return std::nullopt;
+  return content.name;
+}
+
 bool CMlLatex::ReadGroup(const st_latexconvertcommand& element, LatexCommandCall& call) {
   // After a math-class command the group is its operand, read as content.
   call.operatorFlag = false;
+  if (const std::optional<std::string_view> content = FullSizedSlotContent(element.name)) {
+    auto* slot = Make<CMlSlot>("CMlLatex::ReadGroup", call.parent, &call.attribute, kMlFullSizedSlot);
+    return slot && ReadBox(*content, call.attribute, *slot->m_pBox);
+  }
   return ReadNested(element.name, call.attribute, call.parent, call.wholeEquation);
 }
 
@@ -414,6 +446,10 @@ bool CMlLatex::ReadIgnored(const st_latexconvertcommand& element, LatexCommandCa
 }
 
 bool CMlLatex::ReadText(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  // A bar in math is TeX's \vert, an ordinary sign: as the editor's
+  // character it would be spaced as a binary operator.
+  if (!m_bTextMode && element.kind == kLatexCharacter && element.name == "|")
+    return CreateSymbol(SymbolOfControlWord("\\vert"), 0, call.attribute, call.parent);
   return CreateCharacter(element.name, call.attribute, call.parent);
 }
 

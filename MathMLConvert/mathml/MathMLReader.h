@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MathMLConvert/core/MlAlphanumerics.h"
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlImportReader.h"
@@ -42,6 +43,7 @@
 
 class CMlFence;
 class CMlMultiScript;
+class CMlTempBox;
 
 // The warning of an element the reader skips.
 inline constexpr char kMlUnsupportedTag[] = "The Tag is not supported. Ignored.";
@@ -203,7 +205,12 @@ class CMlMathML : public CMlImportReader {
   // such a style alone (its background the frame's fill, as our writer puts
   // it).
   bool IsFrame(const CMlXMLNode& element) const;
+  bool AloneInTextStyle(const CMlXMLNode& element) const;
+  bool IsFullSizedSlot(const CMlXMLNode& element) const;
   bool FramesAlone(const CMlXMLNode& element) const;
+  // Fills the frame with the element's fill or a style's around it alone;
+  // false past the budget.
+  bool FillFrame(const CMlXMLNode& element, CMlTempBox& framed);
   template <class Node>
   Node* Append(CMlTemplate* parent, std::unique_ptr<Node> node, const CMlAttribute& attribute);
 
@@ -272,6 +279,7 @@ class CMlMathML : public CMlImportReader {
   // A letter or digit of the mathematical alphanumeric block; false when
   // the code is none of them.
   bool CreateAlphanumeric(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent, bool& made);
+  bool CreateStyledLetter(const MlStyledLetter& letter, const CMlAttribute& attribute, CMlTemplate* parent);
   // The reference style attribute of a run of text.
   const CMlAttribute& RunStyle(char first) const;
   void Reconcile(CMlAttribute& copy, const CMlAttribute& reference) const;

@@ -22,6 +22,7 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
 #include "foundation/alerts.h"
+#include "platform/base/WalkHops.h"
 #include "preferences/CPref.h"
 #include "model/kvf/KvfReader.h"
 #include "platform/base/LException.h"
@@ -131,10 +132,9 @@ std::optional<std::string> CEqDocument::EquationKVFText(KVFile&& file) {
   const auto latex = [&]() -> std::optional<std::string> {
     std::string reason;
     if (!CImportTeX::loadTeXFile(spec, text, reason)) return std::nullopt;
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     const LatexForms forms = TakeLatexKVF(text, keep);
     if (!forms.read) return std::nullopt;
-    if (!forms.packed) ShowEngineWarnings(false);
+    ShowReaderWarnings(forms.warnings, false);
     return kvf;
   };
   const Route route = RouteOf(spec);
@@ -159,9 +159,9 @@ std::optional<std::string> CEqDocument::EquationKVFText(KVFile&& file) {
     case Route::kTeX: return latex();
     case Route::kMathML: {
       if (!ReadText(file, text)) return std::nullopt;
-      const KvfTake dialectNeedsDocument = [](const std::string&) { return true; };
-      const MathMLForm form = TakeMathMLKVF(text, keep, dialectNeedsDocument);
-      if (form == MathMLForm::kConverted) ShowEngineWarnings(false);
+      std::vector<std::string> warnings;
+      const MathMLForm form = TakeMathMLKVF(text, keep, warnings);
+      ShowReaderWarnings(warnings, false);
       if (form == MathMLForm::kPacked || form == MathMLForm::kConverted) return kvf;
       return std::nullopt;
     }
@@ -195,6 +195,7 @@ void CEqDocument::SetEmbeddedLoader(Embedded kind, EmbeddedLoader loader) {
 }
 
 bool CEqDocument::OpenFile(FSSpec& spec) {
+  DZ_WALK_HOP();
   mFile.reset();
   SetSpecified(false);
   g_missing_doc_fonts = "";
@@ -222,6 +223,7 @@ bool CEqDocument::OpenFile(FSSpec& spec) {
 }
 
 bool CEqDocument::ReadKVFDocument(std::unique_ptr<KVFile>& file) {
+  DZ_WALK_HOP();
   if (file->OpenDataFork(fsRdPerm) == -1) {
     CautionAlertToUser(kMessageStrings, docmsg::kCannotOpenFile, docmsg::kCautionAlert);
     return false;
@@ -293,7 +295,9 @@ bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const
   std::string text, kvf;
   if (!ReadText(*file, text)) return false;
   switch (ConvertMathText(spoken, text, kvf)) {
-    case MathTextForm::kConverted: return ReadHandle(kvf, file, spec);
+    case MathTextForm::kConverted:
+      mReadPlainTextAsAsciiMath = !spoken && CFileInspector::File(spec).EndsInAny({".TXT", ".TEXT"});
+      return ReadHandle(kvf, file, spec);
     case MathTextForm::kLatex: return ReadLatex(file, spec);
     case MathTextForm::kFailed: break;
   }
@@ -302,7 +306,7 @@ bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const
 }
 
 std::string CEqDocument::ImportRefusal(const CMlError& error) {
-  const std::string reason = error.GetErrorMessage() + " " + error.m_strDetail;
+  const std::string reason = error.Explained();
   return error.IsOverLimit() ? reason : "Error while Importing!!\n " + reason;
 }
 
