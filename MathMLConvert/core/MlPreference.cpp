@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "MathMLConvert/core/MlBase.h"
 #include "MathMLConvert/core/MlError.h"
@@ -152,6 +153,12 @@ bool CMlPreference::GetStyle(int index, ststyle& out) const {
   const ststyle* r = FindIndex(m_vStyle, index);
   if (r) out = *r;
   return r != nullptr;
+}
+
+int MlFaceOfStyle(const ststyle& style) {
+  const std::string_view font = style.fontName;
+  if (font.ends_with(" Bold Italic")) return 6;
+  return (style.face & 1 || font.ends_with(" Bold") ? 2 : 0) | (style.face & 2 || font.ends_with(" Italic") ? 4 : 0);
 }
 
 bool CMlPreference::GetNumberedStyle(int number, ststyle& out) const {

@@ -20,6 +20,10 @@ struct ststyle {
   char fontName[256];
   int face;
 };
+// The face a style draws in, as an item's attribute keeps it (2 bold, 4
+// italic): its face field (1 bold, 2 italic) and its font's name, whose
+// "Bold" or "Italic" suffix says the same.
+int MlFaceOfStyle(const ststyle& style);
 struct stsize {
   int index;
   int unit;  // 1 "%", 2 "pt", 3 "q", 4 "mm", 5 "inch", 6 "pc"

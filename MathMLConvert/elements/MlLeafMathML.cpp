@@ -78,10 +78,10 @@ void MlKeepTypedSize(CMlXMLElement& token, const char* name, char32_t code) {
     token.SetAttribute("stretchy", "false");
 }
 
-void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code, const char* tokenName,
-                        std::string entity,
-                        const std::string& message, int number, CMlXMLDocument& doc, CMlXMLElement& parent,
-                        bool contentMarkup, const st_export_param& params, char32_t overlay) {
+CMlXMLElement MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code,
+                                 const char* tokenName, std::string entity, const std::string& message, int number,
+                                 CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                                 const st_export_param& params, char32_t overlay) {
   if (entity == "?") {
     if (params.nWarningComment == 1) leaf.AppendWarningComment(message, number, doc, parent);
     context.SetWarning(message, number);
@@ -107,6 +107,7 @@ void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind,
   if (!contentMarkup) MlKeepTypedSize(token, tokenName, code);
   leaf.AppendEntityReference(entity, doc, token);
   MlAppendOverlay(leaf, doc, token, overlay);
+  return token;
 }
 
 int MlEntityModeBeforeOverlay(const st_export_param& params, char32_t overlay) {

@@ -43,11 +43,12 @@ void MlKeepTypedSize(CMlXMLElement& token, const char* name, char32_t code);
 // reference, with the leaf's face, size and colour where they differ from
 // its surroundings. An entity of "?" is reported with the message and
 // number (and a comment when params ask for one) and written as a question
-// mark. A combining overlay other than 0 follows the character.
-void MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code, const char* tokenName,
-                        std::string entity,
-                        const std::string& message, int number, CMlXMLDocument& doc, CMlXMLElement& parent,
-                        bool contentMarkup, const st_export_param& params, char32_t overlay = 0);
+// mark. A combining overlay other than 0 follows the character. The token
+// it wrote (the "mi" inside a "ci" that needs one).
+CMlXMLElement MlWriteEntityToken(const CMlContext& context, CMlBase& leaf, int strutKind, char32_t code,
+                                 const char* tokenName, std::string entity, const std::string& message, int number,
+                                 CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
+                                 const st_export_param& params, char32_t overlay = 0);
 
 // The entity mode of a character an overlay follows: numeric, as the
 // overlay is (a reader takes a named character and a mark after it apart).

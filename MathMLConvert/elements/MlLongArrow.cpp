@@ -176,6 +176,7 @@ bool CMlLongArrow::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
   static const char* const kLayouts[] = {"munderover", "munder", "mover"};
   CMlXMLElement layout = MlAppendElement(doc, target, kLayouts[m_iTemplate - kMlLongArrowUnderOver]);
+  if (params.nHTMLPage != 0) layout.SetAttribute("class", kMlPageLongArrowClass);
   AppendArrow(doc, layout, entity, params.nEntityMode);
   for (CMlBox* box : {HasUnder() ? m_pUnder : nullptr, HasOver() ? m_pOver : nullptr}) {
     if (!box) continue;

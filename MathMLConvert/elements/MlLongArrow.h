@@ -13,6 +13,10 @@ enum : int {
   kMlLongArrowOver = 42,
 };
 
+// The class of a long arrow's element in an XHTML page, by which the page's
+// stylesheet reaches the arrow past its labels.
+inline constexpr char kMlPageLongArrowClass[] = "dz-long-arrow";
+
 class CMlLongArrow : public CMlTemplate {
  public:
   // Makes the under-text box and the over-text box.

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kUpperGreekStyle = 4, kLowerGreekStyle = 3;
+
 const char kSymbolNotSupported[] = "The Symbol is not supported. Converted to '?'";
 const char kSymbolNotConverted[] = "The Symbol was not converted";
 
@@ -31,11 +33,26 @@ char32_t CMlSymbol::Character() const {
   return numeric.rfind("#x", 0) == 0 ? std::strtoul(numeric.c_str() + 2, nullptr, 16) : 0;
 }
 
+bool CMlSymbol::IsUprightGreek(const CMlContext& context) const {
+  const bool upper = CMlEntities::IsUpperGreek(m_iSymbol);
+  if (!upper && !CMlEntities::IsLowerGreek(m_iSymbol)) return false;
+  const CMlAttribute& a = Attribute();
+  if (a.m_bSet && a.m_iFace > 0) return (a.m_iFace & 6) == 0;
+  // No face of its own: its style's, when the settings say which.
+  ststyle style{};
+  return context.Settings().GetNumberedStyle(upper ? kUpperGreekStyle : kLowerGreekStyle, style) &&
+         (MlFaceOfStyle(style) & 6) == 0;
+}
+
 bool CMlSymbol::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool,
                                const st_export_param& params) {
-  MlWriteEntityToken(context, *this, m_iStrut, Character(), MlTokenName(Character()),
-                     CMlEntities::GetSymbolEntity(m_iSymbol, MlEntityModeBeforeOverlay(params, m_cOverlay)),
-                     kSymbolNotSupported, m_iSymbol, doc, parent, contentMarkup, params, m_cOverlay);
+  // A one-letter identifier is drawn italic unless it says otherwise.
+  CMlXMLElement token =
+      MlWriteEntityToken(context, *this, m_iStrut, Character(), MlTokenName(Character()),
+                         CMlEntities::GetSymbolEntity(m_iSymbol, MlEntityModeBeforeOverlay(params, m_cOverlay)),
+                         kSymbolNotSupported, m_iSymbol, doc, parent, contentMarkup, params, m_cOverlay);
+  if (!contentMarkup && !token.IsAttrValue("mathvariant") && IsUprightGreek(context))
+    token.SetAttribute("mathvariant", "normal");
   return true;
 }
 

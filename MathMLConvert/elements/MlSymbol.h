@@ -23,6 +23,9 @@ class CMlSymbol : public CMlBase {
 
   // The character of the symbol's row; 0 where the row names none.
   char32_t Character() const;
+  // A Greek letter drawn in a plain upright face: its own, or its style's
+  // (a capital's, by default) when it has none and the settings name it.
+  bool IsUprightGreek(const CMlContext& context) const;
 
   int m_iSymbol;
   int m_iStrut;  // as for the character leaf

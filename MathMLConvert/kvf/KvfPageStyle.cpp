@@ -1,6 +1,8 @@
 #include "MathMLConvert/kvf/KvfPageStyle.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <initializer_list>
 #include <set>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "MathMLConvert/core/MlNumber.h"
 #include "MathMLConvert/core/MlXML.h"
 #include "MathMLConvert/core/MlXMLBuilt.h"
+#include "MathMLConvert/elements/MlLongArrow.h"
 
 namespace {
 
@@ -118,11 +121,40 @@ std::string FrameRule(const std::string& notation) {
   return css.empty() ? css : "menclose[notation=\"" + notation + "\"] {" + css + " }\n";
 }
 
-// A fraction's parts keep the size around them, as the program draws every
-// fraction (a script-sized one is written as a full-sized mfrac): a
-// browser's own MathML sets them a script size down wherever its style is
-// compact, in a fraction's part, a table's cell or a frame.
-std::string FractionRule() { return "mfrac > * { math-depth: inherit; }\n"; }
+// Every fraction is stacked as the program stacks it, the displayed one as
+// tightly as one in a table's cell or another fraction: the gaps of a
+// browser's compact fraction are the program's, those of its displayed one
+// three times as wide. The parts keep the size around them (a script-sized
+// fraction is written as a full-sized mfrac), which a browser's own MathML
+// sets a script size down in a compact fraction, and are drawn as the
+// equation around them is (a sum in a numerator keeps its limits over and
+// under it).
+std::string FractionRule() {
+  return "mfrac { math-style: compact; }\nmfrac > * { math-style: normal; math-depth: inherit; }\n";
+}
+
+// A long arrow reaches past its wider label by the program's 10 points at
+// each end: padded by that reach, the labels are what a browser stretches
+// the arrow over.
+std::string LongArrowRule() {
+  return std::string(".") + kMlPageLongArrowClass + " > :not(:first-child) { padding: 0 10pt; }\n";
+}
+
+// The page's fallback font (tools/fonts/build_page_font.py): the signs no
+// common math font has, drawn and stretched by the font's own MATH table.
+constexpr char kFallbackFont[] =
+#include "MathMLConvert/kvf/KvfPageFont.inc"
+    ;
+constexpr char kFallbackFamily[] = "KVPage";
+constexpr char32_t kFallbackCharacters[] = {0x2980};  // the triple vertical bar
+constexpr char kFallbackClass[] = "dz-fallback-font";
+
+// A token in the fallback font takes it first, so that a browser stretches
+// the sign from its table; the math font follows for anything else.
+std::string FallbackFontRule() {
+  return std::string("@font-face { font-family: ") + kFallbackFamily + "; src: url(\"data:font/ttf;base64," +
+         kFallbackFont + "\"); }\n." + kFallbackClass + " { font-family: " + kFallbackFamily + ", math; }\n";
+}
 
 // An accent beside its base (a prime, or a reversed prime on the left) is
 // drawn at the base's size, beside its top: a script's size and raise
@@ -130,6 +162,18 @@ std::string FractionRule() { return "mfrac > * { math-depth: inherit; }\n"; }
 std::string SideAccentRule() {
   return "msup > mo[accent=\"true\"]:last-child, mmultiscripts > mo[accent=\"true\"]:last-child "
          "{ math-depth: inherit; position: relative; top: 0.4em; }\n";
+}
+
+// The character a token holds as its one numeric reference ("&#x2980;", as
+// the writers put it in a text node); 0 for any other content.
+char32_t ReferencedCharacter(const CMlXMLNode& token) {
+  if (token.GetChildCount() != 1 || token.GetChild(0).GetNodeType() != 3) return 0;
+  const std::string text = token.GetChild(0).GetNodeValue();
+  if (text.size() < 5 || text.rfind("&#x", 0) != 0 || text.back() != ';') return 0;
+  std::uint32_t code = 0;
+  const char* const end = text.data() + text.size() - 1;
+  const auto [stop, error] = std::from_chars(text.data() + 3, end, code, 16);
+  return error == std::errc() && stop == end ? code : 0;
 }
 
 // The element's name without its prefix ("m:" in prefixed pages), read in
@@ -191,8 +235,8 @@ void AppendColumnAlignRules(const std::string& value, std::string& css) {
 
 }  // namespace
 
-std::string MlPageStyleSheet(const CMlXMLNode& math) {
-  bool longDivision = false, sideAccent = false, fraction = false;
+std::string MlPageStyleSheet(CMlXMLNode& math) {
+  bool longDivision = false, sideAccent = false, fraction = false, longArrow = false, fallbackFont = false;
   std::set<const CentreArrow*> arrows;
   std::set<std::string> frames;
   std::set<std::pair<std::string, std::string>> lines;  // attribute and value, each once
@@ -212,6 +256,13 @@ std::string MlPageStyleSheet(const CMlXMLNode& math) {
       frames.insert(notation);
     }
     if (local == "mfrac") fraction = true;
+    if (node.GetAttrValue("class") == kMlPageLongArrowClass) longArrow = true;
+    const char32_t character = ReferencedCharacter(node);
+    if (std::find(std::begin(kFallbackCharacters), std::end(kFallbackCharacters), character) !=
+        std::end(kFallbackCharacters)) {
+      CMlXMLElement(node.GetBuilt()).SetAttribute("class", kFallbackClass);
+      fallbackFont = true;
+    }
     if (local == "msup" || local == "mmultiscripts") {
       const CMlXMLNode script = LastElement(node);
       if (!script.IsNull() && LocalName(script) == "mo" && script.GetAttrValue("accent") == "true") sideAccent = true;
@@ -229,6 +280,8 @@ std::string MlPageStyleSheet(const CMlXMLNode& math) {
   for (const CentreArrow* arrow : arrows) css += CentreArrowRule(*arrow);
   for (const std::string& notation : frames) css += FrameRule(notation);
   if (fraction) css += FractionRule();
+  if (longArrow) css += LongArrowRule();
+  if (fallbackFont) css += FallbackFontRule();
   for (const auto& [attribute, value] : lines) AppendLineRules(attribute, value, css);
   for (const std::string& value : alignments) AppendColumnAlignRules(value, css);
   for (const std::string& value : zeroSpacings)

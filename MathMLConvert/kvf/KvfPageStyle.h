@@ -6,9 +6,12 @@
 // (rowlines, columnlines), the alignment and spacing of its columns
 // (columnalign, a columnspacing of zero), the frames and strikes of the
 // other notations (box, roundedbox, circle, the sides, the four strikes);
-// and it keeps a fraction's parts at the size around them.
-// The rules are the page's own, in its head: the math markup and what any
-// reader reads stay as they are.
+// and rules that draw what Core draws otherwise as the program does: a
+// fraction's gaps and its parts' size, a long arrow's reach past its
+// labels, and the signs no common math font has, in a font of the page's
+// own. The rules are the page's own, in its head: the math markup and what
+// any reader reads stay as they are, but for the class that names a long
+// arrow and a sign in the page's font.
 #pragma once
 
 #include <string>
@@ -16,5 +19,6 @@
 class CMlXMLNode;
 
 // The "style" element the page's head needs for the math below it, with its
-// line break; empty when the math uses none of that markup.
-std::string MlPageStyleSheet(const CMlXMLNode& math);
+// line break; empty when the math uses none of that markup. Gives the
+// tokens of a sign in the page's font the class its rule names.
+std::string MlPageStyleSheet(CMlXMLNode& math);

@@ -396,13 +396,7 @@ void CMlKvfReader::MakeStyles() {
     a.m_bSet = true;
     a.m_uiColor = m_uiBaseColor;
     a.m_strFontName = style->fontName;
-    a.m_iFace = (style->face & 1 ? 2 : 0) | (style->face & 2 ? 4 : 0);
-    if (a.m_strFontName.ends_with(" Bold Italic"))
-      a.m_iFace = 6;
-    else if (a.m_strFontName.ends_with(" Italic"))
-      a.m_iFace |= 4;
-    else if (a.m_strFontName.ends_with(" Bold"))
-      a.m_iFace |= 2;
+    a.m_iFace = MlFaceOfStyle(*style);
   }
 }
 

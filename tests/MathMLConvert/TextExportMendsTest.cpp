@@ -602,9 +602,19 @@ const Mend kMends[] = {
      "menclose[notation=\"downdiagonalstrike\"] { background-image: linear-gradient(to bottom right, transparent "
      "calc(50% - 0.034em), currentColor 0, currentColor calc(50% + 0.034em), transparent 0); background-size: 100% "
      "100%; background-position: center; background-repeat: no-repeat; }", "background:", ""},
-    {"the page keeps a fraction's parts, in a fraction too, at the size around them", PageOf,
-     "\\B{\\T(6){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}\\B{\\C(c)}\\V(23)}}",
-     "mfrac > * { math-depth: inherit; }", "", ""},
+    {"the page stacks every fraction as tightly as the program, the displayed one too, its parts at the size "
+     "around them", PageOf, "\\B{\\T(6){\\B{\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}}\\B{\\C(c)}\\V(23)}}",
+     "mfrac { math-style: compact; }\nmfrac > * { math-style: normal; math-depth: inherit; }", "", ""},
+    {"the page's long arrow reaches past its labels as the program draws it", PageOf,
+     "\\B{\\T(40){\\B{\\C(g)}\\B{\\C(f)}\\V(30)}}",
+     "<munderover class=\"dz-long-arrow\">", "", ""},
+    {"the page draws a triple bar, which no common math font has, in a font of its own", PageOf,
+     "\\B{\\T(0,3){\\B{\\C(x)}\\V(57)\\V(57)}}",
+     "<mo class=\"dz-fallback-font\" fence=\"true\">&#x2980;</mo>", "", ""},
+    {"MathML says a Greek capital is upright, as its style draws it", MathMLOf, "\\B{\\S(34)}",
+     "<mi mathvariant=\"normal\">&#x3a8;</mi>", "", ""},
+    {"MathML keeps a small Greek letter italic, as its style draws it", MathMLOf, "\\B{\\S(57)}",
+     "<mi mathvariant=\"italic\">&#x3b1;</mi>", "normal", ""},
     {"the page draws a table's column and row rules, which browsers' own MathML lacks", PageOf,
      "\\B{\\T(47,3,2,0,1){\\VL(22,0,0,2)\\HL(21,0,0,1)\\R(0,1){\\B{\\C(1)}\\B{\\C(0)}\\B{\\C(2)}}"
      "\\R(0,1){\\B{\\C(3)}\\B{\\C(4)}\\B{\\C(5)}}}}",
