@@ -53,8 +53,8 @@ thread_local long t_row_children_read = 0;
 
 // What the children of box before f reach: its record when the record holds
 // exactly them, else the record with the children between its end and f
-// added (the key moved on along the row), else taken anew. The record is
-// kept for the next key.
+// added (the key moved on along the row: the children it held stay where
+// they were), else taken anew. The record is kept for the next key.
 RowReach reach_before(CEq* box, const CEq* f) {
   std::unique_ptr<CEqRowPrefix>& record = box->m_row_prefix;
   const bool sameStart = record != nullptr && record->first == box->m_child;
@@ -66,13 +66,16 @@ RowReach reach_before(CEq* box, const CEq* f) {
     ++t_row_children_read;
     metEnd = sameStart && c == record->end;
   }
-  if (metEnd) reach.add(RowReach{record->bounds, record->frames, true});
-  if (record == nullptr) record = std::make_unique<CEqRowPrefix>();
+  if (metEnd) {
+    reach.add(RowReach{record->bounds, record->frames, true});
+  } else {
+    if (record == nullptr) record = std::make_unique<CEqRowPrefix>();
+    ++record->generation;
+  }
   record->first = box->m_child;
   record->end = f;
   record->bounds = reach.bounds;
   record->frames = reach.frames;
-  ++record->generation;
   return reach;
 }
 
