@@ -6,6 +6,7 @@
 
 #include "layout/CEqnLayout.h"
 #include "layout/EqLayoutState.h"
+#include "platform/base/WalkHops.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ void CEqnLayout::eq_place_row_again(CEq* box) {
 }
 
 void CEqnLayout::fix_row(CEq* box, bool full) {
+  DZ_WALK_HOP();
   if (box->m_child == nullptr) return;
   // The default baseline: the share of the font size above it.
   const float fs = doc.eq_get_font_size(box);

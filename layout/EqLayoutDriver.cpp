@@ -8,6 +8,7 @@
 #include "layout/EqLayoutState.h"
 #include "layout/TemplateLayouts.h"
 #include "model/EqServices.h"
+#include "platform/base/WalkHops.h"
 #include "platform/fonts/QuickDrawText.h"
 
 namespace {
@@ -96,6 +97,7 @@ thread_local long t_nodes_laid_out = 0;
 }  // namespace
 
 void eq_layout_calc_all(CEqn& doc, CEq* root) {
+  DZ_WALK_HOP();
   TextSwitches switches(doc);
   StSpaceWidths widths;
   StGlyphMetrics glyphs;
@@ -104,6 +106,7 @@ void eq_layout_calc_all(CEqn& doc, CEq* root) {
 }
 
 void eq_layout_calc(CEqn& doc, CEq* root) {
+  DZ_WALK_HOP();
   TextSwitches switches(doc);
   StSpaceWidths widths;
   StGlyphMetrics glyphs;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@ class CEqView;
 class HOffScreen;
 namespace eqview {
 struct PicturePixels;
+struct PictureBands;
+using TakeBand = std::function<bool(GWorldPtr world, const Rect& rows)>;  // see EqPicture.h
 }
 
 // Told which node the drawing operations that follow belong to. The complete
@@ -88,6 +91,11 @@ class CEqPortDraw : public CEqDraw {
   void AttachPane(CEqView* pane) { m_pane = pane; }
   // The watcher of the complete pass; null for none.
   void WatchNodes(CEqNodeWatcher* watcher) { m_node_watcher = watcher; }
+  // The colour control marks (spaces, struts, alignment marks) are drawn in
+  // instead of the screen's grey: the palettes' art, black on white, shows
+  // them black.
+  void SetControlMarkColour(const RGBColor& colour) { m_control_mark_colour = colour; }
+  const std::optional<RGBColor>& ControlMarkColour() const { return m_control_mark_colour; }
   HOffScreen* DrawingBuffer() const { return m_offscreen; }
   HOffScreen* PreviousImage() const { return m_prev_offscreen; }
 
@@ -170,6 +178,12 @@ class CEqPortDraw : public CEqDraw {
   // same note alert where eq_can_make_picture would give it, and a null
   // world, on failure.
   eqview::PicturePixels eq_can_make_picture_pixels(unsigned short alertIndex);
+  // Those pixels drawn a band of `bandRows` rows at a time, each band handed
+  // to `take` (see eqview::PictureBands), the bands' area and frame in
+  // `bands`. False, with the note alert where eq_can_make_picture_pixels
+  // gives it, when there are no pixels, or when `take` stopped.
+  bool eq_draw_picture_bands(unsigned short alertIndex, int bandRows, const eqview::TakeBand& take,
+                             eqview::PictureBands* bands);
 
   // ---- Drawers (view/draw/) ----
   void eq_draw_char(HFontInfo& font, long h, long v, short length, char* text);
@@ -244,6 +258,7 @@ class CEqPortDraw : public CEqDraw {
 
   CEqView* m_pane = nullptr;
   CEqNodeWatcher* m_node_watcher = nullptr;
+  std::optional<RGBColor> m_control_mark_colour;
   HOffScreen* m_offscreen = nullptr;       // the drawing buffer
   HOffScreen* m_prev_offscreen = nullptr;  // the previous finished image
   RgnHandle m_select_rgn = nullptr;

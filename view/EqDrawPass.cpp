@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/HOffScreen.h"
+#include "platform/base/WalkHops.h"
 #include "platform/framework/core/UDrawingState.h"
 #include "view/CEqView.h"  // the pane a drawer may draw into
 #include "view/ViewGeometry.h"
@@ -301,6 +302,7 @@ bool CEqPortDraw::draws_directly() const {
 }
 
 void CEqPortDraw::eq_draw_equation(unsigned char active) {
+  DZ_WALK_HOP();
   if (m_eqn == nullptr) return;
   StDrawPass pass(*this);
   eqview::StFocusedPane focus(m_pane);

@@ -250,6 +250,12 @@ TEST_F(DocumentWindow, FaceAndStyleStatusPushTheToolbarsStyle) {
       {all, 0, EQSTYLE(10), 10408, true, 9},
       {all, 0, EQSTYLE(0), 10400, true, 1},
       {all & ~EqCurrentStyle::kUniformStyle, 0, EQSTYLE(2), 10402, false, 0},
+      // Plain under a style the pop-up names leaves the style shown (0: no
+      // push); under Operator (no item) or mixed styles it shows "Plain".
+      {all, 0, EQSTYLE(2), 401, true, 0},
+      {all, 0, EQSTYLE(0), 401, true, 0},
+      {all, 0, EQSTYLE(10), 401, true, 10},
+      {all & ~EqCurrentStyle::kUniformStyle, 0, EQSTYLE(2), 401, true, 10},
   };
   for (const Case& c : cases) {
     toolbar = {};
@@ -264,6 +270,15 @@ TEST_F(DocumentWindow, FaceAndStyleStatusPushTheToolbarsStyle) {
   edit->m_Style.style = EQSTYLE(2);
   Status(10400);
   EXPECT_EQ(dynamic_cast<LStaticText*>(frame->FindPaneByID(FourCC("LCAP")))->GetText(), "Variable");
+  // The whole menu sweep over a plain variable: the pop-up says "Variable".
+  edit->m_Style.face = 0;
+  toolbar = {};
+  LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
+  EXPECT_EQ(toolbar.style, 3);
+  edit->m_Style.style = EQSTYLE(0);
+  toolbar = {};
+  LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
+  EXPECT_EQ(toolbar.style, 1);
 }
 
 TEST_F(DocumentWindow, FenceHeightItemsFollowTheStep) {
@@ -678,6 +693,7 @@ TEST_F(DocumentWindow, FontMenuChoicesSetTheFamilyAndFace) {
   }
   for (SInt16 i = 1; i <= fonts->CountItems(); ++i)
     EXPECT_EQ(fonts->GetItem(i).mark == kCheckMark, i == family) << fonts->GetItem(i).text;
+  EXPECT_EQ(toolbar.font, "KVCenturyNew") << "the toolbar shows the family the menu checks";
   // A name no menu holds marks nothing.
   edit->m_Style.fontName = HString("Nowhere Bold");
   bar->UpdateMenus(frame, {});
@@ -686,6 +702,11 @@ TEST_F(DocumentWindow, FontMenuChoicesSetTheFamilyAndFace) {
   EXPECT_EQ(toolbar.font, "") << "the toolbar shows no font";
   CEqPref::sFontMenuOption = 0;
   shell->MakeDezodavovFontMenu();
+  // Without the faces listed, a variable's font (a face's full name) shows
+  // its family too.
+  edit->m_Style.fontName = HString("KVCenturyNew Italic");
+  bar->UpdateMenus(frame, {});
+  EXPECT_EQ(toolbar.font, "KVCenturyNew");
 }
 
 TEST_F(DocumentWindow, AddMacroTakesTheSelection) {
@@ -986,6 +1007,13 @@ TEST_F(DocumentWindow, InformationContextNamesTheTemplate) {
   Caret(inFence, a);
   EXPECT_EQ(Lines()[4], "Left Right Fence (Height Level: +2)");
   Caret(numerator, b);
+  EXPECT_EQ(Lines()[4], "Vertical Fraction");
+  // In the template's empty box, the hint names the key pressed here.
+  CEq* denominator = numerator->m_next;
+  while (denominator != nullptr && denominator->m_type != EQTYPE_BOX) denominator = denominator->m_next;
+  ASSERT_NE(denominator, nullptr);
+  Caret(denominator, nullptr);
+  EXPECT_EQ(Lines()[2], "(Alt-click on a Template symbol to select it)");
   EXPECT_EQ(Lines()[4], "Vertical Fraction");
 }
 

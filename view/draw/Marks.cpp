@@ -53,7 +53,7 @@ class ControlMark {
     m_shown = node != nullptr && view.m_eqn != nullptr && view.m_eqn->m_show_control != 0;
     if (!m_shown) return;
     m_env.prepare(node->m_color);
-    RGBForeColor(&eqdraw::kControlGrey);
+    RGBForeColor(view.ControlMarkColour() ? &*view.ControlMarkColour() : &eqdraw::kControlGrey);
     PenSize(1, 1);
   }
   explicit operator bool() const { return m_shown; }
