@@ -50,6 +50,9 @@ class StGlyphMetrics {
   // A glyph of the named font (face, view size when 1 or more), measured as
   // HCharInfo::get_char_info measures it, once while a pass runs.
   static HCharInfo glyph(std::string_view font, SInt16 face, float size, UInt8 code);
+  // The middle of that glyph's ink (half its top and bottom), without a copy
+  // of its record: a fraction in each of thousands of rows asks it.
+  static float ink_middle(std::string_view font, SInt16 face, float size, UInt8 code);
 };
 
 class CEqnLayout {

@@ -122,18 +122,34 @@ void StGlyphMetrics::font_info(CEqn& doc, CEq* node) {
   g.m_lsb = 0;
 }
 
+namespace {
+
+HCharInfo measure_glyph(std::string_view font, SInt16 face, float size, UInt8 code) {
+  HCharInfo g;
+  g.m_name.ncopy(font.data(), long(font.size()));
+  g.m_face = face;
+  if (size >= 1) g.m_size = size;
+  g.m_code = code;
+  g.get_char_info();
+  return g;
+}
+
+GlyphKey named_glyph_key(std::string_view font, SInt16 face, float size, UInt8 code) {
+  return {font, face, size >= 1 ? size : 0.0f, kNamedFontGlyph | code, GetOutlinePreferred() != 0,
+          GetPreserveGlyph() != 0};
+}
+
+float ink_middle_of(const HCharInfo& g) { return float(g.m_top + g.m_bottom) * 0.5f; }
+
+}  // namespace
+
 HCharInfo StGlyphMetrics::glyph(std::string_view font, SInt16 face, float size, UInt8 code) {
-  const auto measure = [&] {
-    HCharInfo g;
-    g.m_name.ncopy(font.data(), long(font.size()));
-    g.m_face = face;
-    if (size >= 1) g.m_size = size;
-    g.m_code = code;
-    g.get_char_info();
-    return g;
-  };
-  if (t_open_glyph_passes == 0) return measure();
-  const GlyphKey key{font, face, size >= 1 ? size : 0.0f, kNamedFontGlyph | code, GetOutlinePreferred() != 0,
-                     GetPreserveGlyph() != 0};
-  return remembered(key, measure);
+  if (t_open_glyph_passes == 0) return measure_glyph(font, face, size, code);
+  return remembered(named_glyph_key(font, face, size, code), [&] { return measure_glyph(font, face, size, code); });
+}
+
+float StGlyphMetrics::ink_middle(std::string_view font, SInt16 face, float size, UInt8 code) {
+  if (t_open_glyph_passes == 0) return ink_middle_of(measure_glyph(font, face, size, code));
+  return ink_middle_of(
+      remembered(named_glyph_key(font, face, size, code), [&] { return measure_glyph(font, face, size, code); }));
 }

@@ -2,6 +2,7 @@
 // its advance after the one before it, and the equation template wraps one
 // box.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "layout/CEqnLayout.h"
@@ -54,8 +55,8 @@ thread_local long t_row_children_read = 0;
 
 // What the children of box before f reach: its record when the record holds
 // exactly them, else the record with the children between its end and f
-// added (the key moved on along the row), else taken anew. The record is
-// kept for the next key.
+// added (the key moved on along the row: the children it held stay where
+// they were), else taken anew. The record is kept for the next key.
 RowReach reach_before(CEq* box, const CEq* f) {
   std::unique_ptr<CEqRowPrefix>& record = box->m_row_prefix;
   const bool sameStart = record != nullptr && record->first == box->m_child;
@@ -67,15 +68,48 @@ RowReach reach_before(CEq* box, const CEq* f) {
     ++t_row_children_read;
     metEnd = sameStart && c == record->end;
   }
-  if (metEnd) reach.add(RowReach{record->bounds, record->frames, true});
-  if (record == nullptr) record = std::make_unique<CEqRowPrefix>();
+  if (metEnd) {
+    reach.add(RowReach{record->bounds, record->frames, true});
+  } else {
+    if (record == nullptr) record = std::make_unique<CEqRowPrefix>();
+    ++record->generation;
+  }
   record->first = box->m_child;
   record->end = f;
   record->bounds = reach.bounds;
   record->frames = reach.frames;
-  ++record->generation;
   return reach;
 }
+
+// What a row placed from its start keeps for the next change: what its
+// children before the last few reach. A change in a row's last children (a
+// nested template that ends its row, as in a nest of rows) then finds the
+// record, or extends it by those few, and the first key after a whole
+// layout reads no row around it in full. The reach before each of the last
+// kTail children is kept as the placement goes.
+class TailReaches {
+ public:
+  void before(const CEq* child, const RowReach& reach) { m_tail[m_placed++ % kTail] = {child, reach}; }
+  void keep(CEq* box) const {
+    if (m_placed <= kTail) return;  // a short row: read again at little cost
+    const Entry& oldest = m_tail[m_placed % kTail];
+    auto record = std::make_unique<CEqRowPrefix>();
+    record->first = box->m_child;
+    record->end = oldest.child;
+    record->bounds = oldest.reach.bounds;
+    record->frames = oldest.reach.frames;
+    box->m_row_prefix = std::move(record);
+  }
+
+ private:
+  static constexpr size_t kTail = 4;
+  struct Entry {
+    const CEq* child = nullptr;
+    RowReach reach;
+  };
+  std::array<Entry, kTail> m_tail{};
+  size_t m_placed = 0;
+};
 
 }  // namespace
 
@@ -118,13 +152,18 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
   }
   SInt32 x = f == first ? row_start() : f->m_bounds.left;
   RowReach reach = f == first ? RowReach{} : reach_before(box, f);
-  if (f == first) box->m_row_prefix.reset();  // every child is placed again
+  const bool fromStart = f == first;
+  if (fromStart) box->m_row_prefix.reset();  // every child is placed again
+  TailReaches tail;
   for (CEq* c = f; c != nullptr; c = c->m_next) {
+    if (fromStart) tail.before(c, reach);
     move_to(c, x, c->m_bounds.top);
     x += eq_fix_auto_space(c);
     reach.add(c);
     ++t_row_children_read;
   }
+
+  if (fromStart) tail.keep(box);
 
   // The baseline: the default one, or lower for a child that reaches higher.
   // The children before f stand where they stood unless it moved.

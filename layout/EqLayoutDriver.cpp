@@ -255,19 +255,26 @@ void CEqnLayout::set_recalc_flag(CEq* node, OtherMarks others) {
       first = false;
       continue;
     }
-    // Every mark below stands at or after the start recorded for this row,
-    // but for the automatic style's, which may reach back along a word.
+    // Every mark below stands at or after the start recorded for this row.
     const bool styled = first || (cur->m_flags & kAdded);
-    const bool exact = others == OtherMarks::kUnderMarkedRowsOnly && !styled && layout_state::clean(parent);
-    // Automatic math style may restyle letters before the node.
+    const bool exact = others == OtherMarks::kUnderMarkedRowsOnly && layout_state::clean(parent);
+    // Automatic math style may restyle letters before the node: it returns
+    // the first it restyled, a letter, and restyles none before it.
     CEq* s = cur;
     if (styled) {
       s = doc.eq_check_math_style(parent, cur);
       if (s == nullptr) s = cur;
     }
-    // Scripts measure the node they attach to: they are laid out again with it.
+    // Scripts measure the node they attach to: they are laid out again with
+    // it, and so are the left scripts of the first letter restyled (the
+    // node's own stand after that letter).
     mark_attached_scripts(cur, false);
-    if (CEq* left = mark_attached_scripts(cur, true); left != nullptr && before(left, s)) s = left;
+    CEq* const left = mark_attached_scripts(cur, true);
+    if (s != cur) {
+      if (CEq* restyledLeft = mark_attached_scripts(s, true)) s = restyledLeft;
+    } else if (left != nullptr) {
+      s = left;
+    }
     // Fills before the start stretch with the row; a letter whose ink reaches
     // into the changed node is measured again and redrawn.
     CEq* start = s;
@@ -288,6 +295,8 @@ void CEqnLayout::set_recalc_flag(CEq* node, OtherMarks others) {
       if (!layout_state::clean(p)) {
         p->m_flags &= ~kDrawn;
         start = p;
+        // Its left scripts measure it.
+        if (CEq* pLeft = mark_attached_scripts(p, true)) start = pLeft;
       }
     }
     CEq* q = cur->m_next;

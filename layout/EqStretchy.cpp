@@ -55,8 +55,7 @@ HCharInfo measure_row(const CEqn& doc, UInt16 row, UInt16 offset, SInt16 face, f
 }
 
 float minus_middle(const CEqn& doc, float view_size) {
-  const HCharInfo g = StGlyphMetrics::glyph(doc.font_entry_name(3), 0, view_size, '-');
-  return float(g.m_top + g.m_bottom) * 0.5f;
+  return StGlyphMetrics::ink_middle(doc.font_entry_name(3), 0, view_size, '-');
 }
 
 HCharInfo circle_arrow_glyph(const CEqn& doc, CEq* node, UInt16 row, SInt32 cw, float startSize) {

@@ -64,6 +64,16 @@ SInt8 CEqArray::Compare(CEq* const* a, CEq* const* b) const {
   return x > y ? 1 : x < y ? -1 : 0;
 }
 
+SInt32 CEqArray::IndexNear(const CEq* node, SInt32 hint) const {
+  const long count = long(GetCount());
+  const long from = std::clamp<long>(hint, 0, std::max(count - 1, 0L));
+  for (long up = from, down = from - 1; up < count || down >= 0; ++up, --down) {
+    if (up < count && *Element(UInt32(up)) == node) return SInt32(up);
+    if (down >= 0 && *Element(UInt32(down)) == node) return SInt32(down);
+  }
+  return -1;
+}
+
 CEq::~CEq() {
   m_array.Destroy();
   // m_matrix frees the rule nodes it still holds; children, accents and a

@@ -27,19 +27,25 @@ class CEq;
 struct CEqRowPrefix {
   const CEq* first = nullptr;  // the row's first child when the record was taken
   const CEq* end = nullptr;    // the child after the children it holds
-  // A new number each time the record is taken again or its children move.
+  // A new number each time the record is taken again or its children move
+  // (not when it grows by the children after its end: those before stay).
   UInt32 generation = 1;
   // The children's bounds and the union of what fix_rect takes of each (its
   // frame, or an empty box's bounds): left and right in the row, top and
   // bottom from the row's baseline (down positive).
   HRect bounds{};
   HRect frames{};
-  // Of the drawing pass: the generation whose children it last saw in their
-  // places (0 for none), and whether any of them is nudged or may paint
-  // past its ink.
+  // Of the drawing pass, for the generation it noted them in (0 for none):
+  // the children before drawn_end, which it has seen in their places since
+  // they last moved, whether any of them is nudged or may paint past its
+  // ink, and the first of them, before hidden_end, which lay wholly outside
+  // what it showed, with the union of their bounds (as `bounds`).
   UInt32 drawn_generation = 0;
+  const CEq* drawn_end = nullptr;
   bool drawn_nudged = false;
   bool drawn_beyond_ink = false;
+  const CEq* hidden_end = nullptr;
+  HRect hidden_bounds{};
 };
 
 // The most signs a large operator or an integral draws side by side.
@@ -50,6 +56,10 @@ inline constexpr SInt32 kMaxSignCount = 255;
 class CEqArray : public HArray<CEq*> {
  public:
   SInt8 Compare(CEq* const* a, CEq* const* b) const override;
+  // The slot of node, looked for outward from slot hint (typing and the
+  // caret move a child at a time, so it is found near where it was last);
+  // -1 when the array does not hold it.
+  SInt32 IndexNear(const CEq* node, SInt32 hint) const;
 };
 
 // The accent lists of a character run: the head of each position's list

@@ -297,6 +297,21 @@ void CEqn::eq_set_array(CEq* node, CEq* const* children, UInt32 count) {
   node->SetMarks(tabs.data(), UInt32(tabs.size()), aligns.data(), UInt32(aligns.size()));
 }
 
+void CEqn::eq_array_linked(CEq* node, CEq* child, SInt32 hint) {
+  CEqArray& array = node->m_array;
+  const SInt32 prev = child->m_prev != nullptr ? array.IndexNear(child->m_prev, hint) : -1;
+  const UInt32 slot = UInt32(prev + 1), count = array.GetCount();
+  const bool listsNeighbours = (child->m_prev == nullptr || prev >= 0) &&
+                               (slot < count ? *array.Element(slot) : nullptr) == child->m_next;
+  // A mark changes the lists of marks as well.
+  const bool mark = child->m_type == EQTYPE_TAB || child->m_type == EQTYPE_ALIGN;
+  if (!listsNeighbours || mark) return eq_reset_array(node);
+  // Room for many more at once: growing by a few slots would copy a long
+  // row every few keys.
+  if (count != 0 && count == array.GetCapacity()) array.SetSize(count + std::max(count / 2, array.GetGrowStep()));
+  array.Insert(slot, &child, 1);
+}
+
 // ---- Layout entry points ----
 
 void CEqn::eq_calc_all(CEq* root) {
@@ -489,9 +504,17 @@ void CEqn::eq_get_rect(CEq* node, HRect& bounds, HRect& frame) const {
 
 void CEqn::eq_get_frame_nudge(CEq* node, HRect& bounds, HRect& frame) const {
   if (node == nullptr) return;
-  eq_get_rect(node, bounds, frame);
-  for (CEq* n = node; n != nullptr; n = n->m_parent)
-    offset(bounds, eq_nudge_to_view(n->m_nudge.h, m_view_rate), eq_nudge_to_view(n->m_nudge.v, m_view_rate));
+  frame = node->m_frame;
+  bounds = node->m_bounds;
+  // One walk up: a caret deep in an equation asks this several times a key.
+  for (CEq* n = node; n != nullptr; n = n->m_parent) {
+    SInt32 dh = eq_nudge_to_view(n->m_nudge.h, m_view_rate), dv = eq_nudge_to_view(n->m_nudge.v, m_view_rate);
+    if (const CEq* parent = n->m_parent) {
+      dh += parent->m_bounds.left;
+      dv += parent->m_bounds.top;
+    }
+    offset(bounds, dh, dv);
+  }
 }
 
 void CEqn::eq_get_frame2_nudge(CEq* node, HRect& bounds, HRect& frame) const {

@@ -133,6 +133,17 @@ class CEqWordCase {
   bool m_upper = false;
 };
 
+// Told of each character the automatic style rules are about to restyle,
+// before they change anything of it: the undo record of a key notes the
+// looks of what the key restyles instead of those of its whole row.
+class CEqRestyleWatch {
+ public:
+  virtual void restyling(CEq* node) = 0;
+
+ protected:
+  ~CEqRestyleWatch() = default;
+};
+
 class CEqn : public CEqnTables, public CEqnSymbolTables {
  public:
   // A new tree is laid out for a view to show; a conversion that only reads
@@ -178,6 +189,11 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   // The same from the node's children already gathered, in sibling order
   // (for a reader that lists each child as it links it).
   void eq_set_array(CEq* node, CEq* const* children, UInt32 count);
+  // The same after one child was linked into a node whose array listed the
+  // others: the child goes into its slot (its previous sibling's looked for
+  // from slot hint) instead of the whole list being made again, which would
+  // cost every key typed into a long row the row.
+  void eq_array_linked(CEq* node, CEq* child, SInt32 hint);
 
   // ---- Layout entry points (the driver is installed by the layout library) ----
   void eq_calc_all(CEq* root);
@@ -290,6 +306,8 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   // goes in (null otherwise): the key's pass starts from it instead of
   // walking back to the start of a long word at every key.
   CEqWordCase* m_typing_word = nullptr;
+  // Told of every character the rules restyle while it is set.
+  CEqRestyleWatch* m_restyle_watch = nullptr;
   CEq* eq_check_all_math_style(CEq* box);
   CEq* eq_check_math_style(CEq* box, CEq* node);
   CEq* ___check_math_style(CEq* box, CEq* node);
@@ -387,6 +405,8 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   void fix_default_styles();
   // The symbol record of a value; null past the table.
   static const SYMBOL_TABLE* symbol_record(SInt32 value);
+  // Tells the restyle watch, when there is one, that the rules restyle n.
+  void restyling(CEq* n);
   // The style of a one-byte letter or digit by the letter, vector and digit rules.
   void apply_char_rules(CEq* node, SInt16 settings, CEqWordCase& word);
   // Gives the count characters from node on the function style of name index.

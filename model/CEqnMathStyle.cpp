@@ -227,9 +227,14 @@ bool CEqn::isFirstCharUpperForWord(CEq* node) { return CEqWordCase().starts_uppe
 
 // ---- The rules ----
 
+void CEqn::restyling(CEq* n) {
+  if (m_restyle_watch != nullptr) m_restyle_watch->restyling(n);
+}
+
 CEq* CEqn::apply_function_style(CEq* node, long count, long index, SInt16 settings) {
   CEq* n = node;
   for (long i = 0; i < count && n != nullptr; ++i, n = n->m_next) {
+    restyling(n);
     if (style_applies(n->m_size, settings)) {
       n->m_style = EQSTYLE_FUNCTION;
       n->SetFunctionIndex(SInt32(index));
@@ -243,6 +248,7 @@ CEq* CEqn::apply_function_style(CEq* node, long count, long index, SInt16 settin
 }
 
 void CEqn::apply_char_rules(CEq* n, SInt16 settings, CEqWordCase& word) {
+  restyling(n);
   const SInt32 code = n->m_value;
   // A capital under a vector arrow is a vector, for good.
   const CEq* holder = n->m_parent != nullptr ? n->m_parent->m_parent : nullptr;
@@ -274,6 +280,7 @@ CEq* CEqn::eq_check_all_math_style(CEq* box) {
       continue;
     }
     const SInt32 code = n->m_value;
+    restyling(n);
     if (is_onebyte(n) && (is_letter(code) || is_digit(code))) {
       if (n->m_style & kStyleKeptBit) {
         n = n->m_next;

@@ -8,7 +8,6 @@
 // around the change, not of every node of the rows that stay.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <unordered_map>
 
@@ -19,38 +18,30 @@ namespace eqview {
 class BeyondInk {
  public:
   // A pass begins. What the pass before it did not ask for is forgotten:
-  // its node may be gone (and another made where it stood).
+  // its node may be gone (and another made where it stood). What it did ask
+  // for waits to be asked again, so that a pass costs what it asks, not all
+  // that is known.
   void BeginPass() {
-    std::erase_if(m_known, [this](const auto& entry) { return entry.second.pass != m_pass; });
-    ++m_pass;
+    m_previous = std::move(m_current);
+    m_current.clear();
   }
   // What node paints beyond its ink, when known and still true; null
   // otherwise.
   const std::optional<HRect>* Find(const CEq& node) {
-    const auto found = m_known.find(&node);
-    if (found == m_known.end()) return nullptr;
-    Known& known = found->second;
-    if (known.pass != m_pass) {
-      if ((node.m_flags & EQFLAG_DRAWN) == 0) return nullptr;  // changed since
-      known.pass = m_pass;
-    }
-    return &known.painted;
+    if (const auto found = m_current.find(&node); found != m_current.end()) return &found->second;
+    const auto known = m_previous.find(&node);
+    if (known == m_previous.end() || (node.m_flags & EQFLAG_DRAWN) == 0) return nullptr;  // changed since
+    return &m_current.insert(m_previous.extract(known)).position->second;
   }
-  void Keep(const CEq& node, const std::optional<HRect>& painted) { m_known[&node] = Known{painted, m_pass}; }
+  void Keep(const CEq& node, const std::optional<HRect>& painted) { m_current[&node] = painted; }
   // The node is drawn anew and marked drawn: what was known of it before
   // this pass may be out of date.
-  void Redrawn(const CEq& node) {
-    if (const auto found = m_known.find(&node); found != m_known.end() && found->second.pass != m_pass)
-      m_known.erase(found);
-  }
+  void Redrawn(const CEq& node) { m_previous.erase(&node); }
 
  private:
-  struct Known {
-    std::optional<HRect> painted;
-    std::uint32_t pass = 0;
-  };
-  std::unordered_map<const CEq*, Known> m_known;
-  std::uint32_t m_pass = 0;
+  using Known = std::unordered_map<const CEq*, std::optional<HRect>>;
+  Known m_current;   // asked in this pass
+  Known m_previous;  // asked in the pass before, not yet in this one
 };
 
 }  // namespace eqview

@@ -52,32 +52,58 @@ const CEqRowPrefix* seen_prefix(const CEq& row) {
   return record->drawn_generation == record->generation ? record : nullptr;
 }
 
+// A child's bounds as the row's record holds them: top and bottom from the
+// row's baseline.
+HRect from_baseline(const CEq& row, const CEq& child) {
+  return eqview::offset_by(child.m_bounds, 0, -row.m_baseline);
+}
+
 // What the pass sees of a row's children before its record's end as it
-// walks them all from the first: once it reaches the end, the record notes
-// that it saw them in their places, and whether any is nudged or may paint
-// past its ink.
+// walks them, from the first or from where the record says the children in
+// sight begin: the record notes each child it had not seen yet (whether it
+// is nudged or may paint past its ink), and extends its first children out
+// of sight while the children seen lie wholly outside the clip. Children at
+// or after the record's end may move with the next key, and are not noted.
 class PrefixSight {
  public:
-  PrefixSight(CEq& row, const CEq* from) {
+  PrefixSight(CEq& row, const CEq* from, const HRect& placed, const HRect& clip)
+      : m_row(row), m_placed(placed), m_clip(clip) {
     CEqRowPrefix* record = row.m_type == EQTYPE_BOX ? row.m_row_prefix.get() : nullptr;
-    if (record != nullptr && from == row.m_child && record->first == row.m_child) m_record = record;
+    if (record == nullptr || record->first != row.m_child) return;
+    if (from == row.m_child) {
+      record->drawn_generation = record->generation;
+      record->drawn_end = record->hidden_end = row.m_child;
+      record->drawn_nudged = record->drawn_beyond_ink = false;
+      record->hidden_bounds = HRect{};
+    } else if (seen_prefix(row) != record || from != record->hidden_end) {
+      return;
+    }
+    m_record = record;
   }
   void see(const CEq& child) {
     if (m_record == nullptr) return;
     if (&child == m_record->end) {
-      m_record->drawn_generation = m_record->generation;
-      m_record->drawn_nudged = m_nudged;
-      m_record->drawn_beyond_ink = m_beyondInk;
       m_record = nullptr;
       return;
     }
-    m_nudged = m_nudged || eqview::is_nudged(child);
-    m_beyondInk = m_beyondInk || may_paint_beyond_ink(child);
+    if (&child == m_record->drawn_end) {
+      m_record->drawn_nudged = m_record->drawn_nudged || eqview::is_nudged(child);
+      m_record->drawn_beyond_ink = m_record->drawn_beyond_ink || may_paint_beyond_ink(child);
+      m_record->drawn_end = child.m_next;
+    }
+    if (&child == m_record->hidden_end &&
+        eqview::wholly_outside(eqview::offset_by(child.m_bounds, m_placed.left, m_placed.top), m_clip)) {
+      const HRect b = from_baseline(m_row, child);
+      m_record->hidden_bounds = m_record->hidden_end == m_row.m_child ? b : united(m_record->hidden_bounds, b);
+      m_record->hidden_end = child.m_next;
+    }
   }
 
  private:
+  CEq& m_row;
+  const HRect& m_placed;
+  const HRect& m_clip;
   CEqRowPrefix* m_record = nullptr;
-  bool m_nudged = false, m_beyondInk = false;
 };
 
 // What node and the nodes inside it paint beyond their ink, relative to its
@@ -95,7 +121,7 @@ std::optional<HRect> beyond_ink(const CEqn& doc, const CEq& node, eqview::Beyond
   if (is_empty_box(node)) add(eqdraw::empty_box_reach(doc, node));
   if (const auto mark = eqdraw::control_mark_reach(doc, node)) add(*mark);
   const CEqRowPrefix* seen = seen_prefix(node);
-  const CEq* from = seen != nullptr && !seen->drawn_beyond_ink ? seen->end : node.m_child;
+  const CEq* from = seen != nullptr && !seen->drawn_beyond_ink ? seen->drawn_end : node.m_child;
   for (const CEq* child = from; child != nullptr; child = child->m_next)
     if (const auto inside = beyond_ink(doc, *child, known))
       add(eqview::offset_by(*inside, child->m_bounds.left, child->m_bounds.top));
@@ -630,7 +656,7 @@ CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPositio
       auto draw_children = [&] {
         StSetFlag inside(m_inside_overlap, overlaps);
         CEq* const from = first_child_in_sight(*node, b, clip);
-        PrefixSight sight(*node, from);
+        PrefixSight sight(*node, from, b, clip);
         for (CEq* child = from; child != nullptr;) {
           sight.see(*child);
           child = __eq_draw_normal(child, b, f, clip);
@@ -656,17 +682,16 @@ CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPositio
   return next;
 }
 
-// The children of a row before its record's end (CEqRowPrefix) stay where
-// the pass last saw them: while they all lie wholly outside the clip, a
-// walk over what it shows passes them by (none of them is nudged into it,
-// and no overlay is drawn over them).
+// The first children of a row that the pass last saw wholly outside the
+// clip (CEqRowPrefix) stay where it saw them: while they still lie outside
+// it, a walk over what it shows passes them by (none of the children it saw
+// is nudged into it, and no overlay is drawn over them).
 CEq* CEqPortDraw::first_child_in_sight(CEq& node, const HRect& placed, const HRect& clip) const {
   const CEqRowPrefix* seen = seen_prefix(node);
-  if (seen == nullptr || seen->drawn_nudged || any_overlay_on(true)) return node.m_child;
-  const SInt32 baseline = placed.top + node.m_baseline;
-  const HRect before{placed.left + seen->bounds.left, baseline + seen->bounds.top, placed.left + seen->bounds.right,
-                     baseline + seen->bounds.bottom};
-  return eqview::wholly_outside(before, clip) ? const_cast<CEq*>(seen->end) : node.m_child;
+  if (seen == nullptr || seen->hidden_end == node.m_child || seen->drawn_nudged || any_overlay_on(true))
+    return node.m_child;
+  const HRect hidden = eqview::offset_by(seen->hidden_bounds, placed.left, placed.top + node.m_baseline);
+  return eqview::wholly_outside(hidden, clip) ? const_cast<CEq*>(seen->hidden_end) : node.m_child;
 }
 
 // Drawn and in the same place in the image, its accents too: the erase kept

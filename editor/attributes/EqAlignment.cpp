@@ -128,11 +128,13 @@ bool align_under(CEq* node, bool horizontal, unsigned char& found, SInt32& out) 
   return agreed && common.m_found != 0;
 }
 
-std::optional<SInt32> normal_align(const CEqEdit& e, bool horizontal) {
-  if (e.m_Selection.active != 0) return std::nullopt;
+// The nearest multibox or matrix with a pair of its own above the caret box
+// (both its values are its own or neither is); null with a selection.
+CEq* normal_align_holder(const CEqEdit& e) {
+  if (e.m_Selection.active != 0) return nullptr;
   for (CEq* n = e.m_Caret.box; n != nullptr; n = n->m_parent)
-    if (const std::optional<SInt32> own = own_align(n, horizontal)) return own;
-  return std::nullopt;
+    if (own_align(n, true)) return n;
+  return nullptr;
 }
 
 bool block_align(CEqEdit& e, bool horizontal, unsigned char& found, SInt32& out) {
@@ -176,14 +178,22 @@ bool ed_get_align_v(CEq* node, unsigned char& found, EQALIGN_V& out) {
   return cast_out(agreed, found != 0, raw, out);
 }
 
+bool ed_get_normal_align(const CEqEdit& e, EQALIGN_H& h, EQALIGN_V& v) {
+  CEq* holder = normal_align_holder(e);
+  if (holder == nullptr) return false;
+  h = EQALIGN_H(*own_align(holder, true));
+  v = EQALIGN_V(*own_align(holder, false));
+  return true;
+}
+
 bool ed_get_normal_align_h(const CEqEdit& e, EQALIGN_H& out) {
-  const std::optional<SInt32> raw = normal_align(e, true);
-  return cast_out(raw.has_value(), raw.has_value(), raw.value_or(0), out);
+  EQALIGN_V v{};
+  return ed_get_normal_align(e, out, v);
 }
 
 bool ed_get_normal_align_v(const CEqEdit& e, EQALIGN_V& out) {
-  const std::optional<SInt32> raw = normal_align(e, false);
-  return cast_out(raw.has_value(), raw.has_value(), raw.value_or(0), out);
+  EQALIGN_H h{};
+  return ed_get_normal_align(e, h, out);
 }
 
 bool ed_get_block_align_h(CEqEdit& e, unsigned char& found, EQALIGN_H& out) {

@@ -31,7 +31,9 @@ bool ed_set_template_align(CEqEdit& edit, EQALIGN_TEMPLATE value, EQALIGN_TEMPLA
 // 1, when they differ, found 0 when there is none.
 bool ed_get_align_h(CEq* node, unsigned char& found, EQALIGN_H& out);
 bool ed_get_align_v(CEq* node, unsigned char& found, EQALIGN_V& out);
-// Of the nearest multibox or matrix above the caret box.
+// Of the nearest multibox or matrix above the caret box: false, out left as
+// it is, when there is none.
+bool ed_get_normal_align(const CEqEdit& edit, EQALIGN_H& h, EQALIGN_V& v);
 bool ed_get_normal_align_h(const CEqEdit& edit, EQALIGN_H& out);
 bool ed_get_normal_align_v(const CEqEdit& edit, EQALIGN_V& out);
 // Common to the selection's top nodes (those without any are passed over).

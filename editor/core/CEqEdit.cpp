@@ -82,11 +82,9 @@ UInt8 CEqEdit::SetContent(CEq* root, UInt8 calc, ChildArrays arrays, Nudges nudg
 
 // ---- Indexes ----
 
-SInt32 CEqEdit::ed_get_node_index(CEq* box, CEq* node) {
+SInt32 CEqEdit::ed_get_node_index(CEq* box, CEq* node, SInt32 hint) {
   if (box == nullptr || node == nullptr || node->m_parent != box || box->m_child == nullptr) return -1;
-  for (UInt32 i = 0; i < box->m_array.GetCount(); ++i)
-    if (*box->m_array.Element(i) == node) return SInt32(i);
-  return -1;
+  return box->m_array.IndexNear(node, hint);
 }
 
 bool CEqEdit::ed_is_single_part_selected() const {
@@ -115,7 +113,7 @@ void CEqEdit::ed_set_current_index() {
     m_Caret.nodeIndex = -1;
     return;
   }
-  const SInt32 index = ed_get_node_index(m_Caret.box, m_Caret.node);
+  const SInt32 index = ed_get_node_index(m_Caret.box, m_Caret.node, m_Caret.nodeIndex);
   if (index != -1) m_Caret.nodeIndex = index;
 }
 
@@ -143,11 +141,11 @@ void CEqEdit::current_style_at_caret() {
   // The lines the caret stands among: of the multibox or matrix around it.
   EQALIGN_H alignH = EqCurrentStyle::kNoAlignH;
   EQALIGN_V alignV = EqCurrentStyle::kNoAlignV;
-  const bool hasH = ed_get_normal_align_h(*this, alignH), hasV = ed_get_normal_align_v(*this, alignV);
-  m_Style.alignH = hasH ? alignH : EqCurrentStyle::kNoAlignH;
-  m_Style.alignV = hasV ? alignV : EqCurrentStyle::kNoAlignV;
-  m_Style.uniformMask = EqCurrentStyle::kUniformAtCaret | (hasH ? UInt32(EqCurrentStyle::kUniformAlignH) : 0) |
-                        (hasV ? UInt32(EqCurrentStyle::kUniformAlignV) : 0);
+  const bool aligned = ed_get_normal_align(*this, alignH, alignV);
+  m_Style.alignH = alignH;
+  m_Style.alignV = alignV;
+  m_Style.uniformMask = EqCurrentStyle::kUniformAtCaret |
+                        (aligned ? UInt32(EqCurrentStyle::kUniformAlignH | EqCurrentStyle::kUniformAlignV) : 0);
 }
 
 void CEqEdit::current_style_of_selection() {

@@ -77,9 +77,9 @@ class CEqEdit : public CEqn {
   void ed_set_caret_pos();
   // The reference x for Up and Down; nothing while a selection is active.
   void ed_set_ref_caret_pos();
-  // The position of node among box's children; -1 when either is null, node
-  // is not a child of box, or box has none.
-  static SInt32 ed_get_node_index(CEq* box, CEq* node);
+  // The position of node among box's children, looked for from hint out;
+  // -1 when either is null, node is not a child of box, or box has none.
+  static SInt32 ed_get_node_index(CEq* box, CEq* node, SInt32 hint = 0);
   // Selects the whole equation; draws nothing.
   void ed_select_all();
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+thread_local long t_looks_taken = 0;
+
 // Calls visit on every character of the tree, without recursion: trees may
 // nest thousands of levels deep.
 template <typename Visit>
@@ -22,17 +24,12 @@ void for_each_character(CEq* root, Visit visit) {
   }
 }
 
-// Calls visit on every character within reach.
-template <typename Visit>
-void for_each_character(const CAutoStyles::Reach& reach, Visit visit) {
-  if (reach.row == nullptr) return for_each_character(reach.root, visit);
-  for (CEq* node = reach.row->m_child; node != nullptr; node = node->m_next)
-    if (node->m_type == EQTYPE_CHAR) visit(node);
-}
-
 }  // namespace
 
+long CAutoStyles::looks_taken() { return t_looks_taken; }
+
 CAutoStyles::Look CAutoStyles::look_of(const CEq* node) {
+  ++t_looks_taken;
   return {node->m_style, node->GetFunctionIndex(), node->m_flags & EQFLAG_STYLE};
 }
 
@@ -43,8 +40,8 @@ void CAutoStyles::set_look(CEq* node, const Look& look) {
   node->m_flags |= kEqStateRecalc;
 }
 
-CAutoStyles::Snapshot::Snapshot(Reach reach) {
-  for_each_character(reach, [&](CEq* node) { m_Looks.emplace(node, look_of(node)); });
+CAutoStyles::Snapshot::Snapshot(CEq* root) {
+  for_each_character(root, [&](CEq* node) { m_Looks.emplace(node, look_of(node)); });
 }
 
 const CAutoStyles::Look* CAutoStyles::Snapshot::Find(const CEq* node) const {
@@ -52,13 +49,22 @@ const CAutoStyles::Look* CAutoStyles::Snapshot::Find(const CEq* node) const {
   return found != m_Looks.end() ? &found->second : nullptr;
 }
 
-void CAutoStyles::Before(Reach reach) {
-  m_Reach = reach;
-  m_Noted = Snapshot(reach);
+void CAutoStyles::Before(CEq* root) {
+  m_Root = root;
+  m_Noted = Snapshot(root);
+}
+
+void CAutoStyles::note_change(const CEq* node, const Look& was, const Look& now) {
+  const auto entry = m_Entries.find(node);
+  if (entry != m_Entries.end()) {
+    entry->second.after = now;
+  } else if (!(now == was)) {
+    m_Entries.emplace(node, Entry{was, now});
+  }
 }
 
 void CAutoStyles::After() {
-  for_each_character(m_Reach, [&](CEq* node) {
+  for_each_character(m_Root, [&](CEq* node) {
     const Look now = look_of(node);
     const auto noted = m_Noted.m_Looks.find(node);
     if (noted == m_Noted.m_Looks.end()) {
@@ -68,12 +74,7 @@ void CAutoStyles::After() {
     }
     const Look was = noted->second;
     m_Noted.m_Looks.erase(noted);  // what stays noted was taken away
-    const auto entry = m_Entries.find(node);
-    if (entry != m_Entries.end()) {
-      entry->second.after = now;
-    } else if (!(now == was)) {
-      m_Entries.emplace(node, Entry{was, now});
-    }
+    note_change(node, was, now);
   });
   for (const auto& [node, was] : m_Noted.m_Looks) {
     const auto entry = m_Entries.find(node);
@@ -89,6 +90,29 @@ void CAutoStyles::After() {
 }
 
 void CAutoStyles::Cancel() { m_Noted.m_Looks.clear(); }
+
+CAutoStyles::KeyWatch::KeyWatch(CAutoStyles& styles, CEqn& doc, CEq* row)
+    : m_Doc(doc), m_Previous(doc.m_restyle_watch) {
+  styles.m_Row = row;
+  styles.m_Noted.m_Looks.clear();
+  doc.m_restyle_watch = &styles;
+}
+
+CAutoStyles::KeyWatch::~KeyWatch() { m_Doc.m_restyle_watch = m_Previous; }
+
+void CAutoStyles::restyling(CEq* node) {
+  // The first look of the step is the one it changed.
+  if (node->m_parent == m_Row && node->m_type == EQTYPE_CHAR) m_Noted.m_Looks.emplace(node, look_of(node));
+}
+
+void CAutoStyles::AfterKey(const CEq* brought) {
+  if (brought != nullptr && brought->m_parent == m_Row && brought->m_type == EQTYPE_CHAR) {
+    m_Noted.m_Looks.erase(brought);
+    m_Entries[brought].after = look_of(brought);
+  }
+  for (const auto& [node, was] : m_Noted.m_Looks) note_change(node, was, look_of(node));
+  m_Noted.m_Looks.clear();
+}
 
 bool CAutoStyles::restore(CEq* root, const Snapshot& shown, std::optional<Look> Entry::*which) const {
   bool changed = false;

@@ -9,9 +9,15 @@
 // styles back: after an Undo every character has the style it had before
 // the Do, after a Redo the one it had after it.
 //
-//   action.m_AutoStyles.Before({root});  // around Do, each growth of a run
+//   action.m_AutoStyles.Before(root);  // around Do, each growth of a run
 //   action.Do(...);
 //   action.m_AutoStyles.After();
+//
+//   {  // around a key typed without a selection
+//     const CAutoStyles::KeyWatch watch(action.m_AutoStyles, doc, row);
+//     action.Do(c);
+//     action.m_AutoStyles.AfterKey(newNode);
+//   }
 //
 //   const CAutoStyles::Snapshot shown(root);  // around UnDo (ReDo alike)
 //   action.UnDo();
@@ -22,8 +28,9 @@
 #include <unordered_map>
 
 #include "model/CEq.h"
+#include "model/CEqn.h"
 
-class CAutoStyles {
+class CAutoStyles : private CEqRestyleWatch {
  public:
   struct Look {
     EQSTYLE style = EQSTYLE_MATH;
@@ -32,20 +39,10 @@ class CAutoStyles {
     bool operator==(const Look&) const = default;
   };
 
-  // The characters a step of Do may restyle: every one of the tree, or
-  // those standing in one row (a key typed without a selection restyles
-  // its neighbours in its own row only, so a key costs its row, not the
-  // whole equation).
-  struct Reach {
-    CEq* root = nullptr;
-    CEq* row = nullptr;  // when set, the characters directly in this box
-  };
-
-  // The look of every character within reach.
+  // The look of every character of a tree.
   class Snapshot {
    public:
-    explicit Snapshot(CEq* root) : Snapshot(Reach{root}) {}
-    explicit Snapshot(Reach reach);
+    explicit Snapshot(CEq* root);
     const Look* Find(const CEq* node) const;
 
    private:
@@ -54,15 +51,39 @@ class CAutoStyles {
     std::unordered_map<const CEq*, Look> m_Looks;
   };
 
-  // Notes every character within reach before a step of Do.
-  void Before(Reach reach);
-  // Keeps what the step changed of the characters within the same reach,
-  // the looks of the characters it brought and of those it took away. A
+  // Notes every character of the tree before a step of Do.
+  void Before(CEq* root);
+  // Keeps what the step changed of the characters of the same tree, the
+  // looks of the characters it brought and of those it took away. A
   // character changed by several steps keeps its look from before the
   // first.
   void After();
   // Forgets what Before noted: the step did nothing.
   void Cancel();
+
+  // A key typed without a selection brings the one node it makes, takes
+  // none away and restyles only characters of its own row, those the rules
+  // reach. For the life of the watch, in place of Before's snapshot of the
+  // tree, the record notes the look of each character of row that doc's
+  // rules name before restyling it: a key costs what it restyles, not its
+  // row nor the equation.
+  class KeyWatch {
+   public:
+    KeyWatch(CAutoStyles& styles, CEqn& doc, CEq* row);
+    ~KeyWatch();
+    KeyWatch(const KeyWatch&) = delete;
+    KeyWatch& operator=(const KeyWatch&) = delete;
+
+   private:
+    CEqn& m_Doc;
+    CEqRestyleWatch* m_Previous;
+  };
+  // After the key, as After after a step: brought is the node it made.
+  void AfterKey(const CEq* brought);
+
+  // The looks of characters taken so far on this thread (for tests: what a
+  // key's record costs).
+  static long looks_taken();
 
   // After an UnDo, every character of the tree gets its look from before
   // the Do: a character Do changed, or took away, the one it had then; any
@@ -79,11 +100,15 @@ class CAutoStyles {
     std::optional<Look> before;
     std::optional<Look> after;
   };
+  void restyling(CEq* node) override;
+  // What a step made of a character noted before it.
+  void note_change(const CEq* node, const Look& was, const Look& now);
   static Look look_of(const CEq* node);
   static void set_look(CEq* node, const Look& look);
   bool restore(CEq* root, const Snapshot& shown, std::optional<Look> Entry::*which) const;
 
-  Reach m_Reach;
+  CEq* m_Root = nullptr;  // of the step's snapshot
+  CEq* m_Row = nullptr;   // of the key watched
   Snapshot m_Noted;
   std::unordered_map<const CEq*, Entry> m_Entries;
 };

@@ -43,17 +43,27 @@ std::unique_ptr<Action> make_action(CEqEdit& edit) {
 }
 
 // Runs one step of action's Do (run()), noting the automatic styles it
-// changes when it succeeds: within the caret's row for a key typed without
-// a selection, in the whole tree for any other step.
+// changes when it succeeds: those the rules restyle in the caret's row for a
+// key typed without a selection (which leaves the caret after the node it
+// made), in the whole tree for any other step.
 template <class Run>
 UInt8 noting_styles(CEqEdit& edit, CAction& action, Run&& run) {
-  const bool keyInRow = action.m_Type == ACTION_CHAR && edit.m_Selection.active == 0;
-  action.m_AutoStyles.Before({edit.m_root, keyInRow ? edit.m_Caret.box : nullptr});
+  CAutoStyles& styles = action.m_AutoStyles;
+  if (action.m_Type == ACTION_CHAR && edit.m_Selection.active == 0) {
+    const CAutoStyles::KeyWatch watch(styles, edit, edit.m_Caret.box);
+    const UInt8 done = run();
+    if (done != 0)
+      styles.AfterKey(edit.m_Caret.node);
+    else
+      styles.Cancel();
+    return done;
+  }
+  styles.Before(edit.m_root);
   const UInt8 done = run();
   if (done != 0)
-    action.m_AutoStyles.After();
+    styles.After();
   else
-    action.m_AutoStyles.Cancel();
+    styles.Cancel();
   return done;
 }
 

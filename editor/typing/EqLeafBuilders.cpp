@@ -150,7 +150,7 @@ void ed_stamp_node(const CEqEdit& e, CEq* node) {
 
 void ed_link_at_caret(CEqEdit& e, CEq* node) {
   edrun::link_after(e.m_Caret.box, e.m_Caret.node, node, node);
-  e.eq_reset_array(e.m_Caret.box);
+  e.eq_array_linked(e.m_Caret.box, node, e.m_Caret.nodeIndex);
   e.m_Caret.node = node;
 }
 

@@ -142,23 +142,26 @@ TEST_F(TypingLayout, AKeyLaysOutItsRowAndItsAncestorsOnly) {
 // The rows around the typed one are laid out from the change on without a
 // look at the letters before it: what a key looks at stays the same however
 // deep the nest and however many letters each level holds before the next.
-// Once a key has laid the rows out from the change, what those letters reach
-// is known too: at the next key each level more adds as many children read
-// whatever the levels hold.
+// What those letters reach is known too: the whole layout keeps it for all
+// but a row's last few children, and a key keeps it up to its change, so at
+// every key, the first after the layout too, each level more adds a few
+// children read whatever the levels hold.
 TEST_F(TypingLayout, AKeyLooksAtNoLettersBeforeTheChangeInTheRowsAroundIt) {
   const struct {
     int depth, letters;
   } kNests[] = {{20, 2}, {200, 2}, {20, 40}, {200, 40}};
-  std::vector<long> searched, read;
+  std::vector<long> searched, firstRead, read;
   for (const auto& nest : kNests) {
     CEq* outer = nullptr;
     CEq* inner = nullptr;
     Nest(nest.depth, outer, inner, nest.letters);
     const std::string what = "depth " + std::to_string(nest.depth) + ", " + std::to_string(nest.letters) + " letters";
     const long before = CEqnLayout::children_searched();
+    const long firstReadBefore = CEqnLayout::row_children_read();
     ASSERT_GT(Type(inner, inner->m_child, 'x'), 0);
     searched.push_back(CEqnLayout::children_searched() - before);
-    ExpectFullLayoutAgrees(what);  // a whole layout: the rows keep no records
+    firstRead.push_back(CEqnLayout::row_children_read() - firstReadBefore);
+    ExpectFullLayoutAgrees(what);  // a whole layout: the rows keep records of all but their tails
     ASSERT_GT(Type(inner, inner->m_child, 'y'), 0);
     const long readBefore = CEqnLayout::row_children_read();
     ASSERT_GT(Type(inner, inner->m_child, 'z'), 0);
@@ -169,6 +172,8 @@ TEST_F(TypingLayout, AKeyLooksAtNoLettersBeforeTheChangeInTheRowsAroundIt) {
   EXPECT_LE(searched[0], 2);
   EXPECT_GT(read[1], read[0]);
   EXPECT_EQ(read[3] - read[2], read[1] - read[0]) << "180 levels more, with 40 letters a level or 2";
+  EXPECT_LE(firstRead[3] - firstRead[2], 2 * (firstRead[1] - firstRead[0]))
+      << "the first key: 180 levels more, with 40 letters a level or 2";
 }
 
 // A fraction in the innermost row makes it reach higher and moves the

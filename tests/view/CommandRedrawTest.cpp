@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "editor/templates/CAction_Matrix.h"
+#include "editor/core/EqAutoStyles.h"
 #include "editor/core/EqEditorServices.h"
 #include "editor/typing/EqKeyEntry.h"
+#include "layout/CEqnLayout.h"
 #include "model/EqBuilders.h"
 #include "platform/events/Events.h"
 #include "preferences/CEqPref.h"
@@ -189,6 +191,68 @@ TEST_F(CommandRedraw, KeysDeepInANestLookAtNoLettersOutOfSight) {
   }
   EXPECT_GT(walked[0], 0);
   EXPECT_LE(walked[1] - walked[0], 2 * 5 * (depths[1] - depths[0])) << walked[0] << " and " << walked[1];
+}
+
+// What the work of a key counts, for comparing keys in rows of different
+// lengths.
+struct KeyWork {
+  long looks = 0, searched = 0, read = 0, laidOut = 0, walked = 0;
+  static KeyWork Now() {
+    return {CAutoStyles::looks_taken(), CEqnLayout::children_searched(), CEqnLayout::row_children_read(),
+            CEqnLayout::nodes_laid_out(), CEqPortDraw::nodes_walked()};
+  }
+  KeyWork operator-(const KeyWork& o) const {
+    return {looks - o.looks, searched - o.searched, read - o.read, laidOut - o.laidOut, walked - o.walked};
+  }
+  bool operator==(const KeyWork&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const KeyWork& w) {
+  return out << "looks " << w.looks << ", searched " << w.searched << ", read " << w.read << ", laid out "
+             << w.laidOut << ", walked " << w.walked;
+}
+
+// The style of every character of a row, in order.
+std::vector<EQSTYLE> StylesOf(const CEq* row) {
+  std::vector<EQSTYLE> styles;
+  for (const CEq* c = row->m_child; c != nullptr; c = c->m_next) styles.push_back(EQSTYLE(c->m_style));
+  return styles;
+}
+
+// Keys typed at the end of a long word cost what they change, not the row:
+// the looks the undo record takes, the children the layout looks at and
+// reads, the nodes it lays out and those the redraw walks are the same at
+// 1,000 letters and at 8,000 (the first key, which takes the row's records,
+// is not counted). The word typed turns into a function name; undone, every
+// letter has its style back, redone the function's.
+TEST_F(CommandRedraw, KeysAtTheEndOfALongRowCostWhatTheyChange) {
+  CEqPref::sAutoApplyStyle = 0x9F;
+  const int lengths[2] = {1000, 8000};
+  KeyWork work[2];
+  for (int i = 0; i < 2; ++i) {
+    CEq* row = eqtest::Box();
+    for (int letter = 0; letter < lengths[i]; ++letter) eqtest::Append(row, laytest::Var(char('a' + letter % 2)));
+    Doc().SetContent(row, 1);
+    Doc().ed_place_caret(Doc().m_root, eqtest::Child(Doc().m_root, lengths[i] - 1));
+    ForgetDrawing();
+    Draw();
+    const std::vector<EQSTYLE> typedInto = StylesOf(Doc().m_root);
+    const std::string name = "long-row-redraw/" + std::to_string(lengths[i]);
+    RunKey(Typed('+'));
+    const KeyWork before = KeyWork::Now();
+    for (const char key : std::string("sin")) RunKey(Typed(key));
+    work[i] = KeyWork::Now() - before;
+    ExpectAsFullRedraw(name + "-typed");
+    const std::vector<EQSTYLE> typed = StylesOf(Doc().m_root);
+    ASSERT_EQ(typed.size(), typedInto.size() + 4);
+    EXPECT_EQ(typed.back(), EQSTYLE_FUNCTION) << "sin is a function name";
+    Undo(name + "-undone");
+    EXPECT_EQ(StylesOf(Doc().m_root), typedInto);
+    Command([](CEqEdit& e) { return e.m_ActionMgr.Redo(); }, name + "-redone");
+    EXPECT_EQ(StylesOf(Doc().m_root), typed);
+  }
+  EXPECT_GT(work[0].laidOut, 0);
+  EXPECT_EQ(work[1], work[0]);
 }
 
 // Keys in a line of several: Return in a fraction's numerator makes the
