@@ -1,11 +1,13 @@
 #include "exchange/DollarPieces.h"
 
+#include <algorithm>
 #include <set>
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlImportReader.h"
 #include "MathMLConvert/core/MlUtf8.h"
+#include "exchange/TextExports.h"
 #include "texdialect/TexImport.h"
 
 namespace {
@@ -34,10 +36,64 @@ bool HoldsUtf8Beyond7Bits(std::string_view piece) {
   return beyond;
 }
 
-std::vector<std::string> WarningLines(const CMlWarning& warnings) {
-  std::vector<std::string> lines;
-  for (const CMlWarning::Entry& e : warnings.Entries()) lines.push_back(e.message + " : " + e.detail);
-  return lines;
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Line ends are not counted: the writer breaks the lines of a multibox.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The end of the group that opens at `open` (its "{"), or the end of text.
+size_t GroupEnd(std::string_view text, size_t open) {
+  long depth = 0;
+  for (size_t at = open; at < text.size(); ++at) {
+    if (text[at] == '\\') {
+      ++at;
+    } else if (text[at] == '{') {
+      ++depth;
+    } else if (text[at] == '}' && --depth == 0) {
+      return at + 1;
+    }
+  }
+  return text.size();
+}
+
+// Whether the piece bears a mark of LaTeX written by hand, which the
+// program's writer never makes: a blank that follows anything but a command
+// word (outside prose and quoted font names), or a script without its
+// braces. The writer puts a blank only where a command word would run into
+// what follows ("\sin x", "\size12.0pt x", "\char130 "), and braces every
+// script.
+bool LooksHandWritten(std::string_view piece) {
+  bool afterWord = false;
+  for (size_t at = 0; at < piece.size(); ++at) {
+    const char c = piece[at];
+    if (c == '\\' && at + 1 < piece.size() && IsAsciiLetter(piece[at + 1])) {
+      size_t end = at + 1;
+      while (end < piece.size() && IsAsciiLetter(piece[end])) ++end;
+      const std::string_view word = piece.substr(at + 1, end - at - 1);
+      const bool prose = word == "text" && end < piece.size() && piece[end] == '{';
+      if (prose) end = GroupEnd(piece, end);
+      // A size's or a character code's number, and its unit, end the word.
+      if (word == "size" || word == "char")
+        while (end < piece.size() && (piece[end] == '.' || (piece[end] >= '0' && piece[end] <= '9') ||
+                                      (word == "size" && IsAsciiLetter(piece[end]))))
+          ++end;
+      afterWord = !prose;
+      at = end - 1;
+    } else if (c == '\\') {
+      ++at;  // a control symbol ("\,", "\{", the control space "\ ")
+      afterWord = false;
+    } else if (c == '"') {
+      at = std::min(piece.find('"', at + 1), piece.size());  // a font name
+      afterWord = false;
+    } else if (IsBlank(c)) {
+      if (!afterWord) return true;
+      afterWord = false;
+    } else if (c == '^' || c == '_') {
+      if (at + 1 >= piece.size() || piece[at + 1] != '{') return true;
+    } else {
+      afterWord = false;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -48,20 +104,25 @@ DollarPieceReading ReadDollarPiece(const std::string& piece, const st_import_par
   // What the dialect did not read whole: the words it kept as written (or
   // whose size it dropped), and text of UTF-8, which it misreads.
   const std::size_t dialectLosses = dialect.warnings.size() + (HoldsUtf8Beyond7Bits(piece) ? 1 : 0);
-  if (dialect && dialectLosses == 0) {
+  const bool whole = dialect && dialectLosses == 0;
+  if (whole && !LooksHandWritten(piece)) {
     reading.tree = dialect.tree;
     return reading;
   }
   std::string kvf;
   const bool latex = ImportFromLatexDisplay(piece, kvf, params);
   const CMlReport& report = MlLastReport();
-  // Where both keep the same number of words as text, the dialect's reading
-  // stands as it always has: the program writes words of its own ("\ABab")
-  // that neither reader knows.
-  if (latex && (!dialect || WordsKeptAsText(report.warnings, kvf) < dialectLosses)) {
+  // LaTeX from elsewhere that both read whole is the LaTeX reader's, as it
+  // reads the same formula in any other delimiters. Where both keep the
+  // same number of words as text, the dialect's reading stands as it always
+  // has: the program writes words of its own ("\ABab") that neither reader
+  // knows.
+  const bool latexWins =
+      whole ? report.warnings.Entries().empty() : WordsKeptAsText(report.warnings, kvf) < dialectLosses;
+  if (latex && (!dialect || latexWins)) {
     TexParser::dispose_tree(dialect.tree);
     reading.kvf = std::move(kvf);
-    reading.warnings = WarningLines(report.warnings);
+    reading.warnings = EngineWarningLines();
     return reading;
   }
   if (dialect) {
@@ -70,6 +131,6 @@ DollarPieceReading ReadDollarPiece(const std::string& piece, const st_import_par
     return reading;
   }
   reading.message = report.error.GetErrorMessage();
-  reading.detail = report.error.m_strDetail;
+  reading.detail = report.error.Reason();
   return reading;
 }

@@ -162,7 +162,7 @@ bool MakeEngineExport(OSType type, CEqn& document, MlTextSink& out) {
     // A taker that stopped says why itself.
     if (watched.Stopped()) return false;
     const CMlError& error = MlLastReport().error;
-    const std::string message = "Error while exporting!! " + error.GetErrorMessage() + " " + error.m_strDetail;
+    const std::string message = "Error while exporting!! " + error.Explained();
     say_alert("%s", message.c_str());
     return false;
   }
@@ -223,10 +223,12 @@ EngineWarningsTaker gWarningsTaker = nullptr;
 
 void SetEngineWarningsTaker(EngineWarningsTaker taker) { gWarningsTaker = taker; }
 
-void ShowEngineWarnings(bool asAlert) {
-  std::vector<std::string> warnings;
-  for (const CMlWarning::Entry& e : MlLastReport().warnings.Entries()) warnings.push_back(e.message + " : " + e.detail);
-  ShowReaderWarnings(warnings, asAlert);
+void ShowEngineWarnings(bool asAlert) { ShowReaderWarnings(EngineWarningLines(), asAlert); }
+
+std::vector<std::string> EngineWarningLines() {
+  std::vector<std::string> lines;
+  for (const CMlWarning::Entry& e : MlLastReport().warnings.Entries()) lines.push_back(e.message + " : " + e.detail);
+  return lines;
 }
 
 void ShowReaderWarnings(const std::vector<std::string>& warnings, bool asAlert) {

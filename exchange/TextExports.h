@@ -65,5 +65,7 @@ EngineText MakeTextExportOfKVF(OSType type, const std::string& kvfText, MlTextSi
 using EngineWarningsTaker = void (*)(const std::vector<std::string>& warnings);
 void SetEngineWarningsTaker(EngineWarningsTaker taker);
 void ShowEngineWarnings(bool asAlert);
+// The engine's last warnings, "message : detail" each.
+std::vector<std::string> EngineWarningLines();
 // Warnings of another reader ("message : detail" each), shown the same way.
 void ShowReaderWarnings(const std::vector<std::string>& warnings, bool asAlert);

@@ -4,6 +4,7 @@
 #include "MathMLConvert/core/MlError.h"
 #include "exchange/EmbeddedEquations.h"
 #include "exchange/ExportOptions.h"
+#include "exchange/LatexEquations.h"
 #include "exchange/PasteMathText.h"
 #include "exchange/TextExports.h"
 #include "editor/core/EqEditorServices.h"
@@ -11,10 +12,13 @@
 
 namespace {
 
-// The engine's reason for the last failure.
+// The engine's message and reason for the last failure, in the words of
+// the text, not of the engine's routines.
 void engine_failure(EqTextReply& failure) {
-  failure.message = MlLastReport().error.GetErrorMessage();
-  failure.detail = MlLastReport().error.m_strDetail;
+  const CMlError& error = MlLastReport().error;
+  failure.message = error.GetErrorMessage();
+  failure.detail = error.Reason();
+  failure.explained = error.Explained();
 }
 
 bool write_text(const std::string& kvf, const EqTextRequest& r, EqTextReply& reply) {
@@ -54,8 +58,18 @@ bool read_mathml(const std::string& text, std::string& kvf, EqTextReply& failure
   return reader_outcome(ImportFromMathML(text, kvf, MathMLImportParams()), failure);
 }
 
-bool read_latex(const std::string& text, std::string& kvf, bool& more, std::string& rest, EqTextReply& failure) {
-  return reader_outcome(ImportFromLatex(text, kvf, ImportParamsForOpen(), more, rest), failure);
+bool read_latex(const std::string& text, std::string& kvf, bool& pieceRefused, EqTextReply& failure) {
+  LatexEquation equation = ReadLatexEquation(text);
+  pieceRefused = equation.pieceRefused;
+  if (!equation) {
+    failure.message = equation.message;
+    failure.detail = equation.detail;
+    failure.explained = equation.Refusal();
+    return false;
+  }
+  ShowReaderWarnings(equation.warnings, false);
+  kvf = std::move(equation.kvf);
+  return true;
 }
 
 // A picture block (or MathType data) replaced by the KVF text it carries.
@@ -77,7 +91,7 @@ void eq_use_text_formats() {
   s.read_typed_character = ReadTypedCharacter;
   s.read_mathml = read_mathml;
   s.read_latex = read_latex;
-  s.is_latex_text = [](const std::string& text) { return IsLatexString(text); };
+  s.is_latex_text = [](const std::string& text) { return IsLatexText(text); };
   // MathType data pasted as text, as an 'EMBO' block or in a picture.
   s.read_mathtype = [](const std::string& bytes, std::string& kvf) { return CLoadKVEPS::loadMathTypePICT(bytes, kvf); };
   s.kvf_from_picture = kvf_from_picture;

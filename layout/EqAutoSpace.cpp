@@ -513,6 +513,15 @@ SInt32 subscript_correction(CEqnLayout& layout, CEq* a) {
   return d > 0 ? d : 0;
 }
 
+// Whether the template is the right scripts of a function name: the node
+// before it with width is a character in the function-name style.
+bool scripts_function_name(const EqSpacing& x, const CEq* t) {
+  const SInt32 k = t->m_subtype;
+  if (k != EQTEMP_SUBSCRIPT_SUPERSCRIPT && k != EQTEMP_SUBSCRIPT && k != EQTEMP_SUPERSCRIPT) return false;
+  const CEq* base = t->GetPrevWithWidth();
+  return x.function_rules() && base != nullptr && base->m_type == EQTYPE_CHAR && in_function_style(base);
+}
+
 SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
   CEqn& doc = layout.doc;
   const EqSpacing x(doc, a);
@@ -552,6 +561,9 @@ SInt32 template_char(CEqnLayout& layout, CEq* a, CEq* b, RightKind kind) {
       case EQTEMP_LSUBSCRIPT: g = x.S(Sp::kLeftSubscriptSpace) - wsub; break;
       default: g = x.S(Sp::kLeftSuperscriptSpace) - wsup; break;
     }
+    // The scripts of a function name ("log₂ x", "sin² x") stand between the
+    // name and its operand: the operand keeps the name's space.
+    if (scripts_function_name(x, a)) g = std::max(g, x.sp(x.function_code()));
   } else {
     SInt32 code = x.code(template_class(a, 1), b_class);
     if (kind == RightKind::kEnglish && x.function_rules() && in_function_style(b)) code = x.wider(code);

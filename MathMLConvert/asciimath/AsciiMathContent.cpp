@@ -10,6 +10,7 @@
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlPlainLeaves.h"
 #include "MathMLConvert/core/MlUtf8.h"
+#include "MathMLConvert/core/MlXML.h"
 #include "MathMLConvert/elements/MlAccent.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlFence.h"
@@ -762,6 +763,8 @@ bool CMlAsciiMath::AppendText(std::string_view text, const CMlAttribute& attribu
     if (!MlDecodeUtf8(text, position, code)) code = kMlReplacementCharacter;
     if (code < 0x80) {
       run += static_cast<char>(code);
+    } else if (const std::optional<MlStyledLetter> letter = MlStyledLetterOf(code, Platform(), Version())) {
+      if (!endRun() || !CreateStyledLetter(*letter, attribute, parent)) return false;
     } else if (const int symbol = CMlEntities::GetSymbolId(static_cast<unsigned long>(code)); symbol >= 0) {
       if (!endRun() || !CreateSymbol(symbol, 0, attribute, parent)) return false;
     } else if (const char byte = CMlEntities::GetAsciiFromUnicode(code, Platform(), Version()); byte != 0) {
@@ -774,6 +777,19 @@ bool CMlAsciiMath::AppendText(std::string_view text, const CMlAttribute& attribu
     }
   }
   return endRun();
+}
+
+// A letter of a mathematical alphabet (𝐀, 𝔅, ℝ) as its modifier makes it
+// ("bb A", "fr B", "bbb R").
+bool CMlAsciiMath::CreateStyledLetter(const MlStyledLetter& letter, const CMlAttribute& attribute,
+                                      CMlTemplate& parent) {
+  CMlAttribute a = attribute;
+  a.m_bSet = true;
+  if (letter.style != -1) a.m_iStyle = letter.style;
+  if (letter.face != -1) a.m_iFace = letter.face;
+  std::string text;
+  MlAppendUtf8(text, letter.base);
+  return CreateCharacter(text, a, parent);
 }
 
 // A bold letter of no alphabet of its own ("bb", "bold") is bold upright,

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "MathMLConvert/core/MlAlphanumerics.h"
 #include "MathMLConvert/core/MlImportReader.h"
 
 struct st_convertintegraldata;
@@ -211,6 +212,8 @@ class CMlAsciiMath : public CMlImportReader {
   bool CreateSymbol(int id, int kind, const CMlAttribute& attribute, CMlTemplate& parent);
   bool CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent);
   CMlAttribute GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute) const;
+  // A letter of a mathematical alphabet (MlStyledLetterOf).
+  bool CreateStyledLetter(const MlStyledLetter& letter, const CMlAttribute& attribute, CMlTemplate& parent);
 
 
  private:

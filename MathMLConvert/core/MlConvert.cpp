@@ -294,13 +294,23 @@ bool IsAsciiMathText(std::string_view text) {
   return true;
 }
 
+// A backquote from the position on that is no half of a doubled one: "``"
+// is LaTeX's opening quotation mark ("\text{``a'' b}"), no math between.
+std::size_t SingleBackquote(const std::string& text, std::size_t from) {
+  for (std::size_t at = text.find('`', from); at != std::string::npos; at = text.find('`', at)) {
+    if (at + 1 >= text.size() || text[at + 1] != '`') return at;
+    at += 2;
+  }
+  return std::string::npos;
+}
+
 // AsciiMath's marks: its "amath" blocks, or backquotes around math near the
 // start of a text that has no dollar.
 bool LooksLikeAsciiMath(const std::string& text) {
   if (text.find("amath") != std::string::npos) return true;
   if (text.find('$') != std::string::npos) return false;
-  const std::size_t quote = text.find('`');
-  return quote < 100 && text.find('`', quote + 1) != std::string::npos;
+  const std::size_t quote = SingleBackquote(text, 0);
+  return quote < 100 && SingleBackquote(text, quote + 1) != std::string::npos;
 }
 
 }  // namespace

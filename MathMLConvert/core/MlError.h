@@ -27,10 +27,22 @@ class CMlError {
     const std::size_t colon = m_strDetail.find(": ");
     return colon != std::string::npos && m_strDetail.rfind("CMl", 0) == 0 && m_strDetail.find(' ') == colon + 1;
   }
+  // What was wrong with the text, in its own terms and never the routine's
+  // name: the limit it passed ("more than 100000 nodes"), the place an XML
+  // text breaks ("at line 2, column 4: ..."), or what a reader found
+  // ("a length has no number"). Empty when there is no error.
+  std::string Reason() const;
+  // The message with its reason: what a refusal tells the user.
+  std::string Explained() const;
 
   int m_iCode = 0;
   std::string m_strDetail;  // the failing routine, "Class::Method"
 };
+
+// A message and its reason joined: "Illegal Latex format: a length has no
+// number"; a reason that goes on the message's sentence after a blank
+// ("Parse error at line 2, column 4: expected end of tag").
+std::string MlExplained(const std::string& message, const std::string& reason);
 
 class CMlWarning {
  public:

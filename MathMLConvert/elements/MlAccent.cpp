@@ -19,11 +19,11 @@ constexpr int kBarAccent = 2;
 constexpr int kTripleDot = 10;
 constexpr int kBackPrime = 16;
 constexpr int kDoubleAcute = 19;
-constexpr int kLeftRightArrow = 26;
+constexpr int kLeftRightArrowAccent = 26;
 constexpr int kDegree = 21;
 // The accents LaTeX has through amsmath: its own, and signs set over the
 // content by \overset.
-constexpr int kAmsAccents[] = {kTripleDot, kLeftRightArrow, 25, 28, 29};
+constexpr int kAmsAccents[] = {kTripleDot, kLeftRightArrowAccent, 25, 28, 29};
 
 // An accent set over its content, by kind. Null where the format has no
 // form: the content is then written alone and reported with the detail.
@@ -54,8 +54,8 @@ constexpr OverAccent kOverAccents[] = {
     {kDoubleAcute, "upper hacute accent", "double acute", "\\mathaccent\"707D", nullptr, "\"\\\"\"", nullptr, false},
     {20, "upper circle accent", "ring", "\\mathring", nullptr, "degree", "degree", true},
     {25, "frawn", "frown", "\\overset{\\frown}", nullptr, nullptr, nullptr, false},
-    {kLeftRightArrow, kSpecialUpper, "left-right arrow", "\\overleftrightarrow", nullptr, "\\[LeftRightArrow]", nullptr,
-     false},
+    {kLeftRightArrowAccent, kSpecialUpper, "left-right arrow", "\\overleftrightarrow", nullptr, "\\[LeftRightArrow]",
+     nullptr, false},
     {27, kSpecialUpper, "left arrow", "\\overleftarrow", nullptr, "\\[LeftArrow]", nullptr, false},
     {28, kSpecialUpper, "right harpoon", "\\overset{\\rightharpoonup}", nullptr, "\\[RightVector]", nullptr, false},
     {29, kSpecialUpper, "left harpoon", "\\overset{\\leftharpoonup}", nullptr, "\\[LeftVector]", nullptr, false},
@@ -84,7 +84,7 @@ constexpr AsciiMathOverSign kAsciiMathOverSigns[] = {
     {kDoubleAcute, "\xcb\x9d"},        // double acute
     {20, "\xcb\x9a"},                  // ring above
     {25, "\xe2\x8c\xa2"},              // frown
-    {kLeftRightArrow, "\xe2\x86\x94"}, // left-right arrow
+    {kLeftRightArrowAccent, "\xe2\x86\x94"},  // left-right arrow
     {27, "\xe2\x86\x90"},              // left arrow
     {28, "\xe2\x87\x80"},              // right harpoon with barb up
     {29, "\xe2\x86\xbc"},              // left harpoon with barb up

@@ -191,6 +191,12 @@ constexpr NamedStyle kStylesFormsMayLack[] = {
     {5, "vector-matrix", true}, {7, "text", true}, {8, "user 1", false}, {9, "user 2", false},
 };
 
+// A run of letters in the variable style: what a plain letter of LaTeX or
+// AsciiMath is, and reads back as.
+bool AreVariableLetters(const CMlAttribute& attribute, std::string_view run) {
+  return attribute.m_iStyle == kVariableStyle && !run.empty() && std::all_of(run.begin(), run.end(), MlIsAsciiLetter);
+}
+
 // The styles past the ten the program names (11 to 32) are the "other" ones.
 constexpr int kLastNamedStyle = 10;
 
@@ -591,9 +597,10 @@ std::string CMlCharacter::LatexProse(const std::string& run, const st_export_par
 }
 
 // A style whose font and face LaTeX cannot name reads back in the math
-// style: the writer says so where it writes the run in a look-alike.
+// style: the writer says so where it writes the run in a look-alike. Letters
+// of the variable style are LaTeX's own letters, read back as variables.
 void CMlCharacter::WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written) const {
-  if (!Attribute().m_bSet) return;
+  if (!Attribute().m_bSet || AreVariableLetters(Attribute(), m_strText)) return;
   const NamedStyle* style = StyleFormsMayLack(Attribute().m_iStyle);
   if (!style || style->latexHasIt) return;
   const char* form = written.starts_with("\\mathrm{")   ? "upright text"
@@ -610,9 +617,11 @@ namespace {
 // Quoted text reads back as prose in the text style, as every AsciiMath
 // program reads it: the text style comes back; another style written so
 // (upright letters, which AsciiMath has no other form of) does not. A run
-// of no style of its own is left to the automatic style, as before.
-void WarnOfStyleAsciiMathLacks(const CMlContext& context, const CMlAttribute& attribute, const std::string& written,
-                               bool twoByte) {
+// of no style of its own is left to the automatic style, as before, and
+// letters of the variable style are AsciiMath's own letters.
+void WarnOfStyleAsciiMathLacks(const CMlContext& context, const CMlAttribute& attribute, const std::string& run,
+                               const std::string& written, bool twoByte) {
+  if (AreVariableLetters(attribute, run)) return;
   const std::string text = CMlBase::TrimBlanks(written);
   const bool quoted = text.starts_with('"');
   if (attribute.m_bSet && attribute.m_iStyle == kTextStyle && quoted) return;
@@ -635,7 +644,7 @@ void WarnOfBracketCharacters(const CMlContext& context, const std::string& writt
 
 std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   std::string text = AsciiMathText(context, params);
-  WarnOfStyleAsciiMathLacks(context, Attribute(), text, IsTwoByteText());
+  WarnOfStyleAsciiMathLacks(context, Attribute(), m_strText, text, IsTwoByteText());
   WarnOfBracketCharacters(context, text);
   return text;
 }

@@ -403,8 +403,10 @@ const CMlFraction* CMlFence::SpokenBinomial() const {
     only = content->GetChild(0);
     content = dynamic_cast<const CMlBox*>(only);
   }
+  // The program keeps a binomial as the stack with the transparent bar;
+  // the box over a box in parentheses is one too.
   const auto* stack = dynamic_cast<const CMlFraction*>(only);
-  return stack && stack->GetTemplateNumber() == kMlBuildRelation ? stack : nullptr;
+  return stack && (stack->GetTemplateNumber() == kMlBuildRelation || stack->IsBarlessStack()) ? stack : nullptr;
 }
 
 void CMlFence::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {

@@ -68,8 +68,9 @@ class CMlFence : public CMlTemplate {
   // The content's only node when it is a matrix written in the colour
   // around it; null otherwise.
   const CMlMatrix* MatrixAlone() const;
-  // The binomial template (a stack built as a relation) that is the
-  // content's only node in parentheses, spoken as a binomial. Null otherwise.
+  // The stack without a bar (the program's binomial, or a box over a box)
+  // that is the content's only node in parentheses, spoken as a binomial.
+  // Null otherwise.
   const CMlFraction* SpokenBinomial() const;
 
   int m_iTemplate;

@@ -18,6 +18,18 @@ namespace {
 
 constexpr std::string_view kHline = "\\hline";
 constexpr std::string_view kHfill = "\\hfill";
+// TeX's plain row end, which arrays take as "\\\\".
+constexpr std::string_view kCr = "\\cr";
+
+// The rule a row may begin with: "\hline", or arydshln's "\hdashline",
+// whose dashes the editor's matrix rules have no form of: drawn solid.
+constexpr std::string_view kRowRules[] = {kHline, "\\hdashline"};
+
+std::string_view RuleAtStart(std::string_view trimmedRow) {
+  for (std::string_view rule : kRowRules)
+    if (LatexNameAt(trimmedRow, 0, rule)) return rule;
+  return {};
+}
 
 struct MatrixFenceRow {
   std::string_view opening;
@@ -69,7 +81,8 @@ constexpr std::string_view kAlignedColumns = "rlrlrlrlrlrlrlrlrlrlrlrlrlrlrlrl";
 static_assert(kAlignedColumns.size() == CMlMatrix::kMaxSize);
 
 bool IsTableKind(LatexKind kind) {
-  return kind == kLatexArray || kind == kLatexGathered || kind == kLatexAlign || kind == kLatexMatrix;
+  return kind == kLatexArray || kind == kLatexGathered || kind == kLatexAlign || kind == kLatexMatrix ||
+         kind == kLatexSubarray;
 }
 
 int VerticalOptionCode(std::string_view option) { return option == "t" ? 1 : option == "b" ? 2 : 0; }
@@ -123,6 +136,8 @@ std::vector<std::string_view> CMlLatex::CutTable(std::string_view text, bool row
         i = end;
       } else if (rows && i + 1 < text.size() && text[i + 1] == '\\') {
         cut(i, LatexAfterRowEnd(text, i + 2));
+      } else if (rows && LatexNameAt(text, i, kCr)) {
+        cut(i, i + kCr.size());
       } else {
         i += 2;  // an escaped character ("\&", "\\" within a cell) or a command
       }
@@ -140,7 +155,7 @@ std::vector<std::string_view> CMlLatex::CutTable(std::string_view text, bool row
   const std::string_view rest = text.substr(std::min(start, text.size()));
   if (!rows) {
     parts.push_back(rest);
-  } else if (const std::string_view last = RemoveBlank(rest); !last.empty() && last != kHline) {
+  } else if (const std::string_view last = RemoveBlank(rest); !last.empty() && RuleAtStart(last) != last) {
     // A "\\" at the end makes no empty row, nor a rule after the last row.
     parts.push_back(last);
   }
@@ -223,16 +238,16 @@ bool Alone(LatexCommandCall& call) {
 void TakeRules(const std::vector<std::string_view>& rows, LatexTable& table) {
   for (std::string_view row : rows) {
     const std::string_view trimmed = CMlLatex::RemoveBlank(row);
-    const bool rule = trimmed.starts_with(kHline);
-    if (rule && !table.ruleBelow.empty()) table.ruleBelow.back() = true;
-    table.rows.push_back(WithoutPrefix(trimmed, kHline));
+    const std::string_view rule = RuleAtStart(trimmed);
+    if (!rule.empty() && !table.ruleBelow.empty()) table.ruleBelow.back() = true;
+    table.rows.push_back(WithoutPrefix(trimmed, rule));
     table.ruleBelow.push_back(false);
   }
 }
 
 bool AnyRule(const std::vector<std::string_view>& rows) {
   return std::any_of(rows.begin(), rows.end(),
-                     [](std::string_view row) { return CMlLatex::RemoveBlank(row).starts_with(kHline); });
+                     [](std::string_view row) { return !RuleAtStart(CMlLatex::RemoveBlank(row)).empty(); });
 }
 
 // Whether a row aligns at a mark: a cell stands before one. A row that
@@ -424,10 +439,25 @@ bool CMlLatex::ReadTableIn(const LatexTable& table, LatexCommandCall& call, bool
 
 // "\substack{i<n \\ j<m}": its lines as a centred column.
 bool CMlLatex::ReadSubstack(const st_latexconvertcommand& element, LatexCommandCall& call) {
-  const std::vector<std::string_view> rows = GetArrayRow(Unbraced(LatexArgument(element, 0)));
+  return ReadStackedRows(Unbraced(LatexArgument(element, 0)), {}, call);
+}
+
+// "\begin{subarray}{l} i<n \\ j<m \end{subarray}": the same column, set as
+// its specification says.
+bool CMlLatex::ReadSubarray(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  const std::string_view inside = LatexArgument(element, 0);
+  std::size_t position = 0;
+  const std::string_view columns = GetInside(2, inside, position);
+  return ReadStackedRows(inside.substr(position), columns, call);
+}
+
+bool CMlLatex::ReadStackedRows(std::string_view body, std::string_view columns, LatexCommandCall& call) {
+  const std::vector<std::string_view> rows = GetArrayRow(body);
   if (rows.empty()) return true;
   LatexTable table;
   for (std::string_view row : rows) table.rows.push_back(RemoveBlank(row));
+  table.columns = columns;
+  table.alignment = ColumnOf(columns, 0).first;
   table.detail = "CMlLatex::ReadSubstack";
   return ReadTable(table, call.attribute, call.parent);
 }

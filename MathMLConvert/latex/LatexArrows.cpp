@@ -166,11 +166,15 @@ bool CMlLatex::ReadTag(const st_latexconvertcommand& element, LatexCommandCall& 
 // and the word written back as "\liminf" read back split. A name the
 // editor knows, in nothing but the math around it, is left to the editor to
 // set upright, as a typed one is: given a face of its own, the run would be
-// drawn and spaced as text.
+// drawn and spaced as text. Any other is upright in the function style,
+// which spaces it as a name ("\operatorname{rank} A").
 bool CMlLatex::ReadFunctionWord(std::string_view name, LatexCommandCall& call) {
   const bool automatic = !m_bTextMode && CMlEntities::IsFaceNoneString(std::string(name)) &&
                          !GetCharacterAttribute(name, call.attribute).m_bSet;
-  return CreateCharacter(name, automatic ? call.attribute : Upright(call.attribute), call.parent);
+  if (automatic) return CreateCharacter(name, call.attribute, call.parent);
+  CMlAttribute word = Upright(call.attribute);
+  if (!m_bTextMode && word.m_iStyle == -1) word.m_iStyle = kLatexFunctionStyle;
+  return CreateCharacter(name, word, call.parent);
 }
 
 bool CMlLatex::ReadTrigon(const st_latexconvertcommand& element, LatexCommandCall& call) {

@@ -2,18 +2,21 @@
 // of a leaf's attribute against the style it has anyway, so the KVF text
 // carries only what differs.
 //
-// Text is UTF-8. A character becomes, in this order of preference: a symbol
-// of the symbol table; one-byte text of the target's character set; East
-// Asian two-byte text in its encoding's font (MlTwoByteText.h); a Unicode
-// leaf.
+// Text is UTF-8. A character becomes, in this order of preference: a letter
+// of a mathematical alphabet (𝐀, 𝔅, ℝ) as its font command makes it; a
+// symbol of the symbol table; one-byte text of the target's character set;
+// East Asian two-byte text in its encoding's font (MlTwoByteText.h); a
+// Unicode leaf.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
+#include "MathMLConvert/core/MlAlphanumerics.h"
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlError.h"
 #include "MathMLConvert/core/MlPlainLeaves.h"
 #include "MathMLConvert/core/MlUtf8.h"
+#include "MathMLConvert/core/MlXML.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 #include "MathMLConvert/elements/MlSymbol.h"
 #include "MathMLConvert/elements/MlUnicode.h"
@@ -83,9 +86,10 @@ CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAtt
   const CMlAttribute& reference = StyleAttribute(ReferenceStyleOfText(text, a.m_iFace, inProse));
   MlReduceFontSuffixes(a);
   if (a.m_bSet && a == reference && !HasNudge(a)) a.m_bSet = false;
-  // Prose keeps its style whatever its face: reduced away, it would read
-  // as math.
-  const CMlAttribute prose = a.m_bSet && a.m_iStyle == kLatexTextStyle ? a : CMlAttribute();
+  // Prose and function names keep their style whatever their face: reduced
+  // away, they would read as math (a name spaced as a variable).
+  const bool ownStyle = a.m_iStyle == kLatexTextStyle || a.m_iStyle == kLatexFunctionStyle;
+  const CMlAttribute prose = a.m_bSet && ownStyle ? a : CMlAttribute();
   ReduceAgainst(a, reference);
   if (prose.m_bSet && !a.m_bSet) {
     a = prose;
@@ -109,6 +113,22 @@ bool CMlLatex::CreateSymbol(int symbolId, int characterKind, const CMlAttribute&
   if (!node) return false;
   node->SetAttribute(a);
   return true;
+}
+
+// The letter in the alphabet's face and style, as \mathbf, \mathfrak and
+// the others set it (an italic letter is math's own).
+bool CMlLatex::CreateStyledLetter(const MlStyledLetter& letter, const CMlAttribute& attribute, CMlTemplate& parent) {
+  CMlAttribute a = attribute;
+  a.m_bSet = true;
+  if (letter.style != -1 && AlphabetsAllowed()) {
+    a.m_iStyle = letter.style;
+    a.m_iFace = 1;
+  }
+  if (letter.face != -1) a.m_iFace = letter.face;
+  if (!letter.Greek()) return CreateCharacter(std::string(1, static_cast<char>(letter.base)), a, parent);
+  std::string sign;
+  MlAppendUtf8(sign, letter.base);
+  return CreateCharacter(sign, a, parent);
 }
 
 bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent) {
@@ -161,6 +181,8 @@ bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attrib
       const int symbol = CMlEntities::GetImportSymbolByLatex(std::string(1, static_cast<char>(code)));
       ok = symbol >= 0 ? CreateSymbol(symbol, 0, attribute, parent)
                        : appendRun(std::string(1, static_cast<char>(code)), false, textAttribute);
+    } else if (const std::optional<MlStyledLetter> letter = MlStyledLetterOf(code, Platform(), Version())) {
+      ok = CreateStyledLetter(*letter, attribute, parent);
     } else if (const int symbol = CMlEntities::GetSymbolId(static_cast<unsigned long>(code)); symbol >= 0) {
       ok = CreateSymbol(symbol, 0, attribute, parent);
     } else if (const char byte = CMlEntities::GetAsciiFromUnicode(code, Platform(), Version()); byte != 0) {

@@ -98,6 +98,12 @@ const Row* FindRow(std::span<const Row> rows, std::string_view name) {
 
 bool IsLeaf(const st_latexconvertcommand& e) { return e.kind == kLatexSymbol || e.kind == kLatexCharacter; }
 
+// Whether a rule thickness ("0pt", "0.4pt", "" for the default) draws one.
+bool DrawsRule(std::string_view thickness) {
+  const std::string_view number = thickness.substr(0, thickness.find_first_not_of("0123456789.+- "));
+  return thickness.empty() || number.find_first_of("123456789") != std::string_view::npos;
+}
+
 }  // namespace
 
 bool CMlLatex::ReadFraction(const st_latexconvertcommand& element, LatexCommandCall& call) {
@@ -123,10 +129,23 @@ bool CMlLatex::ReadMiddle(const st_latexconvertcommand& element, LatexCommandCal
     if (row.name == element.name)
       return ReadFencedStack({row.left, row.right, false, false, LatexArgument(element, 0), LatexArgument(element, 1)},
                              call, "CMlLatex::ReadMiddle");
-  const int number = element.name == "\\atop" ? kMlBuildRelation : kMlVerticalFraction;
-  auto* node = Make<CMlFraction>("CMlLatex::ReadMiddle", call.parent, &call.attribute, number, -1);
+  std::string_view bottom = LatexArgument(element, 1);
+  bool ruled = element.name != "\\atop";
+  if (element.name == "\\above") {
+    // "a \above 1pt b": the rule's thickness opens the bottom (without one
+    // the rule is the usual). The editor's bar has one thickness: any rule
+    // draws it, none is the stack without.
+    std::size_t position = 0;
+    std::string_view number, unit;
+    if (GetSizeParameter(bottom, position, number, unit)) {
+      ruled = DrawsRule(number);
+      bottom = bottom.substr(position);
+    }
+  }
+  auto* node = Make<CMlFraction>("CMlLatex::ReadMiddle", call.parent, &call.attribute,
+                                 ruled ? kMlVerticalFraction : kMlBuildRelation, -1);
   return node && ReadBox(LatexArgument(element, 0), call.attribute, *node->GetNumeBox()) &&
-         ReadBox(LatexArgument(element, 1), call.attribute, *node->GetDenoBox());
+         ReadBox(bottom, call.attribute, *node->GetDenoBox());
 }
 
 // The top over the bottom, with a rule or without, between the fences the
@@ -159,16 +178,6 @@ bool CMlLatex::ReadBinomial(const st_latexconvertcommand& element, LatexCommandC
                           LatexArgument(element, 1)};
   return ReadFencedStack(stack, call, "CMlLatex::ReadBinomial");
 }
-
-namespace {
-
-// Whether a rule thickness ("0pt", "0.4pt", "" for the default) draws one.
-bool DrawsRule(std::string_view thickness) {
-  const std::string_view number = thickness.substr(0, thickness.find_first_not_of("0123456789.+- "));
-  return thickness.empty() || number.find_first_of("123456789") != std::string_view::npos;
-}
-
-}  // namespace
 
 // "\rule[raise]{width}{height}": a rule of ink the editor cannot draw is
 // said; a strut (no width or no height) only holds space, and is left out.

@@ -12,6 +12,7 @@
 #include "MathMLConvert/core/MlEntities.h"
 #include "MathMLConvert/core/MlNegations.h"
 #include "MathMLConvert/elements/MlIntegral.h"
+#include "MathMLConvert/elements/MlSpace.h"
 #include "MathMLConvert/elements/MlSum.h"
 #include "MathMLConvert/elements/MlThrough.h"
 #include "MathMLConvert/latex/MlLatex.h"
@@ -71,6 +72,7 @@ constexpr LatexDispatchRow kDispatch[] = {
     {kLatexOverlap, &CMlLatex::ReadIgnoredFirstArgument},
     {kLatexTag, &CMlLatex::ReadTag},
     {kLatexSubstack, &CMlLatex::ReadSubstack},
+    {kLatexSubarray, &CMlLatex::ReadSubarray},
     {kLatexSideset, &CMlLatex::ReadSideset},
     {kLatexMathChoice, &CMlLatex::ReadMathChoice},
     {kLatexLongArrow, &CMlLatex::ReadLongArrow},
@@ -132,6 +134,10 @@ std::vector<std::string_view> BrokenLines(std::string_view text, std::vector<st_
                                   [](const st_latexconvertcommand& e) { return e.kind == kLatexLineBreak; }),
                    elements.end());
   return lines;
+}
+
+bool IsOperatorName(const LatexItem& item) {
+  return item.base && (item.base->kind == kLatexFunctionName || item.base->kind == kLatexOperatorName);
 }
 
 LatexReadFn ReaderOf(LatexKind kind) {
@@ -322,6 +328,9 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
     }
     if (call.nextConsumed) ++i;
     if (call.followingConsumed) ++i;
+    if (!m_bTextMode && IsOperatorName(item) && i + 1 < items.size() && IsOperatorName(items[i + 1]) &&
+        !SpaceBetweenOperatorNames(parent))
+      return false;
     if (call.raised) {
       // The raised element also takes the shift the raise had.
       carriedRaise = call.raise;
@@ -335,11 +344,19 @@ bool CMlLatex::ReadContent(std::string_view text, const CMlAttribute& attribute,
   }
   // Text that ends in a blank ends in a space ("\text{if }").
   const std::string_view end = body.then.empty() ? body.first : body.then;
-  if (m_bTextMode && !items.empty() && !end.empty() && MlIsBlank(end.back()) && !EndsInControlWord(items.back()) &&
-      !CreateCharacter(" ", working, parent))
+  if (m_bTextMode && !items.empty() && !end.empty() && MlIsBlank(end.back()) && !IsLatexEscaped(end, end.size() - 1) &&
+      !EndsInControlWord(items.back()) && !CreateCharacter(" ", working, parent))
     return false;
   m_iPieceKind = pieceKind;
   return true;
+}
+
+// The editor spaces a function name from what follows it, but runs two
+// names together ("\\sin\\cos x" as "sincos"): between them TeX's thin
+// space is made a space node.
+bool CMlLatex::SpaceBetweenOperatorNames(CMlTemplate& parent) {
+  const int thin = CMlSpace::GetEqSpaceByLatex("\\,", Platform(), Version());
+  return thin < 0 || Make<CMlSpace>("CMlLatex::ReadMSpace", parent, nullptr, thin) != nullptr;
 }
 
 bool CMlLatex::ReadNested(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent,
@@ -414,6 +431,10 @@ bool CMlLatex::ReadIgnored(const st_latexconvertcommand& element, LatexCommandCa
 }
 
 bool CMlLatex::ReadText(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  // A bar in math is TeX's \vert, an ordinary sign: as the editor's
+  // character it would be spaced as a binary operator.
+  if (!m_bTextMode && element.kind == kLatexCharacter && element.name == "|")
+    return CreateSymbol(SymbolOfControlWord("\\vert"), 0, call.attribute, call.parent);
   return CreateCharacter(element.name, call.attribute, call.parent);
 }
 

@@ -14,6 +14,15 @@ constexpr int kThinSpaceBack = -55;  // "\!" in nudge units
 // ex); a vertical nudge counts 220 to the ex.
 constexpr double kVerticalScale = 220.0 / 140.0;
 
+// The math unit: an eighteenth of an em.
+constexpr double kMuPerEm = 18;
+
+double NumberOf(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && std::isfinite(value) ? value : 0;
+}
+
 }  // namespace
 
 bool CMlLatex::NudgesAllowed() const {
@@ -23,9 +32,7 @@ bool CMlLatex::NudgesAllowed() const {
 }
 
 long CMlLatex::LengthInNudges(std::string_view number, std::string_view unit, bool vertical) const {
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || !std::isfinite(value)) return 0;
+  const double value = NumberOf(number);
   const double ratio = CMlAttribute::GetUnitRatio(std::string(unit)) * (vertical ? kVerticalScale : 1.0);
   const double nudges = std::trunc(value * ratio);
   const double limit = static_cast<double>(Budget().nudge);
@@ -58,6 +65,7 @@ bool CMlLatex::ReadHSpace(const st_latexconvertcommand& element, LatexCommandCal
     std::size_t position = 0;
     std::string_view number, unit;
     if (!GetSizeParameter(argument, position, number, unit)) return false;
+    if (unit == "mu") return ReadMuSpace(number, call);
     kind = CMlSpace::GetEqSpaceBySize(std::string(number), std::string(unit), Platform(), Version());
   }
   if (kind < 0) {
@@ -68,11 +76,23 @@ bool CMlLatex::ReadHSpace(const st_latexconvertcommand& element, LatexCommandCal
 }
 
 bool CMlLatex::ReadKern(const st_latexconvertcommand& element, LatexCommandCall& call) {
+  if (element.options.size() == 2 && element.options[1] == "mu") return ReadMuSpace(element.options[0], call);
   if (element.options.size() < 2 || !NudgesAllowed()) {
     Warn(kMlCommandIgnored, element.name);
     return true;
   }
   call.shift = static_cast<int>(LengthInNudges(element.options[0], element.options[1]));
+  return true;
+}
+
+// "\mkern18mu", "\mspace{3mu}": the editor's space of that width in em, or
+// the next wider (18mu is the em, 3mu the thin space); past the widest, a
+// shift of what follows, as "\kern" gives.
+bool CMlLatex::ReadMuSpace(std::string_view number, LatexCommandCall& call) {
+  const std::string em = std::to_string(NumberOf(number) / kMuPerEm);
+  if (const int kind = CMlSpace::GetEqSpaceBySize(em, "em", Platform(), Version()); kind >= 0)
+    return Make<CMlSpace>("CMlLatex::ReadMSpace", call.parent, nullptr, kind) != nullptr;
+  if (NudgesAllowed()) call.shift = static_cast<int>(LengthInNudges(em, "em"));
   return true;
 }
 

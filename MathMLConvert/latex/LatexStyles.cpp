@@ -24,7 +24,19 @@ constexpr NamedColour kColours[] = {
     {"silver", 0xC0C0C0}, {"teal", 0x008080},   {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
 };
 
-enum class StyleChange { kDisplay, kText, kScript, kScriptScript, kBoldMath, kBold, kItalic, kRoman, kIgnored };
+enum class StyleChange {
+  kDisplay,
+  kText,
+  kScript,
+  kScriptScript,
+  kBoldMath,
+  kBold,
+  kItalic,
+  kRoman,
+  kSansSerif,
+  kMonospace,
+  kIgnored
+};
 
 struct StyleCommand {
   std::string_view name;
@@ -41,8 +53,10 @@ constexpr StyleCommand kStyleCommands[] = {
     {"\\bf", StyleChange::kBold},
     {"\\it", StyleChange::kItalic},
     {"\\rm", StyleChange::kRoman},
-    {"\\sf", StyleChange::kIgnored},
-    {"\\tt", StyleChange::kIgnored},
+    // The old font switches that math keeps as \mathsf and \mathtt; LaTeX
+    // sets nothing by \sl and \em in math.
+    {"\\sf", StyleChange::kSansSerif},
+    {"\\tt", StyleChange::kMonospace},
     {"\\sl", StyleChange::kIgnored},
     {"\\em", StyleChange::kIgnored},
 };
@@ -157,19 +171,28 @@ void CMlLatex::ApplyStyleCommand(std::string_view name, CMlAttribute& attribute,
     case StyleChange::kRoman:
       attribute.m_iFace = 1;
       break;
+    case StyleChange::kSansSerif:
+    case StyleChange::kMonospace:
+      if (!AlphabetsAllowed()) break;
+      attribute.m_iFace = 1;
+      attribute.m_iStyle = command->change == StyleChange::kSansSerif ? kMlSansSerif : kMlMonospace;
+      break;
     case StyleChange::kIgnored:
       Warn(kMlCommandIgnored, command->name);
       break;
   }
 }
 
+bool CMlLatex::AlphabetsAllowed() const {
+  return (Platform() == 0 && Version() > 371) || (Platform() == 1 && Version() >= 585);
+}
+
 bool CMlLatex::ReadFontFace(const st_latexconvertcommand& element, LatexCommandCall& call) {
   if (element.arguments.empty()) return true;
   CMlAttribute a = call.attribute;
-  const bool alphabets = (Platform() == 0 && Version() > 371) || (Platform() == 1 && Version() >= 585);
   for (const FontFace& font : kFontFaces) {
     if (font.name != element.name) continue;
-    if (font.style != 0 && !alphabets) break;
+    if (font.style != 0 && !AlphabetsAllowed()) break;
     a.m_bSet = true;
     if (font.addedFace != 0) a.m_iFace = FaceBits(a) | font.addedFace;
     else if (font.face == 2) a.m_iFace = (FaceBits(a) & ~6) | 2;

@@ -52,6 +52,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"^", 0, 1, kLatexSuperscript},
     {"_", 0, 1, kLatexSubscript},
     {"\\atop", 0, 0, kLatexInfixFraction},
+    {"\\above", 0, 0, kLatexInfixFraction},  // its rule's thickness begins the text after it
     {"\\choose", 0, 0, kLatexInfixFraction},
     {"\\brace", 0, 0, kLatexInfixFraction},
     {"\\brack", 0, 0, kLatexInfixFraction},
@@ -113,6 +114,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\negthickspace", 0, 0, kLatexSpace},
     {"\\hspace*", 0, 1, kLatexHSpace},
     {"\\hspace", 0, 1, kLatexHSpace},
+    {"\\mspace", 0, 1, kLatexHSpace},
     {"\\boldsymbol", 0, 1, kLatexFontFace},
     {"\\bm", 0, 1, kLatexFontFace},
     {"\\pmb", 0, 1, kLatexFontFace},
@@ -165,6 +167,9 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\label", 0, 1, kLatexLabel},
     {"\\notag", 0, 0, kLatexLabel},
     {"\\nonumber", 0, 0, kLatexLabel},
+    // Where a line may break or not: nothing to see.
+    {"\\allowbreak", 0, 0, kLatexLabel},
+    {"\\nobreak", 0, 0, kLatexLabel},
     {"\\tag*", 0, 1, kLatexTag},
     {"\\tag", 0, 1, kLatexTag},
     {"\\substack", 0, 1, kLatexSubstack},
@@ -224,11 +229,12 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\sideset", 0, 2, kLatexSideset},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 207);
+static_assert(std::size(kLatexCommands) == 211);
 
 constexpr LatexLengthRow kLengths[] = {
-    {"\\kern", kLatexKern},       {"\\hskip", kLatexKern}, {"\\hbox to", kLatexHBoxTo}, {"\\raisebox", kLatexRaiseBox},
-    {"\\raise", kLatexRaise},     {"\\lower", kLatexLower}, {"\\fboxsep", kLatexFBoxSep},
+    {"\\kern", kLatexKern},   {"\\hskip", kLatexKern},      {"\\mkern", kLatexKern},
+    {"\\mskip", kLatexKern},  {"\\hbox to", kLatexHBoxTo},  {"\\raisebox", kLatexRaiseBox},
+    {"\\raise", kLatexRaise}, {"\\lower", kLatexLower},     {"\\fboxsep", kLatexFBoxSep},
 };
 
 constexpr LatexEnclosureRow kEnclosures[] = {
@@ -261,6 +267,7 @@ constexpr LatexEnclosureRow kEnclosures[] = {
     {"\\begin{vmatrix}", "\\end{vmatrix}", kLatexMatrix},
     {"\\begin{Vmatrix}", "\\end{Vmatrix}", kLatexMatrix},
     {"\\begin{matrix}", "\\end{matrix}", kLatexMatrix},
+    {"\\begin{subarray}", "\\end{subarray}", kLatexSubarray},
 };
 
 constexpr LatexSizedDelimiterRow kSizedDelimiters[] = {
@@ -277,9 +284,12 @@ constexpr LatexDefinitionRow kDefinitions[] = {
     {"\\coloneqq", ":=", ""},
     {"\\eqqcolon", "=:", ""},
     {"\\idotsint", "\\int\\cdots", "\\int"},
+    // An invisible strut as tall and deep as a parenthesis.
+    {"\\mathstrut", "\\vphantom{(}", ""},
 };
 
-constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc"};
+// "mu", the math unit (an eighteenth of an em), is \mkern's and \mskip's.
+constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc", "mu"};
 
 }  // namespace
 

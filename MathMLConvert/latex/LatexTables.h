@@ -78,10 +78,13 @@ enum LatexKind : int {
   kLatexSideset = 66,    // "\\sideset{_a^b}{_c^d}\\sum": scripts at the operator's corners
   kLatexMathChoice = 67,  // "\\mathchoice{D}{T}{S}{SS}": the text of the style in force
   kLatexLineBreak = 68,   // "\\\\" outside a table
+  kLatexSubarray = 69,    // "\\begin{subarray}{c}": the small stacked rows of "\\substack"
 };
 
 // The editor's text style, which "\\text" prose reads in.
 inline constexpr int kLatexTextStyle = 7;
+// The editor's style of function names, which spaces them as such.
+inline constexpr int kLatexFunctionStyle = 1;
 
 // The kind of math piece: how it was delimited.
 enum LatexPieceKind : int {
@@ -133,11 +136,11 @@ struct LatexEnclosureRow {
 };
 
 std::span<const LatexDelimiterRow> LatexDelimiters();   // 8 rows
-std::span<const LatexCommandRow> LatexCommands();       // 207 rows
-std::span<const LatexLengthRow> LatexLengths();         // 7 rows
-std::span<const LatexEnclosureRow> LatexEnclosures();   // 29 rows
+std::span<const LatexCommandRow> LatexCommands();       // 212 rows
+std::span<const LatexLengthRow> LatexLengths();         // 9 rows
+std::span<const LatexEnclosureRow> LatexEnclosures();   // 30 rows
 std::span<const LatexSizedDelimiterRow> LatexSizedDelimiters();  // 16 words
-std::span<const std::string_view> LatexUnits();         // 7 units
+std::span<const std::string_view> LatexUnits();         // 8 units
 // The row of a word defined from other signs; null for any other word.
 const LatexDefinitionRow* FindLatexDefinition(std::string_view name);
 

@@ -38,6 +38,8 @@ bool BeginsATableName(char c) {
   return firsts.test(static_cast<unsigned char>(c));
 }
 
+constexpr std::string_view kNewline = "\\newline";
+
 // What TeX's text fonts make of quotes and dashes, longest first.
 struct TextLigature {
   std::string_view typed, made;
@@ -86,7 +88,8 @@ void CMlLatex::SkipBlank(std::string_view text, std::size_t& position) {
 std::string_view CMlLatex::RemoveBlank(std::string_view text) {
   std::size_t begin = 0, end = text.size();
   while (begin < end && MlIsBlank(text[begin])) ++begin;
-  while (end > begin && MlIsBlank(text[end - 1])) --end;
+  // A blank a backslash escapes is a control space ("{a\ }"), content.
+  while (end > begin && MlIsBlank(text[end - 1]) && !IsLatexEscaped(text, end - 1)) --end;
   return Between(text, begin, end);
 }
 
@@ -253,6 +256,13 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
     element.kind = kLatexLineBreak;
     element.name = text.substr(position, 2);
     position = LatexAfterRowEnd(text, position + 2);
+    return Cut::kElement;
+  }
+  // "\newline" breaks the line as "\\" does.
+  if (c == '\\' && LatexNameAt(text, position, kNewline)) {
+    element.kind = kLatexLineBreak;
+    element.name = text.substr(position, kNewline.size());
+    position += kNewline.size();
     return Cut::kElement;
   }
   if (c == '\\') {

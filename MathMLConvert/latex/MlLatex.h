@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "MathMLConvert/core/MlAlphanumerics.h"
 #include "MathMLConvert/core/MlImportReader.h"
 #include "MathMLConvert/latex/LatexElements.h"
 #include "MathMLConvert/latex/LatexPieces.h"
@@ -161,6 +162,9 @@ class CMlLatex : public CMlImportReader {
   // reset, never the equation's lines.
   bool ReadBox(std::string_view text, const CMlAttribute& attribute, CMlTemplate& box);
   bool ReadCommand(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // TeX's thin space between two operator names, which the editor would
+  // run together.
+  bool SpaceBetweenOperatorNames(CMlTemplate& parent);
   // An item in a box of its own: fresh flags, as the only element there.
   bool ReadItemInto(const LatexItem& item, const CMlAttribute& attribute, CMlTemplate& box);
   bool ReadGroup(const st_latexconvertcommand& element, LatexCommandCall& call);
@@ -197,6 +201,9 @@ class CMlLatex : public CMlImportReader {
   // attribute (and the piece kind); the body is what follows them.
   LatexBody GetAttribute(std::string_view text, CMlAttribute& attribute, int& pieceKind);
   bool ReadFontFace(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // Whether the target has the special alphabets (double-struck, script,
+  // fraktur, sans-serif, monospace).
+  bool AlphabetsAllowed() const;
   bool ReadColor(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadColorBox(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadFColorBox(const st_latexconvertcommand& element, LatexCommandCall& call);
@@ -216,6 +223,8 @@ class CMlLatex : public CMlImportReader {
   bool ReadMinusSpace(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadHSpace(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadKern(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // A space of the number of math units.
+  bool ReadMuSpace(std::string_view number, LatexCommandCall& call);
   bool ReadRaiseLower(const st_latexconvertcommand& element, LatexCommandCall& call);
   // Whether the target keeps nudges.
   bool NudgesAllowed() const;
@@ -271,6 +280,10 @@ class CMlLatex : public CMlImportReader {
   bool ReadGather(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadAligned(const st_latexconvertcommand& element, LatexCommandCall& call);
   bool ReadSubstack(const st_latexconvertcommand& element, LatexCommandCall& call);
+  bool ReadSubarray(const st_latexconvertcommand& element, LatexCommandCall& call);
+  // The rows of a body as one column (the columns' first letter sets it;
+  // none centres it).
+  bool ReadStackedRows(std::string_view body, std::string_view columns, LatexCommandCall& call);
   bool ReadSideset(const st_latexconvertcommand& element, LatexCommandCall& call);
   // The subscript and superscript texts of a \\sideset argument ("_a^b").
   struct SideScripts {
@@ -320,6 +333,8 @@ class CMlLatex : public CMlImportReader {
   bool CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent);
   bool CreateSymbol(int symbolId, int characterKind, const CMlAttribute& attribute, CMlTemplate& parent);
   CMlAttribute GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute);
+  // A letter of a mathematical alphabet (MlStyledLetterOf).
+  bool CreateStyledLetter(const MlStyledLetter& letter, const CMlAttribute& attribute, CMlTemplate& parent);
 
 
   // The kind of the piece being read (LatexPieceKind).

@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MathMLConvert/core/MlAlphanumerics.h"
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlImportReader.h"
@@ -272,6 +273,7 @@ class CMlMathML : public CMlImportReader {
   // A letter or digit of the mathematical alphanumeric block; false when
   // the code is none of them.
   bool CreateAlphanumeric(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent, bool& made);
+  bool CreateStyledLetter(const MlStyledLetter& letter, const CMlAttribute& attribute, CMlTemplate* parent);
   // The reference style attribute of a run of text.
   const CMlAttribute& RunStyle(char first) const;
   void Reconcile(CMlAttribute& copy, const CMlAttribute& reference) const;

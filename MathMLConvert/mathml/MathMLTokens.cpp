@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MathMLConvert/core/MlAlphanumerics.h"
 #include "MathMLConvert/core/MlAscii.h"
 #include "MathMLConvert/core/MlAttribute.h"
 #include "MathMLConvert/core/MlEntities.h"
@@ -39,48 +40,6 @@ int VariantStyle(const std::string& mathvariant, char c) {
   if (mathvariant == "script") return kMlScript;
   if (mathvariant == "fraktur") return kMlFraktur;
   return -1;
-}
-
-// The mathematical alphanumeric block (U+1D400 to U+1D7FF): each alphabet
-// is its letters A-Z then a-z, or its digits 0-9, written in KVF as the
-// ASCII character with a face or one of the five letter styles.
-struct Alphanumerics {
-  char32_t first;
-  int count;  // 52 letters or 10 digits
-  int face;   // 1 plain, 2 bold, 4 italic, 6 both; -1 as in force
-  int style;  // 33 to 37, -1 none
-};
-constexpr Alphanumerics kAlphanumerics[] = {
-    {0x1D400, 52, 2, -1},               {0x1D434, 52, 4, -1},           {0x1D468, 52, 6, -1},
-    {0x1D49C, 52, -1, kMlScript},       {0x1D4D0, 52, 2, kMlScript},    {0x1D504, 52, -1, kMlFraktur},
-    {0x1D538, 52, -1, kMlDoubleStruck}, {0x1D56C, 52, 2, kMlFraktur},   {0x1D5A0, 52, 1, kMlSansSerif},
-    {0x1D5D4, 52, 2, kMlSansSerif},     {0x1D608, 52, 4, kMlSansSerif}, {0x1D63C, 52, 6, kMlSansSerif},
-    {0x1D670, 52, 1, kMlMonospace},     {0x1D7CE, 10, 2, -1},           {0x1D7D8, 10, -1, kMlDoubleStruck},
-    {0x1D7E2, 10, 1, kMlSansSerif},     {0x1D7EC, 10, 2, kMlSansSerif}, {0x1D7F6, 10, 1, kMlMonospace},
-};
-
-// The Greek alphabets among them, 58 signs each: 25 capitals, nabla, 25
-// small letters, partial and six variant forms. Each is the table's Greek
-// sign in the alphabet's face (the sans-serif ones the program has not).
-struct GreekAlphanumerics {
-  char32_t first;
-  int face;
-};
-constexpr GreekAlphanumerics kGreekAlphanumerics[] = {
-    {0x1D6A8, 2}, {0x1D6E2, 4}, {0x1D71C, 6}, {0x1D756, 2}, {0x1D790, 6},
-};
-constexpr int kGreekAlphabetLength = 58;
-
-// The sign at an index of a Greek alphabet. The capital theta symbol after
-// rho, which no table has, is the capital theta; the small letters hold the
-// final sigma in the same place.
-char32_t GreekSign(int index) {
-  constexpr char32_t kCapitalTheta = 0x0398, kNabla = 0x2207;
-  constexpr char32_t kAfterSmallLetters[] = {0x2202, 0x03F5, 0x03D1, 0x03F0, 0x03D5, 0x03F1, 0x03D6};
-  if (index < 25) return index == 17 ? kCapitalTheta : 0x0391 + static_cast<char32_t>(index);
-  if (index == 25) return kNabla;
-  if (index < 51) return 0x03B1 + static_cast<char32_t>(index - 26);
-  return kAfterSmallLetters[index - 51];
 }
 
 // Text-style text as its words: the blanks around it (the source's layout)
@@ -404,19 +363,8 @@ bool CMlMathML::ReadCharacter(unsigned code, const std::string& text, bool takes
   if (CMlEntities::GetImportSpaceData(code, platform, version, space)) {
     return CMlImportReader::Append(*parent, std::make_unique<CMlSpace>(space)) != nullptr;
   }
-  const struct {
-    char (*letter)(unsigned long, int, int);
-    int style;
-  } kAlphabets[] = {{&CMlEntities::GetBBCharacter, kMlDoubleStruck},
-                    {&CMlEntities::GetCalCharacter, kMlScript},
-                    {&CMlEntities::GetFrakCharacter, kMlFraktur}};
-  for (const auto& alphabet : kAlphabets) {
-    if (const char letter = alphabet.letter(code, platform, version)) {
-      CMlAttribute copy = attribute;
-      copy.m_iStyle = alphabet.style;
-      return CreateCharacter(std::string(1, letter), copy, parent);
-    }
-  }
+  if (const std::optional<MlStyledLetter> capital = MlLetterlikeCapital(code, platform, version))
+    return CreateStyledLetter(*capital, attribute, parent);
   const std::string replacement = CMlEntities::GetReplaceableText(code);
   if (replacement.empty()) return true;
   if (replacement != "?") return CreateCharacter(replacement, attribute, parent);
@@ -431,40 +379,24 @@ bool CMlMathML::ReadOperand(CMlBox* box, const CMlAttribute& attribute, const Ml
 }
 
 bool CMlMathML::CreateAlphanumeric(unsigned code, const CMlAttribute& attribute, CMlTemplate* parent, bool& made) {
-  // The script small letters Unicode keeps among the letterlike symbols.
-  static constexpr struct {
-    unsigned code;
-    char letter;
-  } kScriptSmall[] = {{0x212F, 'e'}, {0x210A, 'g'}, {0x2134, 'o'}};
-  made = false;
-  for (const auto& row : kScriptSmall) {
-    if (row.code != code) continue;
-    made = true;
-    CMlAttribute copy = attribute;
-    copy.m_iStyle = kMlScript;
-    return CreateCharacter(std::string(1, row.letter), copy, parent);
-  }
-  if (code < 0x1D400 || code > 0x1D7FF) return true;
-  made = true;
-  for (const Alphanumerics& a : kAlphanumerics) {
-    if (code < a.first || code >= a.first + static_cast<char32_t>(a.count)) continue;
-    const int index = static_cast<int>(code - a.first);
-    const char c = a.count == 10 ? static_cast<char>('0' + index)
-                                 : index < 26 ? static_cast<char>('A' + index) : static_cast<char>('a' + index - 26);
-    CMlAttribute copy = attribute;
-    if (a.face != -1) copy.m_iFace = a.face;
-    if (a.style != -1) copy.m_iStyle = a.style;
-    return CreateCharacter(std::string(1, c), copy, parent);
-  }
-  for (const GreekAlphanumerics& g : kGreekAlphanumerics) {
-    if (code < g.first || code >= g.first + kGreekAlphabetLength) continue;
-    const char32_t sign = GreekSign(static_cast<int>(code - g.first));
-    CMlAttribute copy = attribute;
+  constexpr unsigned kBlockFirst = 0x1D400, kBlockLast = 0x1D7FF;
+  const std::optional<MlStyledLetter> letter = MlAlphanumericLetter(code);
+  made = letter || (code >= kBlockFirst && code <= kBlockLast);
+  if (!made) return true;
+  if (!letter) return CreateUnknown(code, attribute, parent);
+  return CreateStyledLetter(*letter, attribute, parent);
+}
+
+bool CMlMathML::CreateStyledLetter(const MlStyledLetter& letter, const CMlAttribute& attribute, CMlTemplate* parent) {
+  CMlAttribute copy = attribute;
+  if (letter.Greek()) {
     copy.m_bSet = true;
-    copy.m_iFace = g.face;
-    return ReadCharacter(sign, MlUtf8Of(sign), false, copy, parent, MlFollowing(), {});
+    copy.m_iFace = letter.face;
+    return ReadCharacter(letter.base, MlUtf8Of(letter.base), false, copy, parent, MlFollowing(), {});
   }
-  return CreateUnknown(code, attribute, parent);
+  if (letter.face != -1) copy.m_iFace = letter.face;
+  if (letter.style != -1) copy.m_iStyle = letter.style;
+  return CreateCharacter(std::string(1, static_cast<char>(letter.base)), copy, parent);
 }
 
 bool CMlMathML::CreateOneByteCharacter(unsigned code, CMlTemplate* parent) {

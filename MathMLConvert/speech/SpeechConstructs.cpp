@@ -511,7 +511,7 @@ bool CMlMathSpeech::ReadSlash(const Call& call) {
 bool CMlMathSpeech::ReadNothing(const Call&) { return true; }
 
 // "binomial n choose k end binomial": the stack without a bar in
-// parentheses, n over k.
+// parentheses, n over k, as the program keeps binomials.
 bool CMlMathSpeech::ReadBinomial(const Call& call) {
   static constexpr char kDetail[] = "CMlMathSpeech::ReadBinomial";
   static constexpr std::string_view kChoose = "choose", kClosing = "end binomial";
@@ -519,6 +519,7 @@ bool CMlMathSpeech::ReadBinomial(const Call& call) {
   auto* stack = fence ? Make<CMlFraction>(kDetail, *fence->GetContentBox(), &call.attribute, kMlBuildRelation, -1)
                       : nullptr;
   if (!stack) return false;
+  stack->BecomeBinomialStack();
   SkipBlank(call.text, call.position);
   const BoxEnd upper = ReadBox(call, *stack->GetNumeBox(), {kChoose}, Mode::kStrict);
   if (upper.failed) return false;

@@ -77,9 +77,9 @@ class CEqDocument : public LSingleDoc {
   // that no equation could be read from it.
   static void TellNoEquation(const FSSpec& spec);
   // What opening a file tells of a text an importer refused: a limit of the
-  // reader named as the LaTeX reader names it ("Illegal Latex format
-  // CMlLatex: braces nested deeper than 200 levels"), anything else with
-  // "Error while Importing!!" before the engine's message and detail.
+  // reader as the LaTeX reader tells it ("Illegal Latex format: braces
+  // nested deeper than 200 levels"), anything else with "Error while
+  // Importing!!" before the engine's message and what it found wrong.
   static std::string ImportRefusal(const CMlError& error);
   // True when every font the document names is installed (an old Variable
   // font name whose partner is installed is renamed); otherwise one caution
@@ -172,16 +172,9 @@ class CEqDocument : public LSingleDoc {
   const std::string& LoadedTitle() const { return mLoadedTitle; }
   const std::string& LoadedSavedDate() const { return mLoadedSavedDate; }
 
-  // TeX dialect text as the whole content, laid out, its styles the
-  // defaults of their places, selected whole when asked; false, with the
-  // reader's message, when the text gives no equation. A piece the LaTeX
-  // reader handed over is read with names whole.
-  bool LoadTeXText(const std::string& text, bool selectAll, std::string& message,
-                   TexSymbolNames names = TexSymbolNames::kAbbreviated);
-  // A "$$" piece the LaTeX reader handed over, read as DollarPieces.h reads
-  // it (the dialect's tree taken as LoadTeXText takes it, not selected);
-  // false, with the reason, when no reader reads it.
-  bool LoadDollarPiece(const std::string& piece, std::string& message);
+  // File > Import TeX of one file's text: its first equation as every route
+  // reads it, the whole selected; false, with the reason, when there is none.
+  bool ImportLatexText(const std::string& text, std::string& reason);
   // MathML text as the document's equation, titled, of type 'MML ' (the
   // program's packed annotation first when asked); a failed import is shown
   // in an alert. With "Open all math tags in each window" the further math
@@ -212,20 +205,20 @@ class CEqDocument : public LSingleDoc {
   // route's order until one is taken: a document loads it into its editor,
   // EquationKVFText keeps the first.
   using KvfTake = std::function<bool(const std::string& kvf)>;
-  // What a LaTeX text gave: the equation taken (from the packed document or
-  // not), or else the TeX dialect text left to read and the LaTeX reader's
-  // refusal.
+  // What a LaTeX text gave: the equation taken (the program's packed
+  // document, MathType's data, or the text's first equation, read by the TeX
+  // dialect or not), what its reading left out, or the reason there is none.
   struct LatexForms {
-    bool read = false, packed = false, more = false;
-    std::string rest, refusal;
+    bool read = false, packed = false, dialect = false;
+    std::vector<std::string> warnings;
+    std::string refusal;
   };
   static LatexForms TakeLatexKVF(const std::string& text, const KvfTake& take);
   // What a MathML text gave: its packed document, a conversion (of its TeX
-  // annotation, MathType's data or its markup), a TeX dialect annotation
-  // (handed to takeDialect), or nothing (the import refused, or no text
-  // taken).
-  enum class MathMLForm { kPacked, kConverted, kDialect, kImportFailed, kNotRead };
-  static MathMLForm TakeMathMLKVF(const std::string& text, const KvfTake& take, const KvfTake& takeDialect);
+  // annotation, MathType's data or its markup) with what the conversion
+  // left out, or nothing (the import refused, or no text taken).
+  enum class MathMLForm { kPacked, kConverted, kImportFailed, kNotRead };
+  static MathMLForm TakeMathMLKVF(const std::string& text, const KvfTake& take, std::vector<std::string>& warnings);
   // Spoken text or AsciiMath converted to KVF text; kLatex when AsciiMath
   // text is LaTeX.
   enum class MathTextForm { kConverted, kLatex, kFailed };
@@ -246,22 +239,10 @@ class CEqDocument : public LSingleDoc {
   // Reads KVF text into the document's editor; false when it holds no tree.
   bool LoadKVFText(const char* text);
   bool LoadKVFText(const std::string& text) { return LoadKVFText(text.c_str()); }
-  // TeX dialect text read by LoadTeXText, the block not selected; text
-  // that cannot be converted is shown in an alert: earlierRefusal when
-  // there is one (a reader that tried the text before), else the dialect's.
-  bool ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec,
-                   const std::string& earlierRefusal = {});
-  // A "$$" piece read by LoadDollarPiece, as ReadTeXText reads its text.
-  bool ReadDollarPieceText(const std::string& piece, std::unique_ptr<KVFile>& file, const FSSpec& spec);
-  // The dialect's tree (taken) as the whole content, as LoadTeXText leaves it.
-  bool TakeTeXTree(CEq* root, bool selectAll, const std::vector<std::string>& warnings);
-  // A document read from a TeX file's equation: titled, unmodified, and not
-  // the file (Save asks for one of its own).
-  void FinishTeXDocument(std::unique_ptr<KVFile>& file, const FSSpec& spec);
   // LaTeX text: the program's packed document when the text carries one,
-  // else the LaTeX reader's first piece, else the TeX dialect. Warnings are
-  // shown in a notice; with "Open all TeX blocks in each window" the
-  // further pieces open as documents of their own.
+  // else its first equation (LatexEquations.h). Warnings are shown in a
+  // notice; with "Open all TeX blocks in each window" the further equations
+  // open as documents of their own.
   bool ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec);
   void OpenFurtherPieces(const std::string& text, const std::string& name);
   // Sizes the view to the editor's laid-out content.

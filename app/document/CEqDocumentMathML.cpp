@@ -12,6 +12,7 @@
 #include "MathMLConvert/core/MlXML.h"
 #include "app/document/CEqDocument.h"
 #include "exchange/EmbeddedEquations.h"
+#include "exchange/LatexEquations.h"
 #include "exchange/TextExports.h"
 #include "app/document/DocumentMessages.h"
 #include "app/document/OpenDialog.h"
@@ -59,44 +60,42 @@ void SayImportFailure(UInt32 startTicks) {
 }  // namespace
 
 CEqDocument::MathMLForm CEqDocument::TakeMathMLKVF(const std::string& text, const KvfTake& take,
-                                                   const KvfTake& takeDialect) {
+                                                   std::vector<std::string>& warnings) {
   const CPref& options = CPref::GetDefault();
   std::string kvf;
   // The program's own packed text: nothing was converted, so no warnings.
   if (options.mathMLUseKVFIfFound != 0 && AnnotatedKvf(text, kvf) && take(kvf)) return MathMLForm::kPacked;
   if (options.mathMLUseTeXIfFound != 0) {
-    // A dialect piece the dialect reader cannot read gives no tree, so the
-    // file's other forms are tried: the LaTeX reader's empty stand-in would
-    // open an empty document in place of the equation.
+    // An annotation no reader reads gives no equation, so the file's other
+    // forms are tried.
     const std::string tex = TeXAnnotation(text);
-    std::string rest;
-    bool more = false;
-    if (!tex.empty() && ImportFromLatex(tex, kvf, ImportParamsForOpen(), more, rest)) {
-      if (!more && take(kvf)) return MathMLForm::kConverted;
-      if (more && takeDialect(rest)) return MathMLForm::kDialect;
+    LatexEquation equation = tex.empty() ? LatexEquation() : ReadLatexEquation(tex);
+    if (equation && take(equation.kvf)) {
+      warnings = std::move(equation.warnings);
+      return MathMLForm::kConverted;
     }
   }
-  if (TakeMathTypeKVF(text, "MathType@MTEF@", take)) return MathMLForm::kConverted;
+  if (TakeMathTypeKVF(text, "MathType@MTEF@", take)) {
+    warnings = EngineWarningLines();
+    return MathMLForm::kConverted;
+  }
   // Each text is loaded as it stands, not reset to the default styles of
   // its places: its styles and sizes are what the markup says (bold, text,
   // a size).
   if (!ImportFromMathML(text, kvf, MathMLImportParams())) return MathMLForm::kImportFailed;
+  warnings = EngineWarningLines();
   return take(kvf) ? MathMLForm::kConverted : MathMLForm::kNotRead;
 }
 
 bool CEqDocument::LoadMathML(const std::string& text, const std::string& title) {
   const UInt32 start = TickCount();
   const KvfTake load = [this](const std::string& kvf) { return LoadKVFText(kvf); };
-  const KvfTake loadDialect = [this](const std::string& rest) {
-    std::string message;
-    return LoadDollarPiece(rest, message);
-  };
-  const MathMLForm form = TakeMathMLKVF(text, load, loadDialect);
+  std::vector<std::string> warnings;
+  const MathMLForm form = TakeMathMLKVF(text, load, warnings);
   if (form == MathMLForm::kImportFailed) SayImportFailure(start);
   if (form == MathMLForm::kImportFailed || form == MathMLForm::kNotRead) return false;
   FinishMathMLDocument(title);
-  if (form == MathMLForm::kDialect) return true;
-  if (form == MathMLForm::kConverted) ShowEngineWarnings(false);
+  ShowReaderWarnings(warnings, false);
   if (CPref::GetDefault().mathMLOpenAllInWindows != 0) OpenFurtherMathElements(text, title);
   return true;
 }

@@ -17,6 +17,7 @@
 #include "app/document/CImportTeX.h"
 #include "exchange/CFileInspector.h"
 #include "exchange/EmbeddedEquations.h"
+#include "exchange/LatexEquations.h"
 #include "exchange/TextExports.h"
 #include "app/document/DocumentMessages.h"
 #include "MathMLConvert/core/MlConvert.h"
@@ -131,10 +132,9 @@ std::optional<std::string> CEqDocument::EquationKVFText(KVFile&& file) {
   const auto latex = [&]() -> std::optional<std::string> {
     std::string reason;
     if (!CImportTeX::loadTeXFile(spec, text, reason)) return std::nullopt;
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     const LatexForms forms = TakeLatexKVF(text, keep);
     if (!forms.read) return std::nullopt;
-    if (!forms.packed) ShowEngineWarnings(false);
+    ShowReaderWarnings(forms.warnings, false);
     return kvf;
   };
   const Route route = RouteOf(spec);
@@ -159,9 +159,9 @@ std::optional<std::string> CEqDocument::EquationKVFText(KVFile&& file) {
     case Route::kTeX: return latex();
     case Route::kMathML: {
       if (!ReadText(file, text)) return std::nullopt;
-      const KvfTake dialectNeedsDocument = [](const std::string&) { return true; };
-      const MathMLForm form = TakeMathMLKVF(text, keep, dialectNeedsDocument);
-      if (form == MathMLForm::kConverted) ShowEngineWarnings(false);
+      std::vector<std::string> warnings;
+      const MathMLForm form = TakeMathMLKVF(text, keep, warnings);
+      ShowReaderWarnings(warnings, false);
       if (form == MathMLForm::kPacked || form == MathMLForm::kConverted) return kvf;
       return std::nullopt;
     }
@@ -282,7 +282,7 @@ CEqDocument::MathTextForm CEqDocument::ConvertMathText(bool spoken, const std::s
     params.nAnyText = 1;
     converted = ImportFromMathSpeech(text, kvf, params);
   } else {
-    if (IsLatexString(text)) return MathTextForm::kLatex;
+    if (IsLatexText(text)) return MathTextForm::kLatex;
     params.nOmitAsterisk = CPref::GetDefault().asciiMathOmitAsterisk ? 1 : 0;
     converted = ImportFromAsciiMath(text, kvf, params);
   }
@@ -302,7 +302,7 @@ bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const
 }
 
 std::string CEqDocument::ImportRefusal(const CMlError& error) {
-  const std::string reason = error.GetErrorMessage() + " " + error.m_strDetail;
+  const std::string reason = error.Explained();
   return error.IsOverLimit() ? reason : "Error while Importing!!\n " + reason;
 }
 

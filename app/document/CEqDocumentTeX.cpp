@@ -1,17 +1,14 @@
-// TeX dialect text into a document: opening a TeX file and File > Import
-// TeX. The reader gives a tree or its messages; the editor takes the tree as
-// its whole content, with the default styles of each place.
+// LaTeX and TeX dialect text into documents: opening a TeX file and File >
+// Import TeX, both reading the text's equations as every route reads them
+// (exchange/LatexEquations.h), each equation as it was written.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <system_error>
 
-#include "MathMLConvert/core/MlConvert.h"
-#include "MathMLConvert/core/MlError.h"
-#include "MathMLConvert/latex/LatexPieces.h"
-#include "exchange/DollarPieces.h"
 #include "exchange/EmbeddedEquations.h"
+#include "exchange/LatexEquations.h"
 #include "exchange/TextExports.h"
 #include "preferences/CPref.h"
 
@@ -21,7 +18,6 @@
 #include "app/document/OpenDialog.h"
 #include "editor/core/CEqEdit.h"
 #include "foundation/alerts.h"
-#include "texdialect/TexImport.h"
 #include "view/CEqView.h"
 
 bool CImportTeX::loadTeXFile(const FSSpec& file, std::string& text, std::string& reason) {
@@ -46,33 +42,6 @@ bool CImportTeX::loadTeXFile(const FSSpec& file, std::string& text, std::string&
   return true;
 }
 
-bool CEqDocument::LoadTeXText(const std::string& text, bool selectAll, std::string& message,
-                              TexSymbolNames names) {
-  TexReadResult read = tex_to_eq(text, names);
-  if (!read) {
-    message = tex_read_message(read.errors);
-    return false;
-  }
-  return TakeTeXTree(read.tree, selectAll, read.warnings);
-}
-
-bool CEqDocument::TakeTeXTree(CEq* root, bool selectAll, const std::vector<std::string>& warnings) {
-  CEqEdit* editor = GetEditor();
-  if (editor == nullptr) {
-    TexParser::dispose_tree(root);
-    return false;
-  }
-  editor->SetContent(root, 1);
-  editor->ed_select_all();
-  editor->ed_block_set_default_style();
-  editor->m_Selection.active = selectAll ? 1 : 0;
-  editor->m_Status |= CEqEdit::kStatusStyleStale;
-  editor->eq_calc_all(editor->m_root);
-  ShowContent();
-  ShowReaderWarnings(warnings, false);
-  return true;
-}
-
 namespace {
 
 constexpr std::string_view kPackedMarker = "%Dezodavov KVF.";
@@ -89,45 +58,29 @@ bool PackedKvfOfTeX(const std::string& text, std::string& kvf) {
   return CLoadKVEPS::UnpackKVF(std::string_view(text).substr(at, end - at), kvf);
 }
 
-// The engine's parameters for piece ordinal of a file's text.
-st_import_param PieceParams(int ordinal) {
-  st_import_param params = ImportParamsForOpen();
-  params.nMathIndex = static_cast<int16_t>(ordinal);
-  return params;
-}
-
-// The reader's reason for a refusal, with the limit the text passed when
-// that was it ("CMlLatex: more than 100000 nodes"); the name of the routine
-// that stopped at malformed LaTeX tells a reader of the alert nothing.
-std::string LatexRefusal(const std::string& message, const std::string& detail) {
-  const bool overLimit = detail.find(": ") != std::string::npos;
-  return overLimit ? message + " " + detail : message;
-}
-
 }  // namespace
-
-bool CEqDocument::LoadDollarPiece(const std::string& piece, std::string& message) {
-  DollarPieceReading reading = ReadDollarPiece(piece, ImportParamsForOpen());
-  if (reading.tree != nullptr) return TakeTeXTree(reading.tree, false, reading.warnings);
-  if (reading.kvf.empty()) {
-    message = LatexRefusal(reading.message, reading.detail);
-    return false;
-  }
-  if (!LoadKVFText(reading.kvf)) return false;
-  ShowReaderWarnings(reading.warnings, false);
-  return true;
-}
 
 CEqDocument::LatexForms CEqDocument::TakeLatexKVF(const std::string& text, const KvfTake& take) {
   LatexForms forms;
   std::string kvf;
   forms.packed = CPref::GetDefault().texUseKVFIfFound != 0 && PackedKvfOfTeX(text, kvf) && take(kvf);
-  forms.read = forms.packed || TakeMathTypeKVF(text, "MathType!MTEF!", take);
-  if (forms.read) return forms;
-  if (!ImportFromLatex(text, kvf, PieceParams(1), forms.more, forms.rest))
-    forms.refusal = LatexRefusal(MlLastReport().error.GetErrorMessage(), MlLastReport().error.m_strDetail);
-  else if (!forms.more)
-    forms.read = take(kvf);
+  if (forms.packed) {
+    forms.read = true;
+    return forms;
+  }
+  if (TakeMathTypeKVF(text, "MathType!MTEF!", take)) {
+    forms.read = true;
+    forms.warnings = EngineWarningLines();
+    return forms;
+  }
+  LatexEquation equation = ReadLatexEquation(text);
+  if (!equation) {
+    forms.refusal = equation.Refusal();
+    return forms;
+  }
+  forms.dialect = equation.reader == LatexEquation::Reader::kDialect;
+  forms.warnings = std::move(equation.warnings);
+  forms.read = take(equation.kvf);
   return forms;
 }
 
@@ -137,42 +90,38 @@ bool CEqDocument::ReadLatex(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
     say_alert("%s: %s", FSpFileName(spec).c_str(), reason.c_str());
     return false;
   }
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   const LatexForms forms = TakeLatexKVF(text, [this](const std::string& kvf) { return LoadKVFText(kvf); });
-  // A "$$" piece, or no piece the LaTeX reader takes: the TeX dialect reader
-  // on what is left. When neither reads the text, the LaTeX reader's reason
-  // is the one that fits a .tex file.
-  if (forms.more) return ReadDollarPieceText(forms.rest, file, spec);
-  if (!forms.read && FirstLatexPieceIsInAGroup(text)) {
-    // The dialect would begin at that piece's "$" inside the text's group
-    // ("\text{if $b$}"): a fragment, not the equation.
-    say_alert("%s", forms.refusal.c_str());
+  if (!forms.read) {
+    if (!forms.refusal.empty()) say_alert("%s", forms.refusal.c_str());
     return false;
   }
-  if (!forms.read) return ReadTeXText(text, file, spec, forms.refusal);
   SetModified(false);
   SetTitle(MacRomanTitle(FSpFileName(spec)));
-  SetSpecified(true);
-  mFileType = kLatexDocumentType;
-  if (!forms.packed) ShowEngineWarnings(false);
+  if (forms.dialect) {
+    // An equation in the TeX dialect is not the TeX file: Save asks for a
+    // file of its own.
+    mFile = std::move(file);
+    mFileType = kKVFDocumentType;
+    SetSpecified(false);
+  } else {
+    SetSpecified(true);
+    mFileType = kLatexDocumentType;
+  }
+  ShowReaderWarnings(forms.warnings, false);
   if (CPref::GetDefault().texOpenAllInWindows != 0) OpenFurtherPieces(text, FSpFileName(spec));
   return true;
 }
 
-// Each further piece the reader takes becomes a document of its own, until
-// the first it cannot read; a piece in the TeX dialect is passed over. The
-// pieces are counted once, so no search runs past the last.
+// Each further equation of the text becomes a document of its own, until
+// the first that cannot be read; the equations are counted once, so no
+// search runs past the last.
 void CEqDocument::OpenFurtherPieces(const std::string& text, const std::string& name) {
-  unsigned short count = 0;
-  if (!GetNumOfMathInLatex(text, PieceParams(1), count, false)) return;
-  const int last = std::min<int>(count, std::numeric_limits<int16_t>::max());
-  std::string kvf, rest;
-  bool more = false;
+  const int last = std::min<int>(CountLatexEquations(text), std::numeric_limits<int16_t>::max());
   for (int ordinal = 2; ordinal <= last; ++ordinal) {
-    if (!ImportFromLatex(text, kvf, PieceParams(ordinal), more, rest)) break;
-    if (more || kvf.empty()) continue;
+    const LatexEquation equation = ReadLatexEquation(text, ordinal);
+    if (!equation) break;
     auto* document = new CEqDocument(GetSuperCommander(), nullptr);
-    if (!document->LoadKVFText(kvf.c_str())) {
+    if (!document->LoadKVFText(equation.kvf)) {
       document->Close();
       continue;
     }
@@ -181,34 +130,22 @@ void CEqDocument::OpenFurtherPieces(const std::string& text, const std::string& 
   }
 }
 
-bool CEqDocument::ReadTeXText(const std::string& text, std::unique_ptr<KVFile>& file, const FSSpec& spec,
-                              const std::string& earlierRefusal) {
-  std::string reason;
-  if (!LoadTeXText(text, false, reason, TexSymbolNames::kWhole)) {
-    say_alert("%s", (earlierRefusal.empty() ? reason : earlierRefusal).c_str());
+bool CEqDocument::ImportLatexText(const std::string& text, std::string& reason) {
+  LatexEquation equation = ReadLatexEquation(text);
+  if (!equation) {
+    reason = equation.Refusal();
     return false;
   }
-  FinishTeXDocument(file, spec);
-  return true;
-}
-
-bool CEqDocument::ReadDollarPieceText(const std::string& piece, std::unique_ptr<KVFile>& file, const FSSpec& spec) {
-  std::string reason;
-  if (!LoadDollarPiece(piece, reason)) {
-    say_alert("%s", reason.c_str());
+  if (!LoadKVFText(equation.kvf)) {
+    reason = "it holds no equation the program can read";
     return false;
   }
-  FinishTeXDocument(file, spec);
+  CEqEdit* editor = GetEditor();
+  editor->ed_select_all();
+  editor->m_Selection.active = 1;
+  editor->m_Status |= CEqEdit::kStatusStyleStale;
+  ShowReaderWarnings(equation.warnings, false);
   return true;
-}
-
-void CEqDocument::FinishTeXDocument(std::unique_ptr<KVFile>& file, const FSSpec& spec) {
-  SetModified(false);
-  SetTitle(MacRomanTitle(FSpFileName(spec)));
-  // The document is not the TeX file: Save asks for a file of its own.
-  mFile = std::move(file);
-  mFileType = kKVFDocumentType;
-  SetSpecified(false);
 }
 
 bool CImportTeX::import() {
@@ -221,7 +158,7 @@ bool CImportTeX::import() {
     auto* document = new CEqDocument(super, nullptr);
     std::string text, reason;
     const bool read = loadTeXFile(file, text, reason);
-    if (!read || !document->LoadTeXText(text, true, reason)) {
+    if (!read || !document->ImportLatexText(text, reason)) {
       say_alert("The TeX file \"%s\" could not be imported: %s", FSpFileName(file).c_str(), reason.c_str());
       document->Close();
       return false;

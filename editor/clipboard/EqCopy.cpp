@@ -170,7 +170,7 @@ bool write_format(const std::string& kvf, const EqTextRequest& request, EqTextRe
   const auto write = eq_editor_services().write_text;
   if (write == nullptr) return false;
   if (!write(kvf, request, reply)) {
-    say_alert("Error while exporting!! %s %s", reply.message.c_str(), reply.detail.c_str());
+    say_alert("Error while exporting!! %s", reply.explained.c_str());
     return false;
   }
   // Warnings quote the equation's own text: never a format.

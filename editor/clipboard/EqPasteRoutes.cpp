@@ -16,15 +16,12 @@
 #include "editor/core/EqEditorBasics.h"
 #include "editor/core/EqEditorServices.h"
 #include "editor/typing/EqKeyEntry.h"
-#include "foundation/HString.h"
 #include "foundation/MessageItems.h"
 #include "foundation/alerts.h"
 #include "foundation/clipboard.h"
 #include "foundation/sixbit.h"
 #include "foundation/zip.h"
 #include "model/EqSymbolTable.h"
-#include "model/EqTree.h"
-#include "model/kvf/KvfWriter.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/events/Events.h"
 #include "platform/resources/Resources.h"
@@ -179,7 +176,7 @@ class Run {
       PercentUnescape(data);
     }
     if (const size_t at = data.find("LaTeX Code:"); at != std::string::npos) data.replace(at, 11, " ");
-    switch (Latex(data, pastemsg::kLatexFailed, true, out)) {
+    switch (Latex(data, pastemsg::kLatexFailed, out)) {
       case LatexResult::kDone: return R::kText;
       // Its "$$" piece is no equation either: nothing to insert.
       case LatexResult::kPieceFailed:
@@ -240,54 +237,24 @@ class Run {
   }
 
   // ---- LaTeX ----
-  // kPieceFailed: the "$$" piece the LaTeX reader left was read by no
-  // reader; m_PieceFailure says why.
+  // kPieceFailed: a "$$" piece that no reader read; m_PieceFailure says why.
   enum class LatexResult { kDone, kFailed, kPieceFailed, kNoReader };
 
-  // The LaTeX reader on text; with useMore, a "$$" piece it leaves is read
-  // as DollarPiece reads it (wrapped in "$" when asked).
-  LatexResult Latex(const std::string& latex, UInt16 item, bool useMore, PasteText& out, bool wrapRest = false) {
-    const EqEditorServices& seam = eq_editor_services();
-    if (seam.read_latex == nullptr) return LatexResult::kNoReader;
-    std::string kvf, rest;
-    bool more = false;
-    EqTextReply failure;
-    if (!seam.read_latex(latex, kvf, more, rest, failure)) {
-      say_failure(item, failure);
+  // LaTeX as every route reads it. A refusal of the LaTeX reader is shown
+  // with the route's item; a "$$" piece no reader read is left to the route.
+  LatexResult Latex(const std::string& latex, UInt16 item, PasteText& out) {
+    const auto reader = eq_editor_services().read_latex;
+    if (reader == nullptr) return LatexResult::kNoReader;
+    std::string kvf;
+    bool pieceRefused = false;
+    m_PieceFailure = EqTextReply{};
+    if (!reader(latex, kvf, pieceRefused, m_PieceFailure)) {
+      if (pieceRefused) return LatexResult::kPieceFailed;
+      say_failure(item, m_PieceFailure);
       return LatexResult::kFailed;
     }
-    if (!useMore || !more) {
-      text(out, kvf, false);
-      return LatexResult::kDone;
-    }
-    if (wrapRest && rest.find('$') == std::string::npos) rest = "$" + rest + "$";
-    if (!DollarPiece(rest, kvf)) return LatexResult::kPieceFailed;
     text(out, kvf, false);
     return LatexResult::kDone;
-  }
-
-  // A "$$" piece read into KVF text: the LaTeX reader's, or the TeX
-  // dialect's tree written as KVF text of this document (content first: the
-  // settings name the fonts it uses); false when the reader is missing or
-  // neither reads the piece (m_PieceFailure says why).
-  bool DollarPiece(const std::string& piece, std::string& kvf) {
-    m_PieceFailure = EqTextReply{};
-    const auto reader = eq_editor_services().read_dollar_piece;
-    if (reader == nullptr) return false;
-    CEq* tree = nullptr;
-    if (!reader(piece, tree, kvf, m_PieceFailure)) return false;
-    if (tree == nullptr) return true;
-    CKvfWriter writer(m_Edit);
-    HString content("\\CONTENT\r{\r");
-    writer.eq_save_box(content, tree);
-    content.cat("\r}\r");
-    eq_dispose_all(tree);
-    HString whole;
-    writer.eq_save_information(whole);
-    writer.eq_save_setting(whole, EQCOLOR_SAVE_NONE);
-    whole.cat(content);
-    kvf.assign(whole.view());
-    return true;
   }
 
   // ---- Text ----
@@ -303,13 +270,13 @@ class Run {
       if (seam.read_mathtype(data, kvf)) return text(out, kvf, false);
     }
     if (const size_t at = data.find("<math>"); at != std::string::npos && !contains(data, "<m", at + 1)) {
-      if (Latex(ReaderText(data), pastemsg::kLatexFailed, false, out) == LatexResult::kDone) return R::kText;
+      if (Latex(ReaderText(data), pastemsg::kLatexFailed, out) == LatexResult::kDone) return R::kText;
       return Linear(data, out);
     }
     if (const size_t at = data.find("[math]"); at != std::string::npos && !contains(data, "<m")) {
       const size_t from = at + 6;
       const size_t end = std::min(data.find("[/math", from), data.size());
-      if (Latex(ReaderText(data.substr(from, end - from)), pastemsg::kLatexFailed, false, out) == LatexResult::kDone)
+      if (Latex(ReaderText(data.substr(from, end - from)), pastemsg::kLatexFailed, out) == LatexResult::kDone)
         return R::kText;
       return Linear(data, out);
     }
@@ -332,7 +299,7 @@ class Run {
       if (close != std::string::npos) {
         const size_t n = close - open - 1;
         if (n >= 1 && n <= 51199 &&
-            Latex(data.substr(open + 1, n), pastemsg::kLatexFailed, true, out) == LatexResult::kDone)
+            Latex(data.substr(open + 1, n), pastemsg::kLatexFailed, out) == LatexResult::kDone)
           return R::kText;
       }
     }
@@ -344,11 +311,10 @@ class Run {
     if (reader(MathMLText(data, fromKvlp), kvf, failure)) return text(out, kvf, false);
     if (TickCount() - start >= kSlowMathMLTicks) NoteAlertToUser(pastemsg::kList, pastemsg::kSlowMathML);
     // A broken XML text is told by its place ("at line 2, column 10: ..."),
-    // any other failure by the part of the reader it came from.
-    const char* joint = failure.detail.rfind("at line ", 0) == 0 ? " " : " from ";
+    // any other failure by what the reader found.
     say_alert("Error while importing MathML.\nMake sure it has all the required tags and valid expressions. Or try "
-              "again with a different text encoding from your editor.\n\n%s%s%s",
-              failure.message.c_str(), joint, failure.detail.c_str());
+              "again with a different text encoding from your editor.\n\n%s",
+              failure.explained.c_str());
     return Linear(data, out);
   }
 
@@ -383,7 +349,7 @@ class Run {
     }
     const EqEditorServices& seam = eq_editor_services();
     if (seam.is_latex_text != nullptr && seam.is_latex_text(data)) {
-      const LatexResult latex = Latex(data, pastemsg::kLinearLatexFailed, true, out, true);
+      const LatexResult latex = Latex(data, pastemsg::kLinearLatexFailed, out);
       if (latex == LatexResult::kDone) return R::kText;
       if (latex == LatexResult::kPieceFailed) say_failure(pastemsg::kLinearLatexFailed, m_PieceFailure);
     } else if (seam.read_linear_text != nullptr && seam.read_linear_text(data, kvf)) {
@@ -431,7 +397,7 @@ class Run {
       SysBeep(1);
       return R::kStop;
     }
-    switch (Latex(tex, pastemsg::kTypedTexFailed, true, out)) {
+    switch (Latex(tex, pastemsg::kTypedTexFailed, out)) {
       case LatexResult::kDone: return R::kText;
       case LatexResult::kPieceFailed: NoteAlertToUser(pastemsg::kList, pastemsg::kNoTexEquation); return R::kStop;
       default: return R::kStop;
@@ -445,7 +411,7 @@ class Run {
   CAction_Paste& m_Action;
   CEqEdit& m_Edit;
   ScrapRef m_Scrap;
-  EqTextReply m_PieceFailure;  // why the last "$$" piece was not read
+  EqTextReply m_PieceFailure;  // why the last LaTeX was not read
   int m_Passes = 0;
   bool m_PictureSeen = false;
   bool m_Utf8Seen = false;

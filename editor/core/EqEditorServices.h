@@ -43,12 +43,15 @@ struct EqTextRequest {
   std::string tex_text;  // the TeX annotation (MathML)
 };
 
-// A conversion's text, its warnings, or the reason it failed.
+// A conversion's text, its warnings, or the reason it failed: the reader's
+// message, what it found wrong with the text (never a routine's name), and
+// the two as one sentence.
 struct EqTextReply {
   std::string text;
   std::string warnings;
   std::string message;
   std::string detail;
+  std::string explained;
 };
 
 // Which fence height dialog a fence dialog opens: side fences and fences
@@ -75,9 +78,10 @@ struct EqEditorServices {
   // part shows what the reader left out as opening a file shows it. A null
   // reader is a format not read: Paste goes on with its next route.
   bool (*read_mathml)(const std::string& text, std::string& kvf, EqTextReply& failure) = nullptr;
-  // LaTeX; a "$$" piece it leaves sets more, the piece in rest.
-  bool (*read_latex)(const std::string& text, std::string& kvf, bool& more, std::string& rest,
-                     EqTextReply& failure) = nullptr;
+  // LaTeX as every route reads it (exchange/LatexEquations.h): its first
+  // equation. Without one, the reason, and whether it was a "$$" piece that
+  // no reader read (pieceRefused).
+  bool (*read_latex)(const std::string& text, std::string& kvf, bool& pieceRefused, EqTextReply& failure) = nullptr;
   // Whether plain text looks like LaTeX.
   bool (*is_latex_text)(const std::string& text) = nullptr;
   // AsciiMath or English spoken text, the likelier one first.
@@ -87,12 +91,6 @@ struct EqEditorServices {
   bool (*read_typed_character)(UInt32 codePoint, std::string& kvf) = nullptr;
   // MathType equation data found in text or bytes.
   bool (*read_mathtype)(const std::string& bytes, std::string& kvf) = nullptr;
-  // A "$$" piece read_latex left: the TeX dialect's new tree (the caller's),
-  // the form the program's own TeX comes back in, or the LaTeX reader's KVF
-  // text when the dialect refuses the piece or keeps LaTeX's words as text;
-  // false, with the reason, when neither reads it. What the reading left
-  // out is shown as read_latex shows it.
-  bool (*read_dollar_piece)(const std::string& piece, CEq*& tree, std::string& kvf, EqTextReply& failure) = nullptr;
   // The TeX dialect text ("$$...$$", no NUL) of node's subtree, in the
   // minimum plain TeX style when asked; false when none.
   bool (*write_tex_dialect)(CEqEdit& edit, CEq* node, bool minimal, HString& out) = nullptr;

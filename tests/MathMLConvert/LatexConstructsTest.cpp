@@ -127,7 +127,7 @@ TEST_F(LatexConstructs, StylesSizeTheBaseLoneBigFencesAndMathInText) {
       {"$\\displaystyle\\sum_{i}^{n} i$", "\\B{\\T[,,,,,,,,0,](39,0){\\B{\\C[,,,,,,14.4,,0,1](i)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}"},
       {"$a \\bigl( b$", "\\B{\\C(a)\\C[,19,,,,,14.4,,0,1](\\()\\C(b)}"},
       {"$\\Bigr] a \\bigl\\langle \\Big|$",
-       "\\B{\\C[,77,,,,,21.6,,0,1](\\])\\C(a)\\S[,19,,,,,14.4,,0,1](241)\\C[,77,,,,,21.6,,0,1](|)}"},
+       "\\B{\\C[,77,,,,,21.6,,0,1](\\])\\C(a)\\S[,19,,,,,14.4,,0,1](241)\\S[,77,,,,,21.6,,0,1](521)}"},
       {"$\\bigl( x \\bigr)$", "\\B{\\C[,19,,,,,14.4,,0,1](\\()\\C(x)\\C[,19,,,,,14.4,,0,1](\\))}"},
       {"$\\Bigg\\| v \\biggm\\| w \\big.$", "\\B{\\S[,192,,,,,36,,0,1](50)\\C(v)\\S[,134,,,,,28.8,,0,1](50)\\C(w)}"},
       {"${\\scriptstyle \\Big(}$", "\\B{\\C[,54,,,,,15.12,,0,1](\\()}"},
@@ -182,9 +182,9 @@ TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
        "\\B{\\C(max)\\T[,,,,,,,,0,](16){\\B{\\C(i)}}\\S(378)\\C(lim)\\T[,,,,,,,,0,](16){\\B{\\C(n)}}\\S(378)\\C(log)\\T[,,,,"
        ",,,,0,](16){\\B{\\C(2)}}\\S(378)\\T[,,,,,,,,0,](22){\\B{\\C(limsup)}\\B{\\C(n)}}}"},
       {"\\[\\operatorname*{argmax}_{x} f + \\operatorname{Var}_{x}\\]",
-       "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,0,,,,1,0,1](argmax)}\\B{\\C(x)}}\\C(f)\\S(378)\\C[,,,0,,,,1,0,1](Var)\\T[,,,,,,,,0,](16){"
-       "\\B{\\C(x)}}}"},
-      {"$\\operatorname*{argmax}_{x}$", "\\B{\\C[,,,0,,,,1,0,1](argmax)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}}"},
+       "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,1,,,,1,0,1](argmax)}\\B{\\C(x)}}\\C(f)\\S(378)\\C[,,,1,,,,1,0,1](Var)"
+       "\\T[,,,,,,,,0,](16){\\B{\\C(x)}}}"},
+      {"$\\operatorname*{argmax}_{x}$", "\\B{\\C[,,,1,,,,1,0,1](argmax)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}}"},
   };
   Check(cases);
 }
@@ -198,7 +198,9 @@ TEST_F(LatexConstructs, StylesFontsAndColours) {
       {"$\\boldmath x$", "\\B{\\C[,,,,,,,6,0,1](x)}"},
       {"$\\tiny x$", "\\B{\\C[,,,,,,5,,0,1](x)}"},
       {"$\\scriptstyle x$", "\\B{\\C[,,,,,,8.4,,0,1](x)}"},
-      {"$\\sf x$", "\\B{\\C(x)}", std::string(kIgnored) + "\\sf\n"},
+      {"$\\sf x$", "\\B{\\C[,,,36,,,,1,0,1](x)}"},
+      {"${\\tt ab} c$", "\\B{\\C[,,,37,,,,1,0,1](ab)\\C(c)}"},
+      {"$\\sl x$", "\\B{\\C(x)}", std::string(kIgnored) + "\\sl\n"},
       {"$\\emptyset$", "\\B{\\S(182)}"},
       {"$\\slash$", "\\B{\\C(\\\\slash)}", std::string(kIgnored) + "\\slash\n"},
       {"$a \\displaystyle{x}$", "\\B{\\C(a)\\C[,,,,,,14.4,,0,1](x)}"},
@@ -336,10 +338,10 @@ TEST_F(LatexConstructs, ArrowsSetsModAndFunctionNames) {
       {"$\\sin x$", "\\B{\\C(sin)\\C(x)}"},
       // An operator name of letters is a function name, one the editor
       // knows left to it; any other is content set upright.
-      {"$\\operatorname{Var}(X)$", "\\B{\\C[,,,0,,,,1,0,1](Var)\\C(\\()\\C[,,,2,,,,,0,1](X)\\C(\\))}"},
-      {"$\\operatorname{sin} x + \\operatorname g$", "\\B{\\C(sin)\\C(x)\\S(378)\\C[,,,0,,,,1,0,1](g)}"},
+      {"$\\operatorname{Var}(X)$", "\\B{\\C[,,,1,,,,1,0,1](Var)\\C(\\()\\C[,,,2,,,,,0,1](X)\\C(\\))}"},
+      {"$\\operatorname{sin} x + \\operatorname g$", "\\B{\\C(sin)\\C(x)\\S(378)\\C[,,,1,,,,1,0,1](g)}"},
       {"$\\operatorname{Gam-ma}$", "\\B{\\C[,,,0,,,,1,0,1](Gam)\\S(291)\\C[,,,0,,,,1,0,1](ma)}"},
-      {"$\\bf \\sin$", "\\B{\\C[,,,0,,,,2,0,1](sin)}"},
+      {"$\\bf \\sin$", "\\B{\\C[,,,1,,,,2,0,1](sin)}"},
   };
   Check(cases);
 }

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <string>
 
-#include "tests/MathMLConvert/LatexImport.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/ProgramRun.h"
@@ -42,10 +41,12 @@ class ConvertTool : public eqtest::InFixtureKvfEnvironment<eqtest::DocumentTest>
 
 }  // namespace
 
+// The program's KVF text of the equation: its letters in LaTeX's styles.
 TEST_F(ConvertTool, WritesKvfTheModelOpens) {
   const ToolRun r = RunTool({"latex", "kvf"}, "$x+1$");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(latextest::ContentOf(r.out), "\\B{\\C(x)\\S(378)\\C(1)}");
+  EXPECT_NE(r.out.find("\\CONTENT\r{\r\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)\\S(378)\\C(1)}\r}\r"), std::string::npos)
+      << r.out;
   CEqn doc;
   EXPECT_TRUE(eqtest::LoadEquation(doc, r.out)) << r.out;
 }
@@ -75,7 +76,9 @@ TEST_F(ConvertTool, ReadsMathMLWithItsNamedCharacters) {
 TEST_F(ConvertTool, LinesIndexFilesAndFailures) {
   const ToolRun lines = RunTool({"latex", "latex", "--lines"}, "$a$\n$b\nc\r\n");
   EXPECT_EQ(lines.status, 1);
-  EXPECT_EQ(lines.out, "a\nERROR 8 Illegal Latex format: CMlLatex::FindMath\nc\n");
+  EXPECT_EQ(lines.out,
+            "a\nERROR 8 Illegal Latex format: a piece of math opened by $, \\[ or \\begin is not closed, or its braces "
+            "do not pair\nc\n");
 
   const ToolRun second = RunTool({"latex", "latex", "--index", "2"}, "$a$ and $b$");
   EXPECT_EQ(second.status, 0);

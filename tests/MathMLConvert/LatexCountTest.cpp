@@ -27,8 +27,12 @@ unsigned short CountPieceByPiece(const std::string& text, bool tryWrapped) {
 // Whether a text is LaTeX, step by step on the piece-by-piece count.
 bool IsLatexStepByStep(const std::string& text) {
   if (text.find("amath") != std::string::npos) return false;
-  const std::size_t quote = text.find('`');
-  if (text.find('$') == std::string::npos && quote < 100 && text.find('`', quote + 1) != std::string::npos)
+  // A doubled backquote is LaTeX's opening quotation mark, no AsciiMath mark.
+  std::string singles = text;
+  for (std::size_t at = singles.find("``"); at != std::string::npos; at = singles.find("``", at + 2))
+    singles.replace(at, 2, "\"\"");
+  const std::size_t quote = singles.find('`');
+  if (text.find('$') == std::string::npos && quote < 100 && singles.find('`', quote + 1) != std::string::npos)
     return false;
   if (CountPieceByPiece(text, false) != 0) return true;
   const std::size_t backslash = text.find('\\');

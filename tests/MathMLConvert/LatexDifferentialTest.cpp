@@ -1,7 +1,7 @@
 // END-TO-END: the formulas of the LaTeX corpus through three reference
-// engines (KaTeX, Temml and MathJax) and through ours (LaTeX to KVF to
-// MathML, as dz_convert does it), each reduced to the skeleton of its layout
-// and texts. Ours gives the skeleton of an engine that reads the formula, but
+// engines (KaTeX, Temml and MathJax, displayed: a formula is an equation of
+// its own) and through ours (LaTeX to KVF to MathML, as dz_convert does it),
+// each reduced to the skeleton of its layout and texts. Ours gives the skeleton of an engine that reads the formula, but
 // for the formulas of the first table below, each with what is in the way;
 // a listed formula that now agrees fails, so the table only shrinks. Each
 // formula in "$$" pairs, as Paste and a .tex file read it, gives what it
@@ -83,9 +83,10 @@ TEST(LatexDifferential, OursGivesTheLayoutOfAnEngineThatReadsTheFormula) {
       inPairs << "$$" << f << "$$\n";
     }
   }
-  const auto katex = Skeletons("katex", {"node", kEngines + "/tex2mml.cjs", "katex", input}, folder);
-  const auto temml = Skeletons("temml", {"node", kEngines + "/tex2mml.cjs", "temml", input}, folder);
-  const auto mathjax = Skeletons("mathjax", {"node", kEngines + "/tex2mml.cjs", "mathjax", input}, folder);
+  const auto katex = Skeletons("katex", {"node", kEngines + "/tex2mml.cjs", "katex", "--display", input}, folder);
+  const auto temml = Skeletons("temml", {"node", kEngines + "/tex2mml.cjs", "temml", "--display", input}, folder);
+  const auto mathjax =
+      Skeletons("mathjax", {"node", kEngines + "/tex2mml.cjs", "mathjax", "--display", input}, folder);
   const auto ours = Skeletons("ours", {DZ_CONVERT_TOOL, "latex", "mathml", "--lines", input}, folder, 1);
   const auto inPairs = Skeletons("ours_dollars", {DZ_CONVERT_TOOL, "latex", "mathml", "--lines", dollars}, folder, 1);
   ASSERT_EQ(katex.size(), formulas.size());

@@ -156,11 +156,11 @@ TEST(LatexTokens, MalformedPartsFailWithTheirRoutine) {
 // own row: no earlier row shadows it.
 TEST(LatexTokens, EveryTableNameIsFoundWithItsCounts) {
   EXPECT_EQ(LatexDelimiters().size(), 8u);
-  EXPECT_EQ(LatexCommands().size(), 207u);
-  EXPECT_EQ(LatexLengths().size(), 7u);
-  EXPECT_EQ(LatexEnclosures().size(), 29u);
+  EXPECT_EQ(LatexCommands().size(), 211u);
+  EXPECT_EQ(LatexLengths().size(), 9u);
+  EXPECT_EQ(LatexEnclosures().size(), 30u);
   EXPECT_EQ(LatexSizedDelimiters().size(), 16u);
-  EXPECT_EQ(LatexUnits().size(), 7u);
+  EXPECT_EQ(LatexUnits().size(), 8u);
 
   for (const LatexCommandRow& row : LatexCommands()) {
     SCOPED_TRACE(std::string(row.name));
@@ -233,9 +233,9 @@ TEST(LatexTokens, TablesKeepTheirRowOrder) {
   EXPECT_LT(row("\\colorbox"), row("\\color"));
   EXPECT_LT(row("\\operatorname*"), row("\\operatorname"));
   EXPECT_LT(row("\\tag*"), row("\\tag"));
-  EXPECT_EQ(row("\\color"), 122u);
-  EXPECT_EQ(LatexLengths()[2].name, "\\hbox to");
+  EXPECT_EQ(row("\\color"), 124u);
+  EXPECT_EQ(LatexLengths()[4].name, "\\hbox to");
   EXPECT_EQ(LatexEnclosures()[5].opening, "\\verb|");
   EXPECT_EQ(LatexDelimiters()[6].opening, "\\begin{math}");
-  EXPECT_EQ(LatexUnits().back(), "pc");
+  EXPECT_EQ(LatexUnits().back(), "mu");
 }

@@ -139,10 +139,11 @@ TEST_F(SpeechImport, ReadsWhatIsSpoken) {
        "\\B{\\T(37,0){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
       {"integral f prime sub 1 end sub d x",
        "\\B{\\T(30){\\B{\\A(1,5){\\C(f)}\\T(16){\\B{\\C(1)}}}\\I(0,1)}\\C(d)\\C(x)}"},
-      // The writer's binomial and contour integrals.
+      // The writer's binomial (the program's binomial: the stack with the
+      // transparent bar) and contour integrals.
       {"binomial n plus 1 choose k end binomial x",
-       "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}}}\\V(3)\\V(4)}\\C(x)}"},
-      {"binomial n choose k, x", "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}\\C(x)}"},
+       "\\B{\\T(0,3){\\B{\\T(6){\\B{\\C(k)}\\B{\\C(n)\\S(378)\\C(1)}\\V(59)}}\\V(3)\\V(4)}\\C(x)}"},
+      {"binomial n choose k, x", "\\B{\\T(0,3){\\B{\\T(6){\\B{\\C(k)}\\B{\\C(n)}\\V(59)}}\\V(3)\\V(4)}\\C(x)}"},
       {"contour integral sub capital c, f", "\\B{\\T(31){\\B{\\C(f)}\\B{\\C[,,,2,,,,,0,1](C)}\\I(1,1)}}"},
       {"triple contour integral f", "\\B{\\T(30){\\B{\\C(f)}\\I(1,3)}}"},
   };

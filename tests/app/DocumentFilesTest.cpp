@@ -9,6 +9,7 @@
 
 
 #include "MathMLConvert/core/MlConvert.h"
+#include "MathMLConvert/core/MlImportReader.h"
 #include "app/window/CEqFrameWnd.h"
 #include "app/DocumentWindows.h"
 #include "editor/core/CEqEdit.h"
@@ -164,12 +165,17 @@ TEST_F(DocumentFiles, AFailedImportSaysWhy) {
     std::string bytes;
     std::string said;
   } cases[] = {
-      {"bad.txt", "caf\xE9", "Error while Importing!!\n Not an ascii math data ImportFromAsciiMath"},
-      {"deep.txt", "`" + std::string(300, '(') + "x" + std::string(300, ')') + "`", "Not an ascii math data CMlAsciiMath: nesting deeper than 200 levels"},
+      {"bad.txt", "caf\xE9",
+       "Error while Importing!!\n Not an ascii math data: it is empty, or holds bytes that are no UTF-8 text"},
+      {"deep.txt", "`" + std::string(300, '(') + "x" + std::string(300, ')') + "`",
+       "Not an ascii math data: nesting deeper than 200 levels"},
       {"deep.mml", "<math>" + Repeated("<msqrt>", 300) + "<mi>x</mi>" + Repeated("</msqrt>", 300) + "</math>",
-       "Illegal MathML format CMlMathML: nesting deeper than 200 levels"},
+       "Illegal MathML format: nesting deeper than 200 levels"},
       {"deep.wmf", mtef::AsStandardMetafile(mtef::Equation(deepMtef)),
-       "Illegal MTEF format CMlMathType: nesting deeper than 200 levels"},
+       "Illegal MTEF format: nesting deeper than 200 levels"},
+      // A text past the reader's length: the limit, and no name of a class.
+      {"big.txt", std::string(MlImportBudget().textBytes + 1, 'x'),
+       "Not an ascii math data: a text of more than " + std::to_string(MlImportBudget().textBytes) + " bytes"},
   };
   const UInt8 usedMtef = CPref::GetDefault().useMTEFIfFound;
   CPref::GetDefault().useMTEFIfFound = 1;

@@ -1,7 +1,7 @@
 // A "$$" piece read as DollarPieces.h reads it: the TeX dialect's tree of
 // the program's own texts, exactly as the dialect reads them; the LaTeX
-// reader's equation of LaTeX the dialect refuses or keeps as words; the
-// LaTeX reader's reason when neither reads it.
+// reader's equation of LaTeX written by hand, and of LaTeX the dialect
+// refuses or keeps as words; the LaTeX reader's reason when neither reads it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,9 +40,15 @@ TEST_F(DollarPieces, EachPieceGoesToTheReaderThatReadsItWhole) {
     const char* found;  // in the LaTeX reader's KVF text, or the reason
     const char* warnings;
   } cases[] = {
-      // The dialect's own words, and LaTeX it reads whole.
-      {"$$a \\over b$$", By::kDialect, "", ""},
+      // The dialect's own words, and LaTeX it reads whole that bears no mark
+      // of a hand that the program's writer never makes.
+      {"$${{a}\\over{b}}$$", By::kDialect, "", ""},
+      {"$$x^{2}+\\sin y$$", By::kDialect, "", ""},
       {"$$\\text{a b}$$", By::kDialect, "", ""},
+      // LaTeX written by hand, which both read whole: a blank between
+      // symbols, a script without braces.
+      {"$$a \\over b$$", By::kLatex, "\\T[,,,,,,,,0,](6)", ""},
+      {"$$E=mc^2$$", By::kLatex, "\\T[,,,,,,,,0,](17)", ""},
       // Refused by the dialect.
       {"$$\\frac12$$", By::kLatex, "\\T[,,,,,,,,0,](6)", ""},
       {"$$\\operatorname{Tr} A$$", By::kLatex, "(Tr)", ""},
@@ -59,7 +65,7 @@ TEST_F(DollarPieces, EachPieceGoesToTheReaderThatReadsItWhole) {
       // Text of UTF-8, which the dialect takes for its two-byte text.
       {"$$\xCE\xB1 + x$$", By::kLatex, "](57)\\S(378)", ""},
       // The dialect's own name for LaTeX's word.
-      {"$$a \\bmod b$$", By::kDialect, "", ""},
+      {"$$a\\bmod b$$", By::kDialect, "", ""},
       // What both leave out, or the LaTeX reader more: the dialect's reading.
       {"$$\\foo x$$", By::kDialect, "", "The Command was ignored : \\foo\n"},
       {"$$\\foo \\eqalign{a}$$", By::kDialect, "", "The Command was ignored : \\foo\n"},

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/process/BatchSlots.h"
+#include "tests/app/LatexFormulas.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ProgramRun.h"
@@ -43,6 +44,13 @@ std::string ReadAll(const fs::path& path) {
 std::string EquationPart(const std::string& kvf) {
   const size_t at = kvf.find("\\SETTING");
   return at == std::string::npos ? "(no settings in " + kvf.substr(0, 40) + ")" : kvf.substr(at);
+}
+
+// The content section of a KVF text, without its line ends.
+std::string ContentOf(const std::string& kvf) {
+  std::string content = kvf.substr(std::min(kvf.find("\\CONTENT"), kvf.size()));
+  std::erase_if(content, [](char c) { return c == '\r' || c == '\n'; });
+  return content;
 }
 
 class ExportCommand : public ::testing::Test {
@@ -168,6 +176,44 @@ TEST_F(ExportCommand, ALatexFileExportsThroughItsRoute) {
   const std::string formula = ReadAll(converted);
   ASSERT_FALSE(formula.empty());
   EXPECT_NE(ReadAll(latex).find("\n" + formula), std::string::npos) << formula;
+}
+
+// The converter tool reads LaTeX as the program does: over the everyday
+// formulas in each of their forms (a document on one line), the tool's KVF
+// text is the equation the program's export of each .tex file holds.
+TEST_F(ExportCommand, TheConverterToolGivesTheProgramsEquationOfEachFormula) {
+  const fs::path in = folder / "in", out = folder / "out";
+  fs::create_directories(in);
+  fs::create_directories(out);
+  std::vector<std::string> args = {"kvf", "-o", out.string()};
+  std::string lines;
+  int row = 0;
+  for (const latexforms::Formula& f : latexforms::kFormulas) {
+    for (std::string form : {std::string(f.latex), "$$" + std::string(f.latex) + "$$",
+                             "\\[" + std::string(f.latex) + "\\]", latexforms::InADocument(f.latex)}) {
+      std::replace(form.begin(), form.end(), '\n', ' ');
+      const fs::path tex = in / ("f" + std::to_string(++row) + ".tex");
+      std::ofstream(tex, std::ios::binary) << form;
+      args.push_back(tex.string());
+      lines += form + "\n";
+    }
+  }
+  std::string err;
+  ASSERT_EQ(Export(args, &err), 0) << err;
+  const fs::path table = folder / "table.txt", converted = folder / "converted.kvf";
+  std::ofstream(table, std::ios::binary) << lines;
+  ASSERT_EQ(dztest::RunWithFiles({DZ_CONVERT_TOOL, "latex", "kvf", "--lines", table.string()}, "/dev/null",
+                                 converted.string()),
+            0);
+  // One KVF text a line of the table (its own lines end in CR).
+  std::vector<std::string> tool;
+  std::istringstream texts(ReadAll(converted));
+  for (std::string text; std::getline(texts, text);) tool.push_back(ContentOf(text));
+  ASSERT_EQ(tool.size(), size_t(row));
+  for (int i = 1; i <= row; ++i) {
+    SCOPED_TRACE(ReadAll(in / ("f" + std::to_string(i) + ".tex")));
+    EXPECT_EQ(tool[size_t(i - 1)], ContentOf(ReadAll(out / ("f" + std::to_string(i) + ".kvf"))));
+  }
 }
 
 // The types that carry no equation, each read by an outside program.

@@ -50,7 +50,8 @@ TEST(PasteMathText, ATypedCharacterReadsAsItsPasteUnlessPlacedNowhere) {
       {0x222C, true},   // ∬, an integral
       {0x4E2D, true},   // 中, two-byte text
       {0x0436, false},  // ж
-      {0x211D, false},  // ℝ
+      {0x211D, true},   // ℝ, the double-struck R
+      {0x1D400, true},  // 𝐀, the bold A
       {0x0105, false},  // ą
   };
   for (const Case& c : kCases) {

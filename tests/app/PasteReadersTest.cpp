@@ -99,8 +99,9 @@ TEST_F(PasteReaders, EachTextGoesToItsReader) {
       {"MathML", kFlavorText, "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>",
        "\\B[,,,,,,,,,1,]{\\C(x)\\S(378)\\C(1)}"},
       {"MediaWiki LaTeX", kFlavorText, "<math>\\frac{a}{b}</math> in a wiki",
-       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V(23)}}"},
-      {"a TeX dialect piece", kFlavorURLName, "$$\\sqrt{x}$$", "\\B[,,,,,,,,,1,]{\\T(11,0){\\B[,,,,,,,,,1,]{\\C(x)}\\V(0)}}"},
+       "\\B[,,,,,,,,,1,]{\\T(6){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](b)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}\\V(23)}}"},
+      {"a TeX dialect piece", kFlavorURLName, "$$\\sqrt{x}$$",
+       "\\B[,,,,,,,,,1,]{\\T(11,0){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)}\\V(0)}}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,16 +193,17 @@ TEST_F(PasteReaders, LatexAndLinearTextEachGoToTheirReaders) {
   for (int i = 0; i < 4000; ++i) prices += "$x$ price ";
   const Case cases[] = {
       {"a LaTeX piece", kFlavorText, "$\\frac{a}{b}$",
-       "\\B[,,,,,,,,,1,]{\\T[,,,,,,,,128,](6){\\B[,,,,,,,,,1,]{\\C(b)}\\B[,,,,,,,,,1,]{\\C(a)}\\V(23)}}"},
-      {"a command without a piece", kFlavorText, "x \\in A", "\\B[,,,,,,,,,1,]{\\C(x)\\S(226)\\C[,,,2,,,,,128,](A)}"},
+       "\\B[,,,,,,,,,1,]{\\T(6){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](b)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}\\V(23)}}"},
+      {"a command without a piece", kFlavorText, "x \\in A",
+       "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)\\S(226)\\C[,,,2,,,,,,](A)}"},
       {"a [math] tag", kFlavorText, "see [math]x^2[/math] here",
-       "\\B[,,,,,,,,,1,]{\\C(x)\\T[,,,,,,,,128,](17){\\B[,,,,,,,,,1,]{\\C(2)}}}"},
-      {"a TeX dialect piece", kFlavorText, "$$x$$", "\\B[,,,,,,,,,1,]{\\C(x)}"},
-      {"a price list", kFlavorText, prices, "\\B[,,,,,,,,,1,]{\\C(x)}"},
+       "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)\\T(17){\\B[,,,,,,,,,1,]{\\C(2)}}}"},
+      {"a TeX dialect piece", kFlavorText, "$$x$$", "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)}"},
+      {"a price list", kFlavorText, prices, "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)}"},
       {"UTF-8", kFlavorUTF8, "$\xC3\xA9$", "\\B[,,,,,,,,,1,]{\\u(233)}"},
       {"Mac OS Roman", kFlavorText, "$\x8E$", "\\B[,,,,,,,,,1,]{\\u(233)}"},
       {"linear text", kFlavorText, "x^2+1", "\\B[,,,,,,,,,1,]{\\C(x)\\T(17){\\B[,,,,,,,,,1,]{\\C(2)}}\\S(378)\\C(1)}"},
-      {"Mac OS Roman en dash", kFlavorText, "$a\xD0" "b$", "\\B[,,,,,,,,,1,]{\\C(a)\\S(291)\\C(b)}"},
+      {"Mac OS Roman en dash", kFlavorText, "$a\xD0" "b$", "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)\\S(291)\\C[,,,2,,,,,,](b)}"},
       // Not taken for a minus; the model keeps the letter as "?", and says so.
       {"UTF-8 Cyrillic", kFlavorUTF8, "$\xD0\xB4$", "\\B[,,,,,,,,,1,]{\\C(?)}"},
   };
@@ -243,7 +245,7 @@ TEST_F(PasteReaders, DesktopTextMacOSRomanCannotHoldPastesAsItsEquation) {
   EXPECT_EQ(PastedFromDesktop("\xCE\xB1+\xCE\xB2\xE2\x89\xA4\xE2\x88\xAB" "x"),
             "\\B[,,,,,,,,,1,]{\\S(57)\\S(378)\\S(81)\\S(257)\\T(30,0){\\B[,,,,,,,,,1,]{\\C(x)}\\I(0,1)}}");
   // Text Mac OS Roman holds still comes from 'TEXT', where an en dash is a minus.
-  EXPECT_EQ(PastedFromDesktop("$a\xE2\x80\x93" "b$"), "\\B[,,,,,,,,,1,]{\\C(a)\\S(291)\\C(b)}");
+  EXPECT_EQ(PastedFromDesktop("$a\xE2\x80\x93" "b$"), "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)\\S(291)\\C[,,,2,,,,,,](b)}");
   EXPECT_TRUE(AlertsShown().empty());
 }
 
@@ -251,14 +253,110 @@ TEST_F(PasteReaders, DesktopTextMacOSRomanCannotHoldPastesAsItsEquation) {
 // LaTeX reader's; a piece no reader reads says why, and is then pasted as its
 // characters.
 TEST_F(PasteReaders, DollarPiecesOfLatexAreReadOrSaidUnread) {
-  EXPECT_NE(Pasted(kFlavorText, "$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$$").find("](47,2,2"), std::string::npos);
+  EXPECT_NE(Pasted(kFlavorText, "$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$$").find("\\T(47,2,2"), std::string::npos);
   EXPECT_NE(Pasted(kFlavorText, "$$\\frac12 + \\text{a b}$$").find("(a b)"), std::string::npos);
   EXPECT_TRUE(AlertsShown().empty());
   EXPECT_NE(Pasted(kFlavorText, "$$x \\left( y$$").find("left"), std::string::npos);
   ASSERT_EQ(AlertsShown().size(), 1u);
   EXPECT_EQ(AlertsShown()[0].params[0],
             "The text on the clipboard looks like LaTeX but could not be converted: Illegal Latex format "
-            "(CMlLatex::GetInsideEnclose).");
+            "(a \\left, \\begin or \\buildrel has no \\right, \\end or \\over to close it).");
+}
+
+// LaTeX read as TeX sets it, each command as what it makes and none
+// ignored: control spaces, bars and operator names, the quotes of text, the
+// font switches, spaces, struts and stacks, the small arrays and the rules
+// and row ends of arrays, the letters of the mathematical alphabets.
+TEST_F(PasteReaders, LatexReadsAsTeXSetsIt) {
+  const struct {
+    const char* latex;
+    const char* content;
+  } cases[] = {
+      // A control space before a closing brace is a space, not a backslash.
+      {"\\xrightarrow{\\ f\\ }", "\\B[,,,,,,,,,1,]{\\T(42){\\B[,,,,,,,,,1,]{\\SP(12)\\C[,,,2,,,,,,](f)\\SP(12)}\\V(30)}}"},
+      {"\\sqrt{x\\ }", "\\B[,,,,,,,,,1,]{\\T(11,0){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](x)\\SP(12)}\\V(0)}}"},
+      {"${a\\ }+b$", "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)\\SP(12)\\S(378)\\C[,,,2,,,,,,](b)}"},
+      // Bars are TeX's ordinary \vert, not the editor's binary bar.
+      {"$|x|+|y|$",
+       "\\B[,,,,,,,,,1,]{\\S(521)\\C[,,,2,,,,,,](x)\\S(521)\\S(378)\\S(521)\\C[,,,2,,,,,,](y)\\S(521)}"},
+      // A name of its own in the function style, spaced as a name; two names
+      // in a row keep a thin space between them.
+      {"\\operatorname{rank} A", "\\B[,,,,,,,,,1,]{\\C[,,,1,,,,1,,](rank)\\C[,,,2,,,,,,](A)}"},
+      {"\\sin\\cos x", "\\B[,,,,,,,,,1,]{\\C(sin)\\SP(9)\\C(cos)\\C[,,,2,,,,,,](x)}"},
+      // TeX's quotes in text, and the blank after them (Mac OS Roman's ”).
+      {"\\text{``a'' b}", "\\B[,,,,,,,,,1,]{\\u[,,,7,,,,1,,](8220)\\C[,,,7,,,,1,,](a\xD3 b)}"},
+      // A rule of any thickness is the fraction's bar; none, no bar.
+      {"a \\above 1pt b",
+       "\\B[,,,,,,,,,1,]{\\T(6){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](b)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}\\V(23)}}"},
+      {"a \\above 0pt b",
+       "\\B[,,,,,,,,,1,]{\\T(52){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](b)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}}}"},
+      {"a \\newline b", "\\M(1,0){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](b)}}"},
+      {"{\\tt ab} + {\\sf cd}", "\\B[,,,,,,,,,1,]{\\C[,,,37,,,,1,,](ab)\\S(378)\\C[,,,36,,,,1,,](cd)}"},
+      // Spaces of their widths: 18mu the em, 3mu the thin space; 36mu, wider
+      // than any, a shift of two ems.
+      {"a\\mkern18mu b\\mkern3mu c\\mkern36mu d",
+       "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)\\SP(6)\\C[,,,2,,,,,,](b)\\SP(2)\\C[,,,2,,,,,,](c)\\C[440,,,2,,,,,,](d)}"},
+      {"a\\allowbreak b", "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](ab)}"},
+      {"\\mathstrut a", "\\B[,,,,,,,,,1,]{\\VP\\B[,,,,,,,,,1,]{\\C(\\()}\\C[,,,2,,,,,,](a)}"},
+      {"\\sum_{\\begin{subarray}{l} i<n \\\\ j<m \\end{subarray}} a",
+       "\\B[,,,,,,,,,1,]{\\T(38,0){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}\\B[,,,,,,,,,1,]{\\T(47,2,1,0,0){\\R(0,0){"
+       "\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](i)\\C(<)\\C[,,,2,,,,,,](n)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](j)\\C(<)"
+       "\\C[,,,2,,,,,,](m)}}}}\\L(450,1)}}"},
+      // A dashed rule, which the editor's matrices draw solid.
+      {"\\begin{array}{cc} a & b \\\\ \\hdashline c & d \\end{array}",
+       "\\B[,,,,,,,,,1,]{\\T(47,2,2,0,1){\\HL(23,0,0,1)\\R(0,1){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}\\B[,,,,,,,,,1,]{"
+       "\\C[,,,2,,,,,,](c)}}\\R(0,1){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](b)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](d)}}}}"},
+      {"\\begin{array}{cc} a & b \\cr c & d \\end{array}",
+       "\\B[,,,,,,,,,1,]{\\T(47,2,2,0,1){\\R(0,1){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](a)}\\B[,,,,,,,,,1,]{"
+       "\\C[,,,2,,,,,,](c)}}\\R(0,1){\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](b)}\\B[,,,,,,,,,1,]{\\C[,,,2,,,,,,](d)}}}}"},
+      // 𝐀 𝑎 𝔅 ℝ 𝛂: the letters in the faces and alphabets \mathbf, math
+      // italic, \mathfrak, \mathbb and \boldsymbol give them.
+      {"$\xF0\x9D\x90\x80 + \xF0\x9D\x91\x8E + \xF0\x9D\x94\x85 + \xE2\x84\x9D + \xF0\x9D\x9B\x82$",
+       "\\B[,,,,,,,,,1,]{\\C[,,,0,,,,2,,](A)\\S(378)\\C[,,,2,,,,,,](a)\\S(378)\\C[,,,35,,,,1,,](B)\\S(378)"
+       "\\C[,,,33,,,,1,,](R)\\S(378)\\S[,,,,,,,2,,](57)}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.latex);
+    ResetAlerts();
+    EXPECT_EQ(PastedFromDesktop(c.latex), c.content);
+    for (const ShownAlert& alert : AlertsShown()) ADD_FAILURE() << alert.params[0];
+  }
+}
+
+// A paste no reader reads says what is wrong with the text, in the text's
+// terms, never naming a routine of the program.
+TEST_F(PasteReaders, AnUnreadablePasteSaysWhatIsWrongWithTheText) {
+  const struct {
+    const char* latex;
+    const char* reason;
+  } cases[] = {
+      {"\\frac{a}{b", "a piece of math opened by $, \\[ or \\begin is not closed, or its braces do not pair"},
+      {"$x \\left( y$", "a \\left, \\begin or \\buildrel has no \\right, \\end or \\over to close it"},
+      {"\\[x \\kern\\]", "a length has no number"},
+      {"\\begin{array}{c}\\end{array}", "a table has no rows"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.latex);
+    ResetAlerts();
+    PastedFromDesktop(c.latex);
+    ASSERT_EQ(AlertsShown().size(), 1u);
+    EXPECT_EQ(AlertsShown()[0].params[0], "The text on the clipboard looks like LaTeX but could not be converted: "
+                                          "Illegal Latex format (" + std::string(c.reason) + ").");
+  }
+}
+
+// A binomial copied as spoken text pastes back as the binomial, not as a
+// fraction with a bar.
+TEST_F(PasteReaders, ASpokenBinomialPastesBackAsTheBinomial) {
+  const std::string binomial = PastedFromDesktop("$\\binom{n}{k}$");
+  ASSERT_NE(binomial.find("\\V(59)"), std::string::npos) << binomial;
+  edit.ed_select_all();
+  ASSERT_EQ(edit.ECopyAsSpeechText(), 1);
+  ResetAlerts();
+  edit.ed_select_all();
+  ASSERT_NE(edit.EPaste(), 0);
+  EXPECT_EQ(ContentOf(eqtest::SaveEquation(edit)), binomial);
+  for (const ShownAlert& alert : AlertsShown()) ADD_FAILURE() << alert.params[0];
 }
 
 // A clipboard nothing can be pasted from says so in words.

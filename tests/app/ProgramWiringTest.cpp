@@ -79,7 +79,6 @@ const Seam kSeams[] = {
     SEAM(eq_editor_services, read_linear_text, kInstalled),
     SEAM(eq_editor_services, read_typed_character, kInstalled),
     SEAM(eq_editor_services, read_mathtype, kInstalled),
-    SEAM(eq_editor_services, read_dollar_piece, kInstalled),
     SEAM(eq_editor_services, write_tex_dialect, kInstalled),
     SEAM(eq_editor_services, make_png, kInstalled),
     SEAM(eq_editor_services, make_jpeg, kInstalled),

@@ -214,14 +214,19 @@ TEST_F(SaveTypes, TextInputsGiveWithoutADocumentWhatTheirDocumentSaves) {
       document->Close();
     }
   }
+  // The TeX dialect's own text gives its equation without a document too.
+  const fs::path dialect = WriteFile("dialect.tex", "$${{a}\\over{b}}$$");
+  const std::optional<std::string> equation = CEqDocument::EquationKVFText(FSSpec{dialect.string()});
+  ASSERT_TRUE(equation);
+  CEqDocument* document = Open(dialect);
+  const fs::path saved = folder / "saved";
+  std::string made;
+  ASSERT_TRUE(document->SaveInto(FSRef{saved}, FourCC("MML ")));
+  ASSERT_EQ(MakeTextExportOfKVF(FourCC("MML "), *equation, made), EngineText::kMade);
+  EXPECT_EQ(made, ReadFile(saved));
+  document->Close();
   options.mathMLIncludeKVF = keptMathML;
   options.texIncludeKVF = keptTeX;
-
-  const fs::path dialect = WriteFile("dialect.tex", "$$a \\over b$$");
-  EXPECT_FALSE(CEqDocument::EquationKVFText(FSSpec{dialect.string()}));
-  CEqDocument* document = Open(dialect);
-  EXPECT_TRUE(document->OpenedFile());
-  document->Close();
 }
 
 TEST_F(SaveTypes, TypesThatGiveNothingAreRefusedAndWriteNothing) {

@@ -18,31 +18,44 @@ using apptest::AppTest;
 
 class TexImport : public AppTest {};
 
-// A "$$" piece pasted: the dialect's tree of the program's own TeX, the
-// LaTeX reader's KVF text of LaTeX the dialect refuses, or the reason.
-TEST_F(TexImport, APastedPieceGivesATreeKvfTextOrTheReason) {
-  const auto read = eq_editor_services().read_dollar_piece;
+// What opening a file of LaTeX with a "\left" never closed says: the reader's
+// message and, in the text's terms, what is wrong with it.
+constexpr char kUnclosedLeft[] =
+    "Illegal Latex format: a \\left, \\begin or \\buildrel has no \\right, \\end or \\over to close it";
+
+// LaTeX pasted through the editor's seam: the dialect's reading of a "$$"
+// piece in the program's own TeX, the LaTeX reader's of LaTeX the dialect
+// refuses, or the reason, which says when it was a "$$" piece no reader read.
+TEST_F(TexImport, PastedLatexGivesKvfTextOrTheReason) {
+  const auto read = eq_editor_services().read_latex;
   ASSERT_NE(read, nullptr);
-  CEq* tree = nullptr;
-  std::string kvf;
-  EqTextReply failure;
-  ASSERT_TRUE(read("$$\\frac{a}{b}$$", tree, kvf, failure));
-  ASSERT_NE(tree, nullptr);
-  ASSERT_NE(tree->m_child, nullptr);
-  EXPECT_EQ(tree->m_child->m_subtype, EQTEMP_VERTICAL_FRACTION);
-  EXPECT_TRUE(kvf.empty());
-  TexParser::dispose_tree(tree);
-  tree = nullptr;
-  ASSERT_TRUE(read("$$\\frac12$$", tree, kvf, failure));
-  EXPECT_EQ(tree, nullptr);
-  EXPECT_NE(kvf.find("\\T[,,,,,,,,0,](6)"), std::string::npos) << kvf;
-  EXPECT_FALSE(read("$$\\left( x$$", tree, kvf, failure));
-  EXPECT_EQ(failure.message, "Illegal Latex format");
+  const struct {
+    const char* text;
+    const char* found;  // in the KVF text, or the reason
+    bool pieceRefused;
+  } cases[] = {
+      {"$$\\frac{a}{b}$$", "\\T(6)", false},
+      {"$$\\frac12$$", "\\T(6)", false},
+      {"$$\\left( x$$", "Illegal Latex format", true},
+      {"$x", "Illegal Latex format", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string kvf;
+    bool pieceRefused = false;
+    EqTextReply failure;
+    const bool made = read(c.text, kvf, pieceRefused, failure);
+    EXPECT_EQ(pieceRefused, c.pieceRefused);
+    if (made)
+      EXPECT_NE(ContentOf(kvf).find(c.found), std::string::npos) << kvf;
+    else
+      EXPECT_EQ(failure.message, c.found);
+  }
 }
 
 TEST_F(TexImport, ATeXFileOpensAsItsEquationUnselected) {
   ResetAlerts();
-  CEqDocument* document = Open(WriteFile("notes.tex", "$$\\sqrt[3]{x}+\\sum_{i}^{n} i$$"));
+  CEqDocument* document = Open(WriteFile("notes.tex", "$$\\sqrt[3]{x}+\\sum_{i}^{n}i$$"));
   EXPECT_TRUE(AlertsShown().empty());
   EXPECT_EQ(Title(*document), "notes.tex");
   EXPECT_FALSE(document->IsSpecified()) << "Save asks for a file of its own";
@@ -63,8 +76,8 @@ TEST_F(TexImport, ATeXFileNamesTheCommandsNoReaderKnows) {
     const char* saved;
     const char* notice;
   } cases[] = {
-      {"$$\\mathscr{C}+x$$", "\\C[,,,34,,,,1,0,](C)", nullptr},
-      {"$$\\foo{C}+x$$", "\\C(\\\\fooC)", "The Command was ignored : \\foo\n"},
+      {"$$\\mathscr{C}+x$$", "\\C[,,,34,,,,1,,](C)", nullptr},
+      {"$$\\foo{C}+x$$", "\\C[,,,1,,,,,,](\\\\foo)\\C[,,,2,,,,,,](C)", "The Command was ignored : \\foo\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -87,7 +100,7 @@ TEST_F(TexImport, ATeXFileNoReaderReadsOpensNothingAndSaysWhy) {
     ResetAlerts();
     CEqDocument* document = Open(WriteFile("open.tex", text));
     ASSERT_GE(AlertsShown().size(), 1u);
-    EXPECT_EQ(AlertsShown().front().params[0], "Illegal Latex format");
+    EXPECT_EQ(AlertsShown().front().params[0], kUnclosedLeft);
     EXPECT_FALSE(document->IsSpecified());
     EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);
     document->Close();
@@ -108,7 +121,7 @@ TEST_F(TexImport, ATeXFileWithMathInTextOpensWholeOrNotAtAll) {
   ResetAlerts();
   document = Open(WriteFile("open.tex", "\\left( x \\text{if $b$}"));
   ASSERT_GE(AlertsShown().size(), 1u);
-  EXPECT_EQ(AlertsShown().front().params[0], "Illegal Latex format");
+  EXPECT_EQ(AlertsShown().front().params[0], kUnclosedLeft);
   EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);
   document->Close();
 }
@@ -119,7 +132,7 @@ TEST_F(TexImport, ATeXFileOverTheReadersNodesSaysTheLimit) {
   CEqDocument* document = Open(WriteFile("long.tex", "\\[" + std::string(kMlExchangeNodes + 1, 'x') + "\\]"));
   ASSERT_GE(AlertsShown().size(), 1u);
   EXPECT_EQ(AlertsShown().front().params[0],
-            "Illegal Latex format CMlLatex: more than " + std::to_string(kMlExchangeNodes) + " nodes");
+            "Illegal Latex format: more than " + std::to_string(kMlExchangeNodes) + " nodes");
   EXPECT_EQ(document->GetEditor()->m_root->m_child, nullptr);
   document->Close();
 }

@@ -76,20 +76,20 @@ TEST_F(PasteLatexDesktop, EachDollarPieceIsPastedAsItsEquation) {
   const struct {
     const char* name;
     const char* latex;
-    const char* found;  // in the copied content (a template's attributes before its numbers)
+    const char* found;  // in the copied content
   } cases[] = {
-      {"pmatrix", "$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$$", "](47,2,2"},
-      {"cases", "$$|x| = \\begin{cases}x & x>0\\\\-x & x<0\\end{cases}$$", "](1,3)"},
+      {"pmatrix", "$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$$", "\\T(47,2,2"},
+      {"cases", "$$|x| = \\begin{cases}x & x>0\\\\-x & x<0\\end{cases}$$", "\\T(1,3)"},
       {"align", "$$\\begin{align*}a&=b+c\\\\&=d\\end{align*}$$", "\\M(3,0)"},
       {"gather", "$$\\begin{gather}a=b\\\\c=d\\end{gather}$$", "\\M(1,0)"},
       {"operatorname", "$$\\operatorname{Tr} A$$", "(Tr)"},
-      {"frac12", "$$\\frac12$$", "](6)"},
+      {"frac12", "$$\\frac12$$", "\\T(6)"},
       {"scriptstyle", "$$\\scriptstyle a$$", "8.4"},
       {"sideset", "$$\\sideset{}{'}\\sum_{n<k} a_n$$", "\\S(388)"},
       {"text_math", "$$f(x) = 1 \\text{ for $a<b$}$$", "\\C(<)"},
       {"text_blanks", "$$\\text{a b}$$", "(a b)"},
       {"mathbb", "$$x\\in\\mathbb{R}$$", ",33,"},
-      {"xrightarrow", "$$A \\xrightarrow{f} B$$", "](42)"},
+      {"xrightarrow", "$$A \\xrightarrow{f} B$$", "\\T(42)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -234,13 +234,14 @@ TEST_F(Clipboards, CopyAsShowsWarningsAndErrorsAsText) {
   eq_editor_services().write_text = [](const std::string&, const EqTextRequest&, EqTextReply& reply) {
     reply.message = "%n%n";
     reply.detail = "detail";
+    reply.explained = "%n%n: detail";
     return false;
   };
   ResetAlerts();
   EXPECT_EQ(edit->ECopyAsLaTeX(1), 0);
   EXPECT_EQ(Flavors(), "KVFM");
   ASSERT_EQ(AlertsShown().size(), 1u);
-  EXPECT_EQ(AlertsShown()[0].params[0], "Error while exporting!! %n%n detail");
+  EXPECT_EQ(AlertsShown()[0].params[0], "Error while exporting!! %n%n: detail");
   CAction_CopyAsLaTeX noMode(edit.get());
   EXPECT_EQ(noMode.Do(), 0);
 }
@@ -354,25 +355,18 @@ class PasteRoutes : public Clipboards {
     Clipboards::SetUp();
     EqEditorServices& s = eq_editor_services();
     // Readers that note what they were given; the LaTeX reader reads what
-    // holds a "z" and leaves a "$$" piece to the piece's reader, which gives
-    // a tree of what holds a "t" and KVF text of what holds a "k".
-    s.read_latex = [](const std::string& text, std::string& kvf, bool& more, std::string& rest, EqTextReply&) {
+    // holds a "z", and of a "$$" piece what holds a "t" or a "k".
+    s.read_latex = [](const std::string& text, std::string& kvf, bool& pieceRefused, EqTextReply& failure) {
       Log().push_back("latex:" + text);
-      more = text.find("$$") != std::string::npos;
-      if (more) {
-        rest = text;
-        return true;
-      }
-      if (text.find('z') == std::string::npos) return false;
-      kvf = KvfOf("z");
-      return true;
-    };
-    s.read_dollar_piece = [](const std::string& piece, CEq*& tree, std::string& kvf, EqTextReply& failure) {
-      Log().push_back("piece:" + piece);
-      if (piece.find('t') != std::string::npos) tree = ParseTree("tu");
-      if (piece.find('k') != std::string::npos) kvf = KvfOf("k");
+      const bool piece = text.find("$$") != std::string::npos;
+      for (const char* letters : piece ? std::vector<const char*>{"tu", "k"} : std::vector<const char*>{"z"})
+        if (text.find(letters[0]) != std::string::npos) {
+          kvf = KvfOf(letters);
+          return true;
+        }
+      pieceRefused = piece;
       failure.message = "no equation";
-      return tree != nullptr || !kvf.empty();
+      return false;
     };
     s.read_mathml = [](const std::string& text, std::string&, EqTextReply& failure) {
       Log().push_back("mathml:" + text);
@@ -410,11 +404,11 @@ TEST_F(PasteRoutes, EachClipboardTakesItsRoute) {
       {"[math] LaTeX", {{kFlavorText, "[math]z[/math] in a forum"}}, "xzw", "latex:z", 0, 0},
       {"a short text goes to the linear readers", {{kFlavorText, "[math]x[/math]"}}, "x[math]x[/math]w",
        "linear:[math]x[/math]", 0, 0},
-      {"a TeX dialect piece in urln", {{kFlavorURLName, "$$t$$"}}, "xtuw", "latex:$$t$$ piece:$$t$$", 0, 0},
-      {"a piece read as KVF text", {{kFlavorURLName, "$$k$$"}}, "xkw", "latex:$$k$$ piece:$$k$$", 0, 0},
+      {"a TeX dialect piece in urln", {{kFlavorURLName, "$$t$$"}}, "xtuw", "latex:$$t$$", 0, 0},
+      {"a piece read as KVF text", {{kFlavorURLName, "$$k$$"}}, "xkw", "latex:$$k$$", 0, 0},
       // Said, and nothing inserted.
       {"a piece no reader reads", {{kFlavorURLName, "$$q$$"}, {kFlavorText, "abc"}}, "xyw",
-       "latex:$$q$$ piece:$$q$$", 1, 0},
+       "latex:$$q$$", 1, 0},
       {"utf8 address", {{kFlavorUTF8, "www.x"}}, "xwww.xw", "", 0, 0},
       {"utf8 underscore", {{kFlavorUTF8, "_"}}, "x_w", "", 0, 0},
       {"PDF without data", {{kFlavorPDF, ""}}, "xyw", "", 0, 0},

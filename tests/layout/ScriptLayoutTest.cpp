@@ -49,6 +49,37 @@ TEST_F(ScriptLayout, SubscriptDropsBelowACharacterButNotAboveItsCentre) {
   EXPECT_EQ(t->m_bounds.top + BaselineIn(sub), x->m_bounds.top + x->m_baseline + drop);
 }
 
+// "log₂ x", "sin² x": the operand of a function name with scripts keeps the
+// name's space after them, where after other scripts it abuts.
+TEST_F(ScriptLayout, AFunctionNamesScriptsKeepItsSpaceBeforeTheOperand) {
+  struct Case {
+    EQSTYLE style;
+    EQTEMP kind;
+    CEq* script = nullptr;
+    CEq* operand = nullptr;
+  };
+  Case cases[] = {{EQSTYLE_FUNCTION, EQTEMP_SUBSCRIPT},
+                  {EQSTYLE_FUNCTION, EQTEMP_SUPERSCRIPT},
+                  {EQSTYLE_VARIABLE, EQTEMP_SUBSCRIPT},
+                  {EQSTYLE_VARIABLE, EQTEMP_SUPERSCRIPT}};
+  for (Case& c : cases) {
+    c.script = Template(c.kind, {c.kind == EQTEMP_SUPERSCRIPT ? Sup('2') : Sub('2')});
+    c.operand = Var('x');
+    for (CEq* n : {Char('l', c.style), Char('o', c.style), Char('g', c.style), c.script, c.operand, Char('+')})
+      Append(Root(), n);
+  }
+  Row({});
+  const auto gap = [](const Case& c) {
+    return c.operand->m_bounds.left - c.script->m_bounds.right - c.operand->m_char_info.m_lsb;
+  };
+  const SInt32 nameSpace =
+      SInt32(std::lround(doc_->eq_get_space_width(char(doc_->gap(Gap::kFunctionNameCode)), 12)));
+  EXPECT_EQ(gap(cases[0]), nameSpace);
+  EXPECT_EQ(gap(cases[1]), nameSpace);
+  EXPECT_LT(gap(cases[2]), nameSpace);
+  EXPECT_LT(gap(cases[3]), nameSpace);
+}
+
 TEST_F(ScriptLayout, SuperscriptRisesAndIsLifted) {
   CEq* x = Var('x');
   CEq* t = Template(EQTEMP_SUPERSCRIPT, {Sup()});

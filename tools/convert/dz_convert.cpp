@@ -1,7 +1,7 @@
 // dz_convert FROM TO [--lines] [--index N] [FILE]
 //
 // Converts the text of FILE (or of the standard input) with the conversion
-// engine (a LaTeX "$$" piece as the program reads it, DollarPieces.h): FROM
+// engine (LaTeX as the program reads it, LatexEquations.h): FROM
 // latex, mathml, asciimath, speech or kvf; TO kvf, mathml, latex, asciimath or speech.
 // With --lines every line is a text of its own and gets one result; --index
 // picks the math piece of a LaTeX text or the math element of a MathML text
@@ -25,14 +25,15 @@
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
-#include "exchange/DollarPieces.h"
+#include "exchange/LatexEquations.h"
 #include "model/CEqn.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/TestDocuments.h"
 
 namespace {
 
-using Reader = bool (*)(const std::string& text, std::string& kvf, int index);
+// A reader that fails says why: "code message: detail".
+using Reader = bool (*)(const std::string& text, std::string& kvf, int index, std::string& failure);
 using Writer = bool (*)(const std::string& kvf, std::string& out);
 
 // Targets of the import readers: the Mac program of version 9.77.
@@ -44,36 +45,47 @@ st_import_param ImportParams(int index) {
   return p;
 }
 
-// LaTeX as the program reads it: a "$$" piece as Paste and opening a .tex
-// file read it, the TeX dialect's tree taken as a document.
-bool FromLatex(const std::string& text, std::string& kvf, int index) {
-  bool more = false;
-  std::string rest;
-  if (!ImportFromLatex(text, kvf, ImportParams(index), more, rest)) return false;
-  if (!more) return true;
-  DollarPieceReading reading = ReadDollarPiece(rest, ImportParams(1));
-  for (const std::string& warning : reading.warnings) std::cerr << "warning: " << warning << "\n";
-  if (reading.tree != nullptr) {
-    CEqn doc;
-    doc.SetContent(reading.tree, 0);
-    kvf = eqtest::SaveEquation(doc);
-    return true;
-  }
-  kvf = std::move(reading.kvf);
-  return !kvf.empty();
+// LaTeX as the program reads it, by the one reading of Paste, Open and
+// Import (LatexEquations.h).
+bool FromLatex(const std::string& text, std::string& kvf, int index, std::string& failure) {
+  LatexEquation equation = ReadLatexEquation(text, index);
+  for (const std::string& warning : equation.warnings) std::cerr << "warning: " << warning << "\n";
+  kvf = std::move(equation.kvf);
+  if (!equation) failure = std::to_string(equation.code) + " " + equation.message + ": " + equation.detail;
+  return bool(equation);
 }
 
-bool FromMathML(const std::string& text, std::string& kvf, int index) {
-  return ImportFromMathML(text, kvf, ImportParams(index));
+void PrintEngineWarnings() {
+  for (const CMlWarning::Entry& w : MlLastReport().warnings.Entries())
+    std::cerr << "warning: " << w.message << " : " << w.detail << "\n";
 }
 
-bool FromAsciiMath(const std::string& text, std::string& kvf, int index) {
-  return ImportFromAsciiMath(text, kvf, ImportParams(index));
+// The engine's reason for its last failure.
+std::string EngineFailure() {
+  const CMlError& e = MlLastReport().error;
+  return std::to_string(e.m_iCode) + " " + e.GetErrorMessage() + ": " + e.m_strDetail;
+}
+
+// An engine reader's outcome: what it left out, or why it failed.
+bool EngineRead(bool read, std::string& failure) {
+  if (read)
+    PrintEngineWarnings();
+  else
+    failure = EngineFailure();
+  return read;
+}
+
+bool FromMathML(const std::string& text, std::string& kvf, int index, std::string& failure) {
+  return EngineRead(ImportFromMathML(text, kvf, ImportParams(index)), failure);
+}
+
+bool FromAsciiMath(const std::string& text, std::string& kvf, int index, std::string& failure) {
+  return EngineRead(ImportFromAsciiMath(text, kvf, ImportParams(index)), failure);
 }
 
 // Spoken text as a pasted text is read: letters, digits and a few marks.
-bool FromSpeech(const std::string& text, std::string& kvf, int index) {
-  return ImportFromMathSpeech(text, kvf, ImportParams(index));
+bool FromSpeech(const std::string& text, std::string& kvf, int index, std::string& failure) {
+  return EngineRead(ImportFromMathSpeech(text, kvf, ImportParams(index)), failure);
 }
 
 // The text as the model saves it after opening it; false when the model
@@ -85,7 +97,7 @@ bool AsDocument(const std::string& kvf, std::string& saved) {
   return true;
 }
 
-bool FromKvf(const std::string& text, std::string& kvf, int) {
+bool FromKvf(const std::string& text, std::string& kvf, int, std::string&) {
   kvf = text;
   return true;
 }
@@ -142,21 +154,22 @@ int Usage() {
 
 // One text converted: its result, or the error line; false on failure.
 bool ConvertOne(const std::string& text, Reader read, Writer write, int index, std::ostream& out) {
-  std::string kvf, document, result;
-  bool converted = read(text, kvf, index);
-  if (converted && read != FromKvf && write != ToKvf) {
+  std::string kvf, document, result, failure;
+  if (!read(text, kvf, index, failure)) {
+    out << "ERROR " << failure << "\n";
+    return false;
+  }
+  if (read != FromKvf && write != ToKvf) {
     if (!AsDocument(kvf, document)) {
       out << "ERROR the model opens no equation in the imported text\n";
       return false;
     }
     kvf = document;
   }
-  converted = converted && write(kvf, result);
-  for (const CMlWarning::Entry& w : MlLastReport().warnings.Entries())
-    std::cerr << "warning: " << w.message << ": " << w.detail << "\n";
-  if (!converted) {
-    const CMlError& e = MlLastReport().error;
-    out << "ERROR " << e.m_iCode << " " << e.GetErrorMessage() << ": " << e.m_strDetail << "\n";
+  const bool written = write(kvf, result);
+  if (written && write != ToKvf) PrintEngineWarnings();
+  if (!written) {
+    out << "ERROR " << EngineFailure() << "\n";
     return false;
   }
   out << result;
