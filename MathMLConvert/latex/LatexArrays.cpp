@@ -117,7 +117,7 @@ std::size_t CMlLatex::GetNestedArrayEnd(std::string_view text, std::size_t posit
     std::string_view inside;
     // Not closed (the error recorded): the separators after it count, and
     // reading the cell that holds it fails.
-    return GetInsideEnclose(text, row.opening, row.closing, inside, end) ? end : std::string_view::npos;
+    return GetInsideEnclose(text, row, inside, end) ? end : std::string_view::npos;
   }
   return std::string_view::npos;
 }
