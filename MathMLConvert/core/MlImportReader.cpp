@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlError.h"
@@ -10,9 +11,31 @@
 #include "MathMLConvert/core/MlTwoByteText.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 
+// The default settings of a platform and version and their KVF text: an
+// import begins from them, and most leave them as they are (no colour or
+// font added), so they are made and written once a thread and shared.
+struct MlDefaultSettings {
+  short platform;
+  int version;
+  std::shared_ptr<const CMlPreference> settings;
+  std::string kvf;
+};
+
 namespace {
 
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+std::shared_ptr<const MlDefaultSettings> ThreadDefaultSettings(short platform, int version) {
+  thread_local std::shared_ptr<const MlDefaultSettings> kept;
+  if (!kept || kept->platform != platform || kept->version != version) {
+    auto settings = std::make_shared<CMlPreference>();
+    settings->LoadPreference(platform, version);
+    std::string kvf = settings->GenerateKvf(st_import_param{});
+    kept = std::make_shared<const MlDefaultSettings>(
+        MlDefaultSettings{platform, version, std::move(settings), std::move(kvf)});
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -91,7 +114,8 @@ const CMlAttribute& CMlImportReader::StyleAttribute(int n) const {
 }
 
 bool CMlImportReader::Begin(std::string_view where) {
-  m_Context.ResetSettings();
+  m_pDefaults = ThreadDefaultSettings(static_cast<short>(Platform()), Version());
+  m_Context.ShareSettings(m_pDefaults->settings);
   m_Information = CMlInformation();
   m_pRoot = std::make_unique<CMlTopEquation>();
   for (CMlAttribute& style : m_aStyles) style = CMlAttribute();
@@ -101,8 +125,7 @@ bool CMlImportReader::Begin(std::string_view where) {
   m_iColoursAdded = 0;
   m_iWarnings = 0;
   if (!m_Information.SetVersionNumber(Platform(), Version())) return Fail(7, where);
-  CMlPreference& settings = m_Context.Settings();
-  settings.LoadPreference(static_cast<short>(Platform()), Version());
+  const CMlPreference& settings = std::as_const(m_Context).Settings();
 
   double size = 0;
   std::string unit;
@@ -160,7 +183,11 @@ bool CMlImportReader::OutputKvf(std::string& out) {
   // An equation of nothing is one empty box, as the model writes it: an
   // empty content group opens as no document.
   if (m_pRoot->GetNumOfChildren() == 0 && !Append(*m_pRoot, std::make_unique<CMlBox>())) return false;
-  out = m_Information.GenerateKvf(m_Params) + m_Context.Settings().GenerateKvf(m_Params) +
-        m_pRoot->GenerateKvf(m_Context, m_Params);
+  const CMlPreference& settings = std::as_const(m_Context).Settings();
+  const bool defaults = m_pDefaults && m_Context.SharesSettings(m_pDefaults->settings.get());
+  const std::string content = m_pRoot->GenerateKvf(m_Context, m_Params);
+  out = m_Information.GenerateKvf(m_Params);
+  out += defaults ? m_pDefaults->kvf : settings.GenerateKvf(m_Params);
+  out += content;
   return true;
 }
