@@ -111,7 +111,8 @@ std::string_view WithoutPrefix(std::string_view text, std::string_view prefix) {
 // ---------------------------------------------------------------- cutting
 
 std::size_t CMlLatex::GetNestedArrayEnd(std::string_view text, std::size_t position) const {
-  for (const LatexEnclosureRow& row : LatexEnclosures()) {
+  for (const LatexEnclosureRow* found : LatexEnclosuresAt(text, position)) {
+    const LatexEnclosureRow& row = *found;
     if (!IsTableKind(row.kind) || !LatexNameAt(text, position, row.opening)) continue;
     std::size_t end = position + row.opening.size();
     std::string_view inside;

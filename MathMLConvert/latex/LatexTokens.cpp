@@ -329,7 +329,7 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
     // A command of the tables wins over a symbol of the same name: "\bar"
     // with its argument is an accent, not the bar alone.
     bool commandWord = false;
-    for (const LatexCommandRow& row : LatexCommands()) commandWord = commandWord || row.name == word;
+    for (const LatexCommandRow* row : LatexCommandsAt(word, 0)) commandWord = commandWord || row->name == word;
     if (word.size() > 1 && !commandWord && SymbolOfControlWord(word) >= 0) {
       element.kind = kLatexSymbol;
       element.name = word;
@@ -338,11 +338,11 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
     }
   }
   if (BeginsATableName(c)) {
-    for (const LatexLengthRow& row : LatexLengths()) {
-      if (!LatexNameAt(text, position, row.name)) continue;
-      element.kind = row.kind;
-      element.name = row.name;
-      position += row.name.size();
+    for (const LatexLengthRow* row : LatexLengthsAt(text, position)) {
+      if (!LatexNameAt(text, position, row->name)) continue;
+      element.kind = row->kind;
+      element.name = row->name;
+      position += row->name.size();
       std::string_view number, unit;
       if (!GetSizeParameter(text, position, number, unit)) return Cut::kFailed;
       element.options = {number, unit};
@@ -409,7 +409,8 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
 // arguments; kEnd when no row stands there.
 CMlLatex::Cut CMlLatex::CutTableCommand(std::string_view text, std::size_t& position,
                                         st_latexconvertcommand& element) {
-  for (const LatexCommandRow& row : LatexCommands()) {
+  for (const LatexCommandRow* found : LatexCommandsAt(text, position)) {
+    const LatexCommandRow& row = *found;
     if (!LatexNameAt(text, position, row.name)) continue;
     const std::size_t start = position;
     element.kind = row.kind;
@@ -444,7 +445,8 @@ CMlLatex::Cut CMlLatex::CutTableCommand(std::string_view text, std::size_t& posi
 // "\Big(": the sign after the word, kept with the word that sizes it. TeX
 // pairs none of them, "\bigl" and "\bigr" included: each is the sign alone.
 CMlLatex::Cut CMlLatex::CutSizedSign(std::string_view text, std::size_t& position, st_latexconvertcommand& element) {
-  for (const LatexSizedDelimiterRow& row : LatexSizedDelimiters()) {
+  for (const LatexSizedDelimiterRow* found : LatexSizedDelimitersAt(text, position)) {
+    const LatexSizedDelimiterRow& row = *found;
     if (!LatexNameAt(text, position, row.name)) continue;
     std::size_t after = position + row.name.size();
     std::string_view fence;
@@ -462,7 +464,8 @@ CMlLatex::Cut CMlLatex::CutSizedSign(std::string_view text, std::size_t& positio
 // An enclosure opening at the position, read to its closing text; kEnd
 // when none opens there.
 CMlLatex::Cut CMlLatex::CutEnclosure(std::string_view text, std::size_t& position, st_latexconvertcommand& element) {
-  for (const LatexEnclosureRow& row : LatexEnclosures()) {
+  for (const LatexEnclosureRow* found : LatexEnclosuresAt(text, position)) {
+    const LatexEnclosureRow& row = *found;
     if (!LatexNameAt(text, position, row.opening)) continue;
     const std::size_t start = position;
     element.kind = row.kind;
