@@ -98,14 +98,15 @@ bool LooksHandWritten(std::string_view piece) {
 
 }  // namespace
 
-DollarPieceReading ReadDollarPiece(const std::string& piece, const st_import_param& params) {
+DollarPieceReading ReadDollarPiece(const std::string& piece, const st_import_param& params,
+                                   std::string_view written) {
   DollarPieceReading reading;
   TexReadResult dialect = tex_to_eq(piece, TexSymbolNames::kWhole);
   // What the dialect did not read whole: the words it kept as written (or
   // whose size it dropped), and text of UTF-8, which it misreads.
   const std::size_t dialectLosses = dialect.warnings.size() + (HoldsUtf8Beyond7Bits(piece) ? 1 : 0);
   const bool whole = dialect && dialectLosses == 0;
-  if (whole && !LooksHandWritten(piece)) {
+  if (whole && !LooksHandWritten(written.empty() ? piece : written)) {
     reading.tree = dialect.tree;
     return reading;
   }

@@ -26,5 +26,9 @@ struct DollarPieceReading {
   bool Read() const { return tree != nullptr || !kvf.empty(); }
 };
 
-// The piece (with its "$$" pair) read; the LaTeX reader imports it with params.
-DollarPieceReading ReadDollarPiece(const std::string& piece, const st_import_param& params);
+// The piece (with its "$$" pair) read; the LaTeX reader imports it with
+// params. written: the piece as it stands in its text, line ends and
+// comments kept (the LaTeX reader hands a piece back with its line ends
+// made blanks), by which its hand is judged; the piece itself when empty.
+DollarPieceReading ReadDollarPiece(const std::string& piece, const st_import_param& params,
+                                   std::string_view written = {});

@@ -1,5 +1,6 @@
 #include "exchange/LatexEquations.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,16 @@
 
 namespace {
 
-// The byte order mark a text file of UTF-8 may begin with: no math.
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// The text as the readers take it: without the byte order mark a text file
+// of UTF-8 may begin with, and with a blank for each NUL, as Paste reads
+// text (the model holds no NUL as text: a document with one cannot be read).
+std::string ReadableText(std::string_view text) {
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '\0', ' ');
+  return out;
+}
 
 // ---- Letters ----
 
@@ -164,14 +173,26 @@ std::string AsPieces(std::string_view text) {
   return "\\[" + std::string(text) + "\\]";
 }
 
+// The ordinal-th piece of the text as it stands, when it is a "$$" piece;
+// empty otherwise.
+std::string WrittenDollarPiece(std::string_view text, int ordinal) {
+  CMlLatexPieceFinder finder(text);
+  LatexPiece piece;
+  for (int k = 0; k < ordinal; ++k)
+    if (finder.Next(piece) != LatexFound::kPiece) return {};
+  if (piece.kind != kLatexDisplayDollars) return {};
+  return "$$" + std::string(text.substr(piece.begin, piece.end - piece.begin)) + "$$";
+}
+
 // The ordinal-th piece of math text: the LaTeX reader's, a "$$" piece as
 // DollarPieces.h reads it, or, for the first piece of a text the LaTeX
 // reader refuses, the dialect's reading of the whole text (unless that
 // would begin inside a group of the text, at a fragment: "\text{if $b$}").
 LatexEquation ReadMath(const std::string& text, int ordinal, bool wholeTextMayBeDialect) {
+  const std::string pieces = AsPieces(text);
   std::string kvf, rest;
   bool more = false;
-  if (!ImportFromLatex(AsPieces(text), kvf, ParamsFor(ordinal), more, rest)) {
+  if (!ImportFromLatex(pieces, kvf, ParamsFor(ordinal), more, rest)) {
     const CMlError& error = MlLastReport().error;
     LatexEquation refused = Refused(error.GetErrorMessage(), error.Reason(), error.m_iCode, false);
     if (wholeTextMayBeDialect && ordinal == 1 && !FirstLatexPieceIsInAGroup(text)) {
@@ -181,7 +202,7 @@ LatexEquation ReadMath(const std::string& text, int ordinal, bool wholeTextMayBe
     return refused;
   }
   if (!more) return FromLatexReader(std::move(kvf), EngineWarningLines());
-  DollarPieceReading piece = ReadDollarPiece(rest, ParamsFor(1));
+  DollarPieceReading piece = ReadDollarPiece(rest, ParamsFor(1), WrittenDollarPiece(pieces, ordinal));
   if (piece.tree != nullptr) return FromDialect(piece.tree, std::move(piece.warnings));
   if (!piece.kvf.empty()) return FromLatexReader(std::move(piece.kvf), std::move(piece.warnings));
   return Refused(std::move(piece.message), std::move(piece.detail), MlLastReport().error.m_iCode, true);
@@ -215,10 +236,25 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
     text.replace(at, what.size(), with);
 }
 
+// The text without its comments: from a "%" that is not escaped to the end
+// of its line, the line end kept.
+std::string WithoutComments(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '%' && !IsLatexEscaped(text, at)) {
+      at = std::min(text.find_first_of("\r\n", at), text.size());
+      if (at == text.size()) break;
+    }
+    out += text[at];
+  }
+  return out;
+}
+
 // The math of a document: its body without comments, the display
 // environments made pieces.
 std::string MathOfDocument(std::string_view text) {
-  std::string body = StripLatexPiece(BodyOf(text));
+  std::string body = WithoutComments(BodyOf(text));
   for (const DisplayEnvironment& e : kDisplayEnvironments) {
     const std::string begin = "\\begin{" + std::string(e.name) + "}", end = "\\end{" + std::string(e.name) + "}";
     ReplaceAll(body, begin, e.keepsItsWords ? "\\[" + begin : "\\[");
@@ -259,23 +295,17 @@ bool IsLatexDocument(std::string_view text) {
          text.find("\\begin{document}") != std::string_view::npos;
 }
 
-bool IsLatexText(std::string_view text) {
-  for (size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at + 1))
-    if (at + 1 < text.size() && IsAsciiLetter(text[at + 1])) return true;
-  return IsLatexString(std::string(text));
-}
-
-LatexEquation ReadLatexEquation(std::string_view text, int ordinal) {
-  if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
-  if (!IsLatexDocument(text)) return ReadMath(std::string(text), ordinal, true);
+LatexEquation ReadLatexEquation(std::string_view given, int ordinal) {
+  const std::string text = ReadableText(given);
+  if (!IsLatexDocument(text)) return ReadMath(text, ordinal, true);
   const std::vector<std::string> equations = DocumentEquations(text);
   if (ordinal < 1 || size_t(ordinal) > equations.size())
     return Refused(std::string(kNoMathInDocument), {}, kNoMathCode, false);
   return ReadMath(equations[size_t(ordinal) - 1], 1, false);
 }
 
-int CountLatexEquations(std::string_view text) {
-  if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+int CountLatexEquations(std::string_view given) {
+  const std::string text = ReadableText(given);
   if (IsLatexDocument(text)) return int(DocumentEquations(text).size());
   unsigned short count = 0;
   return GetNumOfMathInLatex(std::string(text), ParamsFor(1), count, true) ? count : 0;

@@ -47,10 +47,5 @@ int CountLatexEquations(std::string_view text);
 // "\documentclass" or a "\begin{document}".
 bool IsLatexDocument(std::string_view text);
 
-// Whether text of no declared kind (pasted, dropped, a .txt file) is LaTeX:
-// it holds a math piece or a command word ("\frac"), which AsciiMath and
-// spoken text never do.
-bool IsLatexText(std::string_view text);
-
 // The reason given for a LaTeX document without math.
 inline constexpr std::string_view kNoMathInDocument = "The LaTeX document holds no math";

@@ -91,7 +91,7 @@ void eq_use_text_formats() {
   s.read_typed_character = ReadTypedCharacter;
   s.read_mathml = read_mathml;
   s.read_latex = read_latex;
-  s.is_latex_text = [](const std::string& text) { return IsLatexText(text); };
+  s.is_latex_text = [](const std::string& text) { return IsLatexString(text); };
   // MathType data pasted as text, as an 'EMBO' block or in a picture.
   s.read_mathtype = [](const std::string& bytes, std::string& kvf) { return CLoadKVEPS::loadMathTypePICT(bytes, kvf); };
   s.kvf_from_picture = kvf_from_picture;

@@ -97,14 +97,11 @@ extern const stentitysymbol astEntitySymbol[741];
 extern const stentitychar astEntityVariable[77];
 
 // The model's own decorations over and under a base (variables 69 to 94),
-// which no entity set names: the character MathML carries each as, and
-// where that character only resembles the shape, the shape's name and what
-// the character is.
+// which no entity set names: the character MathML carries each as, which
+// the MathML reader takes back as the decoration.
 struct stmodeldecoration {
   int variable;
   uint32_t unicode;
-  const char* name;     // null where the character is the shape
-  const char* nearest;
 };
 extern const stmodeldecoration astModelDecoration[26];
 extern const stentitychar astEntityAccent[30];

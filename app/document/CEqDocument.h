@@ -172,8 +172,10 @@ class CEqDocument : public LSingleDoc {
   const std::string& LoadedTitle() const { return mLoadedTitle; }
   const std::string& LoadedSavedDate() const { return mLoadedSavedDate; }
 
-  // File > Import TeX of one file's text: its first equation as every route
-  // reads it, the whole selected; false, with the reason, when there is none.
+  // File > Import TeX of one file's text: its equation as opening the file
+  // reads it (the program's packed document, or the first equation as every
+  // route reads it), the whole selected; false, with the reason, when there
+  // is none.
   bool ImportLatexText(const std::string& text, std::string& reason);
   // MathML text as the document's equation, titled, of type 'MML ' (the
   // program's packed annotation first when asked); a failed import is shown

@@ -17,7 +17,6 @@
 #include "app/document/CImportTeX.h"
 #include "exchange/CFileInspector.h"
 #include "exchange/EmbeddedEquations.h"
-#include "exchange/LatexEquations.h"
 #include "exchange/TextExports.h"
 #include "app/document/DocumentMessages.h"
 #include "MathMLConvert/core/MlConvert.h"
@@ -282,7 +281,7 @@ CEqDocument::MathTextForm CEqDocument::ConvertMathText(bool spoken, const std::s
     params.nAnyText = 1;
     converted = ImportFromMathSpeech(text, kvf, params);
   } else {
-    if (IsLatexText(text)) return MathTextForm::kLatex;
+    if (IsLatexString(text)) return MathTextForm::kLatex;
     params.nOmitAsterisk = CPref::GetDefault().asciiMathOmitAsterisk ? 1 : 0;
     converted = ImportFromAsciiMath(text, kvf, params);
   }

@@ -131,20 +131,16 @@ void CEqDocument::OpenFurtherPieces(const std::string& text, const std::string& 
 }
 
 bool CEqDocument::ImportLatexText(const std::string& text, std::string& reason) {
-  LatexEquation equation = ReadLatexEquation(text);
-  if (!equation) {
-    reason = equation.Refusal();
-    return false;
-  }
-  if (!LoadKVFText(equation.kvf)) {
-    reason = "it holds no equation the program can read";
+  const LatexForms forms = TakeLatexKVF(text, [this](const std::string& kvf) { return LoadKVFText(kvf); });
+  if (!forms.read) {
+    reason = forms.refusal.empty() ? "it holds no equation the program can read" : forms.refusal;
     return false;
   }
   CEqEdit* editor = GetEditor();
   editor->ed_select_all();
   editor->m_Selection.active = 1;
   editor->m_Status |= CEqEdit::kStatusStyleStale;
-  ShowReaderWarnings(equation.warnings, false);
+  ShowReaderWarnings(forms.warnings, false);
   return true;
 }
 

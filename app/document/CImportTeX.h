@@ -1,5 +1,6 @@
-// File > Import TeX (command 32150): each chosen file of the program's TeX
-// dialect becomes a new document holding its equation, selected whole.
+// File > Import TeX (command 32150): each chosen file, LaTeX or the
+// program's TeX dialect, becomes a new document holding its first equation
+// as every route reads it (exchange/LatexEquations.h), selected whole.
 #pragma once
 
 #include <string>

@@ -6,9 +6,12 @@
 
 #include <string>
 
+#include "MathMLConvert/core/MlConvert.h"
 #include "exchange/DollarPieces.h"
 #include "exchange/EmbeddedEquations.h"
+#include "exchange/LatexEquations.h"
 #include "model/CEqn.h"
+#include "model/kvf/KvfWriter.h"
 #include "tests/support/EqnTestSupport.h"
 #include "tests/support/EquationFixtures.h"
 #include "texdialect/TexDialect.h"
@@ -61,7 +64,7 @@ TEST_F(DollarPieces, EachPieceGoesToTheReaderThatReadsItWhole) {
       {"$$\\xrightarrow{f}$$", By::kLatex, "(42)", ""},
       {"$$\\big( x \\big)$$", By::kLatex, "14.4", ""},
       // Fewer words kept as text by the LaTeX reader, though it says more.
-      {"$$\\boxed{F} + \\color{magenta}{x}$$", By::kLatex, "](57){\\B", "The Command was ignored : magenta\n"},
+      {"$$\\boxed{F} + \\color{orchid}{x}$$", By::kLatex, "](57){\\B", "The Command was ignored : orchid\n"},
       // Text of UTF-8, which the dialect takes for its two-byte text.
       {"$$\xCE\xB1 + x$$", By::kLatex, "](57)\\S(378)", ""},
       // The dialect's own name for LaTeX's word.
@@ -85,9 +88,43 @@ TEST_F(DollarPieces, EachPieceGoesToTheReaderThatReadsItWhole) {
   }
 }
 
+// The KVF text of a tree as a document of doc's tables holds it.
+std::string KvfOf(CEqn& doc, CEq* root) {
+  CKvfWriter writer(doc);
+  std::string content = "\\CONTENT\r{\r", whole;
+  writer.eq_save_box(content, root);
+  writer.eq_save_information(whole);
+  writer.eq_save_setting(whole, EQCOLOR_SAVE_ALL);
+  return whole + content + "\r}\r";
+}
+
+// Where the one reading's tree first differs from the dialect's: in kind,
+// value or size class, or in the style of a character the dialect styled; a
+// letter it left to the automatic style carries the variable style, or is
+// left a function name. Empty when they agree.
+std::string Difference(const CEq* read, const CEq* dialect, const std::string& path = "root") {
+  if (read == nullptr || dialect == nullptr) return read == dialect ? "" : path + ": one side missing";
+  if (read->m_type != dialect->m_type || read->m_subtype != dialect->m_subtype ||
+      (read->m_type == EQTYPE_CHAR && read->m_value != dialect->m_value) || read->m_size != dialect->m_size)
+    return path + ": another node";
+  if (read->m_type == EQTYPE_CHAR && read->m_subtype == EQCHAR_ONEBYTE) {
+    const bool styled = dialect->m_flags & EQFLAG_STYLE;
+    if (styled ? read->m_style != dialect->m_style
+               : (read->m_flags & EQFLAG_STYLE) && read->m_style != EQSTYLE_VARIABLE && read->m_style != dialect->m_style)
+      return path + ": style " + std::to_string(read->m_style) + " for " + std::to_string(dialect->m_style);
+  }
+  if (std::string d = Difference(read->m_phantom_box, dialect->m_phantom_box, path + ".phantom"); !d.empty()) return d;
+  const CEq* a = read->m_child;
+  const CEq* b = dialect->m_child;
+  for (int i = 0; a != nullptr || b != nullptr; ++i, a = a ? a->m_next : nullptr, b = b ? b->m_next : nullptr)
+    if (std::string d = Difference(a, b, path + "." + std::to_string(i)); !d.empty()) return d;
+  return {};
+}
+
 // The program's own TeX of every equation fixture, in both forms, is read
 // by the dialect, with what it says: as it was before the LaTeX reader had
-// a say.
+// a say. Through the one reading of every route, its tree is the dialect's,
+// its letters in the style the dialect gave or LaTeX's.
 TEST_F(DollarPieces, TheProgramsOwnTeXOfEveryFixtureIsTheDialects) {
   for (const EquationFixture& fixture : ReadEquationIndex()) {
     CEqn doc;
@@ -101,6 +138,20 @@ TEST_F(DollarPieces, TheProgramsOwnTeXOfEveryFixtureIsTheDialects) {
       EXPECT_EQ(ReaderOf(reading), By::kDialect) << fixture.file << " form " << int(minimum) << ": " << reading.message;
       TexReadResult dialect = tex_to_eq(piece, TexSymbolNames::kWhole);
       EXPECT_EQ(reading.warnings, dialect.warnings) << fixture.file << " form " << int(minimum);
+      // The dialect's tree of the piece the LaTeX reader hands over (its line
+      // ends dropped) as a document holds it, and the one reading's.
+      std::string kvf, handed;
+      bool more = false;
+      ASSERT_TRUE(ImportFromLatex(piece, kvf, ImportParamsForOpen(), more, handed) && more) << fixture.file;
+      TexReadResult handedRead = tex_to_eq(handed, TexSymbolNames::kWhole);
+      ASSERT_TRUE(handedRead) << fixture.file;
+      CEqn before, read;
+      ASSERT_TRUE(LoadEquation(before, KvfOf(before, handedRead.tree))) << fixture.file;
+      TexParser::dispose_tree(handedRead.tree);
+      const LatexEquation equation = ReadLatexEquation(piece);
+      EXPECT_EQ(equation.reader, LatexEquation::Reader::kDialect) << fixture.file;
+      ASSERT_TRUE(LoadEquation(read, equation.kvf)) << fixture.file;
+      EXPECT_EQ(Difference(read.m_root, before.m_root), "") << fixture.file << " form " << int(minimum);
       TexParser::dispose_tree(dialect.tree);
       TexParser::dispose_tree(reading.tree);
     }
