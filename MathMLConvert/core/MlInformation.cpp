@@ -72,10 +72,21 @@ bool CMlInformation::CheckVersion() {
 }
 
 std::string CMlInformation::GenerateKvf(const st_import_param& params) const {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return GenerateKvf(params, local);
+  // The block changes with the second it is dated: a thread's imports in
+  // one second share the text (a short paste's header was a tenth of it).
+  struct Dated {
+    std::time_t when = -1;
+    short platform = -1;
+    std::string version, text;
+  };
+  thread_local Dated last;
+  const std::time_t now = std::time(nullptr);
+  if (now != last.when || m_sPlatform != last.platform || m_strVersion != last.version) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    last = {now, m_sPlatform, m_strVersion, GenerateKvf(params, local)};
+  }
+  return last.text;
 }
 
 std::string CMlInformation::GenerateKvf(const st_import_param&, const std::tm& date) const {
