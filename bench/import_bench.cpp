@@ -61,6 +61,16 @@ void PasteLatexCopyMathML(benchmark::State& state) {
 }
 BENCHMARK(PasteLatexCopyMathML)->Unit(benchmark::kMillisecond);
 
+// The same, formula by formula: the median formula's ratio to KaTeX.
+void PasteLatexCopyMathMLEach(benchmark::State& state) {
+  katexpeer::EachBesideKatex(state, [kvf = std::string(), mathml = std::string()](const std::string& formula) mutable {
+    katexpeer::ImportLatex(formula, kvf);
+    ExportToMathML(kvf, mathml, exporttest::MathMLOptions(0), "", "", formula);
+    benchmark::DoNotOptimize(mathml.data());
+  });
+}
+BENCHMARK(PasteLatexCopyMathMLEach)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A pasted price list of 4000 "$x$" pieces: telling it is LaTeX stops at
 // the first piece; counting them all is one pass. Goal: under 0.1 s.
 void PriceList(benchmark::State& state) {

@@ -337,8 +337,12 @@ std::string KvfAttributeList(const st_import_param& params, const CMlAttribute& 
     pos[8] = std::to_string(a.m_iColorIndex);
   }
   std::string out = "[";
-  for (int i = 0; i < 10; ++i) out += (i ? "," : "") + pos[i];
-  return out + "]";
+  for (int i = 0; i < 10; ++i) {
+    if (i) out += ',';
+    out += pos[i];
+  }
+  out += ']';
+  return out;
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ class CMlContext {
     m_pShared = std::move(settings);
     m_pPreference.reset();
   }
+  // Whether the settings are still the shared ones given, unchanged.
+  bool SharesSettings(const CMlPreference* settings) const { return !m_pPreference && m_pShared.get() == settings; }
 
   // The conversion's report. A step that only reads the context may still
   // fail or warn, so reporting is open to a const context too.

@@ -1,8 +1,11 @@
 #include "MathMLConvert/core/MlImportReader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlError.h"
@@ -10,9 +13,58 @@
 #include "MathMLConvert/core/MlTwoByteText.h"
 #include "MathMLConvert/elements/MlCharacter.h"
 
+// The default settings of a platform and version and their KVF text: an
+// import begins from them, and most leave them as they are (no colour or
+// font added), so they are made and written once a thread and shared.
+struct MlDefaultSettings {
+  short platform;
+  int version;
+  std::shared_ptr<const CMlPreference> settings;
+  std::string kvf;
+  // The numbered styles an import begins with, which follow from the
+  // settings alone; unset where the settings lack the style or the size.
+  std::array<CMlAttribute, 11> styles;
+};
+
 namespace {
 
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+// Each style the settings hold, in the settings' first size and colour.
+std::array<CMlAttribute, 11> StylesOf(const CMlPreference& settings, short platform) {
+  std::array<CMlAttribute, 11> styles;
+  double size = 0;
+  std::string unit;
+  unsigned colour = 0;
+  if (!settings.GetFontSize(0, size, unit)) return styles;
+  settings.GetColor(0, colour, platform);
+  for (int n = 0; n < 11; ++n) {
+    ststyle style;
+    if (!settings.GetStyle(n, style)) continue;
+    CMlAttribute& a = styles[n];
+    a.m_bSet = true;
+    a.m_uiColor = colour;
+    a.m_strSizeUnit = unit;
+    a.m_dSize = size;
+    // The settings hold the face as the attribute does: 2 bold, 4 italic.
+    a.m_iFace = style.face;
+    a.m_strFontName = MlFieldText(style.fontName);
+  }
+  return styles;
+}
+
+std::shared_ptr<const MlDefaultSettings> ThreadDefaultSettings(short platform, int version) {
+  thread_local std::shared_ptr<const MlDefaultSettings> kept;
+  if (!kept || kept->platform != platform || kept->version != version) {
+    auto settings = std::make_shared<CMlPreference>();
+    settings->LoadPreference(platform, version);
+    std::string kvf = settings->GenerateKvf(st_import_param{});
+    const auto styles = StylesOf(*settings, platform);
+    kept = std::make_shared<const MlDefaultSettings>(
+        MlDefaultSettings{platform, version, std::move(settings), std::move(kvf), styles});
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -91,36 +143,20 @@ const CMlAttribute& CMlImportReader::StyleAttribute(int n) const {
 }
 
 bool CMlImportReader::Begin(std::string_view where) {
-  m_Context.ResetSettings();
+  m_pDefaults = ThreadDefaultSettings(static_cast<short>(Platform()), Version());
+  m_Context.ShareSettings(m_pDefaults->settings);
   m_Information = CMlInformation();
   m_pRoot = std::make_unique<CMlTopEquation>();
-  for (CMlAttribute& style : m_aStyles) style = CMlAttribute();
+  std::copy(m_pDefaults->styles.begin(), m_pDefaults->styles.end(), std::begin(m_aStyles));
   m_iDepth = 0;
   m_lNodes = 0;
   m_llBytesTokenised = 0;
   m_iColoursAdded = 0;
   m_iWarnings = 0;
   if (!m_Information.SetVersionNumber(Platform(), Version())) return Fail(7, where);
-  CMlPreference& settings = m_Context.Settings();
-  settings.LoadPreference(static_cast<short>(Platform()), Version());
-
   double size = 0;
   std::string unit;
-  unsigned colour = 0;
   if (!m_Context.FontSize(0, size, unit)) return false;
-  settings.GetColor(0, colour, static_cast<short>(Platform()));
-  for (int n = 0; n < 11; ++n) {
-    ststyle style;
-    if (!settings.GetStyle(n, style)) continue;
-    CMlAttribute& a = m_aStyles[n];
-    a.m_bSet = true;
-    a.m_uiColor = colour;
-    a.m_strSizeUnit = unit;
-    a.m_dSize = size;
-    // The settings hold the face as the attribute does: 2 bold, 4 italic.
-    a.m_iFace = style.face;
-    a.m_strFontName = MlFieldText(style.fontName);
-  }
 
   m_Context.m_uiErrorColor = 0xFF0000;
   m_Context.m_iMaxSymbolId = m_Information.GetMaxSymbolId();
@@ -160,7 +196,11 @@ bool CMlImportReader::OutputKvf(std::string& out) {
   // An equation of nothing is one empty box, as the model writes it: an
   // empty content group opens as no document.
   if (m_pRoot->GetNumOfChildren() == 0 && !Append(*m_pRoot, std::make_unique<CMlBox>())) return false;
-  out = m_Information.GenerateKvf(m_Params) + m_Context.Settings().GenerateKvf(m_Params) +
-        m_pRoot->GenerateKvf(m_Context, m_Params);
+  const CMlPreference& settings = std::as_const(m_Context).Settings();
+  const bool defaults = m_pDefaults && m_Context.SharesSettings(m_pDefaults->settings.get());
+  const std::string content = m_pRoot->GenerateKvf(m_Context, m_Params);
+  out = m_Information.GenerateKvf(m_Params);
+  out += defaults ? m_pDefaults->kvf : settings.GenerateKvf(m_Params);
+  out += content;
   return true;
 }

@@ -176,6 +176,9 @@ class CMlImportReader {
   st_import_param m_Params;
   MlImportBudget m_Budget;
   CMlContext m_Context;
+  // The settings the import began from and their KVF text (shared by the
+  // thread's imports of the same platform and version).
+  std::shared_ptr<const struct MlDefaultSettings> m_pDefaults;
   CMlInformation m_Information;
   std::unique_ptr<CMlTopEquation> m_pRoot;
   CMlAttribute m_aStyles[11];

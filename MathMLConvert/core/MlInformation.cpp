@@ -1,9 +1,9 @@
 #include "MathMLConvert/core/MlInformation.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "MathMLConvert/core/MlLineString.h"
+#include "MathMLConvert/core/MlNumber.h"
 
 const stversion astWinVersion[8] = {
     {200, 530, "2, 1, 0"}, {360, 538, "2, 1, 0"}, {370, 538, "2, 1, 0"}, {372, 672, "3, 8, 0"},
@@ -51,13 +51,8 @@ bool CMlInformation::SetVersionNumber(int platform, int version) {
   m_sPlatform = static_cast<short>(platform);
   m_sVersion = static_cast<short>(version);
   if (version >= 100 && version <= 999) {
-    char buffer[16];
-    int d1 = version / 100, d2 = version / 10 % 10, d3 = version % 10;
-    if (platform == 0 && version < 372)
-      std::snprintf(buffer, sizeof buffer, "%d.%d.%d", d1, d2, d3);
-    else
-      std::snprintf(buffer, sizeof buffer, "%d.%d%d", d1, d2, d3);
-    m_strVersion = buffer;
+    const char d1 = char('0' + version / 100), d2 = char('0' + version / 10 % 10), d3 = char('0' + version % 10);
+    m_strVersion = platform == 0 && version < 372 ? std::string{d1, '.', d2, '.', d3} : std::string{d1, '.', d2, d3};
   } else {
     m_strVersion = std::to_string(version);
   }
@@ -77,24 +72,45 @@ bool CMlInformation::CheckVersion() {
 }
 
 std::string CMlInformation::GenerateKvf(const st_import_param& params) const {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return GenerateKvf(params, local);
+  // The block changes with the second it is dated: a thread's imports in
+  // one second share the text (a short paste's header was a tenth of it).
+  struct Dated {
+    std::time_t when = -1;
+    short platform = -1;
+    std::string version, text;
+  };
+  thread_local Dated last;
+  const std::time_t now = std::time(nullptr);
+  if (now != last.when || m_sPlatform != last.platform || m_strVersion != last.version) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    last = {now, m_sPlatform, m_strVersion, GenerateKvf(params, local)};
+  }
+  return last.text;
 }
 
 std::string CMlInformation::GenerateKvf(const st_import_param&, const std::tm& date) const {
   CMlLineString lines("\n");
   lines.AddLine("\\INFORMATION");
   lines.AddLine("{");
-  lines.AddItemLine("\\CREATOR",
-                    std::string("Dezodavov KVF converter ") + (m_sPlatform == 0 ? "Win" : "Mac") + " v" + m_strVersion);
-  char buffer[80];
-  std::snprintf(buffer, sizeof buffer, "%d, %d, %d, %02d:%02d:%02d", date.tm_mon + 1, date.tm_mday,
-                date.tm_year + 1900, date.tm_hour, date.tm_min, date.tm_sec);
-  lines.AddItemLine("\\DATE", buffer);
+  lines.AddItemLine("\\CREATOR", (m_sPlatform == 0 ? "Dezodavov KVF converter Win v" : "Dezodavov KVF converter Mac v") +
+                                     m_strVersion);
+  // "%d, %d, %d, %02d:%02d:%02d": month, day, year, time.
+  std::string when;
+  MlAppendInteger(when, date.tm_mon + 1);
+  when += ", ";
+  MlAppendInteger(when, date.tm_mday);
+  when += ", ";
+  MlAppendInteger(when, date.tm_year + 1900L);
+  when += ", ";
+  MlAppendInteger(when, date.tm_hour, 2);
+  when += ':';
+  MlAppendInteger(when, date.tm_min, 2);
+  when += ':';
+  MlAppendInteger(when, date.tm_sec, 2);
+  lines.AddItemLine("\\DATE", when);
   if (m_sPlatform == 1) lines.AddLine("\\WINLOC(100,100,600,800)");
   lines.AddLine("\\EXPLAIN()");
   lines.AddLine("}");
-  return lines.GetString();
+  return lines.TakeString();
 }

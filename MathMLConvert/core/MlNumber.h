@@ -22,6 +22,16 @@ inline std::string MlGeneral(double value) {
   return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0");
 }
 
+// Appends the integer in decimal, as "%d"; at least `digits` of them,
+// zeros before, as "%0Nd".
+inline void MlAppendInteger(std::string& out, long value, int digits = 1) {
+  char buffer[24];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value < 0 ? -value : value);
+  if (value < 0) out += '-';
+  out.append(static_cast<std::size_t>(std::max(0L, digits - (written.ptr - buffer))), '0');
+  out.append(buffer, written.ptr);
+}
+
 // Whether the text is a length of zero: "0", with or without decimals and a
 // unit ("0em", "0.0pt").
 inline bool MlIsZeroLength(std::string_view text) {

@@ -1,7 +1,6 @@
 #include "MathMLConvert/core/MlPreference.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -324,11 +323,18 @@ std::string CMlPreference::GenerateKvf(const st_import_param&) const {
   lines.AddLine("\\SETTING");
   lines.AddLine("{");
   for (const stssname& r : m_vSSName) lines.AddItemLine("\\SSNAME", MlFieldText(r.name));
+  std::string line;
   for (const stcolor& r : m_vColor) {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%d,%s,1,1,%d,%d,%d,0,", r.index, MlFieldText(r.name).c_str(),
-                  static_cast<int>(r.red), static_cast<int>(r.green), static_cast<int>(r.blue));
-    lines.AddItemLine("\\CLR", buffer + MlFixed(r.alpha, 1));
+    // "index,name,1,1,red,green,blue,0,alpha"
+    line.clear();
+    MlAppendInteger(line, r.index);
+    line.append(1, ',').append(MlFieldText(r.name)).append(",1,1,");
+    for (const int component : {static_cast<int>(r.red), static_cast<int>(r.green), static_cast<int>(r.blue)}) {
+      MlAppendInteger(line, component);
+      line += ',';
+    }
+    line.append("0,").append(MlFixed(r.alpha, 1));
+    lines.AddItemLine("\\CLR", line);
   }
   // The font names the attributes' font numbers refer to.
   for (const stfontname& r : m_vFontName) {
@@ -339,12 +345,17 @@ std::string CMlPreference::GenerateKvf(const st_import_param&) const {
     }
     lines.AddItemLine("\\FONT", std::to_string(r.index) + "," + name);
   }
-  for (const stbkcolor& r : m_vBkColor) lines.AddItemLine("\\BKCLR", std::to_string(r.value));
-  for (const stsum& r : m_vSum) lines.AddItemLine("\\SUM", std::to_string(r.value));
-  for (const stint& r : m_vInt) lines.AddItemLine("\\INT", std::to_string(r.value));
-  for (const stshowbase& r : m_vShowBase) lines.AddItemLine("\\SHOWBASE", std::to_string(r.value));
+  const auto numberLine = [&](std::string_view item, long value) {
+    line.clear();
+    MlAppendInteger(line, value);
+    lines.AddItemLine(item, line);
+  };
+  for (const stbkcolor& r : m_vBkColor) numberLine("\\BKCLR", r.value);
+  for (const stsum& r : m_vSum) numberLine("\\SUM", r.value);
+  for (const stint& r : m_vInt) numberLine("\\INT", r.value);
+  for (const stshowbase& r : m_vShowBase) numberLine("\\SHOWBASE", r.value);
   lines.AddLine("}");
-  return lines.GetString();
+  return lines.TakeString();
 }
 
 // ---------------------------------------------------------------- LaTeX sizes
@@ -393,7 +404,7 @@ std::string CMlPreference::GetLatexFontSizeWiki(double size) const {
   return {};
 }
 
-unsigned long CMlPreference::GetFontSizeFromLatex(const std::string& text, unsigned long position,
+unsigned long CMlPreference::GetFontSizeFromLatex(std::string_view text, unsigned long position,
                                                   double* size) const {
   if (position >= text.size()) return 0;
   for (int i = 0; i < 10; ++i) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -177,7 +178,7 @@ class CMlPreference {
   std::string GetLatexFontSizeWiki(double size) const;
   // The length of the size command at position (0 when none), storing its
   // point size.
-  unsigned long GetFontSizeFromLatex(const std::string& text, unsigned long position, double* size) const;
+  unsigned long GetFontSizeFromLatex(std::string_view text, unsigned long position, double* size) const;
 
   std::vector<stssname> m_vSSName;
   std::vector<ststyle> m_vStyle;

@@ -12,9 +12,10 @@ class MlTextSink {
   virtual ~MlTextSink() = default;
   // Takes the next piece; false stops the export, which then fails.
   virtual bool Write(std::string_view piece) = 0;
-  // Whether the sink holds the whole text: it is then told how long the
-  // text will be at most (Reserve) before the pieces come, so that it is made
-  // once at its size (a text grown by doubling holds up to twice itself).
+  // Whether the sink holds the whole text: a text of more than one piece is
+  // then measured, and the sink told how long it will be at most (Reserve)
+  // before the pieces come, so that it is made once at its size (a text
+  // grown by doubling holds up to twice itself).
   virtual bool HoldsWhole() const { return false; }
   virtual void Reserve(std::size_t) {}
 };

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -257,8 +258,12 @@ class Writer {
 
   // Hands what is left to the sink.
   void Finish() {
-    if (m_sink && !m_out.empty()) Hand();
+    if (m_sink && !m_out.empty()) Hand(true);
   }
+
+  // What to do before the first of two pieces or more is handed on (make
+  // room for the whole text): a text of one piece goes on at once.
+  void BeforeSecondPiece(std::function<void()> prepare) { m_beforeSecondPiece = std::move(prepare); }
 
  private:
   struct Opening;
@@ -408,8 +413,9 @@ class Writer {
       if (m_sink && m_out.size() >= kStreamPiece) Hand();
   }
 
-  void Hand() {
+  void Hand(bool last = false) {
     if constexpr (std::is_same_v<Out, std::string>) {
+      if (!m_handed && !last && m_beforeSecondPiece) m_beforeSecondPiece();
       if (!m_sink->Write(m_out)) throw std::runtime_error("the text's taker stopped");
       m_out.clear();
       m_handed = true;
@@ -422,6 +428,7 @@ class Writer {
   const std::string& m_namespace;
   const std::vector<const std::string*>& m_shapes;
   MlTextSink* m_sink;
+  std::function<void()> m_beforeSecondPiece;
   bool m_handed = false;  // some text went to the sink already
   Out m_out;
   std::vector<Binding> m_bindings;  // the namespace declarations in scope, innermost last
@@ -750,12 +757,16 @@ void MlBuiltTree::Serialise(const MlBuiltNode& element, bool pretty, MlTextSink&
     for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a) writer.Enter(**a);
     writer.Node(element, static_cast<int>(ancestors.size()));
   };
-  if (sink.HoldsWhole()) {
-    Writer<Measure> measure(pretty, m_strNamespace, m_leafShapes);
-    writeInScope(measure);
-    sink.Reserve(measure.Text().size());
-  }
   Writer<std::string> writer(pretty, m_strNamespace, m_leafShapes, &sink);
+  // A sink that holds the whole text makes room for all of it before it
+  // takes a second piece; one piece it takes as it is, and a short text is
+  // not written twice, once to measure it.
+  if (sink.HoldsWhole())
+    writer.BeforeSecondPiece([&] {
+      Writer<Measure> measure(pretty, m_strNamespace, m_leafShapes);
+      writeInScope(measure);
+      sink.Reserve(measure.Text().size());
+    });
   writer.Text().reserve(kStreamPiece + kStreamPiece / 4);
   writeInScope(writer);
   writer.Finish();

@@ -17,9 +17,11 @@
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLString.hpp>
+#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -165,6 +167,131 @@ class FatalRecorder : public xercesc::ErrorHandler {
   }
 };
 
+// The character a reference to a named entity in a text's content is
+// replaced by before the library reads it (see MarkedReferences): a
+// noncharacter, which no entity of a DTD stands for and a text seldom holds.
+constexpr char16_t kReferenceMark = u'\uFDD0';
+constexpr std::string_view kReferenceMarkUtf8 = "\xEF\xB7\x90";
+
+// A text whose references to named entities in its content are each one
+// mark, and the references' names in the order they stand (views into the
+// text that was marked).
+struct MarkedReferences {
+  std::string text;
+  std::vector<std::string_view> names;
+};
+
+// The character of the character reference ("&#945;", "&#x3B1;") at the
+// position, the position moved after it; none, the position kept, where no
+// whole reference stands.
+template <class Char>
+std::optional<char32_t> CharacterReference(std::basic_string_view<Char> text, std::size_t& at) {
+  std::size_t i = at + 2;
+  if (i > text.size() || text[at] != Char('&') || text[at + 1] != Char('#')) return std::nullopt;
+  const bool hex = i < text.size() && text[i] == Char('x');
+  if (hex) ++i;
+  const std::size_t first = i;
+  char32_t code = 0;
+  for (; i < text.size() && text[i] != Char(';'); ++i) {
+    const auto c = static_cast<char32_t>(text[i]);
+    const int digit = c >= '0' && c <= '9'           ? int(c - '0')
+                      : hex && c >= 'a' && c <= 'f' ? int(c - 'a' + 10)
+                      : hex && c >= 'A' && c <= 'F' ? int(c - 'A' + 10)
+                                                     : -1;
+    if (digit < 0 || code > 0x10FFFF) return std::nullopt;
+    code = code * (hex ? 16 : 10) + char32_t(digit);
+  }
+  if (i == text.size() || i == first) return std::nullopt;
+  at = i + 1;
+  return code;
+}
+
+bool IsXmlCharacter(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Whether a character reference anywhere in the text stands for the mark.
+bool ReferencesTheMark(std::string_view text) {
+  for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1)) {
+    std::size_t after = at;
+    if (CharacterReference(text, after) == char32_t(kReferenceMark)) return true;
+  }
+  return false;
+}
+
+// Where the markup that opens at the position (a tag, a comment, CDATA, a
+// processing instruction, a declaration) ends; npos when it does not, or
+// for a document type with an internal subset.
+std::size_t AfterMarkup(std::string_view text, std::size_t at) {
+  const auto after = [&](std::string_view end) {
+    const std::size_t found = text.find(end, at);
+    return found == std::string_view::npos ? found : found + end.size();
+  };
+  const std::string_view rest = text.substr(at);
+  if (rest.starts_with("<!--")) return after("-->");
+  if (rest.starts_with("<![CDATA[")) return after("]]>");
+  if (rest.starts_with("<?")) return after("?>");
+  for (std::size_t i = at + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      i = text.find(c, i + 1);
+      if (i == std::string_view::npos) return i;
+    } else if (c == '>') {
+      return i + 1;
+    } else if (c == '[' && rest.starts_with("<!")) {
+      return std::string_view::npos;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Each reference to a named entity (not one of XML's five) in the content
+// of the text replaced by the mark; none when the text has no such
+// reference, or holds the mark or a reference to it. The library reads a
+// reference through a reader of its own, whose end it signals with an
+// exception: some 20,000 instructions a reference, most of the reading of
+// a text of entities. The parse of the marked text (TreeParser::ExpandMarks)
+// makes what the library makes of each reference, or gives up.
+std::optional<MarkedReferences> MarkReferences(std::string_view text) {
+  static constexpr std::string_view kOwn[] = {"amp", "lt", "gt", "quot", "apos"};
+  if (text.find(kReferenceMarkUtf8) != std::string_view::npos || ReferencesTheMark(text)) return std::nullopt;
+  MarkedReferences marked;
+  std::size_t copied = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == '<') {
+      at = AfterMarkup(text, at);
+      continue;
+    }
+    if (text[at] != '&') {
+      ++at;
+      continue;
+    }
+    // The reference's end, or what shows there is none: the search stops
+    // where the next one would begin, so the text is searched once.
+    const std::size_t end = text.find_first_of(";&<", at + 1);
+    if (end == std::string_view::npos) break;
+    if (text[end] != ';') {
+      at = end;
+      continue;
+    }
+    const std::string_view name = text.substr(at + 1, end - at - 1);
+    if (MlIsXmlName(name) && std::find(std::begin(kOwn), std::end(kOwn), name) == std::end(kOwn)) {
+      // A reference is a node of the tree or two: past the tree's limit the
+      // text is refused wherever it is read.
+      if (marked.names.size() == std::size_t(CMlXMLDocument::kMaxNodes)) return std::nullopt;
+      if (marked.names.empty()) marked.text.reserve(text.size());
+      marked.text.append(text.substr(copied, at - copied)).append(kReferenceMarkUtf8);
+      marked.names.emplace_back(name);
+      copied = end + 1;
+    }
+    at = end + 1;
+  }
+  if (marked.names.empty()) return std::nullopt;
+  marked.text.append(text.substr(copied));
+  return marked;
+}
+
 // Thrown from the parser's callbacks to stop a parse that goes past a limit.
 // The library turns it into a fatal error when it is thrown inside a DTD, so
 // the parser keeps the name of the limit itself.
@@ -231,6 +358,18 @@ class TreeParser : public xercesc::SAXParser {
     m_limit = {};
   }
 
+  // The parse reads a text of MarkReferences: each mark is the reference
+  // to the next of the names. It gives up (GaveUpMarks) wherever what it
+  // would make could differ from what the library makes of the reference:
+  // an entity the grammar lacks, or whose text is more than characters, a
+  // mark anywhere but in content, a mark too many or too few.
+  void ExpandMarks(const std::vector<std::string_view>& names) {
+    m_marks = &names;
+    m_nextMark = 0;
+    m_gaveUpMarks = false;
+  }
+  bool GaveUpMarks() const { return m_gaveUpMarks || (m_marks && m_nextMark != m_marks->size()); }
+
   // The limit the text went past and where; no words when none.
   const MlXmlBreak& Limit() const { return m_limit; }
   // Whether a reading without the DTD stopped for it.
@@ -249,6 +388,7 @@ class TreeParser : public xercesc::SAXParser {
       const xercesc::XMLAttr* attribute = attributes.elementAt(i);
       const XMLCh* value = attribute->getValue();
       const std::size_t length = Length16(value);
+      if (HoldsMark(value, length)) GiveUpMarks();
       if (length > CMlXMLDocument::kMaxAttributeValue) Exceed("an attribute value over 64 KiB");
       if (m_withoutDtd && !IsNormalisedToken(value, length)) AskForDtd();
       if (!attribute->getSpecified()) continue;
@@ -272,15 +412,19 @@ class TreeParser : public xercesc::SAXParser {
   }
   void endEntityReference(const xercesc::XMLEntityDecl&) override { Close(); }
 
-  void docCharacters(const XMLCh* chars, XMLSize_t length, bool cdata) override { Characters(chars, length, cdata); }
+  void docCharacters(const XMLCh* chars, XMLSize_t length, bool cdata) override {
+    MarkedCharacters(chars, length, cdata);
+  }
   void ignorableWhitespace(const XMLCh* chars, XMLSize_t length, bool cdata) override {
-    Characters(chars, length, cdata);
+    MarkedCharacters(chars, length, cdata);
   }
   void docComment(const XMLCh* comment) override {
+    if (HoldsMark(comment, Length16(comment))) GiveUpMarks();
     AddNodes(1);
     if (!m_open.empty()) m_last = m_tree->AddParsed(Parent(), MlBuiltNode::kComment, {}, Utf8Of(comment));
   }
   void docPI(const XMLCh* target, const XMLCh* data) override {
+    if (HoldsMark(data, Length16(data))) GiveUpMarks();
     AddNodes(1);
     if (!m_open.empty())
       m_last = m_tree->AddParsed(Parent(), MlBuiltNode::kProcessingInstruction, Utf8Of(target), Utf8Of(data));
@@ -330,6 +474,66 @@ class TreeParser : public xercesc::SAXParser {
         sorted.push_back(std::move(attribute));
     m_prefixed.clear();
     std::sort(sorted.begin(), sorted.end());
+  }
+
+  bool HoldsMark(const XMLCh* text, std::size_t length) const {
+    return m_marks && std::find(text, text + length, kReferenceMark) != text + length;
+  }
+
+  // Characters of content, each mark in them the reference it stands for.
+  void MarkedCharacters(const XMLCh* chars, XMLSize_t length, bool cdata) {
+    if (!m_marks) return Characters(chars, length, cdata);
+    for (const XMLCh* end = chars + length;;) {
+      const XMLCh* mark = std::find(chars, end, kReferenceMark);
+      if (mark != chars) Characters(chars, XMLSize_t(mark - chars), cdata);
+      if (mark == end) return;
+      if (cdata) GiveUpMarks();
+      Reference();
+      chars = mark + 1;
+    }
+  }
+
+  // What the library makes of a reference to an entity of characters
+  // (character references among them): the reference, its characters
+  // inside, as its callbacks above would.
+  void Reference() {
+    if (m_nextMark == m_marks->size() || m_open.empty()) GiveUpMarks();
+    std::string name((*m_marks)[m_nextMark++]);
+    const auto* pool = getScanner().getEntityDeclPool();
+    const xercesc::DTDEntityDecl* entity = pool ? pool->getByKey(MlUtf8ToUtf16(name).c_str()) : nullptr;
+    if (!entity || entity->isExternal() || entity->isUnparsed() || entity->getIsSpecialChar()) GiveUpMarks();
+    m_entityText.clear();
+    const std::basic_string_view<XMLCh> value(entity->getValue(), entity->getValueLen());
+    for (std::size_t at = 0; at < value.size();) {
+      if (value[at] == u'&') {
+        const std::optional<char32_t> code = CharacterReference(value, at);
+        if (!code || !IsXmlCharacter(*code) || *code == u'\r' || *code == kReferenceMark) GiveUpMarks();
+        AppendUtf16(*code, m_entityText);
+        continue;
+      }
+      const XMLCh c = value[at++];
+      if (c == u'<' || c == u']' || c == u'\r' || c == kReferenceMark) GiveUpMarks();
+      m_entityText += c;
+    }
+    AddNodes(1);
+    m_last = m_tree->AddParsed(Parent(), MlBuiltNode::kEntityReference, std::move(name), {});
+    m_open.push_back(m_last);
+    if (!m_entityText.empty()) Characters(m_entityText.data(), m_entityText.size(), false);
+    Close();
+  }
+
+  static void AppendUtf16(char32_t code, std::u16string& out) {
+    if (code < 0x10000) {
+      out += char16_t(code);
+    } else {
+      out += char16_t(0xD800 + ((code - 0x10000) >> 10));
+      out += char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
+  }
+
+  [[noreturn]] void GiveUpMarks() {
+    m_gaveUpMarks = true;
+    throw ParseLimitExceeded{};
   }
 
   // Characters go on the text node just before them when there is one.
@@ -389,6 +593,10 @@ class TreeParser : public xercesc::SAXParser {
   const bool m_withoutDtd;
   bool m_needsDtd = false;
   MlXmlBreak m_limit;
+  const std::vector<std::string_view>* m_marks = nullptr;  // the names of the marked references
+  std::size_t m_nextMark = 0;
+  bool m_gaveUpMarks = false;
+  std::u16string m_entityText;  // the characters of the entity referred to last
 };
 
 // Whether the text's document type has an internal subset. Such a text's
@@ -532,29 +740,57 @@ bool dz_ml_read_xml(const std::string& text, bool mathml, const std::string& dtd
         return true;
       }
     }
+    // Read with the DTD, the text's references marked when it has any: a
+    // parse of the marked text that reads cleanly to its end is the text's
+    // tree; any other reads the text as it stands, whose parse says why.
+    struct Parse {
+      std::unique_ptr<MlBuiltTree> tree = std::make_unique<MlBuiltTree>();
+      std::optional<MlXmlBreak> broken;  // where the text broke or went past a limit
+      bool gaveUpMarks = false;
+    };
+    const auto parse = [&](const std::string& given, const std::vector<std::string_view>* marks, int& refused) {
+      Parse result;
+      BundledResolver resolver(dtdFolder, refused);
+      FatalRecorder errors;
+      TreeParser parser(grammars.pool.get(), result.tree.get(), &resolver, &errors, false);
+      parser.cacheGrammarFromParse(keptGrammar);
+      parser.useCachedGrammarInParse(keptGrammar);
+      if (marks) parser.ExpandMarks(*marks);
+      xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(given.data()), given.size(), "memory_buffer");
+      try {
+        parser.parse(input);
+      } catch (const ParseLimitExceeded&) {
+      }
+      if (!parser.Limit().what.empty())
+        result.broken = parser.Limit();
+      else if (errors.m_bFatal)
+        result.broken = errors.m_fatal;
+      else if (errors.m_bUndeclaredEntity)
+        result.broken = errors.m_undeclaredEntity;
+      result.gaveUpMarks = marks && parser.GaveUpMarks();
+      return result;
+    };
     const int refusedBefore = report.refusedResources;
-    BundledResolver resolver(dtdFolder, report.refusedResources);
-    FatalRecorder errors;
-    auto tree = std::make_unique<MlBuiltTree>();
-    TreeParser parser(grammars.pool.get(), tree.get(), &resolver, &errors, false);
-    parser.cacheGrammarFromParse(keptGrammar);
-    parser.useCachedGrammarInParse(keptGrammar);
-
-    xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer");
-    try {
-      parser.parse(input);
-    } catch (const ParseLimitExceeded&) {
+    const auto done = [&](std::unique_ptr<MlBuiltTree> tree) {
+      if (mathml && keptGrammar && report.refusedResources == refusedBefore) grammars.servedMathDtd = true;
+      read = std::move(tree);
+      return true;
+    };
+    if (const std::optional<MarkedReferences> marked = keptGrammar ? MarkReferences(text) : std::nullopt) {
+      int refused = 0;
+      Parse quick = parse(marked->text, &marked->names, refused);
+      if (!quick.gaveUpMarks && !quick.broken && quick.tree->Root()) {
+        report.refusedResources += refused;
+        return done(std::move(quick.tree));
+      }
     }
-    if (!parser.Limit().what.empty()) return broken(parser.Limit());
-    if (errors.m_bFatal) return broken(errors.m_fatal);
-    if (errors.m_bUndeclaredEntity) return broken(errors.m_undeclaredEntity);
-    if (!tree->Root()) {
+    Parse full = parse(text, nullptr, report.refusedResources);
+    if (full.broken) return broken(*full.broken);
+    if (!full.tree->Root()) {
       report.error.SetError(2, "in a text without an XML element");
       return false;
     }
-    if (mathml && keptGrammar && report.refusedResources == refusedBefore) grammars.servedMathDtd = true;
-    read = std::move(tree);
-    return true;
+    return done(std::move(full.tree));
   } catch (const xercesc::OutOfMemoryException&) {
     report.error.SetError(1, "while reading the XML");
   } catch (...) {

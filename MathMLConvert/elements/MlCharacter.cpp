@@ -261,15 +261,6 @@ int CMlCharacter::SpecialAlphabet() const {
   return a.m_bSet && a.m_iStyle != -1 && (a.m_iStyle & 0x20) ? a.m_iStyle : 0;
 }
 
-std::string CMlCharacter::AddEscape(const std::string& text, char mark) {
-  std::string out;
-  for (char c : text) {
-    if (c == mark) out += '\\';
-    out += c;
-  }
-  return out;
-}
-
 // ---------------------------------------------------------------- MathML
 
 int CMlCharacter::TextPlatform(const CMlContext& context) const { return m_bWord ? -1 : context.m_iTextPlatform; }
@@ -539,9 +530,16 @@ void CMlCharacter::AppendContentToken(CMlXMLDocument& doc, CMlXMLElement& target
 std::string CMlCharacter::GenerateKvf(CMlContext&, const st_import_param& params) {
   const std::string attribute = GenerateKvfAttribute(params, 0, true);
   if (m_bWord) return "\\W" + attribute + "(" + EscapeWord(m_strText) + ")";
-  std::string escaped = m_strText;
-  for (char mark : {'\\', ',', '(', ')', '{', '}', '[', ']'}) escaped = AddEscape(escaped, mark);
-  return "\\C" + attribute + "(" + escaped + ")";
+  // A backslash before each mark a run's text would otherwise end or split.
+  constexpr std::string_view kMarks = "\\,(){}[]";
+  std::string out = "\\C" + attribute + "(";
+  out.reserve(out.size() + 2 * m_strText.size() + 1);
+  for (char c : m_strText) {
+    if (kMarks.find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  out += ')';
+  return out;
 }
 
 // ---------------------------------------------------------------- LaTeX

@@ -38,9 +38,6 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   // text.
   std::size_t ScriptBaseStart() const;
 
-  // The text with a backslash before every occurrence of the mark.
-  static std::string AddEscape(const std::string& text, char mark);
-
   // The members lie largest first, with no padding between them.
   std::string m_strText;
   // The encoding of two-byte text as the reader found it (an iconv name);

@@ -216,7 +216,7 @@ bool CMlKvfReader::ReadKvf(std::string_view text) {
   m_Context.ResetSettings();
   m_Information = CMlInformation();
   m_pRoot = std::make_unique<CMlTopEquation>();
-  for (CMlAttribute& style : m_aStyles) style = CMlAttribute();
+  m_pStyles.reset();
   m_iDepth = 0;
   m_lNodes = 0;
   m_LastList = ListReading();
@@ -336,7 +336,7 @@ bool CMlKvfReader::ReadSettingsOrReuse() {
   last.settings = std::as_const(m_Context).Settings().Clone();
   last.capitalWordsUpright = m_bCapitalWordsUpright;
   last.contentKeywordInGroup = kvfscan::FindWord(group, "\\CONTENT") != std::string_view::npos;
-  last.stylesKnown = false;
+  last.styles.reset();
   m_bLastSettings = true;
   return true;
 }
@@ -361,17 +361,16 @@ bool CMlKvfReader::PrepareStyles() {
   std::string unit;
   if (!m_Context.FontSize(0, size, unit)) return false;
   // The styles follow from the settings alone: made once for the thread's
-  // last settings, and copied for every text that shares them.
+  // last settings, and shared by every text that shares them.
   LastSettings& last = t_lastSettings;
-  if (m_bLastSettings && last.stylesKnown) {
+  if (m_bLastSettings && last.styles) {
     m_uiBaseColor = last.baseColor;
-    std::copy(std::begin(last.styles), std::end(last.styles), m_aStyles);
+    m_pStyles = last.styles;
   } else {
     MakeStyles();
     if (m_bLastSettings) {
       last.baseColor = m_uiBaseColor;
-      std::copy(std::begin(m_aStyles), std::end(m_aStyles), last.styles);
-      last.stylesKnown = true;
+      last.styles = m_pStyles;
     }
   }
   CMlAttribute root;
@@ -389,15 +388,17 @@ void CMlKvfReader::MakeStyles() {
   settings.GetColor(0, m_uiBaseColor, static_cast<short>(m_iPlatform));
   static_assert(kStyleCount == CMlPreference::kNumberedStyles);
   const auto styles = settings.NumberedStyles();
-  for (int n = 0; n < kStyleCount; ++n) {
-    const ststyle* style = styles[static_cast<std::size_t>(n)];
+  auto made = std::make_shared<Styles>();
+  for (std::size_t n = 0; n < made->size(); ++n) {
+    const ststyle* style = styles[n];
     if (!style) continue;
-    CMlAttribute& a = m_aStyles[n];
+    CMlAttribute& a = (*made)[n];
     a.m_bSet = true;
     a.m_uiColor = m_uiBaseColor;
     a.m_strFontName = style->fontName;
     a.m_iFace = MlFaceOfStyle(*style);
   }
+  m_pStyles = std::move(made);
 }
 
 bool CMlKvfReader::FinishSizes() {
@@ -438,7 +439,7 @@ CMlAttribute CMlKvfReader::ReadAttribute(const AttributeList& fields) const {
   CMlAttribute a;
   // Nine positions are read; only an empty list has no field.
   if (fields.empty()) return a;
-  a = m_aStyles[2];  // its set flag too: a list of empty fields is set when style 2 is
+  a = StyleAttribute(2);  // its set flag too: a list of empty fields is set when style 2 is
   a.m_iStyle = -1;
   a.m_iFace = 0;
   auto given = [&fields](std::size_t position) { return position <= fields.size() && !fields[position - 1].empty(); };

@@ -10,6 +10,7 @@
 // the detail.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -144,10 +145,13 @@ class CMlKvfReader {
 
   // The number of styles an item can name (0 to 32).
   static constexpr int kStyleCount = 33;
+  using Styles = std::array<CMlAttribute, kStyleCount>;
   // The attribute of style n, numbered as items name styles; an unset one
   // outside them. Asked for most characters read: inline, the unset record
   // a plain static with no guard.
-  const CMlAttribute& StyleAttribute(int n) const { return n >= 0 && n < kStyleCount ? m_aStyles[n] : kUnsetStyle; }
+  const CMlAttribute& StyleAttribute(int n) const {
+    return m_pStyles && n >= 0 && n < kStyleCount ? (*m_pStyles)[static_cast<std::size_t>(n)] : kUnsetStyle;
+  }
   // An attribute list read on top of style attribute 2; unset when the
   // list is empty. Style index, size (its own or a size index), face and
   // colour number by position, and the nudges when the policy reads them.
@@ -228,9 +232,8 @@ class CMlKvfReader {
     bool capitalWordsUpright = false;
     bool contentKeywordInGroup = false;  // "\\CONTENT" stands in the group's text
     // The styles PrepareStyles made of them, once it has.
-    bool stylesKnown = false;
+    std::shared_ptr<const Styles> styles;
     unsigned baseColor = 0;
-    CMlAttribute styles[kStyleCount];
   };
   static thread_local LastSettings t_lastSettings;
 
@@ -261,7 +264,10 @@ class CMlKvfReader {
   kvfscan::ItemTree m_Items;             // the content's items
   CMlInformation m_Information;
   std::unique_ptr<CMlTopEquation> m_pRoot;
-  CMlAttribute m_aStyles[kStyleCount];
+  // The numbered styles, shared with the thread's last settings when they
+  // are the same (a reader of other settings, even one this read starts,
+  // makes its own and leaves these alone); null before they are made.
+  std::shared_ptr<const Styles> m_pStyles;
   unsigned m_uiBaseColor = 0;
   int m_iPlatform = 0;  // 0 Windows, 1 Mac
   bool m_bCapitalWordsUpright = false;

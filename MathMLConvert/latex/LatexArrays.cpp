@@ -112,13 +112,14 @@ std::string_view WithoutPrefix(std::string_view text, std::string_view prefix) {
 // ---------------------------------------------------------------- cutting
 
 std::size_t CMlLatex::GetNestedArrayEnd(std::string_view text, std::size_t position) const {
-  for (const LatexEnclosureRow& row : LatexEnclosures()) {
+  for (const LatexEnclosureRow* found : LatexEnclosuresAt(text, position)) {
+    const LatexEnclosureRow& row = *found;
     if (!IsTableKind(row.kind) || !LatexNameAt(text, position, row.opening)) continue;
     std::size_t end = position + row.opening.size();
     std::string_view inside;
     // Not closed (the error recorded): the separators after it count, and
     // reading the cell that holds it fails.
-    return GetInsideEnclose(text, row.opening, row.closing, inside, end) ? end : std::string_view::npos;
+    return GetInsideEnclose(text, row, inside, end) ? end : std::string_view::npos;
   }
   return std::string_view::npos;
 }

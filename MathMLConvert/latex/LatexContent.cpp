@@ -252,6 +252,8 @@ bool CMlLatex::ReadPiece(std::string piece, int kind) {
 
 bool CMlLatex::TakePiece(std::string piece) {
   m_strPiece = std::move(piece);
+  m_Closings.Clear();
+  m_llClosingSteps = 0;
   if (m_Braces.Build(m_strPiece, Budget().depth)) return true;
   return FailOverBudget("braces nested deeper than " + std::to_string(Budget().depth) + " levels");
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,4 +43,27 @@ class CMlLatexBraces {
 
  private:
   std::vector<std::pair<uint32_t, uint32_t>> m_Groups;  // open, close; by open
+};
+
+// Where the piece's enclosures close, as the scans for their closings found
+// them: by the enclosure's row and the offset in the piece where the scan
+// for its closing begins, the offset of the closing. A scan steps over the
+// enclosures of its own kind nested in it and notes where each of those
+// closes, so reading a nested one scans nothing again: a matrix nested
+// 10,000 times is scanned once, not once a level.
+class CMlLatexClosings {
+ public:
+  void Clear() { m_Closings.clear(); }
+  // The closing noted for the scan; npos when none was.
+  std::size_t Find(std::size_t row, std::size_t start) const {
+    const auto at = m_Closings.find(Key(row, start));
+    return at == m_Closings.end() ? std::string_view::npos : at->second;
+  }
+  void Note(std::size_t row, std::size_t start, std::size_t closing) {
+    m_Closings.emplace(Key(row, start), static_cast<uint32_t>(closing));
+  }
+
+ private:
+  static uint64_t Key(std::size_t row, std::size_t start) { return static_cast<uint64_t>(start) << 8 | row; }
+  std::unordered_map<uint64_t, uint32_t> m_Closings;
 };

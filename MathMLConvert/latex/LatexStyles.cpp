@@ -3,6 +3,7 @@
 // the colour boxes.
 #include <algorithm>
 #include <charconv>
+#include <utility>
 #include <cmath>
 
 #include "MathMLConvert/core/MlAscii.h"
@@ -105,11 +106,14 @@ LatexBody CMlLatex::GetAttribute(std::string_view text, CMlAttribute& attribute,
   std::size_t position = 0;
   SkipBlank(text, position);
   bool taken = false;
-  for (;;) {
+  // Every size and style command begins with a backslash; most contents
+  // begin with none.
+  while (position < text.size() && text[position] == '\\') {
     const std::size_t start = position;
     double size = 0;
-    const std::string head(text.substr(position, 24));
-    if (const unsigned long length = Context().Settings().GetFontSizeFromLatex(head, 0, &size); length > 0) {
+    const std::string_view head = text.substr(position, 24);
+    if (const unsigned long length = std::as_const(Context()).Settings().GetFontSizeFromLatex(head, 0, &size);
+        length > 0) {
       attribute.m_dSize = size;
       position += length;
     } else {
@@ -139,7 +143,7 @@ LatexBody CMlLatex::GetAttribute(std::string_view text, CMlAttribute& attribute,
 
 void CMlLatex::ApplyStyleCommand(std::string_view name, CMlAttribute& attribute, int& pieceKind) {
   double size = 0;
-  if (Context().Settings().GetFontSizeFromLatex(std::string(name), 0, &size) == name.size()) {
+  if (std::as_const(Context()).Settings().GetFontSizeFromLatex(name, 0, &size) == name.size()) {
     attribute.m_dSize = size;
     return;
   }

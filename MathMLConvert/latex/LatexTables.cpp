@@ -1,5 +1,9 @@
 #include "MathMLConvert/latex/LatexTables.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace {
 
 constexpr LatexDelimiterRow kLatexDelimiters[] = {
@@ -304,6 +308,57 @@ const LatexDefinitionRow* FindLatexDefinition(std::string_view name) {
   for (const LatexDefinitionRow& row : kDefinitions)
     if (row.name == name) return &row;
   return nullptr;
+}
+
+std::string_view LatexCommandWordAt(std::string_view text, std::size_t position) {
+  if (position >= text.size() || text[position] != '\\') return {};
+  std::size_t end = position + 1;
+  while (end < text.size() && MlIsAsciiLetter(text[end])) ++end;
+  return text.substr(position, end - position);
+}
+
+namespace {
+
+// A table's rows by the command word their names begin with, in table
+// order. A name stands at a position (LatexNameAt) only where the text
+// begins with the name's word: a name that ends with its word must be
+// followed by no letter, and one that goes on goes on with a character that
+// is none. Made once for the process.
+template <class Row>
+class RowsByWord {
+ public:
+  RowsByWord(std::span<const Row> rows, std::string_view Row::*name) {
+    for (const Row& row : rows) m_Rows[LatexCommandWordAt(row.*name, 0)].push_back(&row);
+  }
+  std::span<const Row* const> At(std::string_view text, std::size_t position) const {
+    const auto found = m_Rows.find(LatexCommandWordAt(text, position));
+    return found == m_Rows.end() ? std::span<const Row* const>() : std::span<const Row* const>(found->second);
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::vector<const Row*>> m_Rows;  // the words are the table's own
+};
+
+}  // namespace
+
+std::span<const LatexCommandRow* const> LatexCommandsAt(std::string_view text, std::size_t position) {
+  static const RowsByWord<LatexCommandRow> rows(kLatexCommands, &LatexCommandRow::name);
+  return rows.At(text, position);
+}
+
+std::span<const LatexLengthRow* const> LatexLengthsAt(std::string_view text, std::size_t position) {
+  static const RowsByWord<LatexLengthRow> rows(kLengths, &LatexLengthRow::name);
+  return rows.At(text, position);
+}
+
+std::span<const LatexEnclosureRow* const> LatexEnclosuresAt(std::string_view text, std::size_t position) {
+  static const RowsByWord<LatexEnclosureRow> rows(kEnclosures, &LatexEnclosureRow::opening);
+  return rows.At(text, position);
+}
+
+std::span<const LatexSizedDelimiterRow* const> LatexSizedDelimitersAt(std::string_view text, std::size_t position) {
+  static const RowsByWord<LatexSizedDelimiterRow> rows(kSizedDelimiters, &LatexSizedDelimiterRow::name);
+  return rows.At(text, position);
 }
 
 std::size_t LatexAfterRowEnd(std::string_view text, std::size_t position) {

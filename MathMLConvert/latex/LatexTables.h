@@ -144,6 +144,20 @@ std::span<const std::string_view> LatexUnits();         // 8 units
 // The row of a word defined from other signs; null for any other word.
 const LatexDefinitionRow* FindLatexDefinition(std::string_view name);
 
+// The rows of a table (above) whose names may stand at the position of the
+// text, in table order: those that begin with the command word the text
+// begins with there (see LatexCommandWordAt), and where the text has none,
+// those whose names begin with no backslash. A name stands only where the
+// text goes on with its word, so the rest of the table need not be looked at.
+std::span<const LatexCommandRow* const> LatexCommandsAt(std::string_view text, std::size_t position);
+std::span<const LatexLengthRow* const> LatexLengthsAt(std::string_view text, std::size_t position);
+std::span<const LatexEnclosureRow* const> LatexEnclosuresAt(std::string_view text, std::size_t position);
+std::span<const LatexSizedDelimiterRow* const> LatexSizedDelimitersAt(std::string_view text, std::size_t position);
+
+// The command word at the position: the backslash and the letters after it
+// ("\left" of "\left(", "\" of "\{"); empty where no backslash stands.
+std::string_view LatexCommandWordAt(std::string_view text, std::size_t position);
+
 // The bytes of the UTF-8 character at the position: 1 for ASCII and for a
 // byte that begins no well-formed character.
 std::size_t LatexCharacterLength(std::string_view text, std::size_t position);

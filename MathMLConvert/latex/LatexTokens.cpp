@@ -93,6 +93,12 @@ std::string_view CMlLatex::RemoveBlank(std::string_view text) {
   return Between(text, begin, end);
 }
 
+std::optional<std::size_t> CMlLatex::OffsetInPiece(std::string_view text) const {
+  const char* piece = m_strPiece.data();
+  if (text.data() < piece || text.data() + text.size() > piece + m_strPiece.size()) return std::nullopt;
+  return static_cast<std::size_t>(text.data() - piece);
+}
+
 std::string_view CMlLatex::GetInside(int bracket, std::string_view text, std::size_t& position) const {
   static constexpr char kOpen[] = {'(', '{', '['};
   static constexpr char kClose[] = {')', '}', ']'};
@@ -103,12 +109,11 @@ std::string_view CMlLatex::GetInside(int bracket, std::string_view text, std::si
   if (at >= text.size() || text[at] != open) return {};
 
   std::size_t end = std::string_view::npos;  // the closing bracket
-  const char* piece = m_strPiece.data();
-  if (bracket == 2 && text.data() >= piece && text.data() + text.size() <= piece + m_strPiece.size()) {
+  const std::optional<std::size_t> offset = OffsetInPiece(text);
+  if (bracket == 2 && offset) {
     // Braces: the piece's map knows where the group ends.
-    const std::size_t offset = static_cast<std::size_t>(text.data() - piece);
-    const std::size_t close_at = m_Braces.GroupEnd(offset + at);
-    if (close_at != std::string_view::npos && close_at - offset < text.size()) end = close_at - offset;
+    const std::size_t close_at = m_Braces.GroupEnd(*offset + at);
+    if (close_at != std::string_view::npos && close_at - *offset < text.size()) end = close_at - *offset;
   } else {
     int depth = 0;
     for (std::size_t i = at + 1; i < text.size() && end == std::string_view::npos; ++i) {
@@ -125,37 +130,87 @@ std::string_view CMlLatex::GetInside(int bracket, std::string_view text, std::si
   return RemoveBlank(Between(text, at + 1, end));
 }
 
-std::size_t CMlLatex::FindEnclosureClosing(std::string_view text, std::string_view opening, std::string_view closing,
-                                           std::size_t position) {
-  int depth = 0;
+std::size_t CMlLatex::InsideStart(std::string_view text, const LatexEnclosureRow& row, std::size_t opening) {
+  std::size_t start = opening + row.opening.size();
+  std::string_view fence;
+  if (row.kind == kLatexFence && !GetFenceCharacter(text, start, fence)) return std::string_view::npos;
+  return start;
+}
+
+// The scan counts openings and closings of the row's own pair, and steps
+// over a nested enclosure whose closing is noted already. Noting assumes a
+// name of the pair can begin only at its backslash, so no name lies inside
+// another: true of every pair but the one-character closings of "\verb",
+// which are never noted. A nested enclosure's closing is the one the scan
+// from its own start would find only if nothing of the pair stands between
+// its opening and that start (the blanks and character of a fence), and a
+// closing that ends in a letter ("\right") counts only before a
+// non-letter, which the text's end may hide: such a closing is noted only
+// where the character after it is in the text.
+std::size_t CMlLatex::FindEnclosureClosing(std::string_view text, const LatexEnclosureRow& row,
+                                           std::size_t position) const {
+  const std::string_view opening = row.opening, closing = row.closing;
+  const auto ownName = [](std::string_view name) { return name.size() > 1 && name.rfind('\\') == 0; };
+  const std::optional<std::size_t> offset = ownName(opening) && ownName(closing) ? OffsetInPiece(text) : std::nullopt;
+  const std::size_t kind = static_cast<std::size_t>(&row - LatexEnclosures().data());
+  const auto noted = [&](std::size_t start) {
+    if (!offset || start == std::string_view::npos) return std::string_view::npos;
+    const std::size_t end = m_Closings.Find(kind, *offset + start);
+    return end != std::string_view::npos && end - *offset + closing.size() <= text.size() ? end - *offset
+                                                                                            : std::string_view::npos;
+  };
+  const auto note = [&](std::size_t start, std::size_t end) {
+    if (offset && (end + closing.size() < text.size() || !MlIsAsciiLetter(closing.back())))
+      m_Closings.Note(kind, *offset + start, *offset + end);
+  };
+  const auto isPair = [&](std::size_t i) { return LatexNameAt(text, i, closing) || LatexNameAt(text, i, opening); };
+
+  if (const std::size_t end = noted(position); end != std::string_view::npos) return end;
+  struct Nested {
+    std::size_t start;  // where its own scan would begin; npos when its closing cannot be noted
+  };
+  std::vector<Nested> open;
   for (std::size_t i = position; i + closing.size() <= text.size(); ++i) {
+    ++m_llClosingSteps;
     if (LatexNameAt(text, i, closing)) {
-      if (depth-- == 0) return i;
+      if (open.empty()) {
+        note(position, i);
+        return i;
+      }
+      if (open.back().start != std::string_view::npos) note(open.back().start, i);
+      open.pop_back();
     } else if (LatexNameAt(text, i, opening)) {
-      ++depth;
+      std::size_t start = InsideStart(text, row, i);
+      for (std::size_t k = i + opening.size(); start != std::string_view::npos && k < start; ++k)
+        if (isPair(k)) start = std::string_view::npos;
+      if (const std::size_t end = noted(start); end != std::string_view::npos) {
+        i = end + closing.size() - 1;
+      } else {
+        open.push_back({start});
+      }
     }
   }
   return std::string_view::npos;
 }
 
-bool CMlLatex::GetInsideEnclose(std::string_view text, std::string_view opening, std::string_view closing,
-                                std::string_view& inside, std::size_t& position) const {
+bool CMlLatex::GetInsideEnclose(std::string_view text, const LatexEnclosureRow& row, std::string_view& inside,
+                                std::size_t& position) const {
   if (position >= text.size()) {
     inside = {};
     position = text.size();
     return true;
   }
-  const std::size_t end = FindEnclosureClosing(text, opening, closing, position);
+  const std::size_t end = FindEnclosureClosing(text, row, position);
   // A one-character closing ("\verb|...|") that never comes leaves the
   // rest of the text inside; a closing word must be there.
-  if (end == std::string_view::npos && closing.size() > 1) return Fail(8, "GetInsideEnclose");
+  if (end == std::string_view::npos && row.closing.size() > 1) return Fail(8, "GetInsideEnclose");
   if (end == std::string_view::npos) {
     inside = text.substr(position);
     position = text.size();
     return true;
   }
   inside = Between(text, position, end);
-  position = end + closing.size();
+  position = end + row.closing.size();
   return true;
 }
 
@@ -274,7 +329,7 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
     // A command of the tables wins over a symbol of the same name: "\bar"
     // with its argument is an accent, not the bar alone.
     bool commandWord = false;
-    for (const LatexCommandRow& row : LatexCommands()) commandWord = commandWord || row.name == word;
+    for (const LatexCommandRow* row : LatexCommandsAt(word, 0)) commandWord = commandWord || row->name == word;
     if (word.size() > 1 && !commandWord && SymbolOfControlWord(word) >= 0) {
       element.kind = kLatexSymbol;
       element.name = word;
@@ -283,11 +338,11 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
     }
   }
   if (BeginsATableName(c)) {
-    for (const LatexLengthRow& row : LatexLengths()) {
-      if (!LatexNameAt(text, position, row.name)) continue;
-      element.kind = row.kind;
-      element.name = row.name;
-      position += row.name.size();
+    for (const LatexLengthRow* row : LatexLengthsAt(text, position)) {
+      if (!LatexNameAt(text, position, row->name)) continue;
+      element.kind = row->kind;
+      element.name = row->name;
+      position += row->name.size();
       std::string_view number, unit;
       if (!GetSizeParameter(text, position, number, unit)) return Cut::kFailed;
       element.options = {number, unit};
@@ -354,7 +409,8 @@ CMlLatex::Cut CMlLatex::GetCommand(std::string_view text, std::size_t& position,
 // arguments; kEnd when no row stands there.
 CMlLatex::Cut CMlLatex::CutTableCommand(std::string_view text, std::size_t& position,
                                         st_latexconvertcommand& element) {
-  for (const LatexCommandRow& row : LatexCommands()) {
+  for (const LatexCommandRow* found : LatexCommandsAt(text, position)) {
+    const LatexCommandRow& row = *found;
     if (!LatexNameAt(text, position, row.name)) continue;
     const std::size_t start = position;
     element.kind = row.kind;
@@ -389,7 +445,8 @@ CMlLatex::Cut CMlLatex::CutTableCommand(std::string_view text, std::size_t& posi
 // "\Big(": the sign after the word, kept with the word that sizes it. TeX
 // pairs none of them, "\bigl" and "\bigr" included: each is the sign alone.
 CMlLatex::Cut CMlLatex::CutSizedSign(std::string_view text, std::size_t& position, st_latexconvertcommand& element) {
-  for (const LatexSizedDelimiterRow& row : LatexSizedDelimiters()) {
+  for (const LatexSizedDelimiterRow* found : LatexSizedDelimitersAt(text, position)) {
+    const LatexSizedDelimiterRow& row = *found;
     if (!LatexNameAt(text, position, row.name)) continue;
     std::size_t after = position + row.name.size();
     std::string_view fence;
@@ -407,7 +464,8 @@ CMlLatex::Cut CMlLatex::CutSizedSign(std::string_view text, std::size_t& positio
 // An enclosure opening at the position, read to its closing text; kEnd
 // when none opens there.
 CMlLatex::Cut CMlLatex::CutEnclosure(std::string_view text, std::size_t& position, st_latexconvertcommand& element) {
-  for (const LatexEnclosureRow& row : LatexEnclosures()) {
+  for (const LatexEnclosureRow* found : LatexEnclosuresAt(text, position)) {
+    const LatexEnclosureRow& row = *found;
     if (!LatexNameAt(text, position, row.opening)) continue;
     const std::size_t start = position;
     element.kind = row.kind;
@@ -425,7 +483,7 @@ CMlLatex::Cut CMlLatex::CutEnclosure(std::string_view text, std::size_t& positio
       if (!GetFenceCharacter(text, position, fence)) return stray();
       element.options.push_back(fence);
     }
-    if (!GetInsideEnclose(text, row.opening, row.closing, inside, position)) return Cut::kFailed;
+    if (!GetInsideEnclose(text, row, inside, position)) return Cut::kFailed;
     if (row.kind == kLatexBuildrel) {
       const std::size_t begin = position;
       st_latexconvertcommand after;

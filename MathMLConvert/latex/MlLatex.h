@@ -132,12 +132,14 @@ class CMlLatex : public CMlImportReader {
   // The trimmed inside of the bracketed group at the position (1 parentheses,
   // 2 braces, 3 square brackets), position after it; "" when none is there.
   std::string_view GetInside(int bracket, std::string_view text, std::size_t& position) const;
-  // Where the closing text that matches an opening just before the position
-  // stands (openings nest); npos when it never comes.
-  static std::size_t FindEnclosureClosing(std::string_view text, std::string_view opening,
-                                          std::string_view closing, std::size_t position);
-  bool GetInsideEnclose(std::string_view text, std::string_view opening, std::string_view closing,
-                        std::string_view& inside, std::size_t& position) const;
+  // Where the closing text that matches the row's opening, read before the
+  // position, stands (openings nest); npos when it never comes.
+  std::size_t FindEnclosureClosing(std::string_view text, const LatexEnclosureRow& row, std::size_t position) const;
+  bool GetInsideEnclose(std::string_view text, const LatexEnclosureRow& row, std::string_view& inside,
+                        std::size_t& position) const;
+  // The characters the scans for closings have looked at since the piece
+  // was taken: each at most about once, however deep the enclosures nest.
+  long long ClosingScanSteps() const { return m_llClosingSteps; }
   Cut GetNextElement(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
   Cut GetCommand(std::string_view text, std::size_t& position, st_latexconvertcommand& element);
   void GetOption(std::string_view text, std::size_t& position, std::string_view& option) const;
@@ -148,6 +150,8 @@ class CMlLatex : public CMlImportReader {
   // views into the reader's copy. False, the error recorded, when its
   // braces nest past the budget or a part is malformed.
   bool CutPiece(std::string_view piece, std::vector<st_latexconvertcommand>& elements);
+  // The piece being read, as the reader keeps it.
+  std::string_view Piece() const { return m_strPiece; }
   // The elements of the text; false when a part is malformed (the error
   // recorded). Characters that begin no element are skipped with a warning.
   bool GetArrayOfCommands(std::string_view text, std::vector<st_latexconvertcommand>& elements);
@@ -370,6 +374,16 @@ class CMlLatex : public CMlImportReader {
   bool ReadLines(const LatexTable& table, const std::vector<std::vector<std::string_view>>& cells,
                  const CMlAttribute& attribute, CMlTemplate& parent);
 
+  // Where the text begins in the piece; none for a text that is not a part of it.
+  std::optional<std::size_t> OffsetInPiece(std::string_view text) const;
+  // Where the reading of the row's enclosure opening at the position
+  // scans for its closing from: after the opening, and after a fence's
+  // character; npos for a fence without one.
+  static std::size_t InsideStart(std::string_view text, const LatexEnclosureRow& row, std::size_t opening);
+
   std::string m_strPiece;    // the piece being read, stripped
   CMlLatexBraces m_Braces;   // its groups
+  // Where its enclosures close, as the scans found them (a cache).
+  mutable CMlLatexClosings m_Closings;
+  mutable long long m_llClosingSteps = 0;
 };

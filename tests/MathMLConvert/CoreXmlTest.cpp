@@ -152,6 +152,8 @@ TEST_F(XmlLayer, TextsThatExpandAreRefusedWhileParsing) {
        64, "an attribute default declared by the text"},
       {"deep nesting", Repeat("<mrow>", 100000) + Repeat("</mrow>", 100000), 64, "nesting deeper than 512"},
       {"many attributes", "<mi" + attributes + "/>", 400, "more than 256 attributes"},
+      {"references to no entity", kMathDoctype + "<math><mi>" + Repeat("&nosuch;", 200000) + "</mi></math>", 64,
+       "a reference to an undeclared entity"},
   };
   for (const auto& c : cases) {
     const RunCost cost = CostInChild(
@@ -168,16 +170,15 @@ TEST_F(XmlLayer, TextsThatExpandAreRefusedWhileParsing) {
 }
 
 TEST_F(XmlLayer, LimitsLeaveOrdinaryDocumentsAlone) {
-  // References to the bundled DTD's character entities are not counted. The
-  // library makes a reader of some 180 KB for every reference, which the
-  // sanitizers map and unmap at about a millisecond each (200,000 read in a
-  // second in a plain build), so the suite reads 11,000: more than the count
-  // that once refused them.
+  // References to the bundled DTD's character entities are not counted: as
+  // many as a megabyte holds read. The library would read each through a
+  // reader of its own, which the sanitizers take a millisecond to make; the
+  // parse reads them from the marks put in their places.
   CMlXMLDocument many;
-  ASSERT_TRUE(many.CreateByXML(kMathDoctype + "<math><mtext>" + Repeat("&alpha;", 11000) + "</mtext></math>"));
+  ASSERT_TRUE(many.CreateByXML(kMathDoctype + "<math><mtext>" + Repeat("&alpha;", 150000) + "</mtext></math>"));
   CMlXMLNodeList refs = many.GetRootElement().GetNodeList().GetItem(0).GetNodeList();
-  ASSERT_EQ(refs.GetLength(), 11000);
-  EXPECT_EQ(refs.GetItem(10999).GetNodeName(), "alpha");
+  ASSERT_EQ(refs.GetLength(), 150000);
+  EXPECT_EQ(refs.GetItem(149999).GetNodeName(), "alpha");
 
   const struct {
     int depth, attributes;
@@ -245,6 +246,48 @@ TEST_F(XmlLayer, MathmlReadsAsItsDtdReadsIt) {
     CMlXMLDocument doc(conversion);
     EXPECT_TRUE(doc.CreateByMathML(kMathDoctype + "<math><mi>x</mi></math>"));
     EXPECT_EQ(conversion.Report().refusedResources, 1);
+  }
+}
+
+// A text's references to the DTD's entities read as the library reads them
+// itself, which it does when the text holds the mark the quicker reading
+// puts in their places (here in a comment after the root element, which
+// the tree leaves out): references in tokens, in rows (where the library
+// keeps the reference and drops its characters), in attributes, comments,
+// CDATA and instructions, entities beyond 16 bits, entities of blanks, a
+// reference to no entity, a text broken after a reference, a reference to
+// the mark itself, and either without the bundle.
+TEST_F(XmlLayer, ReferencesReadAsTheLibraryReadsThem) {
+  const std::string texts[] = {
+      "<math><mi>&alpha;</mi><mo>&InvisibleTimes;</mo><mi>&ApplyFunction;</mi></math>",
+      "<math><mtext>a&alpha;b&beta;&gamma;c</mtext></math>",
+      "<math><mrow>&alpha;<mi>x</mi>&beta;</mrow></math>",
+      "<math><mi title='&alpha;' alt=\"&beta;&gt;\">x</mi><mi>&gamma;</mi></math>",
+      "<math><mtext><![CDATA[&alpha;]]></mtext><!-- &beta; --><?pi &gamma;?><mi>&delta;</mi></math>",
+      "<math><mi>&Afr;&aopf;&NotSquareSubset;</mi></math>",
+      "<math><mi>&NewLine;&Tab;&nbsp;</mi><mo>&amp;&lt;&#x3B1;&#945;</mo></math>",
+      "<math><mi>&alpha;</mi><mi>&nosuchentity;</mi></math>",
+      "<math>\n<mi>&alpha;</mi>\n<mi>&beta;</mo></math>",
+      "<math><mi>&alpha;&#xFDD0;</mi></math>",
+      "<math><mi>&alpha;</mi></math>&beta;",
+  };
+  const std::string kForcesTheLibrary = "<!--\xEF\xB7\x90-->";
+  for (const bool bundled : {true, false}) {
+    for (const std::string& body : texts) {
+      SCOPED_TRACE(body);
+      const std::string text = kMathDoctype + body;
+      CMlContext quick, library;
+      if (!bundled) quick.m_strDTDFolder.clear(), library.m_strDTDFolder.clear();
+      CMlXMLDocument read(quick), byLibrary(library);
+      const bool parsed = read.CreateByXML(text);
+      EXPECT_EQ(byLibrary.CreateByXML(text + kForcesTheLibrary), parsed);
+      EXPECT_EQ(Error(read).m_strDetail, Error(byLibrary).m_strDetail);
+      EXPECT_EQ(quick.Report().refusedResources, library.Report().refusedResources);
+      if (parsed) EXPECT_EQ(read.GetXML(0), byLibrary.GetXML(0));
+      CMlXMLDocument mathml(quick);
+      EXPECT_EQ(mathml.CreateByMathML(text), parsed);
+      if (parsed) EXPECT_EQ(mathml.GetXML(0), byLibrary.GetXML(0));
+    }
   }
 }
 

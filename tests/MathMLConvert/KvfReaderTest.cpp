@@ -450,5 +450,11 @@ TEST(KvfReaderContext, EachTextGetsItsOwnSettings) {
     EXPECT_EQ(r.context.Settings().GetColorIndex(0x123456, false, 1), -1);
     r.context.Settings().GetColorIndex(0x123456, true, 1);
   }
+  // A reader's styles, shared with the thread's last settings, stay its own
+  // while a reader of other settings reads after it.
+  const TextRead first(mac), second(boldVariables), third(mac);
+  EXPECT_EQ(first.reader.StyleAttribute(2).m_strFontName, "Times Italic");
+  EXPECT_EQ(second.reader.StyleAttribute(2).m_strFontName, "Times Bold Italic");
+  EXPECT_EQ(third.reader.StyleAttribute(2).m_strFontName, "Times Italic");
 }
 

@@ -57,6 +57,36 @@ TEST(LatexHostile, EachIsRefusedOrConvertsInBoundedWork) {
   }
 }
 
+// Enclosures nested in each other are scanned for their closings once: the
+// scan for the outermost one's closing notes where each nested one closes,
+// and reading a nested one looks its closing up. Before, each level scanned
+// the whole text inside it again (10,000 nested matrices took seconds).
+TEST(LatexHostile, NestedEnclosuresAreScannedForTheirClosingsOnce) {
+  using latextest::Repeat;
+  const struct {
+    const char* name;
+    std::string inside;
+  } cases[] = {
+      {"matrices 10,000 deep", Repeat("\\begin{matrix}", 10000) + "x" + Repeat("\\end{matrix}", 10000)},
+      {"matrices 60 deep", Repeat("\\begin{matrix}", 60) + "x" + Repeat("\\end{matrix}", 60)},
+      {"matrices of two cells 60 deep", Repeat("\\begin{pmatrix}a&", 60) + "x" + Repeat("\\\\b\\end{pmatrix}", 60)},
+      {"arrays 60 deep", Repeat("\\begin{array}{c}", 60) + "x" + Repeat("\\end{array}", 60)},
+      {"fences 60 deep", Repeat("\\left(", 60) + "x" + Repeat("\\right)", 60)},
+      {"fences after blanks 60 deep", Repeat("\\left  [", 60) + "x" + Repeat("\\right ]", 60)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& text : {"$" + c.inside + "$", "$$" + c.inside + "$$"}) {
+      CMlLatex reader(latextest::MacParams(), "");
+      bool more = false;
+      std::string rest;
+      if (reader.ReadLatex(text, more, rest) && more) reader.ReadDisplayDollars(rest);
+      EXPECT_GT(reader.ClosingScanSteps(), 0);
+      EXPECT_LE(reader.ClosingScanSteps(), 2 * static_cast<long long>(text.size()));
+    }
+  }
+}
+
 TEST(LatexHostile, RefusalsNameTheLimit) {
   const struct {
     std::string text;

@@ -2,6 +2,8 @@
 // tables it matches in row order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,4 +240,54 @@ TEST(LatexTokens, TablesKeepTheirRowOrder) {
   EXPECT_EQ(LatexEnclosures()[5].opening, "\\verb|");
   EXPECT_EQ(LatexDelimiters()[6].opening, "\\begin{math}");
   EXPECT_EQ(LatexUnits().back(), "mu");
+}
+
+// The closing of an enclosure as a plain scan finds it: openings and
+// closings of the pair counted from the position to the end of the text.
+std::size_t ScannedClosing(std::string_view text, const LatexEnclosureRow& row, std::size_t position) {
+  int depth = 0;
+  for (std::size_t i = position; i + row.closing.size() <= text.size(); ++i) {
+    if (LatexNameAt(text, i, row.closing)) {
+      if (depth-- == 0) return i;
+    } else if (LatexNameAt(text, i, row.opening)) {
+      ++depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The closings a scan notes for the enclosures nested in it are those their
+// own scans would find, in whichever part of the piece they are looked up:
+// random texts of the pairs' openings, closings and look-alikes, scanned
+// from random places of random parts (most just after an opening), in
+// random order.
+TEST(LatexTokens, NotedClosingsAreThoseAPlainScanFinds) {
+  const std::vector<std::string> pieces = {
+      "\\left(", "\\right)", "\\left.", "\\left ", "\\right", "\\rightarrow", "\\leftarrow", "\\left\\{",
+      "\\begin{matrix}", "\\end{matrix}", "\\begin{array}{c}", "\\end{array}", "\\buildrel", "\\over",
+      "\\overline", "\\verb|", "|", "x", " ", "\\\\", "&", "{", "}"};
+  std::vector<const LatexEnclosureRow*> rows;
+  for (const LatexEnclosureRow& row : LatexEnclosures())
+    if (std::any_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return p.starts_with(row.opening); }))
+      rows.push_back(&row);
+  std::mt19937 random(20240611);
+  const auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (std::size_t k = below(60) + 1; k > 0; --k) text += pieces[below(pieces.size())];
+    CMlLatex reader(MacParams(), "");
+    std::vector<st_latexconvertcommand> elements;
+    reader.CutPiece(text, elements);
+    const std::string_view piece = reader.Piece();
+    for (int look = 0; look < 40; ++look) {
+      const std::size_t from = below(piece.size()), to = from + below(piece.size() - from) + 1;
+      const std::string_view part = piece.substr(from, to - from);
+      const LatexEnclosureRow& row = *rows[below(rows.size())];
+      std::size_t position = below(part.size());
+      if (const std::size_t opening = part.find(row.opening, position); opening != std::string_view::npos && look % 4)
+        position = opening + row.opening.size();
+      ASSERT_EQ(reader.FindEnclosureClosing(part, row, position), ScannedClosing(part, row, position))
+          << "text " << text << ", part " << part << ", from " << position << ", " << row.opening;
+    }
+  }
 }

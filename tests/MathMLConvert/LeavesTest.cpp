@@ -601,6 +601,14 @@ TEST(CharacterLeaf, SpokenRunKinds) {
   }
 }
 
+// Each mark that would end or split a run in KVF takes one backslash, in
+// one pass: a backslash of its own is doubled, the ones added are not.
+TEST(CharacterLeaf, KvfEscapesEachMarkOnce) {
+  CMlContext context;
+  CMlCharacter leaf("a\\b,(c)d{e}[f]g\\,", false, 0);
+  EXPECT_EQ(leaf.GenerateKvf(context, {}), "\\C(a\\\\b\\,\\(c\\)d\\{e\\}\\[f\\]g\\\\\\,)");
+}
+
 TEST(SpaceLeaf, KindsFromWidthsCommandsAndSizes) {
   EXPECT_EQ(CMlSpace::GetEqSpace("0.33em", 1, 977), 3);
   EXPECT_EQ(CMlSpace::GetEqSpace("2pt", 0, 977), -1);

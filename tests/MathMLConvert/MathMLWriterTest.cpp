@@ -314,6 +314,33 @@ TEST(MathMLWriter, StreamedTextIsTheWholeTextInPieces) {
   }
 }
 
+// A sink that holds the whole text is told how long a text of several
+// pieces will be before the first piece comes, so it makes room once; a
+// text of one piece is handed on as it is, without being measured first.
+TEST(MathMLWriter, AWholeTextSinkMakesRoomOnceForATextOfPieces) {
+  struct WholeSink : PieceSink {
+    std::vector<std::size_t> reserved;      // each room asked for
+    std::vector<std::size_t> piecesBefore;  // the pieces taken before each
+    bool HoldsWhole() const override { return true; }
+    void Reserve(std::size_t bytes) override {
+      reserved.push_back(bytes);
+      piecesBefore.push_back(pieces.size());
+    }
+  };
+  for (int16_t page : {0, 1}) {
+    SCOPED_TRACE(page);
+    WholeSink longText, shortText;
+    ASSERT_TRUE(ExportToMathML(RunOfReferences(6000), longText, MathMLParams(0, page, 1), "", "", ""));
+    ASSERT_GT(longText.pieces.size(), 2u);
+    ASSERT_EQ(longText.reserved.size(), 1u);
+    EXPECT_LE(longText.piecesBefore[0], 1u);  // at most the page's head before the math
+    EXPECT_GE(longText.reserved[0], longText.Joined().size() - (longText.piecesBefore[0] ? longText.pieces[0].size() : 0));
+    ASSERT_TRUE(ExportToMathML(RunOfReferences(1), shortText, MathMLParams(0, page, 1), "", "", ""));
+    EXPECT_TRUE(shortText.reserved.empty());
+    EXPECT_EQ(shortText.Joined(), ExportMathML(MathMLParams(0, page, 1), "", "", "", RunOfReferences(1)));
+  }
+}
+
 TEST(MathMLWriter, ASinkThatStopsFailsTheExport) {
   for (std::size_t accepted : {0, 1, 3}) {
     SCOPED_TRACE(accepted);

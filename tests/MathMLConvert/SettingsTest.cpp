@@ -273,6 +273,19 @@ TEST(VersionInformation, HeaderBlock) {
   std::string stamp = now.substr(head.size(), now.size() - head.size() - tail.size());
   EXPECT_EQ(std::count(stamp.begin(), stamp.end(), ','), 3) << stamp;
   EXPECT_EQ(std::count(stamp.begin(), stamp.end(), ':'), 2) << stamp;
+  // Headers dated in the same second, one after the other, each name their
+  // own maker and version (a thread keeps the last one it wrote).
+  const struct {
+    int platform, version;
+    const char* creator;
+  } makers[] = {{1, 977, "Mac v9.77"}, {1, 976, "Mac v9.76"}, {0, 351, "Win v3.5.1"}, {0, 351, "Win v3.5.1"}};
+  for (const auto& maker : makers) {
+    CMlInformation info;
+    info.SetVersionNumber(maker.platform, maker.version);
+    EXPECT_NE(info.GenerateKvf(st_import_param{}).find(std::string("converter ") + maker.creator + ")"),
+              std::string::npos)
+        << maker.creator;
+  }
 }
 
 TEST(SpokenNames, BothDirections) {
