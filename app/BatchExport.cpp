@@ -37,6 +37,7 @@
 #include "model/kvf/KvfState.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
+#include "platform/base/WalkHops.h"
 #include "platform/folders/Folders.h"
 #include "platform/process/BatchSlots.h"
 #include "platform/text/TextEncoding.h"
@@ -511,6 +512,7 @@ struct Worker {
   pid_t pid = -1;
   int messages = -1;  // what the worker said, each claim's part in turn
   int folders = -1;   // the folders whose syncs its writes left to the batch, each ended by a NUL
+  int replacements = -1;  // the files it replaced, for the batch to put in place (said as written)
   bool waited = false;  // its end taken
   bool ended = false;  // by its own _exit, with its folders said
 };
@@ -541,13 +543,14 @@ void TakeFolders(int fd, StBatchedFolderSyncs& syncs) {
 }
 
 void CloseWorkerFiles(const Worker& worker) {
-  for (const int fd : {worker.messages, worker.folders})
+  for (const int fd : {worker.messages, worker.folders, worker.replacements})
     if (fd >= 0) close(fd);
 }
 
 // A worker's whole part: its claims, then the folders whose syncs its
 // writes left to `left` (the batch open on the thread that exported), said
-// to the first process, which syncs them; the worker ends with its status.
+// to the first process, which syncs them and puts the files the worker
+// replaced in place; the worker ends with its status.
 struct WorkerPart {
   const Batch& batch;
   SharedClaims& claims;
@@ -555,7 +558,8 @@ struct WorkerPart {
   int number;
 };
 
-[[noreturn]] void DoWorkerPart(const WorkerPart& part, const StBatchedFolderSyncs& left) {
+[[noreturn]] void DoWorkerPart(const WorkerPart& part, StBatchedFolderSyncs& left) {
+  left.HandReplacementsTo(part.worker.replacements);
   const int status = StatusOf(ExportClaims(part.batch, part.claims, part.number));
   WriteFolders(part.worker.folders, left.Folders());
   DropPdfConverterAhead();
@@ -564,7 +568,7 @@ struct WorkerPart {
 }
 
 void* DoWorkerPartOnThread(void* part) {
-  const StBatchedFolderSyncs ownBatch;  // never synced here: the process ends first
+  StBatchedFolderSyncs ownBatch;  // never synced here: the process ends first
   DoWorkerPart(*static_cast<const WorkerPart*>(part), ownBatch);
 }
 
@@ -582,7 +586,7 @@ size_t MainStackBytes() {
 // fork, and so write to (copy) every page that lies on, walking the long
 // free lists the start left: on fresh memory the batch takes a fifth less
 // processor time. Where no thread can be made, the main thread exports.
-[[noreturn]] void RunWorkerPart(const WorkerPart& part, const StBatchedFolderSyncs& syncs) {
+[[noreturn]] void RunWorkerPart(const WorkerPart& part, StBatchedFolderSyncs& syncs) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) == 0) {
     pthread_t thread;
@@ -600,9 +604,10 @@ size_t MainStackBytes() {
 // file in memory. It leaves its syncs to the batch of this process. A
 // worker that cannot start leaves the claims to the others, or to this
 // process.
-Worker StartWorker(const Batch& batch, const StBatchedFolderSyncs& syncs, SharedClaims& claims, int number) {
-  Worker worker{-1, memfd_create("dezodavov-messages", MFD_CLOEXEC), memfd_create("dezodavov-folders", MFD_CLOEXEC)};
-  if (worker.messages < 0 || worker.folders < 0) return worker;
+Worker StartWorker(const Batch& batch, StBatchedFolderSyncs& syncs, SharedClaims& claims, int number) {
+  Worker worker{-1, memfd_create("dezodavov-messages", MFD_CLOEXEC), memfd_create("dezodavov-folders", MFD_CLOEXEC),
+                memfd_create("dezodavov-replacements", MFD_CLOEXEC)};
+  if (worker.messages < 0 || worker.folders < 0 || worker.replacements < 0) return worker;
   std::fflush(nullptr);
   ++claims.Working();
   worker.pid = fork();
@@ -615,7 +620,8 @@ Worker StartWorker(const Batch& batch, const StBatchedFolderSyncs& syncs, Shared
 }
 
 // Takes a worker's end, once it has ended (waiting for it when `wait`),
-// and the folders it left to the batch; whether it has ended.
+// the folders it left to the batch and the files it replaced (those of a
+// worker ended midway too: each was written whole); whether it has ended.
 bool FinishWorker(Worker& worker, StBatchedFolderSyncs& syncs, bool wait) {
   if (worker.pid <= 0 || worker.waited) return true;
   int status = -1;
@@ -626,6 +632,7 @@ bool FinishWorker(Worker& worker, StBatchedFolderSyncs& syncs, bool wait) {
   worker.waited = true;
   worker.ended = waited == worker.pid && WIFEXITED(status);
   if (worker.ended) TakeFolders(worker.folders, syncs);
+  syncs.TakeReplacementsFrom(worker.replacements);
   return true;
 }
 
@@ -712,15 +719,35 @@ Outcome RunWorkers(const Batch& batch, size_t count, StBatchedFolderSyncs& syncs
   return worst;
 }
 
+// The outputs the batch's sync left as they were (a replacing file it
+// could not put in place): each input is not saved, said as its save would
+// say it.
+Outcome SayNotReplaced(const Batch& batch, const std::vector<StBatchedFolderSyncs::NotReplaced>& outputs) {
+  if (outputs.empty()) return Outcome::kWhole;
+  std::unordered_map<std::string, const std::string*> inputOf;
+  for (const ExportJob& job : batch.jobs)
+    if (!job.nameTakenBy) inputOf.emplace(batch.targets.Of(job.in), &job.in);
+  for (const StBatchedFolderSyncs::NotReplaced& output : outputs) {
+    CEqDocument::TellCannotSave(std::strerror(output.error));
+    const auto input = inputOf.find(output.file.native());
+    SayNotSaved(input != inputOf.end() ? *input->second : output.file.string(), output.file, {}, TakeMessages());
+  }
+  return Outcome::kFailed;
+}
+
 // Exports every input, on as many processors as the batch can use, then
-// puts the new files on the disk with one sync for them all: the batch
-// reports success only once they are there.
+// puts the files on the disk with one sync for them all, and those that
+// replace old ones in place after it: the batch reports success only once
+// they are there.
 Outcome RunBatch(const Batch& batch) {
   StBatchedFolderSyncs syncs;
   const size_t count = WorkerCount(batch);
-  const Outcome worst = count < 2 ? ExportRange(batch, 0, batch.jobs.size()) : RunWorkers(batch, count, syncs);
-  if (syncs.Sync() == noErr) return worst;
-  Say("the exported files", std::string("not all written to the disk: ") + std::strerror(LastFileErrno()));
+  Outcome worst = count < 2 ? ExportRange(batch, 0, batch.jobs.size()) : RunWorkers(batch, count, syncs);
+  const OSErr synced = syncs.Sync();
+  const int cause = LastFileErrno();
+  worst = std::max(worst, SayNotReplaced(batch, syncs.FilesNotReplaced()));
+  if (synced == noErr) return worst;
+  Say("the exported files", std::string("not all written to the disk: ") + std::strerror(cause));
   return Outcome::kFailed;
 }
 
@@ -797,6 +824,7 @@ const ExportTypeName* FindExportType(std::string_view name) {
 }
 
 void RunExport(const CommandLine& line) {
+  DZ_WALK_HOP();
   const BatchSlot slot;  // taken before the start, so that batches started together all count
   const ExportTypeName* type = FindExportType(line.exportType);
   if (type == nullptr) {

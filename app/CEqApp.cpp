@@ -8,6 +8,7 @@
 
 #include "app/TearOffWindowMaker.h"
 #include "app/document/CEqDocument.h"
+#include "app/document/DocumentMessages.h"
 #include "app/window/CEqFrameWnd.h"
 #include "app/window/WindowToolServices.h"
 #include "app/ClassRegistry.h"
@@ -232,6 +233,8 @@ void CEqApp::OpenDocument(FSSpec* spec) {
     document->Close();  // a message said why; no blank window stays
     return;
   }
+  if (document->ReadPlainTextAsAsciiMath())
+    NoteAlertToUser(kMessageStrings, docmsg::kReadAsAsciiMath, QuotedName(FSpFileName(*spec)));
   if (CEqPref::sCheckMissingFonts) {
     document->check_dezodavov_doc_fonts();
     ObeyCommand(12299, nullptr);

@@ -87,7 +87,8 @@ class CEqApp : public LDocApplication {
 
   // ---- Documents ----
   LDocument* MakeNewDocument() override;
-  // Brings the document of that file forward when one is open, else opens it.
+  // Brings the document of that file forward when one is open, else opens
+  // it; a plain text file read as AsciiMath says so in a note.
   void OpenDocument(FSSpec* spec) override;
   // The open dialog: each chosen file opens, in the chooser's order.
   void ChooseDocument() override;

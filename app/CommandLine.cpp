@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/base/WalkHops.h"
+
 namespace {
 
 using Action = CommandLine::Action;
@@ -64,6 +66,7 @@ CommandLine ParseExport(std::vector<std::string>& args) {
 }  // namespace
 
 CommandLine ParseCommandLine(std::vector<std::string> args) {
+  DZ_WALK_HOP();
   CommandLine line;
   if (args.empty()) return line;
   const std::string& first = args[0];

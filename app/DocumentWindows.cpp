@@ -57,10 +57,10 @@ bool DocumentWindows::Remove(LWindow* window) noexcept {
 }
 
 void DocumentWindows::Rename(LWindow* window, const std::string& title) {
-  LMenu& menu = WindowMenu();
   const auto& windows = Windows();
   const auto at = std::find(windows.begin(), windows.end(), window);
   if (at == windows.end()) return;
+  LMenu& menu = WindowMenu();
   const SInt16 item = ItemOf(size_t(at - windows.begin()));
   if (item <= menu.CountItems()) menu.SetItemText(item, title.empty() ? std::string(" ") : title);
 }

@@ -34,7 +34,8 @@ class DocumentWindows {
   // again; false (nothing changed) for a window not in the list or a
   // missing menu. Never throws: windows call it while they are destroyed.
   static bool Remove(LWindow* window) noexcept;
-  // Gives the window's item a new text, keeping its place and command.
+  // Gives the window's item a new text, keeping its place and command;
+  // nothing for a window not in the list (one still being made).
   static void Rename(LWindow* window, const std::string& title);
   // The window a Window-menu command selects, or null.
   static LWindow* WindowOfCommand(CommandT command);

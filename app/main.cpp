@@ -13,6 +13,7 @@
 #include "app/CEqApp.h"
 #include "app/UserDataSetup.h"
 #include "platform/base/LException.h"
+#include "platform/base/WalkHops.h"
 #include "platform/display/DesktopBackend.h"
 #include "platform/events/Events.h"
 #include "platform/framework/dialogs/UModalAlerts.h"
@@ -64,7 +65,17 @@ DesktopRequest LaunchRequest(const CommandLine& line) {
   return request;
 }
 
-int RunOnDesktop(const CommandLine& line) {
+// The log DZ_EVENT_LOG names, for a test to follow the program: the events
+// of the desktop's run loop and the hops of a request (platform/base/WalkHops.h).
+std::FILE* OpenEventLog() {
+  const char* path = std::getenv("DZ_EVENT_LOG");
+  if (path == nullptr || *path == '\0') return nullptr;
+  std::FILE* log = std::fopen(path, "a");
+  if (log == nullptr) std::fprintf(stderr, "dezodavov: cannot write the event log %s\n", path);
+  return log;
+}
+
+int RunOnDesktop(const CommandLine& line, std::FILE* eventLog) {
   std::string loadError;
   const DesktopBackend* desktop = LoadDesktopBackend(loadError);
   if (desktop == nullptr) {
@@ -78,11 +89,6 @@ int RunOnDesktop(const CommandLine& line) {
     case DesktopRole::kFailed: return 1;
     case DesktopRole::kFirst:
     case DesktopRole::kAlone: break;
-  }
-  std::FILE* eventLog = nullptr;
-  if (const char* path = std::getenv("DZ_EVENT_LOG"); path && *path) {
-    eventLog = std::fopen(path, "a");
-    if (!eventLog) std::fprintf(stderr, "dezodavov: cannot write the event log %s\n", path);
   }
   InstallAlertDialogs();
   // The desktop runs before the folder is made: Shift comes from its key map.
@@ -98,11 +104,10 @@ int RunOnDesktop(const CommandLine& line) {
     gApp = nullptr;
   }
   desktop->stop();
-  if (eventLog) std::fclose(eventLog);
   return 0;
 }
 
-int Run(const CommandLine& line) {
+int Run(const CommandLine& line, std::FILE* eventLog) {
   switch (line.action) {
     case CommandLine::Action::kHelp: std::fputs(CommandLineUsage(), stdout); return 0;
     case CommandLine::Action::kVersion: std::puts("Dezodavov 9.3"); return 0;
@@ -112,7 +117,7 @@ int Run(const CommandLine& line) {
     case CommandLine::Action::kExport: RunExport(line);
     case CommandLine::Action::kOpenApplication:
     case CommandLine::Action::kOpenDocuments:
-    case CommandLine::Action::kPrint: return RunOnDesktop(line);
+    case CommandLine::Action::kPrint: return RunOnDesktop(line, eventLog);
   }
   return 1;
 }
@@ -123,7 +128,10 @@ int Run(const CommandLine& line) {
 // with an abort.
 int main(int argc, char** argv) {
   try {
-    return Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+    // Kept to the end: an export ends the process from inside.
+    std::FILE* eventLog = OpenEventLog();
+    SetWalkHopLog(eventLog);
+    return Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)), eventLog);
   } catch (...) {
     std::fprintf(stderr, "dezodavov: %s\n", CurrentExceptionText().c_str());
     return 1;

@@ -18,15 +18,18 @@
 // Last, the program itself beside the engine's batch: `dezodavov --export
 // mathml` over 10,000 fixture copies, process starts included, as one process
 // and as eight at once (into one folder, and each into its own), in equations
-// a minute; the same from the fixtures' LaTeX as .tex files, one process;
+// a minute, and one process again into the folder that holds the outputs of
+// a run just before (replacing them: its time over the empty folder's,
+// x_empty); the same from the fixtures' LaTeX as .tex files, one process;
 // and one `node` process of the reference engine KaTeX over the same
 // formulas (the fixtures' bare LaTeX, one a line), when node and KaTeX are there.
 // Beside them, the fixture of two-byte character runs against the median
 // fixture's MathML, and the program's picture exports beside the TeX tools a
 // user would take instead, whole processes alternated: `--export pdf` of the
 // quadratic formula and of Maxwell's equations beside pdflatex on the
-// program's own LaTeX of them, and `--export png` of the 32x32 matrix beside
-// dvipng on that LaTeX's DVI, per pixel.
+// program's own LaTeX of them, and `--export png` of the 32x32 matrix and of
+// the fixture of median size beside dvipng on that LaTeX's DVI, per pixel
+// and per file.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -344,10 +347,19 @@ const char* Program() {
 // a processor), or each held to the first one (taskset), one process's cost.
 enum class Processors { kAll, kFirst };
 
+// What the output folder holds when the timed batch starts: nothing, or
+// the outputs of the same batch run just before (untimed), which it
+// replaces.
+enum class Outputs { kNone, kHeld };
+
+// Seconds of the one-process batch into an empty folder, by Processors, for
+// the batch over its outputs to give its time over it (x_empty).
+double gEmptyFolderSeconds[2] = {0, 0};
+
 // The copies to MathML by `processes` programs at once, each its share of
 // them, into one folder or each into its own.
 void ProgramBatch(benchmark::State& state, bool ownFolders, const std::vector<std::string>& (*inputs)(),
-                  Processors processors) {
+                  Processors processors, Outputs outputs = Outputs::kNone) {
   const auto processes = static_cast<std::size_t>(state.range(0));
   const std::vector<std::string>& copies = inputs();
   double seconds = 0;
@@ -362,17 +374,28 @@ void ProgramBatch(benchmark::State& state, bool ownFolders, const std::vector<st
       commands[p].insert(commands[p].end(), {Program(), "--export", "mathml", "-o", folder.string()});
     }
     for (std::size_t i = 0; i < copies.size(); ++i) commands[i % processes].push_back(copies[i]);
+    const auto runAll = [&] {
+      std::vector<pid_t> pids;
+      for (std::vector<std::string>& command : commands) pids.push_back(dztest::StartQuietly(command, true));
+      if (!AllExported(pids)) state.SkipWithError("a program failed (run it by hand to see why)");
+    };
+    if (outputs == Outputs::kHeld) runAll();
     // The batch's own sync would otherwise wait for the removal of the run
     // before's files (and whatever else is on the disk's way out).
     sync();
     const auto start = std::chrono::steady_clock::now();
-    std::vector<pid_t> pids;
-    for (std::vector<std::string>& command : commands) pids.push_back(dztest::StartQuietly(command, true));
-    if (!AllExported(pids)) state.SkipWithError("a program failed (run it by hand to see why)");
+    runAll();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   const double perMinute = double(copies.size()) * double(state.iterations()) * 60 / seconds;
   state.counters["equations/min"] = perMinute;
+  const double runSeconds = seconds / double(state.iterations());
+  double& empty = gEmptyFolderSeconds[processors == Processors::kAll ? 0 : 1];
+  if (processes == 1 && !ownFolders && inputs == KvfCopies) {
+    // Its time over the same batch's into an empty folder (goal: at most 1.5).
+    if (outputs == Outputs::kNone) empty = runSeconds;
+    if (outputs == Outputs::kHeld && empty > 0) state.counters["x_empty"] = runSeconds / empty;
+  }
   // Our time over one KaTeX process's on the same formulas (goal: at most 1).
   if (gKatexPerMinute > 0) state.counters["x_KaTeX"] = gKatexPerMinute / perMinute;
 }
@@ -491,8 +514,21 @@ void PngBesideDvipng(benchmark::State& state, const std::string& fixture) {
   state.counters["dvipng_ms"] = 1000 * theirSeconds / runs;
   state.counters["ours_Mpixels"] = ourPixels / 1e6;
   state.counters["dvipng_Mpixels"] = theirPixels / 1e6;
+  state.counters["x_dvipng_per_file"] = ourSeconds / theirSeconds;
   if (ourPixels > 0 && theirPixels > 0)
     state.counters["x_dvipng_per_pixel"] = (ourSeconds / ourPixels) / (theirSeconds / theirPixels);
+}
+
+// The fixture of the median size among those of the index.
+std::string MedianFixture() {
+  std::vector<std::pair<std::uintmax_t, std::string>> sized;
+  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(eqtest::EquationFixtureFolder() / fixture.file, error);
+    if (!error) sized.emplace_back(size, fs::path(fixture.file).stem().string());
+  }
+  std::sort(sized.begin(), sized.end());
+  return sized.empty() ? std::string() : sized[sized.size() / 2].second;
 }
 
 const bool kRegistered = [] {
@@ -538,27 +574,46 @@ const bool kRegistered = [] {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(5);
+  benchmark::RegisterBenchmark("BM_Picture/png/median fixture", PngBesideDvipng, MedianFixture())
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(10);
   // Wall time: the programs run beside the one that measures. KaTeX first:
   // the program's runs give their time over its.
   benchmark::RegisterBenchmark("BM_KaTeX/node", KatexBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
   benchmark::RegisterBenchmark("BM_Program/MathML/one folder/one processor", ProgramBatch, false, KvfCopies,
-                               Processors::kFirst)
+                               Processors::kFirst, Outputs::kNone)
       ->Arg(1)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(1);
-  benchmark::RegisterBenchmark("BM_Program/MathML/one folder", ProgramBatch, false, KvfCopies, Processors::kAll)
+  benchmark::RegisterBenchmark("BM_Program/MathML/one folder/one processor/over its outputs", ProgramBatch, false,
+                               KvfCopies, Processors::kFirst, Outputs::kHeld)
+      ->Arg(1)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_Program/MathML/one folder", ProgramBatch, false, KvfCopies, Processors::kAll,
+                               Outputs::kNone)
       ->Arg(1)
       ->Arg(8)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(1);
-  benchmark::RegisterBenchmark("BM_Program/MathML/own folders", ProgramBatch, true, KvfCopies, Processors::kAll)
+  benchmark::RegisterBenchmark("BM_Program/MathML/one folder/over its outputs", ProgramBatch, false, KvfCopies,
+                               Processors::kAll, Outputs::kHeld)
+      ->Arg(1)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_Program/MathML/own folders", ProgramBatch, true, KvfCopies, Processors::kAll,
+                               Outputs::kNone)
       ->Arg(8)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(1);
-  benchmark::RegisterBenchmark("BM_Program/MathML from LaTeX/one folder", ProgramBatch, false, LatexCopies, Processors::kAll)
+  benchmark::RegisterBenchmark("BM_Program/MathML from LaTeX/one folder", ProgramBatch, false, LatexCopies,
+                               Processors::kAll, Outputs::kNone)
       ->Arg(1)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()

@@ -1,7 +1,9 @@
 // Files written whole (WriteFileAtomically) into one folder, as a batch
 // export writes them: the time per file into an empty folder and into one
 // that already holds 64,000 files, each alone and inside a batch that syncs
-// the folder once. The time per file should not grow with the folder.
+// the folder once, and inside a batch again over files of their names (the
+// batch's outputs of a run before), which it replaces. The time per file
+// should not grow with the folder, nor be much more to replace than to make.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -36,19 +38,27 @@ fs::path FolderHolding(int files) {
   return folder;
 }
 
-void Writes(benchmark::State& state, bool batched) {
+enum class Written { kAlone, kBatch, kBatchReplacing };
+
+void Writes(benchmark::State& state, Written how) {
   const fs::path folder = FolderHolding(int(state.range(0)));
   sync();  // nor for the files the row before wrote and removed
   const std::string text(2000, 'm');  // about one equation's MathML
+  const auto name = [&folder](int i) { return folder / ("new-" + std::to_string(i) + ".mml"); };
   long written = 0;
   for (auto _ : state) {
-    StBatchedFolderSyncs* batch = batched ? new StBatchedFolderSyncs : nullptr;
+    if (how == Written::kBatchReplacing) {
+      state.PauseTiming();
+      for (int i = 0; i < kWritesAnIteration; ++i) std::ofstream(name(i)) << text;
+      sync();
+      state.ResumeTiming();
+    }
+    StBatchedFolderSyncs* batch = how != Written::kAlone ? new StBatchedFolderSyncs : nullptr;
     for (int i = 0; i < kWritesAnIteration; ++i)
-      if (WriteFileAtomically(folder / ("new-" + std::to_string(i) + ".mml"), text) != noErr)
-        state.SkipWithError("a write failed");
+      if (WriteFileAtomically(name(i), text) != noErr) state.SkipWithError("a write failed");
     delete batch;
     state.PauseTiming();
-    for (int i = 0; i < kWritesAnIteration; ++i) fs::remove(folder / ("new-" + std::to_string(i) + ".mml"));
+    for (int i = 0; i < kWritesAnIteration; ++i) fs::remove(name(i));
     state.ResumeTiming();
     written += kWritesAnIteration;
   }
@@ -57,8 +67,11 @@ void Writes(benchmark::State& state, bool batched) {
 }
 
 const bool kRegistered = [] {
-  for (const bool batched : {false, true})
-    benchmark::RegisterBenchmark(batched ? "BM_Write/batch" : "BM_Write/alone", Writes, batched)
+  const std::pair<const char*, Written> rows[] = {
+      {"BM_Write/alone", Written::kAlone}, {"BM_Write/batch", Written::kBatch},
+      {"BM_Write/batch replacing", Written::kBatchReplacing}};
+  for (const auto& [name, how] : rows)
+    benchmark::RegisterBenchmark(name, Writes, how)
         ->Arg(0)
         ->Arg(kFilesAFolder)
         ->Unit(benchmark::kMillisecond)

@@ -221,9 +221,11 @@ endfunction()
 
 # dz_write_library_links(<file> <folders>)
 # Writes the link graph of the libraries of the given source folders, one
-# line per link: "<folder of the library> <folder of what it links>", for the
-# layering test. Links to targets outside the source tree's folders (system
-# libraries) are left out.
+# line per link: "<folder of the library> <folder of what it links> <library>
+# <library linked> <folder of the library's sources> <folder of the linked
+# one's>" (the last two from the top of the tree), for the layering test.
+# Links to targets outside the source tree's folders (system libraries) are
+# left out.
 function(dz_write_library_links file folders)
   set(lines "")
   foreach(folder IN LISTS folders)
@@ -247,7 +249,9 @@ function(dz_write_library_links file folders)
         get_target_property(dep_dir ${dep} SOURCE_DIR)
         file(RELATIVE_PATH dep_path ${CMAKE_SOURCE_DIR} ${dep_dir})
         string(REGEX REPLACE "/.*" "" dep_folder "${dep_path}")
-        string(APPEND lines "${folder} ${dep_folder} ${target} ${dep}\n")
+        get_target_property(target_dir ${target} SOURCE_DIR)
+        file(RELATIVE_PATH target_path ${CMAKE_SOURCE_DIR} ${target_dir})
+        string(APPEND lines "${folder} ${dep_folder} ${target} ${dep} ${target_path} ${dep_path}\n")
       endforeach()
     endforeach()
   endforeach()
@@ -258,7 +262,8 @@ endfunction()
 
 # dz_write_library_archives(<file> <folders>)
 # Writes the static libraries of the given source folders, one line each:
-# "<folder> <archive path>", lowest folder first, for the layering test's
+# "<folder> <archive path> <folder of its sources, from the top of the
+# tree>", lowest folder first, for the layering test's
 # look at the symbols; DZ_LIBRARY_ARCHIVE_TARGETS names them for the test to
 # be built after them.
 function(dz_write_library_archives file folders)
@@ -272,7 +277,9 @@ function(dz_write_library_archives file folders)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
       if(type STREQUAL "STATIC_LIBRARY")
-        string(APPEND lines "${folder} $<TARGET_FILE:${target}>\n")
+        get_target_property(target_dir ${target} SOURCE_DIR)
+        file(RELATIVE_PATH target_path ${CMAKE_SOURCE_DIR} ${target_dir})
+        string(APPEND lines "${folder} $<TARGET_FILE:${target}> ${target_path}\n")
         list(APPEND archives ${target})
       endif()
     endforeach()

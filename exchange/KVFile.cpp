@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/LException.h"
+#include "platform/base/WalkHops.h"
 #include "platform/folders/Folders.h"
 #include "platform/text/TextEncoding.h"
 
@@ -74,6 +75,7 @@ long KVFile::WriteDataFork(const void* bytes, long count) {
 }
 
 bool KVFile::WriteDataFork(const FileBytesMaker& maker, std::optional<FileTypeAndCreator> typed, LookAtTarget look) {
+  DZ_WALK_HOP();
   mLastError = WriteFileAtomically(mPath, maker, nullptr, typed, ReplaceWhen::kWritable, look);
   mMadeInVain = ::LastWriteMadeInVain();
   if (mLastError == noErr) mContents.reset();  // read from the file again

@@ -41,7 +41,7 @@ inline constexpr size_t kMaxDocumentFileBytes = 64u << 20;
 class DocumentFileTooLarge : public LException {
  public:
   DocumentFileTooLarge() : LException(eofErr) {}
-  const char* what() const noexcept override { return "the file is larger than the 64 MB a document is read from"; }
+  const char* what() const noexcept override { return "The file is larger than the 64 MB a document is read from"; }
 };
 
 class KVFile {

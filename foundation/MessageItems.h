@@ -13,7 +13,7 @@ namespace msg {
 
 inline constexpr SInt16 kSystemTooNew = 7;           // the system version check
 inline constexpr SInt16 kSystemTooOld = 9;
-inline constexpr SInt16 kShortcutTaken = 14;
+inline constexpr SInt16 kShortcutTaken = 14;         // "%s" stands for what has it
 inline constexpr SInt16 kDeleteStyleSet = 33;        // a question
 inline constexpr SInt16 kStyleSetNameTaken = 34;
 inline constexpr SInt16 kUserListsDisagree = 35;     // the user items' or the macros' lists

@@ -16,12 +16,21 @@ constexpr UInt32 kHeaderSize = 6;
 constexpr UInt32 kTrailerSize = 4;
 constexpr UInt32 kZeroTail = 10;
 
-// One compressor a level and one inflater for the process, made at first
-// use: their tables are allocated once. libdeflate packs a whole block in
-// one call, in about half zlib's time and a little smaller at each level.
+// One compressor a level for the process and one inflater a thread (a
+// stream may be made joinable on any), made at first use: their tables are
+// allocated once. libdeflate packs a whole block in one call, in about half
+// zlib's time and a little smaller at each level.
 libdeflate_compressor* gCompressors[10] = {};
-z_stream gInflate;
-bool gInflateReady = false;
+
+struct Inflater {
+  z_stream stream{};
+  bool ready = false;
+  ~Inflater() {
+    if (ready) inflateEnd(&stream);
+  }
+};
+thread_local Inflater gInflater;
+thread_local z_stream& gInflate = gInflater.stream;
 
 libdeflate_compressor* CompressorAt(int level) {
   libdeflate_compressor*& compressor = gCompressors[level];
@@ -30,10 +39,10 @@ libdeflate_compressor* CompressorAt(int level) {
 }
 
 bool ResetInflate() {
-  if (gInflateReady) return inflateReset(&gInflate) == Z_OK;
+  if (gInflater.ready) return inflateReset(&gInflate) == Z_OK;
   gInflate = z_stream{};
-  gInflateReady = inflateInit2(&gInflate, -15) == Z_OK;
-  return gInflateReady;
+  gInflater.ready = inflateInit2(&gInflate, -15) == Z_OK;
+  return gInflater.ready;
 }
 
 void PutLE32(char* p, UInt32 v) {
@@ -147,10 +156,11 @@ bool FindBlockBounds(const UInt8* stream, size_t n, std::string& scratch, BlockB
   }
 }
 
-// Makes a complete raw deflate stream a reusable part: its final block made
-// not final, and an empty stored block written after its last bit.
-bool MakeReusable(std::string& stream, size_t expanded) {
-  std::string scratch(expanded, '\0');
+}  // namespace
+
+bool MakeDeflateStreamJoinable(std::string& stream, size_t expanded) {
+  thread_local std::string scratch;  // kept: a thread may join many streams
+  if (scratch.size() < expanded) scratch.resize(expanded);
   BlockBounds bounds;
   if (!FindBlockBounds(reinterpret_cast<const UInt8*>(stream.data()), stream.size(), scratch, bounds)) return false;
   stream[size_t(bounds.lastBlockStart / 8)] &= char(~(1u << (bounds.lastBlockStart % 8)));
@@ -163,6 +173,8 @@ bool MakeReusable(std::string& stream, size_t expanded) {
   stream.append(reinterpret_cast<const char*>(kEmptyStoredBlock), sizeof kEmptyStoredBlock);
   return true;
 }
+
+namespace {
 
 // The reusable stream of `bytes`: one the thread kept when the bytes are
 // the same, else packed now and kept; null when packing fails.
@@ -177,7 +189,7 @@ const std::string* ReusedStream(std::string_view bytes) {
   if (compressor == nullptr) return nullptr;
   std::string stream(libdeflate_deflate_compress_bound(compressor, bytes.size()), '\0');
   stream.resize(libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(), stream.data(), stream.size()));
-  if (stream.empty() || !MakeReusable(stream, bytes.size())) return nullptr;
+  if (stream.empty() || !MakeDeflateStreamJoinable(stream, bytes.size())) return nullptr;
   part.bytes.assign(bytes);
   part.stream = std::move(stream);
   return &part.stream;

@@ -6,6 +6,8 @@
 // changes the bytes, never what they read back.
 #pragma once
 
+#include <string>
+
 #include "platform/memory/MacMemory.h"
 
 // The longest text a document may be (the KVF reader's budget refuses longer
@@ -32,6 +34,13 @@ Handle zip(const void* data, UInt32 n, int level = kZipLevel);
 // more than a few hundred bytes before it make zip()'s block at level 1.
 // Null as for zip().
 Handle zipReusing(const void* data, UInt32 n, UInt32 reusedAt, UInt32 reusedSize);
+
+// Makes a complete raw deflate stream (of `expanded` bytes inflated) one
+// that other whole deflate blocks may follow in a longer stream: its final
+// block made not final, and an empty stored block written after its last
+// bit, which ends it on a byte boundary. False when the stream does not end
+// within its bytes. On any thread.
+bool MakeDeflateStreamJoinable(std::string& stream, size_t expanded);
 
 // A new block of L bytes: the inflated data followed by 10 zero bytes (a NUL
 // for readers of text). Null for a wrong signature, an L below 10 or beyond

@@ -73,6 +73,9 @@ class CEqnLayout {
   void eq_fixed(CEq* node);
   void fix_frame(CEq* node);
   void fix_rect(CEq* node);
+  // A frame worked out elsewhere (a row's, from what its children reach),
+  // kept to the least height a box may have as fix_rect keeps its own.
+  void set_frame(CEq* node, const HRect& frame);
   // Marks node and what it holds laid out: calculated, neither to be laid
   // out again nor newly added. A part already so marked was settled with its
   // own row, and so was everything in it: the walk stops there, and nested
@@ -90,6 +93,10 @@ class CEqnLayout {
   // The children relayout_from has looked at before a recorded start so far
   // (on this thread).
   static long children_searched();
+  // The children whose places and extents row placements have read so far
+  // (on this thread): those placed again and those before them that the
+  // row's record of them did not hold.
+  static long row_children_read();
   void eq_fix_box(CEq* box);
   // Places a laid-out row's children again from its start, as its first
   // layout did: what an alignment of its lines moved inside it is undone.

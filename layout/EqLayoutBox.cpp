@@ -6,6 +6,7 @@
 
 #include "layout/CEqnLayout.h"
 #include "layout/EqLayoutState.h"
+#include "platform/base/WalkHops.h"
 
 namespace {
 
@@ -21,6 +22,61 @@ void move_to(CEq* n, SInt32 left, SInt32 top) {
   b = HRect{left, top, left + (b.right - b.left), top + (b.bottom - b.top)};
 }
 
+HRect united(const HRect& a, const HRect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// What children of a row reach, as the row's prefix record holds it: their
+// bounds and what fix_rect takes of each, top and bottom from the row's
+// baseline, so that it holds wherever the baseline falls.
+struct RowReach {
+  HRect bounds{}, frames{};
+  bool any = false;
+
+  void add(const HRect& b, const HRect& f) {
+    bounds = any ? united(bounds, b) : b;
+    frames = any ? united(frames, f) : f;
+    any = true;
+  }
+  void add(const CEq* c) {
+    const HRect& b = c->m_bounds;
+    const SInt32 top = -c->m_baseline;
+    const HRect placed{b.left, top, b.right, top + (b.bottom - b.top)};
+    const bool emptyBox = c->m_type == EQTYPE_BOX && c->m_child == nullptr;
+    add(placed, emptyBox ? placed : HRect{b.left, top + c->m_frame.top, b.right, top + c->m_frame.bottom});
+  }
+  void add(const RowReach& r) {
+    if (r.any) add(r.bounds, r.frames);
+  }
+};
+
+thread_local long t_row_children_read = 0;
+
+// What the children of box before f reach: its record when the record holds
+// exactly them, else the record with the children between its end and f
+// added (the key moved on along the row), else taken anew. The record is
+// kept for the next key.
+RowReach reach_before(CEq* box, const CEq* f) {
+  std::unique_ptr<CEqRowPrefix>& record = box->m_row_prefix;
+  const bool sameStart = record != nullptr && record->first == box->m_child;
+  if (sameStart && record->end == f) return RowReach{record->bounds, record->frames, true};
+  RowReach reach;
+  bool metEnd = false;
+  for (const CEq* c = f->m_prev; c != nullptr && !metEnd; c = c->m_prev) {
+    reach.add(c);
+    ++t_row_children_read;
+    metEnd = sameStart && c == record->end;
+  }
+  if (metEnd) reach.add(RowReach{record->bounds, record->frames, true});
+  if (record == nullptr) record = std::make_unique<CEqRowPrefix>();
+  record->first = box->m_child;
+  record->end = f;
+  record->bounds = reach.bounds;
+  record->frames = reach.frames;
+  ++record->generation;
+  return reach;
+}
+
 }  // namespace
 
 void CEqnLayout::eq_fix_box(CEq* box) {
@@ -32,6 +88,7 @@ void CEqnLayout::eq_place_row_again(CEq* box) {
 }
 
 void CEqnLayout::fix_row(CEq* box, bool full) {
+  DZ_WALK_HOP();
   if (box->m_child == nullptr) return;
   // The default baseline: the share of the font size above it.
   const float fs = doc.eq_get_font_size(box);
@@ -60,22 +117,25 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
     if (f->m_prev != nullptr) f = with_width_at_or_before(f->m_prev);
   }
   SInt32 x = f == first ? row_start() : f->m_bounds.left;
+  RowReach reach = f == first ? RowReach{} : reach_before(box, f);
+  if (f == first) box->m_row_prefix.reset();  // every child is placed again
   for (CEq* c = f; c != nullptr; c = c->m_next) {
     move_to(c, x, c->m_bounds.top);
     x += eq_fix_auto_space(c);
+    reach.add(c);
+    ++t_row_children_read;
   }
 
   // The baseline: the default one, or lower for a child that reaches higher.
-  SInt32 m = SInt32(base);
-  for (CEq* c = first; c != nullptr; c = c->m_next) m = std::max(m, c->m_baseline);
-  SInt32 h = 0;
-  for (CEq* c = first; c != nullptr; c = c->m_next) {
-    move_to(c, c->m_bounds.left, m - c->m_baseline);
-    h = std::max(h, c->m_bounds.bottom);
-  }
+  // The children before f stand where they stood unless it moved.
+  const SInt32 m = std::max(SInt32(base), -reach.bounds.top);
+  const bool baselineMoved = full || m != box->m_baseline;
+  for (CEq* c = baselineMoved ? first : f; c != nullptr; c = c->m_next) move_to(c, c->m_bounds.left, m - c->m_baseline);
+  if (baselineMoved && box->m_row_prefix != nullptr) ++box->m_row_prefix->generation;
 
-  // Everything the pass laid out in this row is now settled.
-  for (CEq* c = first; c != nullptr; c = c->m_next) {
+  // Everything the pass laid out in this row is now settled (before f
+  // nothing was: the pass starts at the change).
+  for (CEq* c = f; c != nullptr; c = c->m_next) {
     if (!layout_state::clean(c)) settle(c);
   }
   // Laid out, but still marked when it was: the row that holds the box has
@@ -83,10 +143,12 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
   // move. That row's clean-up (or the end of the pass) clears the mark.
   box->m_flags = (box->m_flags & ~EQFLAG_ADDED) | EQFLAG_CALCED;
   box->m_relayout_start = nullptr;
-  box->m_bounds = HRect{0, 0, std::max<SInt32>(0, x), h};
+  box->m_bounds = HRect{0, 0, std::max<SInt32>(0, x), std::max<SInt32>(0, m + reach.bounds.bottom)};
   box->m_baseline = m;
-  fix_rect(box);
+  set_frame(box, HRect{reach.frames.left, m + reach.frames.top, reach.frames.right, m + reach.frames.bottom});
 }
+
+long CEqnLayout::row_children_read() { return t_row_children_read; }
 
 void CEqnLayout::eq_fix_equation(CEq* node) {
   if (node == nullptr || node->m_child == nullptr) return;

@@ -8,6 +8,7 @@
 #include "layout/EqLayoutState.h"
 #include "layout/TemplateLayouts.h"
 #include "model/EqServices.h"
+#include "platform/base/WalkHops.h"
 #include "platform/fonts/QuickDrawText.h"
 
 namespace {
@@ -96,6 +97,7 @@ thread_local long t_nodes_laid_out = 0;
 }  // namespace
 
 void eq_layout_calc_all(CEqn& doc, CEq* root) {
+  DZ_WALK_HOP();
   TextSwitches switches(doc);
   StSpaceWidths widths;
   StGlyphMetrics glyphs;
@@ -104,6 +106,7 @@ void eq_layout_calc_all(CEqn& doc, CEq* root) {
 }
 
 void eq_layout_calc(CEqn& doc, CEq* root) {
+  DZ_WALK_HOP();
   TextSwitches switches(doc);
   StSpaceWidths widths;
   StGlyphMetrics glyphs;
@@ -154,7 +157,12 @@ void CEqnLayout::__eq_calc(CEq* n) {
       __eq_calc(c);
     }
   }
-  if (!layout_state::clean(n)) eq_fixed(n);
+  // What is laid out again is drawn anew: it may look otherwise with the
+  // same place and size (a letter the automatic style restyled).
+  if (!layout_state::clean(n)) {
+    eq_fixed(n);
+    n->m_flags &= ~kDrawn;
+  }
   n->m_flags = (n->m_flags & ~kAdded) | kCalced;
 }
 
@@ -318,6 +326,9 @@ void CEqnLayout::settle(CEq* n) {
   if (n == nullptr) return;
   ++t_nodes_settled;
   n->m_flags = (n->m_flags & ~(kRecalc | kAdded)) | kCalced;
+  // A box's own placement settled what it holds (fix_row): a box is marked
+  // only until what holds it has placed it, and is not looked through.
+  if (n->m_type == EQTYPE_BOX) return;
   for (CEq* c = n->m_child; c != nullptr; c = c->m_next)
     if (!layout_state::clean(c)) settle(c);
   if (is_phantom(n) && n->m_phantom_box != nullptr && !layout_state::clean(n->m_phantom_box)) settle(n->m_phantom_box);
@@ -370,7 +381,11 @@ void CEqnLayout::fix_rect(CEq* n) {
       f.bottom = std::max(f.bottom, r.bottom);
     }
   }
-  n->m_frame = f;
+  set_frame(n, f);
+}
+
+void CEqnLayout::set_frame(CEq* n, const HRect& frame) {
+  n->m_frame = frame;
   if (n->m_type != EQTYPE_BOX || n->m_size < EQSIZE_FULL || n->m_size > EQSIZE_SUBSUBSCRIPT || n->m_baseline <= 0)
     return;
   const EqLayoutSize fs = doc.eq_get_layout_size(n);

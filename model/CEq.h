@@ -17,6 +17,31 @@
 
 class CEq;
 
+// What a row's (a box's) children before one of them reach, kept from key to
+// key: a key lays its row out again from the change on, and the children
+// before the change keep their places and their extents, which the row's
+// layout then takes from here (layout/EqLayoutBox.cpp), and the drawing pass
+// need not look at them while they lie out of sight (view/EqDrawPass.cpp).
+// Whatever takes a child out of the row forgets the record, as it forgets
+// the row's re-layout start: the record names children by their addresses.
+struct CEqRowPrefix {
+  const CEq* first = nullptr;  // the row's first child when the record was taken
+  const CEq* end = nullptr;    // the child after the children it holds
+  // A new number each time the record is taken again or its children move.
+  UInt32 generation = 1;
+  // The children's bounds and the union of what fix_rect takes of each (its
+  // frame, or an empty box's bounds): left and right in the row, top and
+  // bottom from the row's baseline (down positive).
+  HRect bounds{};
+  HRect frames{};
+  // Of the drawing pass: the generation whose children it last saw in their
+  // places (0 for none), and whether any of them is nudged or may paint
+  // past its ink.
+  UInt32 drawn_generation = 0;
+  bool drawn_nudged = false;
+  bool drawn_beyond_ink = false;
+};
+
 // The most signs a large operator or an integral draws side by side.
 inline constexpr SInt32 kMaxSignCount = 255;
 
@@ -174,6 +199,13 @@ class CEq {
   // and whether no child before it was marked when it was recorded;
   bool m_relayout_start_exact = false;
   CEq* m_relayout_start = nullptr;
+  // box: what its children before a child reach (null when not known).
+  std::unique_ptr<CEqRowPrefix> m_row_prefix;
+  // Forgets the records that name the box's children: one of them leaves.
+  void ForgetChildRecords() {
+    m_relayout_start = nullptr;
+    m_row_prefix.reset();
+  }
   // phantom (types 12, 13): the box it measures, which it owns.
   CEq* m_phantom_box = nullptr;
 

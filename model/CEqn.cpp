@@ -11,6 +11,7 @@
 #include "model/EqServices.h"
 #include "model/EqTree.h"
 #include "model/OpenTypeFontNames.h"
+#include "platform/base/WalkHops.h"
 #include "platform/fonts/Fonts.h"
 
 namespace {
@@ -299,10 +300,12 @@ void CEqn::eq_set_array(CEq* node, CEq* const* children, UInt32 count) {
 // ---- Layout entry points ----
 
 void CEqn::eq_calc_all(CEq* root) {
+  DZ_WALK_HOP();
   if (const auto calc_all = eq_model_services().calc_all) calc_all(*this, root);
 }
 
 void CEqn::eq_calc(CEq* root) {
+  DZ_WALK_HOP();
   if (const auto calc = eq_model_services().calc) calc(*this, root);
 }
 

@@ -110,16 +110,25 @@ class CEqCodeArray : public HArray<UInt32> {
 };
 
 // Whether the word of one-byte letters a node belongs to begins with a
-// capital. Asked along a row from left to right, each question walks back
-// only as far as the node asked before it, so a pass over a row costs its
-// length, however long its words.
+// capital. It keeps two nodes of the word it answered for last: the node
+// asked last and the leftmost one it knows. Asked along a row from left to
+// right, each question walks back only as far as the node asked before it,
+// so a pass over a row costs its length, however long its words; a question
+// a few letters before the nodes kept (a key's pass starts a function name's
+// length or two before the letter typed) finds them ahead. The answers hold
+// while nothing changes at or before the nodes kept.
 class CEqWordCase {
  public:
   bool starts_upper(const CEq* node);
-  // The links walked back by every question so far (on this thread).
+  // The links walked by every question so far (on this thread).
   static long links_walked();
 
  private:
+  bool kept(const CEq* n) const { return n == m_leftmost || n == m_asked; }
+  const CEq* walk_back(const CEq* n, long most) const;
+  bool kept_ahead(const CEq* n) const;
+
+  const CEq* m_leftmost = nullptr;
   const CEq* m_asked = nullptr;
   bool m_upper = false;
 };
@@ -277,6 +286,10 @@ class CEqn : public CEqnTables, public CEqnSymbolTables {
   static const std::array<DefaultStyleRule, kTemplateKindCount> __set_default_style;
 
   // ---- Automatic math style ----
+  // What a typing run has learnt of the word at its keys, while one of them
+  // goes in (null otherwise): the key's pass starts from it instead of
+  // walking back to the start of a long word at every key.
+  CEqWordCase* m_typing_word = nullptr;
   CEq* eq_check_all_math_style(CEq* box);
   CEq* eq_check_math_style(CEq* box, CEq* node);
   CEq* ___check_math_style(CEq* box, CEq* node);

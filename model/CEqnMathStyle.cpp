@@ -4,6 +4,7 @@
 // vector style. A node that carries an attribute set by hand is never touched.
 #include <bitset>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "model/CEqn.h"
@@ -175,13 +176,47 @@ thread_local long t_word_links_walked = 0;
 
 bool is_onebyte_letter(const CEq* n) { return n != nullptr && is_onebyte(n) && is_letter(n->m_value); }
 
+// How far a question walks back before it looks ahead for the nodes kept: a
+// key's pass starts at most two function names' length before the letters
+// the keys before it asked.
+constexpr long kNearLinks = 32;
+
 }  // namespace
+
+// Back from n over the letters before it, at most `most` links: to a node
+// kept, to the word's first letter, or to where the walk stopped.
+const CEq* CEqWordCase::walk_back(const CEq* n, long most) const {
+  long links = 0;
+  for (; links < most && !kept(n) && is_onebyte_letter(n->m_prev); ++links) n = n->m_prev;
+  t_word_links_walked += links;
+  return n;
+}
+
+// Whether a node kept follows n within the same word, near it.
+bool CEqWordCase::kept_ahead(const CEq* n) const {
+  for (long links = 0; links < kNearLinks && is_onebyte_letter(n->m_next); ++links) {
+    ++t_word_links_walked;
+    n = n->m_next;
+    if (kept(n)) return true;
+  }
+  return false;
+}
 
 bool CEqWordCase::starts_upper(const CEq* node) {
   if (node == nullptr) return false;
-  const CEq* n = node;
-  for (; n != m_asked && is_onebyte_letter(n->m_prev); ++t_word_links_walked) n = n->m_prev;
-  m_upper = n == m_asked ? m_upper : is_onebyte(n) && is_upper(n->m_value);
+  const CEq* n = walk_back(node, kNearLinks);
+  const bool far = !kept(n) && is_onebyte_letter(n->m_prev);
+  if (far && is_onebyte_letter(node) && kept_ahead(node)) {
+    // node is the leftmost letter known now; nothing after it stays kept.
+    m_leftmost = m_asked = node;
+    return m_upper;
+  }
+  if (far) n = walk_back(n, std::numeric_limits<long>::max());
+  if (!kept(n)) {
+    // n begins the word (or is node itself, which is no letter).
+    m_upper = is_onebyte(n) && is_upper(n->m_value);
+    m_leftmost = n;
+  }
   m_asked = node;
   return m_upper;
 }
@@ -293,7 +328,8 @@ CEq* CEqn::___check_math_style(CEq* box, CEq* node) {
   if (box == nullptr || node == nullptr) return nullptr;
   const SInt16 settings = eq_settings().autoApplyStyle;
   const bool functions = (settings & kAutoStyleFunctions) != 0;
-  CEqWordCase word;
+  CEqWordCase own;
+  CEqWordCase& word = m_typing_word != nullptr ? *m_typing_word : own;
 
   // Restyles the letters from n on, up to a name already recognised.
   auto restyle_from = [&](CEq* n) {

@@ -34,6 +34,7 @@ void set_parent(CEq* head, CEq* parent) {
 
 // Takes node out of its sibling list; its own links are cleared.
 void unlink(CEq* node) {
+  if (node->m_parent != nullptr) node->m_parent->m_row_prefix.reset();
   if (node->m_next != nullptr) node->m_next->m_prev = node->m_prev;
   if (node->m_prev != nullptr)
     node->m_prev->m_next = node->m_next;
@@ -271,6 +272,7 @@ bool eq_get_accent_idx(ACCENT kind, unsigned& index) {
 
 CEq* eq_set_leaf(CEq* parent, CEq* list) {
   if (parent == nullptr) return nullptr;
+  parent->m_row_prefix.reset();
   if (list == nullptr) {
     parent->m_child = nullptr;
     return parent;
@@ -331,6 +333,7 @@ void eq_set_box(CEq* box, CEq* other) {
     unlink(other);
     CEq* children = other->m_child;
     other->m_child = nullptr;
+    box->m_row_prefix.reset();
     box->m_child = children;
     set_parent(children, box);
     eq_dispose_all(other);
@@ -379,6 +382,7 @@ CEq* eq_make_multibox(CEq* node) {
   CEq* multibox = eq_create_node(EQALIGN_H_EQUAL, EQALIGN_V_BASELINE);
   if (multibox == nullptr) return nullptr;
   multibox->m_size = node->m_size;
+  if (node->m_parent != nullptr) node->m_parent->m_row_prefix.reset();
   multibox->m_parent = node->m_parent;
   multibox->m_prev = node->m_prev;
   multibox->m_next = node->m_next;

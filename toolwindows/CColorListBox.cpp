@@ -127,20 +127,32 @@ void CColorListBox::ClickSelf(const SMouseDownEvent& event) {
   SMouseDownEvent plain = event;
   plain.macEvent.modifiers = 0;  // Shift and Command never extend
   CLDEF::ClickSelf(plain);
-  const bool listed = m_Kind == kApplicationColors || m_Kind == kDocumentColors;
   if (onARow && GetValue() != 0) {
-    if (listed) BroadcastMessage(m_Kind == kApplicationColors ? msg_ApplicationRowChosen : msg_DocumentRowChosen, this);
-  } else if (listed) {
+    TellRowChosen();
+  } else if (m_Kind == kApplicationColors || m_Kind == kDocumentColors) {
     SetValue(remembered);
   }
-  if (LWindow* front = UDesktop::FetchTopRegular()) SwitchTarget(front);
+  // The list keeps the keys the click gave it, so that its navigation keys
+  // move through the colours; any other key goes back to the document.
+}
+
+void CColorListBox::TellRowChosen() {
+  if (m_Kind == kApplicationColors) BroadcastMessage(msg_ApplicationRowChosen, this);
+  if (m_Kind == kDocumentColors) BroadcastMessage(msg_DocumentRowChosen, this);
 }
 
 bool CColorListBox::HandleKeyPress(const EventRecord& event) {
-  if (!is_navigation_key(UInt16(event.message & charCodeMask))) return LCommander::HandleKeyPress(event);
+  if (!is_navigation_key(UInt16(event.message & charCodeMask))) {
+    // Typing goes on in the document, which takes the keys from then on.
+    LWindow* front = UDesktop::FetchTopRegular();
+    if (front == nullptr) return LCommander::HandleKeyPress(event);
+    SwitchTarget(front);
+    return front->ProcessKeyPress(event);
+  }
   EventRecord plain = event;
   plain.modifiers = 0;
   do_navigation_key(plain);
+  if (GetValue() != 0) TellRowChosen();  // a row reached by keys is chosen as a click chooses it
   return true;
 }
 

@@ -2,9 +2,11 @@
 // table order, with its name (cut with "..." when it does not fit), its
 // swatch, a mark for a spot colour and a mark of its model. It reports to
 // the colour window by messages: becoming the target (1020 application
-// list, 1021 document list), a row chosen by a click (1022, 1023) and a
-// double-click (1026 application list, 1027 any other). Clicks and keys
-// never extend the selection. It accepts drags of colour items ('clri'),
+// list, 1021 document list), a row chosen by a click or a navigation key
+// (1022, 1023) and a double-click (1026 application list, 1027 any other).
+// Clicks and keys never extend the selection. After a click the list takes
+// the navigation keys; the first other key goes to the front document,
+// which takes the keys again. It accepts drags of colour items ('clri'),
 // which change nothing.
 #pragma once
 
@@ -56,6 +58,9 @@ class CColorListBox : public CLDEF, public LDropArea {
   void BeTarget() override;
 
  private:
+  // The colour window hears of the row chosen (1022, 1023).
+  void TellRowChosen();
+
   CColorTable* m_Table = nullptr;
   SInt32 m_Kind = kListNone;
   SInt32 m_RowsShown = 0;

@@ -5,14 +5,12 @@
 #include "editor/core/CEqEdit.h"
 #include "editor/typing/EqHotKeys.h"
 #include "editor/typing/EqKeyEntry.h"
-#include "foundation/MessageItems.h"
-#include "foundation/alerts.h"
 #include "platform/draw/Quickdraw.h"
 #include "platform/events/Events.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/framework/core/UDrawingState.h"
-#include "toolwindows/ButtonNumbers.h"
 #include "toolwindows/ControlDrawing.h"
+#include "toolwindows/ShortcutOwners.h"
 #include "toolwindows/ToolWindowControls.h"
 
 namespace {
@@ -29,11 +27,6 @@ bool IsDeleteKey(const EventRecord& event) {
   const UInt8 key = UInt8((event.message & keyCodeMask) >> 8);
   const UInt32 modifiers = event.modifiers & 0xFF00 & ~UInt32(alphaLock);
   return modifiers == 0 && (key == kDeleteKey || key == kForwardDeleteKey);
-}
-
-// Option with a key that names a palette button belongs to the palettes.
-bool IsPaletteKey(const HOTKEY& key, const EventRecord& event) {
-  return key.modifiers == optionKey && WhatIsTheButtonNumber(UInt16(event.message)) != kNoButtonNumber;
 }
 
 void EraseOnWhite(const Rect& r) {
@@ -140,8 +133,8 @@ bool CHotKey_ListBox::TakeShortcut(const EventRecord& event) {
   }
   HOTKEY key;
   if (!get_hotkey(&event, &key)) return true;
-  if (is_hotkey(&key) != 0 || IsPaletteKey(key, event)) {
-    NoteAlertToUser(kMessageStrings, msg::kShortcutTaken);
+  if (const std::string owner = ShortcutOwner(key, event); !owner.empty()) {
+    TellShortcutTaken(owner);
     return true;
   }
   *row.key = key;

@@ -232,6 +232,9 @@ void LTopFloatToolbar::ChooseSize(SInt32 item, void* ioParam) {
 }
 
 void LTopFloatToolbar::ChooseStyleSet(SInt32 item) {
+  // The dialog's item is a command, not a set: the pop-up goes on naming
+  // the document's settings while the dialog is up.
+  if (item == kStyleSetDialog) SetQuietly(mStyleSet, mShownStyleSet);
   switch (item) {
     case kDefaultSet: SendToFrontWindow(10113, nullptr); break;
     case kFactorySet: SendToFrontWindow(10114, nullptr); break;
@@ -246,6 +249,8 @@ void LTopFloatToolbar::ChooseStyleSet(SInt32 item) {
     }
   }
   checkCurrentStyles();
+  // Without a document nothing was applied: the pop-up shows what it did.
+  if (FrontEquationView() == nullptr) SetQuietly(mStyleSet, mShownStyleSet);
 }
 
 // ---- Buttons ----
@@ -361,6 +366,7 @@ void LTopFloatToolbar::checkCurrentStyles() {
   const SInt16 saved = checkMarkStyleSet(mStyleSet, SInt16(mStyleSet->GetValue()));
   const SInt16 value = saved >= kFirstSavedSet ? saved : SInt16(byDefault ? kDefaultSet : factory ? kFactorySet : kCustomSet);
   if (mStyleSet->GetValue() != value) mStyleSet->SetValue(value);
+  mShownStyleSet = value;
 }
 
 void LTopFloatToolbar::UpdateButtons() {

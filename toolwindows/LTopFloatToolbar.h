@@ -115,4 +115,7 @@ class LTopFloatToolbar : public LWindow, public LListener, public CObserver, pub
   LStdPopupMenu* mSize = nullptr;
   LStdPopupMenu* mStyle = nullptr;
   LStdPopupMenu* mStyleSet = nullptr;
+  // The style-set item that names the front document's settings, as the
+  // last check found them (1: custom).
+  SInt16 mShownStyleSet = 1;
 };

@@ -28,6 +28,14 @@ World NewWorld(const Rect& bounds) {
   return World(world);
 }
 
+// The marks of the items that insert nothing visible (spaces, struts,
+// alignment marks): black, as the items that draw, not the screen's faint
+// grey of control marks, and drawn up to twice as large as other items:
+// a space's mark is a few pixels high at the rate that suits a letter.
+constexpr RGBColor kControlMarkInk{0, 0, 0};
+constexpr SInt32 kFirstMarkRow = 15, kLastMarkRow = 17;
+constexpr SInt16 kLargestMarkViewRate = 2 * kLargestViewRate;
+
 // The items whose entry marks the character before the caret (accents and
 // strokes through it): they are shown on this letter.
 constexpr unsigned char kMarkedLetter = 'x';
@@ -43,10 +51,16 @@ bool marks_a_letter(SInt32 row, SInt32 item) {
                      [&](const auto& run) { return run.row == row && item >= run.first && item <= run.last; });
 }
 
-HRect root_bounds(CEqEdit& edit, SInt16 rate) {
+// What of the equation laid out at a rate is fitted into the room: the
+// root's bounds, or for an item of control marks only the frame of what it
+// inserted, without the line's height around it.
+HRect fitted_bounds(CEqEdit& edit, SInt16 rate, bool marks) {
   edit.eq_set_view_rate(rate);
   edit.ed_relayout_all(kEqStateRecalc);
-  return edit.m_root->m_bounds;
+  if (!marks) return edit.m_root->m_bounds;
+  HRect bounds, frame;
+  edit.eq_get_all_frame(bounds, frame);
+  return frame;
 }
 
 bool fits(const HRect& r) { return r.right - r.left <= kItemRoom && r.bottom - r.top <= kItemRoom; }
@@ -54,28 +68,30 @@ bool fits(const HRect& r) { return r.right - r.left <= kItemRoom && r.bottom - r
 // Lays the equation out at the largest view rate up to the largest that
 // fits the item's room; sizes grow with the rate, so the search starts at
 // the proportional guess and steps from there.
-HRect lay_out_to_fit(CEqEdit& edit) {
+HRect lay_out_to_fit(CEqEdit& edit, bool marks) {
   constexpr SInt16 kSmallestViewRate = 10;
-  const HRect at100 = root_bounds(edit, 100);
+  const SInt16 largest = marks ? kLargestMarkViewRate : kLargestViewRate;
+  const HRect at100 = fitted_bounds(edit, 100, marks);
   const SInt32 extent = std::max<SInt32>({at100.right - at100.left, at100.bottom - at100.top, 1});
-  SInt16 rate = SInt16(std::clamp<SInt32>(100 * kItemRoom / extent, kSmallestViewRate, kLargestViewRate));
-  HRect bounds = root_bounds(edit, rate);
-  while (!fits(bounds) && rate > kSmallestViewRate) bounds = root_bounds(edit, --rate);
-  while (rate < kLargestViewRate) {
-    const HRect larger = root_bounds(edit, SInt16(rate + 1));
+  SInt16 rate = SInt16(std::clamp<SInt32>(100 * kItemRoom / extent, kSmallestViewRate, largest));
+  HRect bounds = fitted_bounds(edit, rate, marks);
+  while (!fits(bounds) && rate > kSmallestViewRate) bounds = fitted_bounds(edit, --rate, marks);
+  while (rate < largest) {
+    const HRect larger = fitted_bounds(edit, SInt16(rate + 1), marks);
     if (!fits(larger)) break;
     bounds = larger;
     ++rate;
   }
-  return root_bounds(edit, rate);
+  return fitted_bounds(edit, rate, marks);
 }
 
-void draw_centred(CEqEdit& edit, const HRect& bounds) {
+void draw_centred(CEqEdit& edit, const HRect& bounds, bool blackMarks) {
   const SInt32 h = (kCell - (bounds.right - bounds.left)) / 2 - bounds.left;
   const SInt32 v = (kCell - (bounds.bottom - bounds.top)) / 2 - bounds.top;
   const HRect cell{0, 0, kCell, kCell};
   edit.m_rect1 = cell;
   CEqPortDraw drawer(&edit);
+  if (blackMarks) drawer.SetControlMarkColour(kControlMarkInk);
   drawer.eq_apply_background_color();
   drawer.__eq_draw_all(edit.m_root, HRect{h, v, h, v}, cell);
 }
@@ -107,7 +123,8 @@ bool DrawPaletteItem(SInt32 row, SInt32 item) {
   if (marks_a_letter(row, item)) edit.EChar(kMarkedLetter);
   do_info_t info;
   if (!entry(&edit, &info)) return false;
-  draw_centred(edit, lay_out_to_fit(edit));
+  const bool marks = row >= kFirstMarkRow && row <= kLastMarkRow;
+  draw_centred(edit, lay_out_to_fit(edit, marks), marks);
   return true;
 }
 

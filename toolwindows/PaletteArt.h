@@ -15,7 +15,9 @@ namespace palette_art {
 inline constexpr SInt16 kCell = 30;
 inline constexpr SInt16 kItemRoom = 26;
 inline constexpr SInt16 kGridMargin = 1;
-// The largest view rate an item is drawn at.
+// The largest view rate an item is drawn at; the items of the rows whose
+// items draw only control marks (spaces, struts, alignment marks) go up to
+// twice that.
 inline constexpr SInt16 kLargestViewRate = 300;
 // The tear-off strip is tiled along the bottom of a grid every 33 pixels.
 inline constexpr SInt16 kStripTile = 33;

@@ -7,8 +7,6 @@
 #include "editor/core/CEqEdit.h"
 #include "editor/typing/EqHotKeys.h"
 #include "editor/typing/EqKeyEntry.h"
-#include "foundation/MessageItems.h"
-#include "foundation/alerts.h"
 #include "platform/base/LException.h"
 #include "platform/events/Events.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -17,8 +15,8 @@
 #include "platform/framework/core/LStream.h"
 #include "platform/framework/core/LWindow.h"
 #include "platform/framework/core/UDrawingState.h"
-#include "toolwindows/ButtonNumbers.h"
 #include "toolwindows/FrontDocument.h"
+#include "toolwindows/ShortcutOwners.h"
 #include "view/EqDragAndDrop.h"
 
 namespace look = UControlLook;
@@ -39,21 +37,11 @@ struct ModifierName {
 constexpr ModifierName kModifierNames[] = {
     {shiftKey, "Shift+"}, {cmdKey, "Ctrl+"}, {optionKey, "Alt+"}, {controlKey, "Super+"}};
 
-// Who has a key combination, seen from one macro.
-enum class Owner { kNobody, kThisMacro, kOther };
-
-Owner OwnerOf(HOTKEY key, UInt32 macro) {
-  constexpr SInt32 kFree = 0, kMacro = 4;
-  const SInt32 who = is_hotkey(&key);
-  if (who == kFree) return Owner::kNobody;
+// Whether the combination is the macro's own shortcut already.
+bool IsShortcutOf(HOTKEY key, UInt32 macro) {
+  constexpr SInt32 kMacro = 4;
   UInt32 found = 0;
-  const bool own = who == kMacro && CEqEdit::m_EqMacroHotKey.Search(&key, found) && found == macro;
-  return own ? Owner::kThisMacro : Owner::kOther;
-}
-
-// Option with a key that names a palette button belongs to the palettes.
-bool IsPaletteKey(const HOTKEY& key, const EventRecord& event) {
-  return key.modifiers == optionKey && WhatIsTheButtonNumber(UInt16(event.message)) != kNoButtonNumber;
+  return is_hotkey(&key) == kMacro && CEqEdit::m_EqMacroHotKey.Search(&key, found) && found == macro;
 }
 
 bool IsDeleteKey(const EventRecord& event) {
@@ -172,14 +160,9 @@ bool CCaption::HandleKeyPress(const EventRecord& event) {
 
 CCaption::Offer CCaption::OfferShortcut(const EventRecord& event, UInt32 macro) {
   HOTKEY key;
-  if (!get_hotkey(&event, &key)) return Offer::kIgnored;
-  switch (OwnerOf(key, macro)) {
-    case Owner::kThisMacro: return Offer::kIgnored;
-    case Owner::kOther: NoteAlertToUser(kMessageStrings, msg::kShortcutTaken); return Offer::kRefused;
-    case Owner::kNobody: break;
-  }
-  if (IsPaletteKey(key, event)) {
-    NoteAlertToUser(kMessageStrings, msg::kShortcutTaken);
+  if (!get_hotkey(&event, &key) || IsShortcutOf(key, macro)) return Offer::kIgnored;
+  if (const std::string owner = ShortcutOwner(key, event); !owner.empty()) {
+    TellShortcutTaken(owner);
     return Offer::kRefused;
   }
   *CEqEdit::m_EqMacroHotKey.m_keys.Element(macro) = key;

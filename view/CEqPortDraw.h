@@ -16,8 +16,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,11 +25,14 @@
 #include "foundation/HFontInfo.h"
 #include "model/CEqDraw.h"
 #include "platform/picture/Pictures.h"
+#include "view/BeyondInk.h"
 
 class CEqView;
 class HOffScreen;
 namespace eqview {
 struct PicturePixels;
+struct PictureBands;
+using TakeBand = std::function<bool(GWorldPtr world, const Rect& rows)>;  // see EqPicture.h
 }
 
 // Told which node the drawing operations that follow belong to. The complete
@@ -44,11 +47,6 @@ class CEqNodeWatcher {
   virtual void eq_node_begins(CEq* node) = 0;
   virtual void eq_node_ends(CEq* node) = 0;
 };
-
-namespace eqview {
-// What nodes paint beyond their ink, by node (the drawing pass keeps it).
-using BeyondInk = std::unordered_map<const CEq*, std::optional<HRect>>;
-}  // namespace eqview
 
 // The node operations, one per drawable node type.
 #define EQ_DRAW_NODE_OPERATIONS(X)                                                                               \
@@ -93,6 +91,11 @@ class CEqPortDraw : public CEqDraw {
   void AttachPane(CEqView* pane) { m_pane = pane; }
   // The watcher of the complete pass; null for none.
   void WatchNodes(CEqNodeWatcher* watcher) { m_node_watcher = watcher; }
+  // The colour control marks (spaces, struts, alignment marks) are drawn in
+  // instead of the screen's grey: the palettes' art, black on white, shows
+  // them black.
+  void SetControlMarkColour(const RGBColor& colour) { m_control_mark_colour = colour; }
+  const std::optional<RGBColor>& ControlMarkColour() const { return m_control_mark_colour; }
   HOffScreen* DrawingBuffer() const { return m_offscreen; }
   HOffScreen* PreviousImage() const { return m_prev_offscreen; }
 
@@ -130,6 +133,9 @@ class CEqPortDraw : public CEqDraw {
 
   // ---- The drawing pass (EqDrawPass.cpp) ----
   void eq_draw_equation(unsigned char active) override;
+  // The nodes the incremental pass and its erase have looked at so far (on
+  // this thread).
+  static long nodes_walked();
   void __eq_draw_all(CEq* node, HRect position, const HRect& clip) override;
 
   // ---- Caret and selection (EqCaretAndSelection.cpp) ----
@@ -172,6 +178,12 @@ class CEqPortDraw : public CEqDraw {
   // same note alert where eq_can_make_picture would give it, and a null
   // world, on failure.
   eqview::PicturePixels eq_can_make_picture_pixels(unsigned short alertIndex);
+  // Those pixels drawn a band of `bandRows` rows at a time, each band handed
+  // to `take` (see eqview::PictureBands), the bands' area and frame in
+  // `bands`. False, with the note alert where eq_can_make_picture_pixels
+  // gives it, when there are no pixels, or when `take` stopped.
+  bool eq_draw_picture_bands(unsigned short alertIndex, int bandRows, const eqview::TakeBand& take,
+                             eqview::PictureBands* bands);
 
   // ---- Drawers (view/draw/) ----
   void eq_draw_char(HFontInfo& font, long h, long v, short length, char* text);
@@ -228,6 +240,7 @@ class CEqPortDraw : public CEqDraw {
   void draw_nudged_accents(CEq* run, const HRect& clip);
   bool paints_over_neighbour(const CEq& node) const;
   void set_drawn_flag(CEq* node, bool overlaps);
+  CEq* first_child_in_sight(CEq& node, const HRect& placed, const HRect& clip) const;
   bool keeps_its_pixels(const CEq& node, const HRect& b, const HRect& f) const;
   bool can_copy(CEq* node, const HRect& b, const HRect& f) const;
   void copy_from_previous(CEq* node, const HRect& b, const HRect& f);
@@ -236,14 +249,16 @@ class CEqPortDraw : public CEqDraw {
   HRect nudged_parent_drawn(CEq* node) const;
 
   // What each node and the nodes inside it paint beyond their ink (see
-  // EqDrawPass.cpp), relative to the node, known while a pass runs: the
-  // layout stands still meanwhile, and asking it afresh of every node drawn
-  // and of its neighbours would walk each subtree once per level above it.
+  // EqDrawPass.cpp), relative to the node, known while a pass runs and kept
+  // for the nodes that stay drawn: asking it afresh of every node drawn and
+  // of its neighbours would walk each subtree once per level above it, and
+  // of every node that stays, once a pass.
   class StDrawPass;
   eqview::BeyondInk* known_beyond_ink() const { return m_open_passes > 0 ? &m_beyond_ink : nullptr; }
 
   CEqView* m_pane = nullptr;
   CEqNodeWatcher* m_node_watcher = nullptr;
+  std::optional<RGBColor> m_control_mark_colour;
   HOffScreen* m_offscreen = nullptr;       // the drawing buffer
   HOffScreen* m_prev_offscreen = nullptr;  // the previous finished image
   RgnHandle m_select_rgn = nullptr;

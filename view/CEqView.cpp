@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/core/EqEditorServices.h"
+#include "platform/base/WalkHops.h"
 #include "platform/framework/core/LStream.h"
 #include "preferences/CEqPref.h"
 #include "view/ViewGeometry.h"
@@ -91,6 +92,7 @@ void CEqView::SpendTime(const EventRecord&) { m_editor->ed_caret(); }
 // ---- The calling protocol ----
 
 UInt8 CEqView::RunCommand(const std::function<UInt8(CEqEdit&)>& command, ReferenceX referenceX) {
+  DZ_WALK_HOP();
   m_editor->ed_hide_caret();
   const UInt8 result = command(*m_editor);
   FinishCommand(referenceX);
@@ -98,6 +100,7 @@ UInt8 CEqView::RunCommand(const std::function<UInt8(CEqEdit&)>& command, Referen
 }
 
 void CEqView::FinishCommand(ReferenceX referenceX) {
+  DZ_WALK_HOP();
   CEqEdit& edit = *m_editor;
   edit.ed_set_current_index();
   edit.ed_set_current_style();
@@ -284,6 +287,7 @@ bool CEqView::ScrollIntoImage() {
 }
 
 void CEqView::AdjustScroll() {
+  DZ_WALK_HOP();
   UpdateScrollUnit();
   const std::optional<ScrollTarget> target = CaretScrollTarget();
   if (!target) return;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "foundation/HOffScreen.h"
+#include "platform/base/WalkHops.h"
 #include "platform/framework/core/UDrawingState.h"
 #include "view/CEqView.h"  // the pane a drawer may draw into
 #include "view/ViewGeometry.h"
@@ -36,23 +37,69 @@ HRect bounds_at(const CEq& node, SInt32 h, SInt32 v) {
   return {h, v, h + eqview::width_of(node.m_bounds), v + eqview::height_of(node.m_bounds)};
 }
 
+// Whether a node may paint past its ink (a fill, an empty box's outline, a
+// control mark), whatever the document shows.
+bool may_paint_beyond_ink(const CEq& node) {
+  return node.m_child != nullptr || node.m_type == EQTYPE_BOX || eqdraw::is_control_mark(node);
+}
+
+// A row's record of its children before a child (CEqRowPrefix), when what
+// the drawing pass noted of them holds: the row stands as laid out, and the
+// pass has seen those children in their places since they last moved.
+const CEqRowPrefix* seen_prefix(const CEq& row) {
+  const CEqRowPrefix* record = row.m_type == EQTYPE_BOX ? row.m_row_prefix.get() : nullptr;
+  if (record == nullptr || record->first != row.m_child || (row.m_flags & kEqStateMask) != EQFLAG_CALCED) return nullptr;
+  return record->drawn_generation == record->generation ? record : nullptr;
+}
+
+// What the pass sees of a row's children before its record's end as it
+// walks them all from the first: once it reaches the end, the record notes
+// that it saw them in their places, and whether any is nudged or may paint
+// past its ink.
+class PrefixSight {
+ public:
+  PrefixSight(CEq& row, const CEq* from) {
+    CEqRowPrefix* record = row.m_type == EQTYPE_BOX ? row.m_row_prefix.get() : nullptr;
+    if (record != nullptr && from == row.m_child && record->first == row.m_child) m_record = record;
+  }
+  void see(const CEq& child) {
+    if (m_record == nullptr) return;
+    if (&child == m_record->end) {
+      m_record->drawn_generation = m_record->generation;
+      m_record->drawn_nudged = m_nudged;
+      m_record->drawn_beyond_ink = m_beyondInk;
+      m_record = nullptr;
+      return;
+    }
+    m_nudged = m_nudged || eqview::is_nudged(child);
+    m_beyondInk = m_beyondInk || may_paint_beyond_ink(child);
+  }
+
+ private:
+  CEqRowPrefix* m_record = nullptr;
+  bool m_nudged = false, m_beyondInk = false;
+};
+
 // What node and the nodes inside it paint beyond their ink, relative to its
 // bounds' top-left: background fills, empty-box outlines and control marks.
 // Taken from `known` when it holds it, and kept there (but for nodes without
-// children, which cost no more to ask again).
+// children, which cost no more to ask again). The children of a row before
+// its record's end are not asked when none of them may paint past its ink.
 std::optional<HRect> beyond_ink(const CEqn& doc, const CEq& node, eqview::BeyondInk* known) {
   if (node.m_child == nullptr) known = nullptr;
   if (known != nullptr)
-    if (const auto found = known->find(&node); found != known->end()) return found->second;
+    if (const auto* found = known->Find(node)) return *found;
   std::optional<HRect> painted;
   auto add = [&](const HRect& r) { painted = painted ? united(*painted, r) : r; };
   if (fills_background(doc, node)) add(bounds_at(node, 0, 0));
   if (is_empty_box(node)) add(eqdraw::empty_box_reach(doc, node));
   if (const auto mark = eqdraw::control_mark_reach(doc, node)) add(*mark);
-  for (const CEq* child = node.m_child; child != nullptr; child = child->m_next)
+  const CEqRowPrefix* seen = seen_prefix(node);
+  const CEq* from = seen != nullptr && !seen->drawn_beyond_ink ? seen->end : node.m_child;
+  for (const CEq* child = from; child != nullptr; child = child->m_next)
     if (const auto inside = beyond_ink(doc, *child, known))
       add(eqview::offset_by(*inside, child->m_bounds.left, child->m_bounds.top));
-  if (known != nullptr) known->emplace(&node, painted);
+  if (known != nullptr) known->Keep(node, painted);
   return painted;
 }
 
@@ -113,10 +160,12 @@ void for_each_neighbour(const CEq& node, Visit visit) {
 // and copying it would carry them along. Called while the node and its
 // neighbours have their relative coordinates.
 bool paint_meets_neighbours(const CEqn& doc, const CEq& node, eqview::BeyondInk* known) {
-  const HRect reach = reach_of(doc, node, known);
+  std::optional<HRect> ownReach;  // asked once there is a neighbour: the root has none
   bool met = false;
   for_each_neighbour(node, [&](const CEq& neighbour) {
     if (met) return;
+    if (!ownReach) ownReach = reach_of(doc, node, known);
+    const HRect& reach = *ownReach;
     const HRect neighbourReach = reach_of(doc, neighbour, known);
     met = meets(eqview::offset_by(reach, node.m_bounds.left, node.m_bounds.top),
                 eqview::offset_by(neighbourReach, neighbour.m_bounds.left, neighbour.m_bounds.top)) ||
@@ -195,18 +244,20 @@ class StNamedNode {
   CEq* mNode;
 };
 
+thread_local long t_nodes_walked = 0;
+
 }  // namespace
 
-// What nodes paint beyond their ink is known from a pass's outermost start
-// to its end, and forgotten then: the layout may change between passes.
+long CEqPortDraw::nodes_walked() { return t_nodes_walked; }
+
+// What nodes paint beyond their ink is asked of the memo from a pass's
+// outermost start to its end.
 class CEqPortDraw::StDrawPass {
  public:
   explicit StDrawPass(CEqPortDraw& draw) : mDraw(draw) {
-    if (mDraw.m_open_passes++ == 0) mDraw.m_beyond_ink.clear();
+    if (mDraw.m_open_passes++ == 0) mDraw.m_beyond_ink.BeginPass();
   }
-  ~StDrawPass() {
-    if (--mDraw.m_open_passes == 0) mDraw.m_beyond_ink.clear();
-  }
+  ~StDrawPass() { --mDraw.m_open_passes; }
   StDrawPass(const StDrawPass&) = delete;
   StDrawPass& operator=(const StDrawPass&) = delete;
 
@@ -225,6 +276,7 @@ bool CEqPortDraw::draws_directly() const {
 }
 
 void CEqPortDraw::eq_draw_equation(unsigned char active) {
+  DZ_WALK_HOP();
   if (m_eqn == nullptr) return;
   StDrawPass pass(*this);
   eqview::StFocusedPane focus(m_pane);
@@ -246,6 +298,10 @@ void CEqPortDraw::eq_draw_equation(unsigned char active) {
       eq_erase_rect(m_eqn->m_root, position, drawnPosition);
       eq_draw_all(position);
     } else {
+      // The layout overlays are drawn over the paint of every node, kept or
+      // not, and the nest shading marks the caret's box: under them no node
+      // keeps its pixels.
+      if (any_overlay_on(true)) m_eqn->eq_set_all_flag(m_eqn->m_root, EQFLAG_DRAWN, 0);
       draw_offscreen(position, drawnPosition, target);
     }
   } catch (...) {
@@ -402,6 +458,7 @@ void CEqPortDraw::erase_changed(CEq* root, HRect position, HRect drawnPosition, 
 template <class Kept, class Redrawn>
 void CEqPortDraw::walk_drawn_state(CEq* node, HRect position, HRect drawnPosition, Kept& kept, Redrawn& redrawn) {
   if (m_eqn == nullptr || node == nullptr) return;
+  ++t_nodes_walked;
   // A nudged node is drawn at its nudged place, and so recorded: it keeps
   // its pixels only if that place is where it was drawn.
   const SInt16 rate = m_eqn->m_view_rate;
@@ -416,7 +473,7 @@ void CEqPortDraw::walk_drawn_state(CEq* node, HRect position, HRect drawnPositio
   const HRect placed = eqview::offset_by(b, -work.left, -work.top);
   const HRect drawnPlaced = eqview::offset_by(f, -drawnWork.left, -drawnWork.top);
   if (!is_drawn(*node) || placed != drawnPlaced) {
-    for (CEq* child = node->m_child; child != nullptr; child = child->m_next)
+    for (CEq* child = first_child_in_sight(*node, b, work); child != nullptr; child = child->m_next)
       walk_drawn_state(child, b, f, kept, redrawn);
     if (node->m_child == nullptr) {
       const HRect painted = painted_box(*m_eqn, *node, known_beyond_ink());
@@ -485,13 +542,14 @@ void CEqPortDraw::draw_overlay(CEq* node, const HRect& clip) {
 void CEqPortDraw::__eq_draw_all(CEq* node, HRect position, const HRect& clip) {
   if (m_eqn == nullptr || node == nullptr) return;
   StDrawPass pass(*this);
+  const SInt16 rate = m_eqn->m_view_rate;
+  const SInt32 dh = position.left + eq_nudge_to_view(node->m_nudge.h, rate);
+  const SInt32 dv = position.top + eq_nudge_to_view(node->m_nudge.v, rate);
+  if (eqview::wholly_outside(eqview::offset_by(node->m_bounds, dh, dv), clip)) return;
   const bool overlaps = paints_over_neighbour(*node);
   {
-    const SInt16 rate = m_eqn->m_view_rate;
-    eqview::StMovedRect moved(node->m_bounds, position.left + eq_nudge_to_view(node->m_nudge.h, rate),
-                              position.top + eq_nudge_to_view(node->m_nudge.v, rate));
+    eqview::StMovedRect moved(node->m_bounds, dh, dv);
     const HRect& b = node->m_bounds;
-    if (eqview::wholly_outside(b, clip)) return;
     StNamedNode named(m_node_watcher, node);
     if (any_overlay_on(false)) draw_overlay(node, clip);
 
@@ -530,6 +588,7 @@ bool CEqPortDraw::paints_over_neighbour(const CEq& node) const {
 void CEqPortDraw::set_drawn_flag(CEq* node, bool overlaps) {
   eq_draw_set_flag(node);
   if (overlaps) node->m_flags &= ~UInt32(EQFLAG_DRAWN);
+  m_beyond_ink.Redrawn(*node);
 }
 
 // A character run's drawer leaves out its nudged accents (the incremental
@@ -545,20 +604,23 @@ void CEqPortDraw::draw_nudged_accents(CEq* run, const HRect& clip) {
 
 CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPosition, const HRect& clip) {
   if (node == nullptr) return nullptr;
+  ++t_nodes_walked;
   CEq* const next = node->m_next;
   if (m_eqn == nullptr || eqview::is_nudged(*node)) return next;  // the nudge step draws those
-  const bool keeps = keeps_its_pixels(*node, eqview::offset_by(node->m_bounds, position.left, position.top),
-                                      eqview::offset_by(node->m_frame2, drawnPosition.left, drawnPosition.top));
+  const HRect placed = eqview::offset_by(node->m_bounds, position.left, position.top);
+  const bool outside = eqview::wholly_outside(placed, clip);
+  const bool keeps =
+      keeps_its_pixels(*node, placed, eqview::offset_by(node->m_frame2, drawnPosition.left, drawnPosition.top));
   // Asked while the node and its neighbours stand in their parent's frame,
   // and only of what is drawn.
-  const bool overlaps = !keeps && paints_over_neighbour(*node);
+  const bool overlaps = !outside && !keeps && paints_over_neighbour(*node);
   {
     eqview::StMovedRect bounds(node->m_bounds, position.left, position.top);
     eqview::StMovedRect frame2(node->m_frame2, drawnPosition.left, drawnPosition.top);
     const HRect& b = node->m_bounds;
     const HRect& f = node->m_frame2;
     if (any_overlay_on(true)) draw_overlay(node, clip);
-    if (eqview::wholly_outside(b, clip)) {
+    if (outside) {
       // Only its record of where it was drawn changes.
     } else if (keeps) {
       // The erase left its pixels in the buffer.
@@ -567,7 +629,12 @@ CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPositio
     } else {
       auto draw_children = [&] {
         StSetFlag inside(m_inside_overlap, overlaps);
-        for (CEq* child = node->m_child; child != nullptr;) child = __eq_draw_normal(child, b, f, clip);
+        CEq* const from = first_child_in_sight(*node, b, clip);
+        PrefixSight sight(*node, from);
+        for (CEq* child = from; child != nullptr;) {
+          sight.see(*child);
+          child = __eq_draw_normal(child, b, f, clip);
+        }
       };
       if (node->m_type == EQTYPE_BOX && node->m_child != nullptr) {
         eq_draw_box_background(node);
@@ -587,6 +654,19 @@ CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPositio
   }
   eq_draw_set_frame2(node);
   return next;
+}
+
+// The children of a row before its record's end (CEqRowPrefix) stay where
+// the pass last saw them: while they all lie wholly outside the clip, a
+// walk over what it shows passes them by (none of them is nudged into it,
+// and no overlay is drawn over them).
+CEq* CEqPortDraw::first_child_in_sight(CEq& node, const HRect& placed, const HRect& clip) const {
+  const CEqRowPrefix* seen = seen_prefix(node);
+  if (seen == nullptr || seen->drawn_nudged || any_overlay_on(true)) return node.m_child;
+  const SInt32 baseline = placed.top + node.m_baseline;
+  const HRect before{placed.left + seen->bounds.left, baseline + seen->bounds.top, placed.left + seen->bounds.right,
+                     baseline + seen->bounds.bottom};
+  return eqview::wholly_outside(before, clip) ? const_cast<CEq*>(seen->end) : node.m_child;
 }
 
 // Drawn and in the same place in the image, its accents too: the erase kept
@@ -613,13 +693,16 @@ bool CEqPortDraw::can_copy(CEq* node, const HRect& b, const HRect& f) const {
   // what is copied is what the node paints, which may reach past its bounds.
   const HRect reach = reach_of(*m_eqn, *node, known_beyond_ink());
   const HRect to = eqview::offset_by(reach, b.left, b.top), from = eqview::offset_by(reach, f.left, f.top);
-  if (from.left < drawn.left && from.left < to.left) return false;
   if (from.right > drawn.right && (from.left > to.left || eqview::width_of(drawn) < eqview::width_of(work)))
     return false;
-  if (from.top < drawn.top && from.top < to.top) return false;
   if (from.bottom > drawn.bottom && (from.top > to.top || eqview::height_of(drawn) < eqview::height_of(work)))
     return false;
-  return true;
+  // The drawers round toward zero: left of the image's left edge and above
+  // its top, where coordinates are negative, a node's strokes fall a pixel
+  // apart from where they fall anywhere else. What reaches past either edge,
+  // where it was drawn or where it goes, is drawn anew (this also keeps what
+  // was cut off there from being copied into view).
+  return from.left >= drawn.left && from.top >= drawn.top && to.left >= work.left && to.top >= work.top;
 }
 
 void CEqPortDraw::copy_from_previous(CEq* node, const HRect& b, const HRect& f) {

@@ -17,6 +17,7 @@
 #include "foundation/alerts.h"
 #include "model/kvf/KvfReader.h"
 #include "model/kvf/KvfWriter.h"
+#include "platform/base/WalkHops.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/UDrawingState.h"
 #include "platform/draw/QDRecording.h"
@@ -162,23 +163,46 @@ SInt32 ink_search_pad(const eqview::PictureScale& scale) {
   return SInt32(std::ceil(4 * scale.resolution * scale.rate)) + 2;
 }
 
-// The box of the pixels of a world that differ from its top-left one, the
-// background it was erased in; none when all are alike.
-std::optional<HRect> ink_box(GWorldPtr world) {
+constexpr UInt32 kColourBits = 0x00FFFFFF;
+
+// Rows a band's world holds above and below the band (see draw_bands).
+constexpr SInt16 kBandMargin = 8;
+
+const UInt32* row_of(const PixMap& pm, int v) {
+  return reinterpret_cast<const UInt32*>(pm.baseAddr + size_t(v) * size_t(pm.rowBytes));
+}
+
+// The colour of the world's top-left pixel: the background it was erased in.
+UInt32 corner_colour(GWorldPtr world) { return row_of(**GetGWorldPixMap(world), 0)[0] & kColourBits; }
+
+// The box of the pixels of a world's first `rows` rows outside `frame` (in
+// the world's coordinates) that are not the background: what the ink drawn
+// past the frame adds to it (ink inside adds nothing, and is not looked
+// at). None when there is none.
+std::optional<HRect> ink_past(GWorldPtr world, const HRect& frame, int rows, UInt32 background) {
   PixMapHandle map = GetGWorldPixMap(world);
   const PixMap& pm = **map;
-  const int width = pm.bounds.right - pm.bounds.left, height = pm.bounds.bottom - pm.bounds.top;
-  const auto row = [&](int v) { return reinterpret_cast<const UInt32*>(pm.baseAddr + size_t(v) * size_t(pm.rowBytes)); };
-  constexpr UInt32 kColour = 0x00FFFFFF;
-  const UInt32 background = row(0)[0] & kColour;
+  const int width = pm.bounds.right - pm.bounds.left, height = rows;
+  const auto row = [&pm](int v) { return row_of(pm, v); };
+  constexpr UInt32 kColour = kColourBits;
+  // The frame's columns and rows in the world, empty when it is.
+  const int frameLeft = std::clamp(int(frame.left - pm.bounds.left), 0, width);
+  const int frameRight = std::clamp(int(frame.right - pm.bounds.left), frameLeft, width);
+  const int frameTop = std::clamp(int(frame.top - pm.bounds.top), 0, height);
+  const int frameBottom = std::clamp(int(frame.bottom - pm.bounds.top), frameTop, height);
+  const bool frameEmpty = frameLeft == frameRight || frameTop == frameBottom;
   int left = width, top = height, right = -1, bottom = -1;
-  for (int v = 0; v < height; ++v) {
-    const UInt32* pixels = row(v);
-    for (int h = 0; h < width; ++h) {
+  const auto look = [&](const UInt32* pixels, int v, int from, int to) {
+    for (int h = from; h < to; ++h) {
       if ((pixels[h] & kColour) == background) continue;
       left = std::min(left, h), right = std::max(right, h);
       top = std::min(top, v), bottom = std::max(bottom, v);
     }
+  };
+  for (int v = 0; v < height; ++v) {
+    const bool besideTheFrame = !frameEmpty && v >= frameTop && v < frameBottom;
+    look(row(v), v, 0, besideTheFrame ? frameLeft : width);
+    if (besideTheFrame) look(row(v), v, frameRight, width);
   }
   if (right < 0) return std::nullopt;
   return HRect{pm.bounds.left + left, pm.bounds.top + top, pm.bounds.left + right + 1, pm.bounds.top + bottom + 1};
@@ -215,41 +239,123 @@ struct PictureMaking {
         g(picture_geometry(edit, *drawer.m_eqn, scale, options.minimum_box)),
         equation(eqview::qd_rect(g.equation)) {}
 
-  void draw_equation() const {
+  // The nodes that reach into `clip` drawn (all of them by default).
+  void draw_equation() const { draw_equation(g.equation); }
+  void draw_equation(const HRect& clip) const {
     const HRect position{g.shift_h, g.shift_v, g.shift_h, g.shift_v};
-    draw.__eq_draw_all(draw.m_eqn->m_root, position, g.equation);
+    draw.__eq_draw_all(draw.m_eqn->m_root, position, clip);
   }
 
   // Strokes may hang past the layout's frames (a slash's pen below its
-  // end): the equation is drawn first where there is room around the frame,
-  // and the frame takes in all the ink drawn. These pixels are also the
-  // bitmap's, drawn apart from the picture's port, so that what the
-  // picture records before them (the background) cannot touch them. A null
-  // world when the picture would be too large (said to the user) or there is
-  // no room for its pixels; an empty frame when nothing was drawn.
+  // end): the equation is drawn where there is room around the frame, and
+  // the frame takes in all the ink drawn. None when the picture would be too
+  // large (said to the user).
+  std::optional<Rect> search_area() const {
+    const HRect search = grown_by(g.frame, ink_search_pad(scale));
+    if (fits_a_picture(search)) return eqview::qd_rect(search);
+    say_too_large(g.frame);
+    return std::nullopt;
+  }
+
+  // The nodes that reach into `r`, or as near it as ink hangs past a node
+  // (the search pad).
+  HRect nodes_near(const Rect& r) const {
+    const SInt32 pad = ink_search_pad(scale);
+    return {std::max(g.equation.left, SInt32(r.left) - pad), std::max(g.equation.top, SInt32(r.top) - pad),
+            std::min(g.equation.right, SInt32(r.right) + pad), std::min(g.equation.bottom, SInt32(r.bottom) + pad)};
+  }
+
+  // Draws the nodes that reach into `nodes` into the world, erased first,
+  // as far as its port reaches.
+  void draw_erased(GWorldPtr world, const Rect& erased, const HRect& nodes) const {
+    SetGWorld(world, nullptr);
+    StColorPenState colours;
+    normalize_colours(draw);
+    EraseRect(&erased);
+    EraseRect(&equation);
+    draw_equation(nodes);
+  }
+
+  // Draws into the world and takes the ink its first `rows` rows hold past
+  // the frame into the frame: pixels not of the background, the colour of
+  // the search area's top-left pixel (that of the first world drawn).
+  void draw_into(GWorldPtr world, const Rect& erased, int rows, const HRect& nodes) {
+    draw_erased(world, erased, nodes);
+    if (!background) background = corner_colour(world);
+    unite(g.frame, ink_past(world, g.frame, rows, *background));
+  }
+
+  // These pixels are also the bitmap's, drawn apart from the picture's
+  // port, so that what the picture records before them (the background)
+  // cannot touch them. A null world when the picture would be too large
+  // (said to the user) or there is no room for its pixels; an empty frame
+  // when nothing was drawn.
   eqview::PicturePixels draw_pixels() {
     eqview::PicturePixels pixels;
-    const HRect search = grown_by(g.frame, ink_search_pad(scale));
-    if (!fits_a_picture(search)) {
-      say_too_large(g.frame);
-      return pixels;
-    }
-    const Rect all = eqview::qd_rect(search);
+    const std::optional<Rect> all = search_area();
     GWorldPtr world = nullptr;
-    if (NewGWorld(&world, 0, &all, nullptr, nullptr, 0) != noErr) return pixels;
+    if (!all || NewGWorld(&world, 0, &*all, nullptr, nullptr, 0) != noErr) return pixels;
     pixels.world.reset(world);
-    {
-      SetGWorld(world, nullptr);
-      StColorPenState colours;
-      normalize_colours(draw);
-      EraseRect(&all);
-      EraseRect(&equation);
-      draw_equation();
-    }
-    unite(g.frame, ink_box(world));
+    draw_into(world, *all, all->bottom - all->top, g.equation);
     pixels.frame = eqview::qd_rect(g.frame);
     pixels.dpi = scale.dpi;
     return pixels;
+  }
+
+  // The frame of those pixels without them all: the search area around the
+  // frame drawn in strips (above, below, then beside it), each a small world
+  // of the nodes that reach near it, whose ink past the frame it takes in;
+  // an empty frame drawn whole. False when there is no room for a strip.
+  bool find_frame(const Rect& all) {
+    const Rect frame = eqview::qd_rect(g.frame);
+    const bool empty = EmptyRect(&frame);
+    const Rect strips[] = {
+        empty ? all : Rect{all.top, all.left, frame.top, all.right},
+        {frame.bottom, all.left, all.bottom, all.right},
+        {frame.top, all.left, frame.bottom, frame.left},
+        {frame.top, frame.right, frame.bottom, all.right},
+    };
+    for (const Rect& strip : strips) {
+      if (EmptyRect(&strip) || (empty && &strip != strips)) continue;
+      GWorldPtr drawn = nullptr;
+      if (NewGWorld(&drawn, 0, &strip, nullptr, nullptr, 0) != noErr) return false;
+      const std::unique_ptr<OpaqueGrafPort, eqview::WorldDisposer> world(drawn);
+      draw_into(drawn, strip, strip.bottom - strip.top, nodes_near(strip));
+    }
+    return true;
+  }
+
+  // The same pixels a band of the frame's rows at a time, once the frame is
+  // found, into one world the band's height moved down the frame
+  // (SetOrigin), each band drawing the nodes that reach near it: false when
+  // there is no room for the world or `take` stopped.
+  bool draw_bands(int bandRows, const eqview::TakeBand& take, eqview::PictureBands* bands) {
+    const std::optional<Rect> all = search_area();
+    if (!all || !find_frame(*all)) return false;
+    const Rect frame = eqview::qd_rect(g.frame);
+    bands->frame = frame;
+    bands->dpi = scale.dpi;
+    if (EmptyRect(&frame)) return true;  // nothing drawn
+    const SInt16 step = SInt16(std::min(bandRows, frame.bottom - frame.top));
+    // Each band's world holds rows above and below it too: a shape cut by
+    // the world's edge is drawn apart from how it is drawn whole in the
+    // rows along the cut (as far as a stroke hangs past a node, and a few
+    // rows more).
+    const SInt16 margin =
+        SInt16(frame.bottom - frame.top > step ? ink_search_pad(scale) + kBandMargin : 0);
+    const Rect first{SInt16(frame.top - margin), frame.left, SInt16(frame.top + step + margin), frame.right};
+    GWorldPtr drawn = nullptr;
+    if (NewGWorld(&drawn, 0, &first, nullptr, nullptr, 0) != noErr) return false;
+    const std::unique_ptr<OpaqueGrafPort, eqview::WorldDisposer> world(drawn);
+    for (SInt16 top = frame.top; top < frame.bottom; top = SInt16(top + step)) {
+      SetGWorld(drawn, nullptr);
+      SetOrigin(frame.left, SInt16(top - margin));
+      const Rect held{SInt16(top - margin), frame.left, SInt16(top + step + margin), frame.right};
+      const Rect rows{top, frame.left, std::min(SInt16(top + step), frame.bottom), frame.right};
+      draw_erased(drawn, held, nodes_near(held));
+      if (!take(drawn, rows)) return false;
+    }
+    return true;
   }
 
   CEqPortDraw& draw;
@@ -258,6 +364,7 @@ struct PictureMaking {
   const eqview::StPictureSetting setting;
   PictureGeometry g;
   const Rect equation;
+  std::optional<UInt32> background;
 };
 
 }  // namespace
@@ -334,6 +441,7 @@ PicHandle CEqPortDraw::eq_make_pictureForCAndP(CEqEdit* edit, HString* text) {
 }
 
 eqview::PicturePixels CEqPortDraw::eq_can_make_picture_pixels(unsigned short alertIndex) {
+  DZ_WALK_HOP();
   eqview::PicturePixels pixels;
   if (m_eqn != nullptr && m_eqn->m_root != nullptr) {
     PictureMaking making(*this, *m_eqn);
@@ -344,6 +452,25 @@ eqview::PicturePixels CEqPortDraw::eq_can_make_picture_pixels(unsigned short ale
   }
   if (pixels.world == nullptr) NoteAlertToUser(kMessageStrings, alertIndex);
   return pixels;
+}
+
+bool CEqPortDraw::eq_draw_picture_bands(unsigned short alertIndex, int bandRows, const eqview::TakeBand& take,
+                                        eqview::PictureBands* bands) {
+  DZ_WALK_HOP();
+  bool drawn = false, stopped = false;
+  if (m_eqn != nullptr && m_eqn->m_root != nullptr && bandRows > 0) {
+    PictureMaking making(*this, *m_eqn);
+    StGrafPortSaver port;
+    const eqview::TakeBand taking = [&](GWorldPtr world, const Rect& rows) {
+      stopped = !take(world, rows);
+      return !stopped;
+    };
+    drawn = making.draw_bands(bandRows, taking, bands);
+    if (drawn) m_eqn->m_rect1 = making.g.equation;
+    if (EmptyRect(&bands->frame)) drawn = false;
+  }
+  if (!drawn && !stopped) NoteAlertToUser(kMessageStrings, alertIndex);
+  return drawn;
 }
 
 PicHandle CEqPortDraw::eq_make_picture() { return eq_make_pictureForCAndP(m_eqn, nullptr); }

@@ -2,6 +2,7 @@
 // the pixels a bitmap picture is made from.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "editor/core/CEqEdit.h"
@@ -45,6 +46,20 @@ struct PicturePixels {
   Rect frame{};
   SInt16 dpi = 72;
 };
+
+// The same pixels drawn a band of rows at a time into one world the height
+// of a band (CEqPortDraw::eq_draw_picture_bands), so that a large picture's
+// pixels are never all held at once: the frame (the ink past it taken in,
+// found before the first band) whose rows the bands hold, and the
+// resolution.
+struct PictureBands {
+  Rect frame{};
+  SInt16 dpi = 72;
+};
+// Takes a band: the world it is drawn in, in the frame's coordinates, and
+// the rows of it that lie in the frame, top to bottom, all its columns;
+// false stops the drawing.
+using TakeBand = std::function<bool(GWorldPtr world, const Rect& rows)>;
 
 }  // namespace eqview
 

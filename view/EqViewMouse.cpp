@@ -167,9 +167,6 @@ void CEqView::FinishClick(const EventRecord& mac) {
   ClickRecord& last = LastClick();
   last.when = mac.when;
   last.where = mac.where;
-  // The nesting display marks the caret's box: it moved with the click.
-  CEqEdit& edit = *m_editor;
-  if (edit.m_show_nest_level != 0) edit.eq_set_all_flag(edit.m_root, EQFLAG_DRAWN, 0);
   FinishCommand();
 }
 

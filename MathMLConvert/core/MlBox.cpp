@@ -1,6 +1,7 @@
 #include "MathMLConvert/core/MlBox.h"
 
 #include "MathMLConvert/core/MlContext.h"
+#include "MathMLConvert/core/MlLatexText.h"
 
 bool CMlBox::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                             bool wrapRow, const st_export_param& params) {
@@ -180,11 +181,19 @@ bool CMlSlot::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEle
   CMlXMLElement target = MakePresentationSementics(contentMarkup, doc, parent);
   CMlXMLElement style = doc.CreateElement("mstyle");
   target.AppendChild(style);
-  if (m_iTemplate == 59) style.SetAttribute("mathsize", "145%");
-  context.SetWarning("For better output", m_iTemplate == 59
-                                              ? "MathML has no symbol-sized slot: written as its content at 145%"
-                                              : "MathML has no full-sized slot: written as its content");
+  if (m_iTemplate == kMlSymbolSizedSlot) {
+    style.SetAttribute("mathsize", "145%");
+    context.SetWarning("For better output", "MathML has no symbol-sized slot: written as its content at 145%");
+  } else {
+    // Script level 0 sets the content at full size wherever it stands.
+    style.SetAttribute("scriptlevel", "0");
+  }
   return m_pBox->GenerateMathML(context, doc, style, false, false, params);
+}
+
+std::string CMlSlot::GenerateKvf(CMlContext& context, const st_import_param& params) {
+  return "\\T" + GenerateKvfTemplateAttribute(params) + "(" + std::to_string(m_iTemplate) + "){" +
+         m_pBox->GenerateKvf(context, params) + "}";
 }
 
 std::string CMlSlot::GenerateLatex(CMlContext& context, const st_export_param_ltx& params) {
@@ -192,17 +201,19 @@ std::string CMlSlot::GenerateLatex(CMlContext& context, const st_export_param_lt
 }
 
 void CMlSlot::WriteLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out) {
-  if (m_iTemplate == 59) {
+  if (m_iTemplate == kMlSymbolSizedSlot) {
     // The symbol slot is written 1.4 times the size around it.
     if (const CMlAttribute* outer = GetExistAttribute()) {
       CMlAttribute larger = *outer;
       if (larger.m_dSize > 0) larger.m_dSize *= 1.4;
       m_pBox->SetAttribute(larger);
     }
-  } else {
-    context.SetWarning("For better output", "LaTeX has no full-sized slot: written as its content");
+    m_pBox->WriteLatex(context, params, out);
+    return;
   }
+  out.Write(std::string("{") + kMlLatexFullSizedSlot + "{");
   m_pBox->WriteLatex(context, params, out);
+  out.Write("}}");
 }
 
 std::string CMlSlot::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {

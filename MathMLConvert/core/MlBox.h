@@ -54,12 +54,19 @@ class CMlBox : public CMlTemplate {
 };
 
 // KVF templates 58 (full slot) and 59 (symbol slot, written larger).
+// The slots' KVF templates: content at full size wherever it stands, and
+// content at the size of a large symbol.
+inline constexpr int kMlFullSizedSlot = 58, kMlSymbolSizedSlot = 59;
+
 class CMlSlot : public CMlTemplate {
  public:
   explicit CMlSlot(int templateNumber);
 
   bool GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup, bool wrapRow,
                       const st_export_param& params) override;
+  // The slot's template around its box, which the readers that know the
+  // slot (of MathML and LaTeX too) read back as the slot.
+  std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
   std::string GenerateLatex(CMlContext& context, const st_export_param_ltx& params) override;
   std::string GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) override;
   std::string GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath& params) override;

@@ -47,6 +47,14 @@ const stentitysymbol* SymbolRow(int id) {
   return nullptr;
 }
 
+// A variable's row: the later of two (a lookup by number takes the newer form).
+const stentitychar* VariableRow(int variable) {
+  const stentitychar* found = nullptr;
+  for (const stentitychar& row : astEntityVariable)
+    if (row.id == variable) found = &row;
+  return found;
+}
+
 // Rule P: the first matching preferred row, else the last matching row.
 template <class Match>
 int PreferredId(Match match) {
@@ -428,10 +436,20 @@ std::string CMlEntities::GetOtherSymbolEntity(unsigned long unicode, int mode) {
 
 std::string CMlEntities::GetVariableEntity(int variable, int mode) {
   if (const stmodeldecoration* decoration = GetModelDecoration(variable)) return Hex(decoration->unicode);
-  const stentitychar* found = nullptr;
-  for (const stentitychar& row : astEntityVariable)
-    if (row.id == variable) found = &row;
+  const stentitychar* found = VariableRow(variable);
   return found ? EntityText(found->unicode, found->level, found->entity, mode) : "?";
+}
+
+unsigned long CMlEntities::GetVariableCharacter(int variable) {
+  if (const stmodeldecoration* decoration = GetModelDecoration(variable)) return decoration->unicode;
+  const stentitychar* found = VariableRow(variable);
+  return found ? found->unicode : 0;
+}
+
+unsigned long CMlEntities::GetIntegralCharacter(int first, int signs, bool object) {
+  for (const st_convertintegraldata& row : astEntityIntegral)
+    if (row.object == object && row.first == first && row.second == signs) return row.unicode;
+  return 0;
 }
 
 const stmodeldecoration* CMlEntities::GetModelDecoration(int variable) {

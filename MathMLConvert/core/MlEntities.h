@@ -97,14 +97,11 @@ extern const stentitysymbol astEntitySymbol[741];
 extern const stentitychar astEntityVariable[77];
 
 // The model's own decorations over and under a base (variables 69 to 94),
-// which no entity set names: the character MathML carries each as, and
-// where that character only resembles the shape, the shape's name and what
-// the character is.
+// which no entity set names: the character MathML carries each as, which
+// the MathML reader takes back as the decoration.
 struct stmodeldecoration {
   int variable;
   uint32_t unicode;
-  const char* name;     // null where the character is the shape
-  const char* nearest;
 };
 extern const stmodeldecoration astModelDecoration[26];
 extern const stentitychar astEntityAccent[30];
@@ -144,7 +141,14 @@ class CMlEntities {
   // The numeric reference of a character: "#x1d400".
   static std::string NumericEntity(unsigned long unicode);
   static std::string GetVariableEntity(int variable, int mode);
+  // The character GetVariableEntity writes for a variable; 0 for none.
+  static unsigned long GetVariableCharacter(int variable);
   static int GetVariableId(unsigned long unicode);
+  // The character of an integral sign: an integral object of a kind (0
+  // plain, 1 contour) and a number of signs, or a stretchy variable (the
+  // contour integrals with an arrow, 43 and 44) of one sign; 0 for a sign
+  // no character stands for.
+  static unsigned long GetIntegralCharacter(int first, int signs, bool object);
   // The model's own decorations: the row of a variable or of a character
   // (null for none). Fences never take these characters.
   static const stmodeldecoration* GetModelDecoration(int variable);

@@ -48,23 +48,20 @@ const stentitychar astEntityVariable[77] = {
 
 // clang-format off
 const stmodeldecoration astModelDecoration[26] = {
-    {69, 0x27E7, "under double bracket", "the white square bracket U+27E7"},
-    {70, 0x27E6, "over double bracket", "the white square bracket U+27E6"},
-    {71, 0x23E1, nullptr, nullptr},  {72, 0x23E0, nullptr, nullptr},  // tortoise shell brackets
-    {73, 0xFE40, nullptr, nullptr},  {74, 0xFE3F, nullptr, nullptr},  // angle brackets, horizontal forms
-    {75, 0x25BF, nullptr, nullptr},  {76, 0x25B5, nullptr, nullptr},  // small triangles: U+25B3 is the wide one
-    {77, 0x2323, nullptr, nullptr},  {78, 0x2322, nullptr, nullptr},  // smile, frown
-    {79, 0x2B2D, nullptr, nullptr},  {80, 0x25AD, nullptr, nullptr},  // horizontal ellipse, rectangle
-    {81, 0x2026, nullptr, nullptr},  {82, 0x2508, nullptr, nullptr},  // ellipsis, quadruple dash
-    {83, 0x2B0F, nullptr, nullptr},  {84, 0x2B0E, nullptr, nullptr},  // arrows bent at a tip
-    {85, 0x2B11, nullptr, nullptr},  {86, 0x2B10, nullptr, nullptr},
-    {87, 0x21C8, "pair of bent up arrows", "the paired arrows U+21C8"},
-    {88, 0x21CA, "pair of bent down arrows", "the paired arrows U+21CA"},
-    {89, 0x2294, nullptr, nullptr},  {90, 0x2293, nullptr, nullptr},  // square cup, square cap
-    {91, 0x2AF2, "center bracket line", "the barred parallel sign U+2AF2"},
-    {92, 0x2AF5, "center bracket with middle line", "the barred triple bar U+2AF5"},
-    {93, 0x223F, nullptr, nullptr},  // sine wave
-    {94, 0x25C7, "diamond line", "one white diamond U+25C7"},
+    {69, 0x27E7},  {70, 0x27E6},  // white square brackets
+    {71, 0x23E1},  {72, 0x23E0},  // tortoise shell brackets
+    {73, 0xFE40},  {74, 0xFE3F},  // angle brackets, horizontal forms
+    {75, 0x25BF},  {76, 0x25B5},  // small triangles: U+25B3 is the wide one
+    {77, 0x2323},  {78, 0x2322},  // smile, frown
+    {79, 0x2B2D},  {80, 0x25AD},  // horizontal ellipse, rectangle
+    {81, 0x2026},  {82, 0x2508},  // ellipsis, quadruple dash
+    {83, 0x2B0F},  {84, 0x2B0E},  // arrows bent at a tip
+    {85, 0x2B11},  {86, 0x2B10},
+    {87, 0x21C8},  {88, 0x21CA},  // paired arrows
+    {89, 0x2294},  {90, 0x2293},  // square cup, square cap
+    {91, 0x2AF2},  {92, 0x2AF5},  // barred parallel, barred triple bar
+    {93, 0x223F},  // sine wave
+    {94, 0x25C7},  // white diamond
 };
 // clang-format on
 

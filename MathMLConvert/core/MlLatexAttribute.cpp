@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 
@@ -23,6 +24,36 @@ std::string Component(unsigned value) { return MlGeneral(value / 255.0); }
 // A colour as the "rgb" model's three fractions.
 std::string Rgb(unsigned c) {
   return Component((c >> 16) & 0xFF) + "," + Component((c >> 8) & 0xFF) + "," + Component(c & 0xFF);
+}
+
+// The colours the color package and the web's engines (KaTeX takes CSS
+// names and no colour model) both know by one name.
+struct NamedColour {
+  unsigned rgb;
+  const char* name;
+};
+constexpr NamedColour kNamedColours[] = {{0x000000, "black"}, {0xFFFFFF, "white"},   {0xFF0000, "red"},
+                                         {0x0000FF, "blue"},  {0x00FFFF, "cyan"},    {0xFF00FF, "magenta"},
+                                         {0xFFFF00, "yellow"}};
+
+const char* NameOf(unsigned c) {
+  for (const NamedColour& colour : kNamedColours)
+    if (colour.rgb == (c & 0xFFFFFF)) return colour.name;
+  return nullptr;
+}
+
+// The colour arguments of a colour command: the names when every colour
+// has one, else the "rgb" model and its fractions (one model for all).
+std::string ColourArguments(std::initializer_list<unsigned> colours) {
+  std::string named, rgb = "[rgb]";
+  bool allNamed = true;
+  for (unsigned c : colours) {
+    const char* name = NameOf(c);
+    allNamed = allNamed && name;
+    if (name) named += std::string("{") + name + "}";
+    rgb += "{" + Rgb(c) + "}";
+  }
+  return allNamed ? named : rgb;
 }
 
 std::string OneDecimal(double value) { return MlFixed(value, 1); }
@@ -92,8 +123,8 @@ std::string CMlBase::LatexColourBox(const CMlContext& context, const std::string
     context.SetWarningOnce("The Equation was not converted", "background colour");
     return text;
   }
-  const std::string framed = frame ? "\\fcolorbox[rgb]{" + Rgb(*frame) + "}{" : "\\colorbox[rgb]{";
-  return framed + Rgb(fill) + "}{$" + text + "$}";
+  const std::string box = frame ? "\\fcolorbox" + ColourArguments({*frame, fill}) : "\\colorbox" + ColourArguments({fill});
+  return box + "{$" + text + "$}";
 }
 
 std::string CMlBase::GenarateLatexAttribute(const CMlContext& context, const std::string& text,
@@ -130,19 +161,25 @@ void CMlBase::LatexAttributeWrapping(const CMlContext& context, std::string_view
   const std::string lineEnd = MlFieldText(params.szLineEnd);
 
   if (colourChanged && (params.ulPackages & kMlColorPackage)) {
-    wrap("{\\color[rgb]{" + Rgb(a.m_uiColor) + "}{", "}}");
+    wrap("{\\color" + ColourArguments({a.m_uiColor}) + "{", "}}");
   }
 
   if (faceChanged) {
     int face = a.m_iFace, style = a.m_iStyle;
     bool special = style != -1 && (style & 0x20);
     if (!special) {
-      if ((face & 2) && (face & 4))
-        wiki ? wrap("\\mathit{", "}") : wrap("\\mbox{\\boldmath $", "$}");
-      else if (face & 2)
+      if ((face & 2) && (face & 4)) {
+        // amsmath's \boldsymbol reads on the web too; plain LaTeX has \boldmath alone.
+        if (wiki) wrap("\\mathit{", "}");
+        else if (params.ulPackages & kMlAmsPackage) wrap("\\boldsymbol{", "}");
+        else wrap("\\mbox{\\boldmath $", "$}");
+      } else if (face & 2)
         wrap("\\mathbf{", "}");
       else if (face & 4) {
-        if (!text.empty() && text[0] == '\\') wrap("\\mathit{", "}");
+        // TeX sets letters italic of itself, but not digits or the signs of
+        // commands.
+        const bool digits = std::any_of(text.begin(), text.end(), MlIsAsciiDigit);
+        if (!text.empty() && (text[0] == '\\' || digits) && !text.starts_with("\\mathit{")) wrap("\\mathit{", "}");
       } else if (!text.empty() && MlIsAsciiLetter(text[0])) {
         // TeX sets letters italic: a run the document draws upright (of
         // the math or function style, a capital word, a user style) says so.
@@ -194,7 +231,9 @@ void CMlBase::LatexAttributeWrapping(const CMlContext& context, std::string_view
     if (wiki || context.Settings().GetLatexFontSizePoints(a.m_dSize) != a.m_dSize)
       context.SetWarning("For better output", "LaTeX has no size of " + MlGeneral(a.m_dSize) + " pt: written as " +
                                                  (command.empty() ? std::string("the size around it") : command));
-    if (!wiki) wrap("\\mbox{" + command + " $", "$}");
+    // A size is a text-mode switch: \hbox, which pdflatex, KaTeX and MathJax
+    // all take (KaTeX has no \mbox).
+    if (!wiki) wrap("\\hbox{" + command + " $", "$}");
     else if (!command.empty()) wrap("{" + command + " ", "}");
   }
 

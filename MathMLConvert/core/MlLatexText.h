@@ -25,6 +25,15 @@ inline constexpr uint32_t kMlAmsPackage = 0x001, kMlColorPackage = 0x002, kMlMat
 // The text-mode switch to Zapf Chancery, in which script lower-case letters
 // (which \mathcal lacks) are written: "\text{" switch "ab}".
 inline constexpr char kMlLatexScriptFontSwitch[] = "\\usefont{OT1}{pzc}{m}{it}";
+// Plain LaTeX's rows aligned at a sign: an array of pairs of a right and a
+// left column, each left cell beginning by taking back the gap between the
+// two (twice \arraycolsep), so that they join as "r@{}l" would join them,
+// which KaTeX refuses.
+inline constexpr char kMlLatexAlignedPair[] = "rl";
+inline constexpr char kMlLatexPairGapTakenBack[] = "\\kern-10pt";
+// The full-sized slot: its content in a group of text style, which sets it
+// at full size wherever it stands ("{" switch "{x}}").
+inline constexpr char kMlLatexFullSizedSlot[] = "\\textstyle";
 // Each of these gives \mathbb and \mathfrak: amssymb, txfonts and pxfonts.
 inline constexpr uint32_t kMlBlackboardPackages = kMlAmsPackage | kMlTxFontsPackage | kMlPxFontsPackage;
 

@@ -166,7 +166,7 @@ bool CMlAccent::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLE
                      : m_iPosition == kAccentLower ? "munder"
                                                    : nullptr;
   if (!name) {
-    NoteNotConverted(context, PositionDetail(m_iPosition));
+    NoteWrittenAsContent(context, "MathML", PositionDetail(m_iPosition));
     return ContentMathML(context, doc, target, params);
   }
   CMlXMLElement element = doc.CreateElement(name);
@@ -210,7 +210,7 @@ void CMlAccent::WriteLatex(CMlContext& context, const st_export_param_ltx& param
       const bool amsAccent =
           std::find(std::begin(kAmsAccents), std::end(kAmsAccents), m_iAccentKind) != std::end(kAmsAccents);
       if (amsAccent && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
-        return WriteLatexContentOnly(context, accent.detail + GetAvailablePackageComment(kMlAmsPackage), params, out);
+        return WriteLatexContentOnly(context, accent.detail, params, out, kMlAmsPackage);
       return WriteStyledLatex(context, params, out, accent.latex);
     }
     case kAccentRight:
@@ -221,8 +221,7 @@ void CMlAccent::WriteLatex(CMlContext& context, const st_export_param_ltx& param
         const char* mark = LeftMark(accent, m_iAccentKind);
         if (!mark) return WriteLatexContentOnly(context, accent.detail, params, out);
         if (m_iAccentKind == kBackPrime && MlLatexDocumentMode(params) && !(params.ulPackages & kMlAmsPackage))
-          return WriteLatexContentOnly(context, "left bprime accent" + GetAvailablePackageComment(kMlAmsPackage),
-                                       params, out);
+          return WriteLatexContentOnly(context, "left bprime accent", params, out, kMlAmsPackage);
         // The template's box is a group of its own, also round one leaf,
         // which bare is the accent object (the two are drawn apart).
         const bool ownGroup = m_iTemplate >= 1;
@@ -268,9 +267,9 @@ void CMlAccent::WriteAsciiMath(CMlContext& context, const st_export_param_asciim
       if (m_iPosition == kAccentLeft && m_iAccentKind == kBackPrime) return contentOnly("back prime before its content");
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
       if (!accent.asciimath) return contentOnly(accent.detail + std::string(" accent"));
-      // AsciiMath's prime is a character after the content, no accent on it.
+      // AsciiMath's prime is a character after the content, which the
+      // readers take back as the prime accent on it.
       content();
-      MlNoteAsciiMathLookAlike(context, "prime accent", accent.asciimath);
       out.Write(accent.asciimath);
       return;
     }
@@ -288,7 +287,7 @@ void CMlAccent::WriteAsciiMath(CMlContext& context, const st_export_param_asciim
 void CMlAccent::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   const auto content = [&] { m_pBox->WriteWolframAlpha(context, params, out); };
   const auto contentOnly = [&](const std::string& detail) {
-    WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, detail);
+    WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, "WolframAlpha", detail);
   };
   switch (m_iPosition) {
     case kAccentUpper:
@@ -308,10 +307,11 @@ void CMlAccent::WriteWolframAlpha(CMlContext& context, const st_export_param_asc
     case kAccentLeft: {
       content();
       // WolframAlpha puts every mark on the right: a left one is reported.
-      if (m_iPosition == kAccentLeft) context.SetWarning(kNotConverted, kScript);
       const SideAccent& accent = SideAccentOf(m_iAccentKind);
+      if (m_iPosition == kAccentLeft && accent.wolfram)
+        context.SetWarning(kMlForBetterOutput, "WolframAlpha has no mark before its content: written after it");
       if (accent.wolfram) out.Write(accent.wolfram);
-      else if (m_iPosition != kAccentLeft) context.SetWarning(kNotConverted, kScript);
+      else NoteWrittenAsContent(context, "WolframAlpha", kScript);
       return;
     }
     default:
@@ -323,7 +323,7 @@ void CMlAccent::WriteWolframAlpha(CMlContext& context, const st_export_param_asc
 
 void CMlAccent::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
   const auto contentOnly = [&](const std::string& detail) {
-    WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, detail);
+    WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, "spoken text", detail);
   };
   switch (m_iPosition) {
     case kAccentUpper:

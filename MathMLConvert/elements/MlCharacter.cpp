@@ -42,7 +42,8 @@ std::vector<std::string_view> Utf8Characters(std::string_view text) {
   return out;
 }
 
-constexpr int kFunctionStyle = 1, kVariableStyle = 2, kTextStyle = 7;
+constexpr int kFunctionStyle = 1, kVariableStyle = 2, kVectorStyle = 5, kTextStyle = 7;
+constexpr int kBoldFace = 2, kItalicFace = 4;
 
 // The character of a byte of one-byte text (platform not negative: a byte
 // above 0x7F is in the creator's character set).
@@ -154,6 +155,12 @@ std::string WolframLetter(const char* family, std::string_view character) {
   return "\\[" + std::string(family) + (MlIsAsciiUpper(c) ? "Capital" : "") + Upper(c) + "]";
 }
 
+// A NUL, which no text form can carry, is left out: said in the format's
+// name.
+void NoteNulLeftOut(const CMlContext& context, const char* format) {
+  context.SetWarning(kMlForBetterOutput, std::string(format) + " has no NUL character: left out");
+}
+
 // The run for LaTeX: its characters escaped, and each byte above 0x7F
 // (one-byte text in the creator's character set) as the LaTeX form of its
 // character, or what the Unicode leaf writes when the options have none.
@@ -163,7 +170,7 @@ std::string LatexRunText(const CMlContext& context, const std::string& text, con
   for (const char& c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\0') {
-      context.SetWarning(kMlEquationNotConverted, "NUL character");
+      NoteNulLeftOut(context, "LaTeX");
       continue;
     }
     if (byte < 0x80) {
@@ -279,9 +286,9 @@ bool CMlCharacter::CarryOverlay(char32_t overlay) {
 
 bool CMlCharacter::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                   bool, const st_export_param& params) {
-  // XML cannot hold a NUL: the text carries U+FFFD in its place, said as
-  // the other text forms say the NUL they leave out.
-  if (m_strText.find('\0') != std::string::npos) context.SetWarning(kMlEquationNotConverted, "NUL character");
+  // XML cannot hold a NUL: the text carries U+FFFD in its place.
+  if (m_strText.find('\0') != std::string::npos)
+    context.SetWarning(kMlForBetterOutput, "MathML has no NUL character: written as the replacement character U+FFFD");
   CMlXMLElement target = MlStrutTarget(*this, m_iStrut, contentMarkup, doc, parent);
   if (IsTwoByteText()) {
     AppendTwoByteText(context, doc, target, params);
@@ -561,13 +568,46 @@ std::string CMlCharacter::GenerateLatex(CMlContext& context, const st_export_par
     return LatexAlphabetPieces(context, params);
   const int nudgeX = Attribute().m_iNudgeX;
   if (m_bRunContinued) EditAttribute().m_iNudgeX = 0;
-  std::string run = plainFunctionName ? function : LatexRunText(context, m_strText, params);
+  const bool italicDigits = !plainFunctionName && DrawsDigitsItalic(context);
+  std::string run = plainFunctionName ? function
+                    : italicDigits    ? LatexRunWithItalicDigits(context, params)
+                                      : LatexRunText(context, m_strText, params);
   if (Attribute().m_iStyle == kTextStyle && (Attribute().m_iFace & 6) == 0 && HasLetter(m_strText))
     run = LatexProse(run, params);
+  const bool asText = run.starts_with("\\text{");
   std::string out = GenarateLatexAttribute(context, run, params);
   if (m_bRunContinued) EditAttribute().m_iNudgeX = nudgeX;
-  WarnOfStyleLatexLacks(context, out);
+  if (!italicDigits) WarnOfStyleLatexLacks(context, out, asText);
   return out;
+}
+
+// A run of the variable style drawn italic in the math style's font: TeX
+// sets its letters so, and its digits in \mathit, which read back as italic
+// digits of the math style, the same drawing.
+bool CMlCharacter::DrawsDigitsItalic(const CMlContext& context) const {
+  return StyleDrawnInFace(context, kVariableStyle, kItalicFace) &&
+         std::all_of(m_strText.begin(), m_strText.end(), [](char c) { return MlIsAsciiLetter(c) || MlIsAsciiDigit(c); });
+}
+
+// Whether the run is of the style, drawn in the math style's font in the
+// face alone (bold or italic), which a text form's face stands for.
+bool CMlCharacter::StyleDrawnInFace(const CMlContext& context, int style, int face) const {
+  constexpr int kBoldOrItalic = 6;
+  const CMlAttribute& a = Attribute();
+  return a.m_bSet && a.m_iStyle == style && (a.m_iFace & kBoldOrItalic) == face && StyleFontNamed(context).empty();
+}
+
+std::string CMlCharacter::LatexRunWithItalicDigits(const CMlContext& context, const st_export_param_ltx& params) const {
+  MlLatexJoin out;
+  for (std::size_t at = 0; at < m_strText.size();) {
+    const bool digits = MlIsAsciiDigit(m_strText[at]);
+    std::size_t end = at;
+    while (end < m_strText.size() && MlIsAsciiDigit(m_strText[end]) == digits) ++end;
+    const std::string piece = LatexRunText(context, m_strText.substr(at, end - at), params);
+    out += digits ? "\\mathit{" + piece + "}" : piece;
+    at = end;
+  }
+  return out.Take();
 }
 
 // A run of the double-struck or script alphabet one character at a time,
@@ -599,15 +639,19 @@ std::string CMlCharacter::LatexProse(const std::string& run, const st_export_par
 // A style whose font and face LaTeX cannot name reads back in the math
 // style: the writer says so where it writes the run in a look-alike. Letters
 // of the variable style are LaTeX's own letters, read back as variables.
-void CMlCharacter::WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written) const {
+// Prose reads back in the text style as AMS "\\text" alone (asText).
+void CMlCharacter::WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written, bool asText) const {
   if (!Attribute().m_bSet || AreVariableLetters(Attribute(), m_strText)) return;
   const NamedStyle* style = StyleFormsMayLack(Attribute().m_iStyle);
-  if (!style || style->latexHasIt) return;
+  if (!style) return;
+  const bool prose = style->style == kTextStyle && HasLetter(m_strText);
+  if (style->latexHasIt && !(prose && !asText)) return;
   const char* form = written.starts_with("\\mathrm{")   ? "upright text"
                      : written.starts_with("\\mathbf{") ? "bold text"
                      : written.starts_with("\\mathit{") ? "italic text"
                                                         : "plain text";
-  context.SetWarningOnce(kMlForBetterOutput, std::string("LaTeX has no ") + style->name + " style: written as " + form);
+  context.SetWarningOnce(kMlForBetterOutput, std::string("LaTeX has no ") + style->name + " style: written as " + form +
+                                                 GetAvailablePackageComment(prose ? kMlAmsPackage : 0));
 }
 
 // ---------------------------------------------------------------- AsciiMath
@@ -644,14 +688,16 @@ void WarnOfBracketCharacters(const CMlContext& context, const std::string& writt
 
 std::string CMlCharacter::GenerateAsciiMath(CMlContext& context, const st_export_param_asciimath& params) {
   std::string text = AsciiMathText(context, params);
-  WarnOfStyleAsciiMathLacks(context, Attribute(), m_strText, text, IsTwoByteText());
+  // The vector style drawn bold reads back as the bold letters it is written as.
+  const bool boldAsDrawn = StyleDrawnInFace(context, kVectorStyle, kBoldFace) && TrimBlanks(text).starts_with("bb");
+  if (!boldAsDrawn) WarnOfStyleAsciiMathLacks(context, Attribute(), m_strText, text, IsTwoByteText());
   WarnOfBracketCharacters(context, text);
   return text;
 }
 
 std::string CMlCharacter::AsciiMathText(CMlContext& context, const st_export_param_asciimath&) {
   MlAsciiMathOwnSizeDropped(context, *this);
-  const std::string text = TextInUtf8(context);
+  const std::string text = TextInUtf8(context, "AsciiMath");
   // Quoted, two-byte text stands as the text it is.
   if (IsTwoByteText()) return text.empty() ? text : "\"" + text + "\"";
   if (const int alphabet = SpecialAlphabet()) {
@@ -678,7 +724,7 @@ std::string CMlCharacter::AsciiMathText(CMlContext& context, const st_export_par
 
 std::string CMlCharacter::GenerateWolframAlpha(CMlContext& context, const st_export_param_asciimath&) {
   const int alphabet = SpecialAlphabet();
-  const std::string text = TextInUtf8(context);
+  const std::string text = TextInUtf8(context, "WolframAlpha");
   if (!alphabet) return PaddedWhereLetters(text);
   std::string out;
   for (std::string_view c : Utf8Characters(text)) {
@@ -704,7 +750,7 @@ std::string CMlCharacter::GenerateMathSpeech(CMlContext& context, const st_expor
 std::string CMlCharacter::GenerateMathSpeech(CMlContext& context, const st_export_param_mathspeech& params,
                                              int& runKind) {
   runKind = 0;
-  const std::string text = TextInUtf8(context);
+  const std::string text = TextInUtf8(context, "spoken text");
   if (SpecialAlphabet()) return SpokenAlphabet(text, params);
   // Text is read as it is written, never spelled out.
   if (Attribute().m_iStyle == kTextStyle) return text;
@@ -715,7 +761,7 @@ std::string CMlCharacter::GenerateMathSpeech(CMlContext& context, const st_expor
   return SpokenCharacters(text, params, runKind);
 }
 
-std::string CMlCharacter::TextInUtf8(const CMlContext& context) const {
+std::string CMlCharacter::TextInUtf8(const CMlContext& context, const char* format) const {
   if (IsTwoByteText()) {
     std::string text;
     if (!TwoByteTextInUtf8(text)) context.SetWarning(kMlEquationNotConverted, "two-byte text");
@@ -725,7 +771,7 @@ std::string CMlCharacter::TextInUtf8(const CMlContext& context) const {
   out.reserve(m_strText.size());
   for (char c : m_strText) {
     if (c == '\0') {
-      context.SetWarning(kMlEquationNotConverted, "NUL character");
+      NoteNulLeftOut(context, format);
     } else if (static_cast<unsigned char>(c) < 0x80) {
       out += c;
     } else {

@@ -76,7 +76,10 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   void WarnOfOtherStyle(const CMlContext& context) const;
   std::string LatexProse(const std::string& run, const st_export_param_ltx& params) const;
   std::string LatexAlphabetPieces(CMlContext& context, const st_export_param_ltx& params);
-  void WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written) const;
+  void WarnOfStyleLatexLacks(const CMlContext& context, const std::string& written, bool asText) const;
+  bool DrawsDigitsItalic(const CMlContext& context) const;
+  bool StyleDrawnInFace(const CMlContext& context, int style, int face) const;
+  std::string LatexRunWithItalicDigits(const CMlContext& context, const st_export_param_ltx& params) const;
   void AppendRunToken(CMlXMLDocument& doc, CMlXMLElement& target, bool contentMarkup, const st_export_param& params,
                       int platform);
   // One token; bold: the mathematical bold character in the text's place.
@@ -95,9 +98,9 @@ class CMlCharacter : public CMlBase, public CMlSpeechRun {
   std::string SpokenCharacters(const std::string& text, const st_export_param_mathspeech& params, int& runKind) const;
   // The run's text in UTF-8 for the text formats: a byte above 0x7F of
   // one-byte text becomes its character in the creator's character set, a
-  // NUL is dropped with a warning. Two-byte text, for which the engine has
-  // no table, is dropped with a warning.
-  std::string TextInUtf8(const CMlContext& context) const;
+  // NUL is dropped with a warning in the format's name. Two-byte text, for
+  // which the engine has no table, is dropped with a warning.
+  std::string TextInUtf8(const CMlContext& context, const char* format) const;
 };
 
 // The first letter of the word of letters the container ends in, 0 when it

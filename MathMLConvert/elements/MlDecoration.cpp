@@ -31,20 +31,33 @@ void CMlDecoration::WriteStyledLatex(CMlContext& context, const st_export_param_
   WrapLatexAttribute(context, out, mark, params);
 }
 
-void CMlDecoration::WriteLatexContentOnly(CMlContext& context, const std::string& detail,
-                                          const st_export_param_ltx& params, MlStringSink& out) {
+void CMlDecoration::WriteLatexContentOnly(CMlContext& context, const std::string& construct,
+                                          const st_export_param_ltx& params, MlStringSink& out, uint32_t packages) {
   WriteStyledLatex(context, params, out, {});
-  out.Write(MlLatexNotConverted(context, kNotConverted, detail, params));
+  NoteLatexWrittenAsContent(context, construct, params, out, packages);
 }
 
-void CMlDecoration::NoteNotConverted(const CMlContext& context, const std::string& detail) {
-  context.SetWarning(kNotConverted, detail);
+void CMlDecoration::NoteLatexWrittenAsContent(const CMlContext& context, const std::string& construct,
+                                              const st_export_param_ltx& params, MlStringSink& out, uint32_t packages) {
+  const std::string detail = WrittenAsContent("LaTeX", construct, packages);
+  context.SetWarning(kMlForBetterOutput, detail);
+  if (params.nWarningComment == 1)
+    out.Write(AppendLatexWarningComment(kMlForBetterOutput, detail, MlFieldText(params.szLineEnd)));
+}
+
+std::string CMlDecoration::WrittenAsContent(const char* format, const std::string& construct, uint32_t packages) {
+  return std::string(format) + " has no " + construct + ": written as its content" +
+         GetAvailablePackageComment(packages);
+}
+
+void CMlDecoration::NoteWrittenAsContent(const CMlContext& context, const char* format, const std::string& construct) {
+  context.SetWarning(kMlForBetterOutput, WrittenAsContent(format, construct));
 }
 
 void CMlDecoration::WriteAsciiMathContentOnly(CMlContext& context, const st_export_param_asciimath& params,
                                               MlStringSink& out, const std::string& construct) {
   m_pBox->WriteAsciiMath(context, params, out);
-  MlNoteAsciiMathLookAlike(context, construct, "its content");
+  NoteWrittenAsContent(context, "AsciiMath", construct);
 }
 
 CMlXMLElement CMlDecoration::AppendStyled(const char* name, bool contentMarkup, CMlXMLDocument& doc,

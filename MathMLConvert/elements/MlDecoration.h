@@ -1,7 +1,6 @@
 // The base of the structure nodes that decorate one content box: accents,
 // wide accents, strike-throughs and framed boxes. A format that cannot show
-// the decoration still writes the content, and reports the decoration as
-// not converted.
+// the decoration still writes the content, and says that it was written so.
 #pragma once
 
 #include <string>
@@ -29,24 +28,29 @@ class CMlDecoration : public CMlTemplate {
   void WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) override = 0;
 
  protected:
-  static constexpr const char* kNotConverted = "The Equation was not converted";
-
   // `before`, the content box's LaTeX in braces and `after`, in the node's
   // own colour, face and size.
   void WriteStyledLatex(CMlContext& context, const st_export_param_ltx& params, MlStringSink& out,
                         std::string_view before, std::string_view after = {});
-  // The content without its decoration, the warning recorded (and its
-  // comment line after the content when comments are on).
-  void WriteLatexContentOnly(CMlContext& context, const std::string& detail, const st_export_param_ltx& params,
-                             MlStringSink& out);
+  // The content without its decoration, the warning that it was written
+  // so recorded (and its comment line after the content when comments are
+  // on), with the packages that have the decoration.
+  void WriteLatexContentOnly(CMlContext& context, const std::string& construct, const st_export_param_ltx& params,
+                             MlStringSink& out, uint32_t packages = 0);
+  // The warning (and comment) alone, for a writer that has written the content.
+  static void NoteLatexWrittenAsContent(const CMlContext& context, const std::string& construct,
+                                        const st_export_param_ltx& params, MlStringSink& out, uint32_t packages = 0);
   // A text format's content without its decoration, the warning recorded.
   template <class Params>
   void WriteContentOnly(void (CMlBase::*write)(CMlContext&, const Params&, MlStringSink&), CMlContext& context,
-                        const Params& params, MlStringSink& out, const std::string& detail) {
+                        const Params& params, MlStringSink& out, const char* format, const std::string& construct) {
     (m_pBox->*write)(context, params, out);
-    NoteNotConverted(context, detail);
+    NoteWrittenAsContent(context, format, construct);
   }
-  static void NoteNotConverted(const CMlContext& context, const std::string& detail);
+  // "For better output: <format> has no <construct>: written as its
+  // content", and the package comment.
+  static std::string WrittenAsContent(const char* format, const std::string& construct, uint32_t packages = 0);
+  static void NoteWrittenAsContent(const CMlContext& context, const char* format, const std::string& construct);
   // AsciiMath's form of a decoration it lacks: the content, then the warning
   // that names what was written.
   void WriteAsciiMathContentOnly(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out,

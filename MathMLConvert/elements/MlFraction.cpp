@@ -49,10 +49,8 @@ constexpr FractionLookAlike kAsciiMathLookAlikes[] = {
     {kMlScriptDiagonalFraction, "script-sized diagonal fraction: written as //"},
 };
 
-// MathML's one slanted fraction, "bevelled", is our slash fraction; the
-// one-size stack takes the script-sized one.
+// MathML's one slanted fraction, "bevelled", is our slash fraction.
 constexpr FractionLookAlike kMathMLLookAlikes[] = {
-    {kMlScriptVerticalFraction, "script-sized fraction: written as a full-sized mfrac"},
     {kMlDiagonalFraction, "diagonal fraction: written as the slash fraction mfrac bevelled"},
     {kMlScriptDiagonalFraction, "script-sized diagonal fraction: written as the slash fraction mfrac bevelled"},
     {kMlDivisionQuotient, "long division with a quotient: written as a table of the quotient over menclose longdiv"},
@@ -82,8 +80,12 @@ struct LatexForm {
   const char* close;
 };
 
-// None for the angle division and unknown templates.
+// None for the angle division and unknown templates. The forms read in
+// pdflatex and on the web (KaTeX, MathJax) alike: no \raise or \hfill,
+// which those lack, but scripts of an empty base and right-aligned arrays;
+// amssymb's \diagup where the package is there.
 std::optional<LatexForm> LatexFormOf(int t, int bar, bool higherMode, uint32_t packages) {
+  const bool amssymb = higherMode || (packages & kMlAmsPackage);
   switch (t) {
     case kMlVerticalFraction:
     case kMlScriptVerticalFraction:
@@ -94,25 +96,24 @@ std::optional<LatexForm> LatexFormOf(int t, int bar, bool higherMode, uint32_t p
       return LatexForm{"\\frac", "", ""};
     case kMlDiagonalFraction:
     case kMlScriptDiagonalFraction:
-      if (higherMode) return LatexForm{"{}^", "\\!\\!\\diagup\\!\\!{}_", "\\;"};
-      return LatexForm{"\\raise0.7ex\\hbox{$", "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$", "$}"};
+      return amssymb ? LatexForm{"{}^", "\\!\\!\\diagup\\!\\!{}_", "\\;"} : LatexForm{"{}^", "\\!/{}_", ""};
     case kMlSlashFraction:
-      return LatexForm{"", higherMode ? "\\diagup" : "\\slash", ""};
+      return LatexForm{"", higherMode ? "\\diagup" : "/", ""};
     case kMlDivision:
       if (higherMode) return LatexForm{"\\overline{\\left)", "\\right.}", ""};
-      return LatexForm{"{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,", "}}}", ""};
+      return LatexForm{"\\begin{array}{r}\\,\\,\\,\\\\\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,", "}\\end{array}", ""};
     case kMlDivisionQuotient:
       if (higherMode) return LatexForm{"\\begin{array}{c}", "\\\\{\\overline{\\left)", "\\right.}}\\end{array}"};
-      return LatexForm{"{{\\hfill\\,\\,\\, ", "}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,", "}}}"};
+      return LatexForm{"\\begin{array}{r}\\,\\,\\, ", "\\\\\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,", "}\\end{array}"};
     case kMlBuildRelation:
       if (higherMode) return LatexForm{"\\begin{array}{c}", "\\\\", "\\end{array}"};
       return LatexForm{"{", "\\atop", "}"};
     case kMlReverseDivision:
       if (higherMode) return LatexForm{"\\underline{\\left)", "\\right.}", ""};
-      return LatexForm{"{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,", "}}\\atop{\\hfill\\,\\,\\,}}", ""};
+      return LatexForm{"\\begin{array}{r}\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,", "}\\\\\\,\\,\\,\\end{array}", ""};
     case kMlReverseDivisionQuotient:
       if (higherMode) return LatexForm{"\\begin{array}{c}{\\underline{\\left)", "\\right.}}\\\\", "\\end{array}"};
-      return LatexForm{"{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,", "}}\\atop{\\hfill\\,\\,\\, ", "}}"};
+      return LatexForm{"\\begin{array}{r}\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,", "}\\\\\\,\\,\\, ", "\\end{array}"};
     default:
       return std::nullopt;
   }
@@ -186,7 +187,14 @@ bool CMlFraction::WriteMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLEl
   }
   if (IsStacked(t) || IsSlanted(t) || t == kMlBuildRelation) {
     WarnOfLookAlike(context, kMathMLLookAlikes, t, "MathML");
-    CMlXMLElement fraction = MlAppendElement(doc, target, "mfrac");
+    // The script-sized fraction is one of text style, whose parts MathML
+    // sets a script level down.
+    CMlXMLElement holder = target;
+    if (t == kMlScriptVerticalFraction && IsFractionLine(m_iBar)) {
+      holder = MlAppendElement(doc, target, "mstyle");
+      holder.SetAttribute("displaystyle", "false");
+    }
+    CMlXMLElement fraction = MlAppendElement(doc, holder, "mfrac");
     if (IsSlanted(t)) fraction.SetAttribute("bevelled", "true");
     // In parentheses of its own it is a binomial, which MathML carries.
     if (t != kMlBuildRelation && m_iBar == kTransparentBar && !InBinomial())

@@ -109,8 +109,9 @@ bool CMlIntegral::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXM
     entity = CMlEntities::GetOtherSymbolEntity(codePoint, params.nEntityMode);
   else
     MlStructureNotConverted(context, kIntegral);
-  // A MathML integral sign has the one size of its display style.
-  if (!m_bObject && codePoint)
+  // A MathML integral sign has the one size of its display style (its
+  // contour integrals with an arrow read back as the stretchy ones).
+  if (!m_bObject && codePoint && (sign == Sign::kSingle || sign == Sign::kContour))
     context.SetWarning(kMlForBetterOutput, "MathML has no integral sign of variable height: written as an integral sign");
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, params.nContentMarkup != 0);
   CMlXMLElement row = MlAppendElement(doc, target, "mrow");
@@ -155,9 +156,13 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
     hintPackages = set;
     return std::string(sign);
   };
-  auto sized = [&] {
+  // The ring over the signs at the signs' size: a size switch in \hbox,
+  // which pdflatex, KaTeX and MathJax read alike.
+  auto sizedRing = [&] {
     const CMlAttribute* outer = GetExistAttribute();
-    return outer && outer->m_dSize > 0 ? context.Settings().GetLatexFontSize(outer->m_dSize * 1.6) : std::string();
+    const std::string size =
+        outer && outer->m_dSize > 0 ? context.Settings().GetLatexFontSize(outer->m_dSize * 1.6) + " " : std::string();
+    return "\\hbox{" + size + "$\\circ$}";
   };
   switch (GetSign()) {
     case Sign::kSingle:
@@ -176,7 +181,7 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
       if (packages & kMlAmsPackage)
         return advise(
             kContour, kSurfacePackages,
-            ("\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\mbox{" + sized() + "\\lower0.3ex\\hbox{$\\circ$}}\\,")
+            ("\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!" + sizedRing() + "\\,")
                 .c_str());
       return advise(kContour, kSurfacePackages, "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,");
     case Sign::kVolume:
@@ -186,8 +191,8 @@ std::string CMlIntegral::LatexSign(const CMlContext& context, const st_export_pa
       if (packages & kMlAmsPackage)
         return advise(
             kContour, kVolumePackages,
-            ("\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\!\\mbox{" +
-             sized() + "\\lower0.3ex\\hbox{$\\circ$}}\\,")
+            ("\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\!" + sizedRing() +
+             "\\,")
                 .c_str());
       return advise(kContour, kVolumePackages,
                     "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\circ\\,");

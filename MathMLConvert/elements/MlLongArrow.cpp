@@ -76,23 +76,31 @@ const char* LongArrowCommand(int variable) {
   }
 }
 
-const char* ArrowStack(int variable) {
-  switch (variable) {
-    case 45:
-      return "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
-             "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
-    case 46:
-      return "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
-             "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{\\,\\,$\\leftarrow$}\\crcr}}}";
-    case 47:
-      return "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
-             "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
-    default:
-      return nullptr;
-  }
-}
+// A stack of two arrows: amsmath's \substack of two rows in text style,
+// which KaTeX and MathJax read too; the \vtop that earlier versions wrote,
+// which pdflatex alone reads, is still read.
+struct ArrowStackForm {
+  int variable;
+  const char* written;
+  const char* earlier;
+};
+constexpr ArrowStackForm kArrowStacks[] = {
+    {45, "{\\mathrel{\\substack{\\textstyle\\rightarrow\\\\\\textstyle\\longleftarrow}}}",
+     "\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+     "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}"},
+    {46, "{\\mathrel{\\substack{\\textstyle\\longrightarrow\\\\\\textstyle\\leftarrow}}}",
+     "\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+     "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{\\,\\,$\\leftarrow$}\\crcr}}"},
+    {47, "{\\mathrel{\\substack{\\textstyle\\longrightarrow\\\\\\textstyle\\longleftarrow}}}",
+     "\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+     "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}"},
+};
 
-constexpr int kArrowStacks[] = {45, 46, 47};
+const char* ArrowStack(int variable) {
+  for (const ArrowStackForm& stack : kArrowStacks)
+    if (stack.variable == variable) return stack.written;
+  return nullptr;
+}
 
 // mathtools' extensible harpoons, and the kernel's sign of each for a
 // document without mathtools. A pair of unequal harpoons has no command:
@@ -122,9 +130,9 @@ const ExtensibleHarpoon* ExtensibleHarpoonOf(int variable) {
 }  // namespace
 
 int CMlLongArrow::VariableOfLatexStack(std::string_view text) {
-  for (const int variable : kArrowStacks) {
-    const std::string_view stack = ArrowStack(variable);
-    if (text == stack.substr(1, stack.size() - 2)) return variable;
+  for (const ArrowStackForm& stack : kArrowStacks) {
+    const std::string_view written = stack.written;
+    if (text == written.substr(1, written.size() - 2) || text == stack.earlier) return stack.variable;
   }
   return -1;
 }

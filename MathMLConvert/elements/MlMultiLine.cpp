@@ -238,19 +238,30 @@ std::string PairedColumnAlignment(std::size_t columns) {
 // where the empty group keeps the space before the relation, as amsmath's
 // environments do of themselves): braces would make it an ordinary symbol.
 // An empty first column, and an empty last one after a mark, are left out.
-std::string ColumnsLatex(const std::vector<LatexColumn>& columns, bool amsmath) {
+// In plain LaTeX's array of paired columns each left column takes back the
+// gap before it.
+std::string ColumnsLatex(const std::vector<LatexColumn>& columns, bool amsmath, bool paired) {
   std::string out = columns[0].text.Text().empty() ? "" : "{" + columns[0].text.Text() + "}";
   for (std::size_t i = 1; i < columns.size(); ++i) {
     const std::string& text = columns[i].text.Text();
     if (!out.empty()) out += " ";
+    out += "&";
+    if (paired && i % 2 == 1) out += kMlLatexPairGapTakenBack;
     if (columns[i].relationFirst) {
-      out += (amsmath ? "&" : "&{}") + text;
+      out += (amsmath ? "" : "{}") + text;
       continue;
     }
-    out += "& ";
+    out += " ";
     if (i + 1 < columns.size() || !text.empty()) out += "{" + text + "}";
   }
   return out;
+}
+
+// The column letters of plain LaTeX's array of so many pairs.
+std::string PairedColumns(std::size_t pairs) {
+  std::string columns;
+  for (std::size_t pair = 0; pair < pairs; ++pair) columns += kMlLatexAlignedPair;
+  return columns;
 }
 
 // ---- the columns of lines aligned at their first sign
@@ -412,7 +423,14 @@ std::string CMlMultiLine::AlignedLatexLine(CMlContext& context, CMlBase& line, c
   std::vector<LatexColumn> columns(1);
   AppendColumns(context, line, params, columns);
   pieces = columns.size();
-  return ColumnsLatex(columns, HasAmsMath(params));
+  return ColumnsLatex(columns, HasAmsMath(params), WritesPairedArray(params));
+}
+
+// Whether the lines are written as plain LaTeX's array of paired columns:
+// aligned at their sign without amsmath, or aligned at marks in plain
+// LaTeX without it.
+bool CMlMultiLine::WritesPairedArray(const st_export_param_ltx& params) const {
+  return !HasAmsMath(params) && (AlignsAtSign() || (params.nMode == kMlLatex && m_bAlign && AtSign()));
 }
 
 // Whether the lines align at their first sign and one has one: with none,
@@ -435,9 +453,11 @@ std::string CMlMultiLine::LineAtSignLatex(CMlContext& context, CMlTemplate& line
   const char sign = AlignmentSign(m_iHorizontal);
   if (HasSign(line, sign)) {
     std::vector<LatexColumn> columns = ColumnsAroundSign(context, line, params, sign);
-    return ColumnsLatex(columns, HasAmsMath(params));
+    return ColumnsLatex(columns, HasAmsMath(params), WritesPairedArray(params));
   }
-  if (m_iHorizontal == kAtRelationsMovingOthers) return "& {" + line.GenerateLatex(context, params) + "}";
+  if (m_iHorizontal == kAtRelationsMovingOthers)
+    return std::string("&") + (WritesPairedArray(params) ? kMlLatexPairGapTakenBack : "") + " {" +
+           line.GenerateLatex(context, params) + "}";
   context.SetWarningOnce(kMlForBetterOutput, std::string("LaTeX has no line kept in place among lines aligned at ") +
                                                  sign + ": written ending at the " + SignsName(sign));
   return "{" + line.GenerateLatex(context, params) + "}";
@@ -453,7 +473,7 @@ std::string CMlMultiLine::SignAlignedLatex(CMlContext& context, const st_export_
     body += LineAtSignLatex(context, static_cast<CMlTemplate&>(*m_vLines[i]), params);
   }
   const bool amsmath = HasAmsMath(params);
-  const std::string begin = amsmath ? "{aligned}" : "{array}{r@{}l}";
+  const std::string begin = amsmath ? "{aligned}" : "{array}{" + PairedColumns(1) + "}";
   const std::string end = amsmath ? "{aligned}" : "{array}";
   return "\\begin" + begin + lineEnd + body + lineEnd + "\\end" + end;
 }
@@ -484,9 +504,7 @@ std::string CMlMultiLine::GenerateLatex(CMlContext& context, const st_export_par
     begin = end = m_bAlign ? "{aligned}" : "{gathered}";
   } else if (params.nMode == kMlLatex && m_bAlign && AtSign()) {
     // Pairs of columns set right and left, as aligned rows are.
-    std::string columns;
-    for (std::size_t pair = 0; pair < (widest + 1) / 2; ++pair) columns += "r@{}l";
-    begin = "{array}{" + columns + "}";
+    begin = "{array}{" + PairedColumns((widest + 1) / 2) + "}";
     end = "{array}";
   } else if (params.nMode == kMlLatex) {
     // Plain LaTeX stacks lines only as a table: it reads back as a matrix.

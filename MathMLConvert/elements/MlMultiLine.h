@@ -50,6 +50,7 @@ class CMlMultiLine : public CMlTemplate {
   // program's own alignment, which a mark's columns keep.
   bool AtSign() const;
   bool AlignsAtSign() const;
+  bool WritesPairedArray(const st_export_param_ltx& params) const;
   std::string LineAtSignLatex(CMlContext& context, CMlTemplate& line, const st_export_param_ltx& params) const;
   std::string SignAlignedLatex(CMlContext& context, const st_export_param_ltx& params) const;
   std::string AlignedLatexLine(CMlContext& context, CMlBase& line, const st_export_param_ltx& params,

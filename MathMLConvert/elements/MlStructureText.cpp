@@ -66,13 +66,6 @@ CMlXMLElement MlAppendElement(CMlXMLDocument& doc, CMlXMLElement& parent, const 
   return element;
 }
 
-void MlWarnNearestDecoration(const CMlContext& context, int variable) {
-  const stmodeldecoration* decoration = CMlEntities::GetModelDecoration(variable);
-  if (!decoration || !decoration->name) return;
-  context.SetWarning(kMlForBetterOutput,
-                     std::string("MathML has no ") + decoration->name + ": written as " + decoration->nearest);
-}
-
 bool MlIsModelDecoration(int variable) { return variable >= 69 && variable <= 94; }
 
 const char* MlModelDecorationName(int variable) {

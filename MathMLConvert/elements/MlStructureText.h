@@ -60,9 +60,6 @@ bool MlIsModelDecoration(int variable);
 // The name of one of the model's own decorations, without its side ("oval",
 // "bracket line"); null for any other variable.
 const char* MlModelDecorationName(int variable);
-// MathML writes the model's own decorations (69 to 94) as characters, some
-// of them look-alikes: records what such a one is written as.
-void MlWarnNearestDecoration(const CMlContext& context, int variable);
 // The warning detail of a decoration variable a node does not take: the
 // model's own under- and over-decorations by side, any other as such.
 std::string MlDecorationVariableDetail(int variable);

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kTemplateFrame = 57;
 constexpr int kVariableBox = 38;  // the frame's stretchy variable
-const char kFrameBoxDetail[] = "Frame box";
 
 struct Frame {
   int kind;
@@ -73,14 +72,24 @@ void WriteSidesClosing(MlStringSink& out, unsigned sides) {
 
 }  // namespace
 
+unsigned CMlTempBox::SidesOf(int kind) { return FrameOf(kind).sides; }
+
+// The frame's notation, then the lines drawn over it; a line on a side the
+// frame draws already adds nothing.
+std::string CMlTempBox::MathMLNotation() const {
+  const Frame& frame = FrameOf(m_iFrameKind);
+  std::string notation = frame.notation;
+  for (const Line& line : kLines)
+    if ((m_iExtraLines & line.bit) && !(line.side & frame.sides)) notation += std::string(" ") + line.notation;
+  return notation;
+}
+
 bool CMlTempBox::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXMLElement& parent, bool contentMarkup,
                                 bool, const st_export_param& params) {
   const Frame& frame = FrameOf(m_iFrameKind);
   if (frame.shapeNotInMathML)
     context.SetWarning(kMlForBetterOutput, std::string("MathML has no ") + frame.shapeNotInMathML + ": written as menclose " +
                                                frame.notation);
-  if (m_iExtraLines != 0)
-    context.SetWarning(kMlForBetterOutput, "MathML has no lines drawn over a frame: written as the frame alone");
   CMlXMLElement target = parent;
   if (m_Background && !contentMarkup) {
     // MathML 2 has the background on a style: one around the frame alone.
@@ -88,7 +97,7 @@ bool CMlTempBox::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
     target.SetAttribute("mathbackground", HexColour(m_Background.rgb));
   }
   CMlXMLElement enclose = AppendStyled("menclose", contentMarkup, doc, target);
-  enclose.SetAttribute("notation", frame.notation);
+  enclose.SetAttribute("notation", MathMLNotation());
   return ContentMathML(context, doc, enclose, params);
 }
 
@@ -128,7 +137,7 @@ void CMlTempBox::WriteLatex(CMlContext& context, const st_export_param_ltx& para
   if (!sided && !document) {
     // No frame in this form: the content alone, the loss named.
     WrapLatexAttribute(context, out, mark, params);
-    out.Write(MlLatexNotConverted(context, kNotConverted, kFrameBoxDetail, params));
+    NoteLatexWrittenAsContent(context, "frame in MediaWiki", params, out);
     return;
   }
   if (sided) WriteSidesClosing(out, frame.sides);
@@ -152,10 +161,10 @@ void CMlTempBox::WriteAsciiMath(CMlContext& context, const st_export_param_ascii
 
 void CMlTempBox::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
   NoteBackgroundDropped(context);
-  WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, kFrameBoxDetail);
+  WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, "WolframAlpha", "frame");
 }
 
 void CMlTempBox::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
   NoteBackgroundDropped(context);
-  WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, kFrameBoxDetail);
+  WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, "spoken text", "frame");
 }

@@ -16,6 +16,20 @@ class CMlTempBox : public CMlDecoration {
   std::string GenerateKvf(CMlContext& context, const st_import_param& params) override;
   // The sides a frame may have, as bits.
   enum Side : unsigned { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
+  // The lines drawn over a frame, one KVF bit each, by the menclose
+  // notation that draws them: the strikes, and the sides drawn again.
+  struct Line {
+    int bit;
+    const char* notation;
+    unsigned side;  // the frame's side the line is drawn on; 0 for a strike
+  };
+  static constexpr Line kLines[] = {
+      {0x01, "horizontalstrike", 0}, {0x02, "verticalstrike", 0}, {0x04, "updiagonalstrike", 0},
+      {0x08, "downdiagonalstrike", 0}, {0x10, "top", kTop},         {0x20, "bottom", kBottom},
+      {0x40, "left", kLeft},           {0x80, "right", kRight},
+  };
+  // The sides of a frame kind; 0 for a frame of another shape (or none).
+  static unsigned SidesOf(int kind);
   // The frame kind drawn with exactly these sides (all four: the box); -1
   // for none.
   static int KindOfSides(unsigned sides);
@@ -31,4 +45,7 @@ class CMlTempBox : public CMlDecoration {
 
   int m_iFrameKind;
   int m_iExtraLines;
+
+ private:
+  std::string MathMLNotation() const;
 };

@@ -45,6 +45,10 @@ const Strike& StrikeOf(int variable) {
   return kUnknownStrike;
 }
 
+// The program draws no line of the two stretchy lines: their content alone
+// is all there is to see, which the text forms write without a word.
+bool DrawsNothing(int variable) { return variable == 60 || variable == 61; }
+
 // Through-accent kinds drawn with a strike variable of another number.
 constexpr struct {
   int accentKind;
@@ -105,13 +109,13 @@ bool CMlThrough::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlXML
   }
   const Strike& strike = StrikeOf(m_iVariable);
   if (!strike.notation) {
-    NoteNotConverted(context, strike.detail);
+    NoteWrittenAsContent(context, "MathML", strike.detail);
     CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
     return ContentMathML(context, doc, target, params);
   }
   // A doubled strike and the two stretchy lines are drawn otherwise than
   // the strikes whose notations they borrow.
-  if (strike.doubled || strike.variable == 60 || strike.variable == 61)
+  if (strike.doubled || DrawsNothing(strike.variable))
     context.SetWarning(kMlForBetterOutput, std::string("MathML has no ") + strike.detail + ": written as " +
                                                (strike.doubled ? "one " : "") + strike.notation);
   else if (m_iAccentKind != -1)
@@ -141,12 +145,14 @@ void CMlThrough::WriteLatex(CMlContext& context, const st_export_param_ltx& para
   const Strike& strike = StrikeOf(m_iVariable);
   const char* overlay = m_iAccentKind == -1 ? nullptr : MlLatexDocumentMode(params) ? strike.latex : strike.wiki;
   if (!overlay && strike.cancel && (params.ulPackages & kMlCancelPackage)) overlay = strike.cancel;
+  if (!overlay && DrawsNothing(m_iVariable)) return WriteStyledLatex(context, params, out, {});
   if (!overlay) return WriteLatexContentOnly(context, strike.detail, params, out);
   WriteStyledLatex(context, params, out, overlay);
 }
 
 // AsciiMath's one strike is the slash, "cancel".
 void CMlThrough::WriteAsciiMath(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
+  if (DrawsNothing(m_iVariable)) return m_pBox->WriteAsciiMath(context, params, out);
   if (m_iVariable != kSlash) return WriteAsciiMathContentOnly(context, params, out, StrikeOf(m_iVariable).detail);
   out.Write("cancel(");
   m_pBox->WriteAsciiMath(context, params, out);
@@ -154,12 +160,14 @@ void CMlThrough::WriteAsciiMath(CMlContext& context, const st_export_param_ascii
 }
 
 void CMlThrough::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
-  WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, StrikeOf(m_iVariable).detail);
+  if (DrawsNothing(m_iVariable)) return m_pBox->WriteWolframAlpha(context, params, out);
+  WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, "WolframAlpha", StrikeOf(m_iVariable).detail);
 }
 
 void CMlThrough::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
+  if (DrawsNothing(m_iVariable)) return m_pBox->WriteMathSpeech(context, params, out);
   if (m_iVariable != kSlash)
-    return WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, StrikeOf(m_iVariable).detail);
+    return WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, "spoken text", StrikeOf(m_iVariable).detail);
   out.Write(AddDash("crossout", params, 2));
   m_pBox->WriteMathSpeech(context, params, out);
   out.Write(params.nAllEndClause == 1 ? AddDash("end crossout", params, 1) : ",");

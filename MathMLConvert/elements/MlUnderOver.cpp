@@ -135,7 +135,6 @@ bool CMlUnderOver::GenerateMathML(CMlContext& context, CMlXMLDocument& doc, CMlX
   }
   if (!IsKnown()) return true;
   if (IsCentreArrow()) return CentreArrowMathML(context, doc, parent, contentMarkup, params);
-  MlWarnNearestDecoration(context, m_iVariable);
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
   CMlXMLElement layout = MlAppendElement(doc, target, IsUnder() ? "munder" : "mover");
   layout.SetAttribute(IsUnder() ? "accentunder" : "accent", "true");

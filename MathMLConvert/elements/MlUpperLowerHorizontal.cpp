@@ -95,7 +95,6 @@ bool CMlUpperLowerHorizontal::GenerateMathML(CMlContext& context, CMlXMLDocument
     context.SetError(3, "CMlUpperLowerHorizontal::GenerateMathML");
     return false;
   }
-  MlWarnNearestDecoration(context, m_iVariable);
   CMlXMLElement target = MakePresentationSementicsStyle(contentMarkup, doc, parent, true);
   const char* layout = IsOver() ? "mover" : "munder";
   CMlXMLElement outer = MlAppendElement(doc, target, layout);

@@ -80,9 +80,9 @@ void CMlWide::WriteAsciiMath(CMlContext& context, const st_export_param_asciimat
 }
 
 void CMlWide::WriteWolframAlpha(CMlContext& context, const st_export_param_asciimath& params, MlStringSink& out) {
-  WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, DetailOf(m_iSymbolId));
+  WriteContentOnly(&CMlBase::WriteWolframAlpha, context, params, out, "WolframAlpha", DetailOf(m_iSymbolId));
 }
 
 void CMlWide::WriteMathSpeech(CMlContext& context, const st_export_param_mathspeech& params, MlStringSink& out) {
-  WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, DetailOf(m_iSymbolId));
+  WriteContentOnly(&CMlBase::WriteMathSpeech, context, params, out, "spoken text", DetailOf(m_iSymbolId));
 }

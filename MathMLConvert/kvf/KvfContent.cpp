@@ -274,16 +274,17 @@ void SkipUnsupported(CMlKvfReader& reader, std::string_view name, CMlTemplate& c
   reader.Context().SetWarning(kMessage, std::string(name));
 }
 
+// A template's own colour is none of the loss: the program reads no such
+// colour back from a text of its own, and draws none.
 void NoteAttributesNotWritten(CMlKvfReader& reader, const kvfscan::Item& item) {
   if (item.kind != kvfscan::Kind::kTemplate || item.attribute.empty()) return;
   // Positions in an attribute list.
-  constexpr std::size_t kNudgeX = 1, kNudgeY = 2, kColour = 9;
-  const kvfscan::FirstFields<kColour> fields(item.attribute);
+  constexpr std::size_t kNudgeX = 1, kNudgeY = 2;
+  const kvfscan::FirstFields<kNudgeY> fields(item.attribute);
   const auto named = [&](std::size_t position) {
     return fields.size() >= position && kvfscan::ReadInt(fields[position - 1]) != 0;
   };
   const CMlContext& context = reader.Context();
-  if (named(kColour)) context.SetWarningOnce(kMlEquationNotConverted, "template colour");
   if (!reader.Policy().readsNudges && (named(kNudgeX) || named(kNudgeY)))
     context.SetWarningOnce(kMlEquationNotConverted, kKvfNudgeDetail);
 }
@@ -308,6 +309,11 @@ bool ReadBox(CMlKvfReader& reader, const kvfscan::Item& item, int, CMlTemplate& 
     box->SetAttribute(std::move(a));
   }
   if (!reader.ReadBody(item, *box)) return false;
+  // The program draws a box's nudge otherwise than the same nudge of each
+  // item: the writers have the items' alone.
+  if (reader.Policy().readsNudges && (nudgeX != 0 || nudgeY != 0))
+    reader.Context().SetWarningOnce(kMlForBetterOutput, std::string(reader.Policy().formatName) +
+                                                            " has no nudge of a box: written as nudges of its items");
   reader.NudgeItems(nudgeX, nudgeY, *box);
   return true;
 }

@@ -66,6 +66,13 @@ void AddFormulaInMath(CMlLineString& lines, const std::string& formula) {
   if (!formula.empty()) lines.AddLine(formula);
 }
 
+// A formula that ends with a warning comment ends with its line end: the
+// line added for it would end it again, and a blank line ends math.
+std::string WithoutFinalLineEnd(std::string formula, const std::string& lineEnd) {
+  if (!lineEnd.empty() && formula.ends_with(lineEnd)) formula.resize(formula.size() - lineEnd.size());
+  return formula;
+}
+
 }  // namespace
 
 CMlKvfLtx::CMlKvfLtx(const st_export_param_ltx& params, std::string translator, std::string kvfData,
@@ -78,8 +85,9 @@ CMlKvfLtx::CMlKvfLtx(const st_export_param_ltx& params, std::string translator, 
 
 bool CMlKvfLtx::OutputLatex(std::string& out, short mode) {
   if (!Root()) return false;
-  const std::string formula = Root()->GenerateLatex(m_Context, m_Params);
-  CMlLineString lines(MlFieldText(m_Params.szLineEnd));
+  const std::string lineEnd = MlFieldText(m_Params.szLineEnd);
+  const std::string formula = WithoutFinalLineEnd(Root()->GenerateLatex(m_Context, m_Params), lineEnd);
+  CMlLineString lines(lineEnd);
   const bool display = m_Params.nMathMode != 0;
   if (mode == kMlBareFormula) {
     lines.AddLine(formula);

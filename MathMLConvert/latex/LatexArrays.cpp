@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "MathMLConvert/core/MlAlign.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/elements/MlFence.h"
 #include "MathMLConvert/elements/MlMatrix.h"
 #include "MathMLConvert/elements/MlMultiLine.h"
@@ -182,6 +183,9 @@ bool CMlLatex::ReadTable(const LatexTable& table, const CMlAttribute& attribute,
   std::size_t columns = 0;
   for (std::string_view row : table.rows) {
     cells.push_back(GetArrayCol(row));
+    if (table.gapTakenBack)
+      for (std::size_t c = 1; c < cells.back().size(); c += 2)
+        cells.back()[c] = WithoutPrefix(RemoveBlank(cells.back()[c]), kMlLatexPairGapTakenBack);
     columns = std::max(columns, cells.back().size());
   }
   if (columns > static_cast<std::size_t>(limit)) return tooLarge(columns, "columns");
@@ -261,19 +265,37 @@ bool AnyAlignmentMark(const CMlLatex& reader, const std::vector<std::string_view
                      [&](std::string_view row) { return HasAlignmentMark(reader.GetArrayCol(row)); });
 }
 
-// Whether an array's columns are plain LaTeX's form of aligned rows: pairs
-// of a right and a left column with no gap between them, "r@{}l" (and
-// "r@{}lr@{}l" ...), whose left cells begin with "{}" before a relation to
-// keep its space, an empty group the reader drops.
-bool AlignedPairColumns(std::string_view spec) {
-  constexpr std::string_view kPair = "r@{}l";
+// Whether an array's columns are pairs of a column (blanks aside).
+bool ColumnPairs(std::string_view spec, std::string_view pair) {
   std::string compact;
   for (char c : spec)
     if (!MlIsBlank(c)) compact += c;
-  if (compact.empty() || compact.size() % kPair.size() != 0) return false;
-  for (std::size_t i = 0; i < compact.size(); i += kPair.size())
-    if (compact.compare(i, kPair.size(), kPair) != 0) return false;
+  if (compact.empty() || compact.size() % pair.size() != 0) return false;
+  for (std::size_t i = 0; i < compact.size(); i += pair.size())
+    if (compact.compare(i, pair.size(), pair) != 0) return false;
   return true;
+}
+
+// Whether every left cell of the pairs begins by taking back the gap.
+bool LeftCellsTakeBackTheGap(const CMlLatex& reader, const std::vector<std::string_view>& rows) {
+  for (std::string_view row : rows) {
+    const std::vector<std::string_view> cells = reader.GetArrayCol(row);
+    for (std::size_t c = 1; c < cells.size(); c += 2)
+      if (!CMlLatex::RemoveBlank(cells[c]).starts_with(kMlLatexPairGapTakenBack)) return false;
+  }
+  return true;
+}
+
+// Whether an array's columns are plain LaTeX's form of aligned rows: pairs
+// of a right and a left column with no gap between them, "r@{}l" (and
+// "r@{}lr@{}l" ...), or "rl" pairs whose left cells take back the gap (as
+// this writer writes them, which KaTeX reads too); the left cells begin
+// with "{}" before a relation to keep its space, an empty group the reader
+// drops. The gap taken back is dropped too.
+bool AlignedPairColumns(const CMlLatex& reader, std::string_view spec, const std::vector<std::string_view>& rows,
+                        bool& gapTakenBack) {
+  gapTakenBack = ColumnPairs(spec, kMlLatexAlignedPair) && LeftCellsTakeBackTheGap(reader, rows);
+  return gapTakenBack || ColumnPairs(spec, "r@{}l");
 }
 
 // An array of one centred cell with rules only around it ("{|c}"
@@ -319,7 +341,7 @@ bool CMlLatex::ReadArray(const st_latexconvertcommand& element, LatexCommandCall
   if (rows.empty()) return Fail(8, "ReadArray");
   LatexTable table;
   table.columns = LatexArgument(element, 0);
-  if (AlignedPairColumns(table.columns)) {
+  if (AlignedPairColumns(*this, table.columns, rows, table.gapTakenBack)) {
     table.columns = kAlignedColumns;
     table.marked = AnyAlignmentMark(*this, rows);
   }

@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "MathMLConvert/core/LatexSynonyms.h"
+#include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/core/MlContext.h"
 #include "MathMLConvert/core/MlEntities.h"
+#include "MathMLConvert/core/MlLatexText.h"
 #include "MathMLConvert/core/MlNegations.h"
 #include "MathMLConvert/elements/MlIntegral.h"
 #include "MathMLConvert/elements/MlSpace.h"
@@ -381,9 +383,22 @@ bool CMlLatex::ReadCommand(const st_latexconvertcommand& element, LatexCommandCa
   return (this->*ReaderOf(element.kind))(element, call);
 }
 
+std::optional<std::string_view> CMlLatex::FullSizedSlotContent(std::string_view group) {
+  std::size_t at = 0;
+  st_latexconvertcommand style, content, after;
+  if (GetNextElement(group, at, style) != Cut::kElement || style.name != kMlLatexFullSizedSlot) return std::nullopt;
+  if (GetNextElement(group, at, content) != Cut::kElement || content.kind != kLatexGroup) return std::nullopt;
+  if (GetNextElement(group, at, after) != Cut::kEnd) return std::nullopt;
+  return content.name;
+}
+
 bool CMlLatex::ReadGroup(const st_latexconvertcommand& element, LatexCommandCall& call) {
   // After a math-class command the group is its operand, read as content.
   call.operatorFlag = false;
+  if (const std::optional<std::string_view> content = FullSizedSlotContent(element.name)) {
+    auto* slot = Make<CMlSlot>("CMlLatex::ReadGroup", call.parent, &call.attribute, kMlFullSizedSlot);
+    return slot && ReadBox(*content, call.attribute, *slot->m_pBox);
+  }
   return ReadNested(element.name, call.attribute, call.parent, call.wholeEquation);
 }
 

@@ -18,10 +18,11 @@ struct NamedColour {
 };
 
 constexpr NamedColour kColours[] = {
-    {"aqua", 0x00FFFF},   {"black", 0x000000},  {"blue", 0x0000FF},   {"fuchsia", 0xFF00FF},
-    {"gray", 0x808080},   {"green", 0x008000},  {"lime", 0x00FF00},   {"maroon", 0x800000},
-    {"navy", 0x000080},   {"olive", 0x808000},  {"purple", 0x800080}, {"red", 0xFF0000},
-    {"silver", 0xC0C0C0}, {"teal", 0x008080},   {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+    {"aqua", 0x00FFFF},   {"black", 0x000000},   {"blue", 0x0000FF},   {"cyan", 0x00FFFF},
+    {"fuchsia", 0xFF00FF}, {"gray", 0x808080},   {"green", 0x008000},  {"lime", 0x00FF00},
+    {"magenta", 0xFF00FF}, {"maroon", 0x800000}, {"navy", 0x000080},   {"olive", 0x808000},
+    {"purple", 0x800080}, {"red", 0xFF0000},     {"silver", 0xC0C0C0}, {"teal", 0x008080},
+    {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
 };
 
 enum class StyleChange {

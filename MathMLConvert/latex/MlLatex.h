@@ -73,6 +73,7 @@ struct LatexTable {
   int alignment = 1;                   // the table's own: 0 left, 1 centre, 2 right
   bool stackable = false;              // one column of two rows or more becomes lines
   bool marked = false;                 // the rows align at marks: as lines, their cells joined by them
+  bool gapTakenBack = false;           // each left cell of column pairs begins by taking back the gap
   const char* detail = "";             // the reader's name, for errors
 };
 
@@ -318,6 +319,9 @@ class CMlLatex : public CMlImportReader {
   // two); -1 for none.
   static int LongArrowOf(std::string_view base);
   std::string_view Unbraced(std::string_view argument) const;
+  // The content of our writer's full-sized slot ("{\\textstyle{x}}"): the
+  // group's text style switch and one group alone; none for another group.
+  std::optional<std::string_view> FullSizedSlotContent(std::string_view group);
   // The text over or under the base: on a long arrow, else a script node.
   bool ReadOverUnderSet(bool over, std::string_view base, std::string_view text, LatexCommandCall& call,
                         const char* detail);

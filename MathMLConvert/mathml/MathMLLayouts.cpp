@@ -2,8 +2,11 @@
 // structure node, appended before its boxes are filled, and reads the
 // element's children with the element's own attribute.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "MathMLConvert/core/MlBox.h"
 #include "MathMLConvert/elements/MlFraction.h"
@@ -89,6 +92,52 @@ std::string Notation(const CMlXMLNode& element) {
   return sides;
 }
 
+// A frame with lines drawn over it: its kind and the lines' bits.
+struct FrameWithLines {
+  int kind;
+  int lines;
+};
+
+// A notation of a frame and of lines over it, which no row names (our
+// writer's "box horizontalstrike"): the strikes are lines, and so are the
+// sides beyond the frame's. Without a shape word ("box", "circle"...) the
+// frame is the one of most sides the notation names, the table's first
+// among equals. None when there is no frame, or a word of something else.
+std::optional<FrameWithLines> FrameAndLines(const std::string& notation) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < notation.size();) {
+    const std::size_t end = std::min(notation.find(' ', at), notation.size());
+    if (end > at) words.emplace_back(std::string_view(notation).substr(at, end - at));
+    at = end + 1;
+  }
+  int lines = 0;
+  unsigned sides = 0;
+  const EncloseRow* shape = nullptr;
+  for (std::string_view word : words) {
+    const auto line = std::find_if(std::begin(CMlTempBox::kLines), std::end(CMlTempBox::kLines),
+                                   [&](const CMlTempBox::Line& l) { return word == l.notation; });
+    const auto frame = std::find_if(std::begin(kEncloseRows), std::end(kEncloseRows), [&](const EncloseRow& row) {
+      return row.kind == EncloseRow::kFrame && word == row.notation;
+    });
+    if (line != std::end(CMlTempBox::kLines) && line->side == 0) lines |= line->bit;
+    else if (line != std::end(CMlTempBox::kLines)) sides |= line->side;
+    else if (frame != std::end(kEncloseRows) && !shape) shape = frame;
+    else return std::nullopt;
+  }
+  int kind = shape ? shape->number : -1;
+  unsigned frameSides = shape ? CMlTempBox::SidesOf(kind) : 0;
+  if (!shape)
+    for (const EncloseRow& row : kEncloseRows) {
+      const unsigned held = row.kind == EncloseRow::kFrame ? CMlTempBox::SidesOf(row.number) : 0;
+      if (held != 0 && (held & sides) == held && std::popcount(held) > std::popcount(frameSides))
+        kind = row.number, frameSides = held;
+    }
+  for (const CMlTempBox::Line& line : CMlTempBox::kLines)
+    if (line.side & sides & ~frameSides) lines |= line.bit;
+  if (kind < 0 || words.size() < 2) return std::nullopt;
+  return FrameWithLines{kind, lines};
+}
+
 }  // namespace
 
 // A line thickness of zero in any unit (or none): "0", "0px", "0.0em".
@@ -103,13 +152,25 @@ bool CMlMathML::IsZeroThickness(const std::string& value) {
   return true;
 }
 
+// A fraction alone in a style of text style sets its parts at script size:
+// the script-sized fraction, as our writer writes it (and the engines
+// write \tfrac).
+bool CMlMathML::AloneInTextStyle(const CMlXMLNode& element) const {
+  const CMlXMLNode style = element.GetParentNode();
+  return IsElement(style) && NameOf(style) == "mstyle" && style.GetAttrValue("displaystyle") == "false" &&
+         GetNumOfElement(style.GetNodeList(), 0) == 1;
+}
+
 bool CMlMathML::ReadMFrac(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                           const MlFollowing&) {
   CMlAttribute own;
   if (!OwnAttribute(element, attribute, own)) return false;
   const bool bevelled = element.GetAttrValue("bevelled") == "true";
   const bool noBar = element.IsAttrValue("linethickness") && IsZeroThickness(element.GetAttrValue("linethickness"));
-  const int kind = bevelled ? kFractionBevelled : noBar ? kFractionNoBar : kFractionPlain;
+  const int kind = bevelled                      ? kFractionBevelled
+                   : noBar                       ? kFractionNoBar
+                   : AloneInTextStyle(element)   ? kMlScriptVerticalFraction
+                                                 : kFractionPlain;
   auto* fraction = Append(parent, std::make_unique<CMlFraction>(kind, -1), own);
   if (!fraction) return false;
   const CMlXMLNodeList children = element.GetNodeList();
@@ -137,10 +198,26 @@ bool CMlMathML::ReadMRoot(const CMlXMLNode& element, const CMlAttribute& attribu
          ReadChildNode(children, own, root->GetIndexBox(), 2, 0);
 }
 
+// A style that sets only the script level 0 holds its content at full size
+// wherever it stands: the full-sized slot, as our writer writes it. Around
+// spaces alone it is MathJax's negative space, which no size changes.
+bool CMlMathML::IsFullSizedSlot(const CMlXMLNode& element) const {
+  if (element.GetAttrValue("scriptlevel") != "0" || element.IsAttrValue("displaystyle")) return false;
+  const CMlXMLNodeList children = element.GetNodeList();
+  for (int i = 0; i < children.GetLength(); ++i)
+    if (const CMlXMLNode child = children.GetItem(i); IsElement(child) && NameOf(child) != "mspace") return true;
+  return false;
+}
+
 bool CMlMathML::ReadMStyle(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
                            const MlFollowing& following) {
   CMlAttribute own;
-  return OwnAttribute(element, attribute, own) && ReadChildren(element, own, parent, following);
+  if (!OwnAttribute(element, attribute, own)) return false;
+  if (IsFullSizedSlot(element)) {
+    auto* slot = Append(parent, std::make_unique<CMlSlot>(kMlFullSizedSlot), own);
+    return slot && ReadChildren(element, own, slot->m_pBox, following);
+  }
+  return ReadChildren(element, own, parent, following);
 }
 
 namespace {
@@ -210,9 +287,9 @@ bool CMlMathML::ReadMAction(const CMlXMLNode& element, const CMlAttribute& attri
 bool CMlMathML::IsFrame(const CMlXMLNode& element) const {
   if (NameOf(element) != "menclose") return false;
   const std::string notation = Notation(element);
-  return std::any_of(std::begin(kEncloseRows), std::end(kEncloseRows), [&](const EncloseRow& row) {
-    return row.notation == notation && row.kind == EncloseRow::kFrame;
-  });
+  return std::any_of(std::begin(kEncloseRows), std::end(kEncloseRows),
+                     [&](const EncloseRow& row) { return row.notation == notation && row.kind == EncloseRow::kFrame; }) ||
+         FrameAndLines(notation);
 }
 
 bool CMlMathML::FramesAlone(const CMlXMLNode& element) const {
@@ -220,6 +297,15 @@ bool CMlMathML::FramesAlone(const CMlXMLNode& element) const {
   const CMlXMLNodeList children = element.GetNodeList();
   return IsElement(element) && NameOf(element) == "mstyle" && GetNumOfElement(children, 0) == 1 &&
          GetChildElementByNumber(children, 1, 0, only) && (IsFrame(only) || FramesAlone(only));
+}
+
+// The nearest fill of the styles around the frame alone (a colour of the
+// frame's own is a style of its own between them).
+bool CMlMathML::FillFrame(const CMlXMLNode& element, CMlTempBox& framed) {
+  std::optional<unsigned> fill = BackgroundColour(element);
+  for (CMlXMLNode holder = element.GetParentNode(); !fill && FramesAlone(holder); holder = holder.GetParentNode())
+    fill = BackgroundColour(holder);
+  return !fill || SetBackground(framed, *fill);
 }
 
 bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attribute, CMlTemplate* parent,
@@ -233,10 +319,17 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attr
   CMlTemplate* box = parent;
   const auto row = std::find_if(std::begin(kEncloseRows), std::end(kEncloseRows),
                                 [&](const EncloseRow& r) { return notation == r.notation; });
+  const std::optional<FrameWithLines> lined =
+      row == std::end(kEncloseRows) ? FrameAndLines(notation) : std::optional<FrameWithLines>();
   // A notation the program has no drawing for leaves the content plain,
   // and says so.
-  if (row == std::end(kEncloseRows) && !MlTrimmed(notation).empty()) Warn(kMlIgnoredValue, "notation=" + notation);
-  if (row != std::end(kEncloseRows)) {
+  if (row == std::end(kEncloseRows) && !lined && !MlTrimmed(notation).empty())
+    Warn(kMlIgnoredValue, "notation=" + notation);
+  if (lined) {
+    auto* framed = Append(parent, std::make_unique<CMlTempBox>(lined->kind, lined->lines), own);
+    if (!framed || !FillFrame(element, *framed)) return false;
+    box = framed->m_pBox;
+  } else if (row != std::end(kEncloseRows)) {
     switch (row->kind) {
       case EncloseRow::kLongDivision:
         if (auto* division = Append(parent, std::make_unique<CMlFraction>(kFractionLongDivision, -1), own))
@@ -245,18 +338,11 @@ bool CMlMathML::ReadMEnclose(const CMlXMLNode& element, const CMlAttribute& attr
           return false;
         break;
       case EncloseRow::kFrame:
-        if (auto* framed = Append(parent, std::make_unique<CMlTempBox>(row->number), own)) {
-          // The nearest fill of the styles around the frame alone (a colour
-          // of the frame's own is a style of its own between them).
-          std::optional<unsigned> fill = BackgroundColour(element);
-          for (CMlXMLNode holder = element.GetParentNode(); !fill && FramesAlone(holder);
-               holder = holder.GetParentNode())
-            fill = BackgroundColour(holder);
-          if (fill && !SetBackground(*framed, *fill)) return false;
+        if (auto* framed = Append(parent, std::make_unique<CMlTempBox>(row->number), own);
+            framed && FillFrame(element, *framed))
           box = framed->m_pBox;
-        } else {
+        else
           return false;
-        }
         break;
       case EncloseRow::kLine:
         if (auto* line = Append(parent, std::make_unique<CMlUnderOver>(row->number, kLineVariable), own))

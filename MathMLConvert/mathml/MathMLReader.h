@@ -43,6 +43,7 @@
 
 class CMlFence;
 class CMlMultiScript;
+class CMlTempBox;
 
 // The warning of an element the reader skips.
 inline constexpr char kMlUnsupportedTag[] = "The Tag is not supported. Ignored.";
@@ -204,7 +205,12 @@ class CMlMathML : public CMlImportReader {
   // such a style alone (its background the frame's fill, as our writer puts
   // it).
   bool IsFrame(const CMlXMLNode& element) const;
+  bool AloneInTextStyle(const CMlXMLNode& element) const;
+  bool IsFullSizedSlot(const CMlXMLNode& element) const;
   bool FramesAlone(const CMlXMLNode& element) const;
+  // Fills the frame with the element's fill or a style's around it alone;
+  // false past the budget.
+  bool FillFrame(const CMlXMLNode& element, CMlTempBox& framed);
   template <class Node>
   Node* Append(CMlTemplate* parent, std::unique_ptr<Node> node, const CMlAttribute& attribute);
 

@@ -158,9 +158,11 @@ void CEqDocument::NameNewDoc() {
   SetTitle(name);
 }
 
+// The Window menu names the window as its title does, whatever renamed it.
 void CEqDocument::SetTitle(const std::string& title) {
   Str255 text;
   mWindow->SetDescriptor(ToPString(title, text));
+  DocumentWindows::Rename(mWindow, title);
 }
 
 // ---- What the document is -------------------------------------------------------------------

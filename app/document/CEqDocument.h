@@ -106,6 +106,9 @@ class CEqDocument : public LSingleDoc {
   bool SaveInto(const FSRef& file, OSType type);
   // Whether Plug_In_DoAESave knows the type.
   static bool IsSaveType(OSType type);
+  // The one message of a save that failed, with the reason in the system's
+  // words.
+  static void TellCannotSave(std::string_view reason);
   // The file written whole with its Finder type and creator, or the
   // failure reported.
   static bool WriteData(KVFile& file, std::string_view bytes, OSType fileType, OSType creator);
@@ -140,6 +143,11 @@ class CEqDocument : public LSingleDoc {
   // A document whose file gave nothing is made hidden, after one message,
   // for its maker to close.
   bool OpenedFile() const { return mOpenedFile; }
+  // Whether the file is plain text (.txt, .text) that was read as
+  // AsciiMath, which takes any words for math ("pineapple" gives pi, n, e,
+  // ...): opening it on the desktop says so. A file named as AsciiMath
+  // needs no word.
+  bool ReadPlainTextAsAsciiMath() const { return mReadPlainTextAsAsciiMath; }
   bool IsNewUntitled() const { return mIsNewUntitled; }
   bool IsMadeFromOutside() const { return mMadeFromOutside; }
 
@@ -265,6 +273,7 @@ class CEqDocument : public LSingleDoc {
   SInt32 mClientSlot = -1;
   bool mIsNewUntitled = false;
   bool mOpenedFile = false;
+  bool mReadPlainTextAsAsciiMath = false;
   std::unique_ptr<KVFile> mRecoveryFile;
   // Held on the recovery file: a later start (another process) leaves it alone.
   FileWriteLock mRecoveryLock;

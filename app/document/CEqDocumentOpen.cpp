@@ -22,6 +22,7 @@
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlError.h"
 #include "foundation/alerts.h"
+#include "platform/base/WalkHops.h"
 #include "preferences/CPref.h"
 #include "model/kvf/KvfReader.h"
 #include "platform/base/LException.h"
@@ -194,6 +195,7 @@ void CEqDocument::SetEmbeddedLoader(Embedded kind, EmbeddedLoader loader) {
 }
 
 bool CEqDocument::OpenFile(FSSpec& spec) {
+  DZ_WALK_HOP();
   mFile.reset();
   SetSpecified(false);
   g_missing_doc_fonts = "";
@@ -221,6 +223,7 @@ bool CEqDocument::OpenFile(FSSpec& spec) {
 }
 
 bool CEqDocument::ReadKVFDocument(std::unique_ptr<KVFile>& file) {
+  DZ_WALK_HOP();
   if (file->OpenDataFork(fsRdPerm) == -1) {
     CautionAlertToUser(kMessageStrings, docmsg::kCannotOpenFile, docmsg::kCautionAlert);
     return false;
@@ -292,7 +295,9 @@ bool CEqDocument::ReadMathText(bool spoken, std::unique_ptr<KVFile>& file, const
   std::string text, kvf;
   if (!ReadText(*file, text)) return false;
   switch (ConvertMathText(spoken, text, kvf)) {
-    case MathTextForm::kConverted: return ReadHandle(kvf, file, spec);
+    case MathTextForm::kConverted:
+      mReadPlainTextAsAsciiMath = !spoken && CFileInspector::File(spec).EndsInAny({".TXT", ".TEXT"});
+      return ReadHandle(kvf, file, spec);
     case MathTextForm::kLatex: return ReadLatex(file, spec);
     case MathTextForm::kFailed: break;
   }

@@ -9,7 +9,6 @@
 
 #include "app/document/CEqDocument.h"
 #include "app/document/DocumentMessages.h"
-#include "app/DocumentWindows.h"
 #include "editor/core/CEqEdit.h"
 #include "foundation/alerts.h"
 #include "model/kvf/KvfWriter.h"
@@ -118,7 +117,6 @@ bool CEqDocument::BecomeRecovered() {
   mFileType = kKVFDocumentType;
   mIsNewUntitled = false;
   SetTitle(title);
-  DocumentWindows::Rename(mWindow, title);
   SetModified(true);
   GetEditor()->m_Status |= CEqEdit::kStatusRecoveryDue;
   if (CEqPref::sAutoRecoveryON && !mRecoveryFile) CreateAutoRecoveryFile();

@@ -3,7 +3,6 @@
 // file was written whole.
 #include "app/document/CEqDocument.h"
 #include "app/document/DocumentMessages.h"
-#include "app/DocumentWindows.h"
 #include "export/eps/EPSToPDF.h"
 #include "app/document/SaveAsDialog.h"
 #include "exchange/TextExports.h"
@@ -12,6 +11,7 @@
 #include "export/svg/SvgWriter.h"
 #include "foundation/MessageItems.h"
 #include "foundation/sixbit.h"
+#include "platform/base/WalkHops.h"
 #include "preferences/CPref.h"
 #include "view/CEqPortDraw.h"
 #include "foundation/alerts.h"
@@ -149,10 +149,8 @@ Handle ExportJpegFile(void* document, PicHandle picture, Handle kvf) { return Ex
 Made MakePNG(const SaveSource& s, std::string& data) {
   const ImportExportOption* options = CEqPref::sImpExpOptions;
   if (options == nullptr || options->useBitmapPICT == 0) return MakeImageWithText<ExportPNG>(s, data);
-  const eqview::PicturePixels pixels = s.drawer.eq_can_make_picture_pixels(msg::kNoPicture);
-  if (pixels.world == nullptr) return Made::kNothing;
   StPackedText packed(s.editor);
-  return TakeBlock(ExportPNG(pixels.world.get(), pixels.frame, pixels.dpi, packed.get()), data, false);
+  return TakeBlock(ExportBitmapPNG(s.drawer, packed.get(), msg::kNoPicture), data, false);
 }
 
 Made MakeTeXDialect(const SaveSource& s, std::string& data) {
@@ -202,13 +200,9 @@ const SaveType* FindSaveType(OSType type) {
 
 bool CEqDocument::IsSaveType(OSType type) { return FindSaveType(type) != nullptr; }
 
-namespace {
-
-void SayCannotSave(std::string_view reason) {
+void CEqDocument::TellCannotSave(std::string_view reason) {
   CautionAlertToUser(kMessageStrings, docmsg::kCannotSaveBecause, reason, docmsg::kCautionAlert);
 }
-
-}  // namespace
 
 // Bytes made already cost nothing to make for a target that refuses them:
 // the write need not look at its name first.
@@ -221,7 +215,7 @@ bool CEqDocument::WriteData(KVFile& file, std::string_view bytes, OSType fileTyp
 bool CEqDocument::WriteData(KVFile& file, const FileBytesMaker& maker, OSType fileType, OSType creator,
                             LookAtTarget look) {
   const bool written = file.WriteDataFork(maker, FileTypeAndCreator{fileType, creator}, look);
-  if (!written && file.LastError() != writErr) SayCannotSave(file.LastErrorText());
+  if (!written && file.LastError() != writErr) TellCannotSave(file.LastErrorText());
   return written;
 }
 
@@ -253,6 +247,7 @@ Made WriteMadeData(KVFile& file, const SaveType& saveType, const SaveSource& sou
 }  // namespace
 
 bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
+  DZ_WALK_HOP();
   auto file = std::make_unique<KVFile>(fileRef);
   CEqEdit* editor = GetEditor();
   if (!editor) return false;
@@ -271,11 +266,12 @@ bool CEqDocument::Plug_In_DoAESave(const FSRef& fileRef, OSType type) {
 // A save that fails in any way, an exception included, is reported; the
 // document stays as it was.
 bool CEqDocument::SaveInto(const FSRef& file, OSType type) {
+  DZ_WALK_HOP();
   ExportScale scale;
   try {
     return Plug_In_DoAESave(file, type);
   } catch (...) {
-    SayCannotSave(CurrentExceptionText());
+    TellCannotSave(CurrentExceptionText());
     return false;
   }
 }
@@ -299,7 +295,6 @@ bool CEqDocument::SaveAsFile(const FSSpec& spec, OSType type) {
   if (!SaveInto(FSRef{spec.path}, type)) return false;
   const std::string title = MacRomanTitle(mFile->CopyName());
   SetTitle(title);
-  DocumentWindows::Rename(mWindow, title);
   SetSpecified(true);
   mIsNewUntitled = false;
   MarkSaved();

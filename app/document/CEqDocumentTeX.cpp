@@ -136,10 +136,9 @@ bool CEqDocument::ImportLatexText(const std::string& text, std::string& reason) 
     reason = forms.refusal.empty() ? "it holds no equation the program can read" : forms.refusal;
     return false;
   }
-  CEqEdit* editor = GetEditor();
-  editor->ed_select_all();
-  editor->m_Selection.active = 1;
-  editor->m_Status |= CEqEdit::kStatusStyleStale;
+  // The document's window is up already: the equation is selected whole
+  // as Select All selects it, so that the selection is drawn.
+  mEqView->RunCommand([](CEqEdit& edit) { return edit.ESelect_All(); });
   ShowReaderWarnings(forms.warnings, false);
   return true;
 }

@@ -11,6 +11,7 @@ inline constexpr SInt16 kUntitledName = 1;
 inline constexpr SInt16 kCannotOpenFile = 30;
 inline constexpr SInt16 kCannotOpenNamedFile = 31;  // "%s" stands for the file's name
 inline constexpr SInt16 kMissingFontsFormat = msg::kFontNotInstalled;  // "%s" stands for the font names
+inline constexpr SInt16 kReadAsAsciiMath = 42;  // "%s" stands for the file's name
 inline constexpr SInt16 kSaveItemText = 51;
 inline constexpr SInt16 kClientSaveItemText = 52;
 inline constexpr SInt16 kNoEquationInFile = 63;

@@ -1,23 +1,36 @@
 #include "app/document/OpenDialog.h"
 
+#include <optional>
 #include <string_view>
 
 namespace {
 
-// The extra item a caller's format name asks for.
-struct ExtraFilter {
+constexpr std::string_view kOpenTitle = "Open";
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> lists) {
+  std::vector<std::string> joined;
+  for (const std::vector<std::string>& list : lists) joined.insert(joined.end(), list.begin(), list.end());
+  return joined;
+}
+
+const std::vector<std::string> kTeXPatterns = {"*.tex", "*.latex", "*.ltx", "*.lat"};
+const std::vector<std::string> kMathMLPatterns = {"*.xml", "*.mml", "*.mathml", "*.xhtml", "*.html", "*.htm"};
+
+// The chooser an import asks for by its format name: titled for its
+// command, and listing its own kind of file first, as one more entry after
+// the open dialog's.
+struct ImportChooser {
   std::string_view formatName;
-  std::string_view filterName;
+  std::string_view title;
+  FileFilter filter;
 };
 
-constexpr ExtraFilter kExtraFilters[] = {{"TeX", "TeX Files"}, {"MathML", "MathML Files"}};
-
-constexpr std::string_view kWindowTitle = "Open";
-
-std::string ExtraFilterName(std::string_view formatName) {
-  for (const ExtraFilter& extra : kExtraFilters)
-    if (extra.formatName == formatName) return std::string(extra.filterName);
-  return {};
+std::optional<ImportChooser> ImportChooserOf(std::string_view formatName) {
+  static const ImportChooser kImports[] = {{"TeX", "Import TeX", {"TeX Files", kTeXPatterns}},
+                                           {"MathML", "Import MathML", {"MathML Files", kMathMLPatterns}}};
+  for (const ImportChooser& import : kImports)
+    if (import.formatName == formatName) return import;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -33,8 +46,7 @@ std::vector<FileFilter> OpenDialogFilters() {
       {"PDF Files", {"*.pdf"}},
       {"SVG Files", {"*.svg"}},
       {"Text Files",
-       {"*.txt", "*.text", "*.amath", "*.mathtxt", "*.mathtext", "*.tex", "*.latex", "*.ltx", "*.lat", "*.ams",
-        "*.xml", "*.mml", "*.mathml", "*.xhtml", "*.html", "*.htm"}},
+       Joined({{"*.txt", "*.text", "*.amath", "*.mathtxt", "*.mathtext"}, kTeXPatterns, {"*.ams"}, kMathMLPatterns})},
       {"PNG Images", {"*.png"}},
       {"JPEG Images", {"*.jpg", "*.jpeg"}},
       {"BMP Images", {"*.bmp"}},
@@ -47,9 +59,13 @@ namespace HConditionalDialogs {
 bool LFileChooser::AskOpenFile(std::string& formatName, std::string& second) {
   mChosen.clear();
   OpenFilesRequest request;
-  request.title = std::string(kWindowTitle);
+  request.title = std::string(kOpenTitle);
   request.filters = OpenDialogFilters();
-  request.extraFilterName = ExtraFilterName(formatName);
+  if (const std::optional<ImportChooser> import = ImportChooserOf(formatName)) {
+    request.title = std::string(import->title);
+    request.filters.push_back(import->filter);
+    request.shownFilter = request.filters.size() - 1;
+  }
   request.multiple = true;
   for (std::string& path : AskOpenFiles(request)) mChosen.push_back(FSSpec{std::move(path)});
   formatName.clear();

@@ -20,9 +20,11 @@ constexpr bool UseNavServices() { return true; }
 class LFileChooser {
  public:
   // Shows the chooser; true when at least one file was chosen. A format
-  // name of "MathML" or "TeX" adds the item "MathML Files" or "TeX Files",
-  // which shows every file. Both strings come back empty. Cancelling gives
-  // false; a chooser that fails otherwise throws, and the throw goes on.
+  // name of "MathML" or "TeX" titles it "Import MathML" or "Import TeX" and
+  // adds the item "MathML Files" or "TeX Files", which lists that kind's
+  // files and is the one shown first. Both strings come back empty.
+  // Cancelling gives false; a chooser that fails otherwise throws, and the
+  // throw goes on.
   bool AskOpenFile(std::string& formatName, std::string& second);
   // After a true AskOpenFile: the chosen files in the chooser's order.
   const std::vector<FSSpec>& GetFileDescList() const { return mChosen; }

@@ -1,7 +1,9 @@
 #include "app/window/CEqFrameWnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/window/CurrentCharacterInfo.h"
 #include "app/DocumentWindows.h"
@@ -66,7 +68,10 @@ CEqFrameWnd::~CEqFrameWnd() {
   StopIdling();
   // The colour window must not keep showing the table this window's editor owns.
   if (CColorWindow* colours = CColorWindow::Instance()) colours->ForgetDocument(GetEditor());
-  if (!DocumentWindows::List().empty() && !DocumentWindows::Remove(this)) {
+  // A window whose document could not be made (its file threw) was never
+  // listed; a listed one whose item cannot go is a fault worth a line.
+  const std::vector<LWindow*>& listed = DocumentWindows::List();
+  if (std::find(listed.begin(), listed.end(), this) != listed.end() && !DocumentWindows::Remove(this)) {
     static bool logged = false;
     if (!logged) std::fputs("dezodavov: a closing window was not in the Window menu\n", stderr);
     logged = true;
@@ -113,7 +118,6 @@ void CEqFrameWnd::ActivateSelf() {
   SetCurrentSizeMenu(editor);
   if (CColorWindow* colours = CColorWindow::Instance()) colours->FollowDocument(editor);
   FrameSelection(*view, *editor);
-  if (editor->m_show_nest_level) editor->eq_set_all_flag(editor->m_root, EQFLAG_DRAWN, 0);
   if (MainToolbarFace* toolbar = MainToolbar()) {
     toolbar->UpdateAll();
     toolbar->updateStyleSetPopup();
@@ -126,7 +130,6 @@ void CEqFrameWnd::DeactivateSelf() {
   CEqEdit* editor = view ? view->GetEditor() : nullptr;
   if (!editor) LException::Throw(kNilPointerError);
   FrameSelection(*view, *editor);
-  if (editor->m_show_nest_level) editor->eq_set_all_flag(editor->m_root, EQFLAG_DRAWN, 0);
   StopIdling();
   LWindow::DeactivateSelf();
 }

@@ -175,7 +175,7 @@ Lines box_lines(const CEqEdit& edit, bool noNode) {
   const CEq* parent = box->m_parent;
   if (is_template(parent)) {
     lines[4] = template_line(parent);
-    lines[2] = "(option-click on a Template symbol to select it)";
+    lines[2] = "(Alt-click on a Template symbol to select it)";  // Alt is the desktop's Option
   } else if (noNode && parent != nullptr && parent->m_type == EQTYPE_MULTIBOX && is_template(parent->m_parent)) {
     lines[4] = template_line(parent->m_parent);
   } else if (parent == nullptr || is_equation_box(parent)) {

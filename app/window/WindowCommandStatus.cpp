@@ -1,7 +1,9 @@
 // The menu state of the document window's commands, and the main
 // toolbar's style, size and font pop-ups kept in step with the selection.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "app/CEqApp.h"
@@ -85,6 +87,26 @@ void speak(Status& s, MainToolbarFace*) {
 }
 void convert_tex(Status& s, MainToolbarFace*) { s.enabled = wndquery::can_convert_typed_tex(s.edit); }
 
+// The style items of the Style menu and the toolbar's style pop-up's
+// items (states) they push; the pop-up's blank (9) stands for the others.
+struct StyleItem {
+  CommandT command;
+  SInt32 style;
+  SInt32 state;
+};
+constexpr StyleItem kStyleItems[] = {{10401, 1, 2}, {10402, 2, 3}, {10403, 5, 4},
+                                     {10404, 6, 5}, {10405, 7, 6}, {10408, 10, kMixedFace}};
+
+// Whether the toolbar's style pop-up names the style at the caret: Math or
+// one of the styles above its blank.
+bool popup_names_style(const Status& s) {
+  const SInt32 style = s.edit.m_Style.style;
+  return s.Uniform(EqCurrentStyle::kUniformStyle) &&
+         (style == 0 || std::any_of(std::begin(kStyleItems), std::end(kStyleItems), [style](const StyleItem& item) {
+            return item.style == style && item.state != kMixedFace;
+          }));
+}
+
 void face(Status& s, MainToolbarFace*) {
   static constexpr CommandT kCommands[] = {401, 402, 403, 10411};
   SInt16 wanted = 0;
@@ -92,7 +114,10 @@ void face(Status& s, MainToolbarFace*) {
   s.enabled = true;
   const bool on = s.Uniform(EqCurrentStyle::kUniformFace) && s.edit.m_Style.face == wanted;
   s.Mark(on);
-  if (on) s.window.PushStyleState(10 + wanted);
+  // Plain is no face of its own: the pop-up keeps naming the style (a
+  // variable shows "Variable"), and shows "Plain" only where it names none.
+  const bool plainUnderAStyle = wanted == 0 && popup_names_style(s);
+  if (on && !plainUnderAStyle) s.window.PushStyleState(10 + wanted);
 }
 
 void flag_mark(Status& s, bool on) {
@@ -174,13 +199,8 @@ void default_style(Status& s, MainToolbarFace*) {
 }
 
 void style(Status& s, MainToolbarFace*) {
-  static constexpr struct {
-    CommandT command;
-    SInt32 style;
-    SInt32 state;
-  } kStyles[] = {{10401, 1, 2}, {10402, 2, 3}, {10403, 5, 4}, {10404, 6, 5}, {10405, 7, 6}, {10408, 10, 9}};
   const bool uniform = s.Uniform(EqCurrentStyle::kUniformStyle);
-  for (const auto& st : kStyles) {
+  for (const StyleItem& st : kStyleItems) {
     if (st.command != s.command) continue;
     const bool on = uniform && s.edit.m_Style.style == st.style;
     flag_mark(s, on);
@@ -507,25 +527,27 @@ void ShowFontMenuMark(const FontMenuMark& marked, bool withFaces) {
 
 void CEqFrameWnd::FindFontStatus(CommandT command, bool& outEnabled, bool& outUsesMark, UInt16& outMark) {
   CEqEdit& edit = *RequireView().GetEditor();
-  if (LMenuBar::GetCurrentMenuBar()->FetchMenu(CEqApp::kFontMenuID) == nullptr) LException::Throw(kNilPointerError);
+  const LMenu* fonts = LMenuBar::GetCurrentMenuBar()->FetchMenu(CEqApp::kFontMenuID);
+  if (fonts == nullptr) LException::Throw(kNilPointerError);
   MainToolbarFace* toolbar = MainToolbar();
   const std::string name(edit.m_Style.fontName.view());
   FontMenuMark marked;
   if ((edit.m_Style.uniformMask & EqCurrentStyle::kUniformFontName) != 0 && !name.empty()) {
-    if (toolbar) {
-      Str255 pascal;
-      pascal[0] = UInt8(std::min<size_t>(name.size(), 255));
-      std::memcpy(pascal + 1, name.data(), pascal[0]);
-      toolbar->SetCommandVariable(true);
-      toolbar->SetFontIndex(pascal);
-    }
     marked = FindFontMenuMark(name, edit.m_Style.face, CEqPref::sFontMenuOption == 1);
     if (marked.simplifiedFace && (edit.m_Style.uniformMask & EqCurrentStyle::kUniformFace) != 0)
       edit.m_Style.face = *marked.simplifiedFace;
   }
-  if (marked.familyItem == 0 && toolbar) {
+  if (toolbar) {
+    // The toolbar shows the family the menu checks, also for a face's full
+    // name (a variable's "KVCenturyNew Italic" is KVCenturyNew), and its
+    // blank item when the menu checks none.
     toolbar->SetCommandVariable(true);
-    toolbar->SetFontIndex(kNoFont);
+    if (marked.familyItem != 0) {
+      Str255 family;
+      toolbar->SetFontIndex(ToPString(fonts->GetItem(marked.familyItem).text, family));
+    } else {
+      toolbar->SetFontIndex(kNoFont);
+    }
   }
   ShowFontMenuMark(marked, CEqPref::sFontMenuOption == 1);
   ResIDT menu = 0;

@@ -7,6 +7,7 @@
 #include "editor/typing/EqKeyEntry.h"
 #include "platform/alerts/Alerts.h"
 #include "platform/base/LException.h"
+#include "platform/base/WalkHops.h"
 #include "platform/events/Events.h"
 #include "platform/framework/controls/LTabs.h"
 #include "preferences/CEqPref.h"
@@ -49,6 +50,7 @@ void eq_use_palette_key_numbers() {
 }
 
 bool CEqFrameWnd::HandleKeyPress(const EventRecord& event) {
+  DZ_WALK_HOP();
   // The key handler settles the reference x itself (Up and Down keep it); a
   // shortcut runs a command, after which it follows the caret.
   RequireView().RunCommand(

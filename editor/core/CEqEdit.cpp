@@ -4,6 +4,7 @@
 #include "editor/core/EqCaretPlace.h"
 #include "editor/caret/EqSelectionWalk.h"
 #include "model/CEqDraw.h"
+#include "platform/base/WalkHops.h"
 #include "platform/events/Events.h"
 #include "preferences/CEqPref.h"
 
@@ -348,9 +349,15 @@ void CEqEdit::ed_relayout_all(UInt32 bits) {
   m_Status |= kStatusModified | kStatusRecoveryDue;
 }
 
-void CEqEdit::ed_finish_edit() { finish_edit(&CEqn::eq_calc_all); }
+void CEqEdit::ed_finish_edit() {
+  DZ_WALK_HOP();
+  finish_edit(&CEqn::eq_calc_all);
+}
 
-void CEqEdit::ed_finish_marked_edit() { finish_edit(&CEqn::eq_calc); }
+void CEqEdit::ed_finish_marked_edit() {
+  DZ_WALK_HOP();
+  finish_edit(&CEqn::eq_calc);
+}
 
 void CEqEdit::finish_edit(void (CEqn::*layout)(CEq*)) {
   ed_set_current_index();

@@ -34,8 +34,8 @@ void cut(CEq* first, CEq* last) {
   if (after != nullptr) after->m_prev = before;
   first->m_prev = nullptr;
   last->m_next = nullptr;
-  // The incremental layout's record may name a node that left.
-  if (box != nullptr) box->m_relayout_start = nullptr;
+  // The incremental layout's records may name a node that left.
+  if (box != nullptr) box->ForgetChildRecords();
 }
 
 void link_after(CEq* box, CEq* after, CEq* first, CEq* last) {
@@ -73,7 +73,7 @@ void replace(CEqn& doc, CEq* old, CEq* node) {
   else if (doc.m_root == old)
     doc.m_root = node;
   if (old->m_next != nullptr) old->m_next->m_prev = node;
-  if (old->m_parent != nullptr) old->m_parent->m_relayout_start = nullptr;
+  if (old->m_parent != nullptr) old->m_parent->ForgetChildRecords();
   old->m_parent = old->m_prev = old->m_next = nullptr;
 }
 

@@ -25,6 +25,7 @@ CEq* child(CEq* node, int index) {
 
 // Takes node out of its sibling list; its parent link stays.
 void cut(CEq* node) {
+  if (node->m_parent != nullptr) node->m_parent->m_row_prefix.reset();
   if (node->m_prev != nullptr)
     node->m_prev->m_next = node->m_next;
   else if (node->m_parent != nullptr && node->m_parent->m_child == node)

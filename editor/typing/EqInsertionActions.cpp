@@ -41,6 +41,19 @@ unsigned short symbol_of_key(unsigned char c) {
   }
 }
 
+// Lends a typing run's word case (or none) to the document's style passes
+// while a key goes in.
+class LentWordCase {
+ public:
+  LentWordCase(CEqn& doc, CEqWordCase* word) : m_doc(doc) { m_doc.m_typing_word = word; }
+  ~LentWordCase() { m_doc.m_typing_word = nullptr; }
+  LentWordCase(const LentWordCase&) = delete;
+  LentWordCase& operator=(const LentWordCase&) = delete;
+
+ private:
+  CEqn& m_doc;
+};
+
 // Whether a new node or one of its accents is nudged.
 bool carries_nudge(CEq* node) {
   if (node->m_nudge != HPoint()) return true;
@@ -128,6 +141,9 @@ UInt8 CAction_Char::insert(Build&& build) {
   // places, not what the row holds nested.
   const bool inRow = e.m_Selection.active == 0;
   try {
+    // Only to a key that takes nothing out: removing a selection changes the
+    // row after the caret as well as before it.
+    const LentWordCase lent(e, inRow ? &m_WordCase : nullptr);
     made = build(info);
   } catch (...) {
     g_lead_byte = 0;
@@ -138,6 +154,9 @@ UInt8 CAction_Char::insert(Build&& build) {
     e.m_ActionMgr.m_Merging = 0;
     return 0;
   }
+  // The next key goes in after this node: what is kept of the word must
+  // stand at or before it (the pass may have asked letters after it).
+  m_WordCase.starts_upper(info.node);
   if (m_State == kNew) {
     m_First = info.node;
     m_Box = m_First->m_parent;

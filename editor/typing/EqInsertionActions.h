@@ -8,6 +8,7 @@
 
 #include "editor/core/CAction.h"
 #include "editor/typing/CAction_BlockDelete.h"
+#include "model/CEqn.h"
 
 class CEq;
 struct do_info_t;
@@ -70,6 +71,9 @@ class CAction_Char : public CAction {
  private:
   bool build(unsigned char c, do_info_t& info);
   bool TakesKey();
+  // What the run's keys learnt of the word at the caret: each key goes in
+  // right after the one before, which changes no word at or before it.
+  CEqWordCase m_WordCase;
   template <class Build>
   UInt8 insert(Build&& build);
 };

@@ -15,6 +15,7 @@
 #include "editor/typing/EqShortcuts.h"
 #include "foundation/alerts.h"
 #include "model/CEqDraw.h"
+#include "platform/base/WalkHops.h"
 #include "platform/events/Events.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "preferences/CEqPref.h"
@@ -177,8 +178,9 @@ void do_key(CEqEdit& e, const EventRecord& event) {
       default: break;
     }
   } else {
+    // The commands mark what they change to be drawn anew; the rest keeps
+    // its pixels.
     run_plain_key(e, code, character, shift);
-    e.eq_set_all_flag(e.m_root, EQFLAG_DRAWN, 0);
   }
   if (e.m_Selection.extending == 1) {
     ed_set_blocking(e);
@@ -195,6 +197,7 @@ void do_key(CEqEdit& e, const EventRecord& event) {
 // ---- The key handler ----
 
 void ed_do_key(CEqEdit& e, EventRecord* event) {
+  DZ_WALK_HOP();
   KeyScope scope(e);
   try {
     do_key(e, *event);
@@ -285,9 +288,9 @@ SInt32 is_hotkey(HOTKEY* key) {
   return 0;
 }
 
-bool is_menu_hotkey(HOTKEY* key) {
+MenuKeyOwner menu_owner_of_hotkey(HOTKEY* key) {
   const UInt32 mods = key->modifiers;
-  if ((mods & cmdKey) == 0) return false;
+  if ((mods & cmdKey) == 0) return {};
   const UInt8 c = key->character;
   const LMenuBar* bar = LMenuBar::GetCurrentMenuBar();
   // The bar's own answer first: its items' keys with their exact modifiers,
@@ -295,21 +298,28 @@ bool is_menu_hotkey(HOTKEY* key) {
   EventRecord asPressed{};
   asPressed.message = c;
   asPressed.modifiers = EventModifiers(mods);
-  if (bar != nullptr && bar->FindKeyCommand(asPressed) != cmd_Nothing) return true;
-  if ((mods & shiftKey) != 0) return c == 'G' || c == 'T' || c == 'Z';
-  if ((mods & (optionKey | controlKey)) != 0) return false;
-  if (bar == nullptr) return false;
+  if (const CommandT command = bar != nullptr ? bar->FindKeyCommand(asPressed) : cmd_Nothing; command != cmd_Nothing) {
+    ResIDT menuID = 0;
+    LMenu* menu = nullptr;
+    SInt16 item = 0;
+    return {true, bar->FindMenuItem(command, menuID, menu, item) ? menu->GetItem(item).text : std::string()};
+  }
+  if ((mods & shiftKey) != 0) return {c == 'G' || c == 'T' || c == 'Z', {}};
+  if ((mods & (optionKey | controlKey)) != 0) return {};
+  if (bar == nullptr) return {};
   constexpr UInt8 kSubmenuMark = 0x1B;
   for (const auto& menu : bar->GetMenus()) {
     for (SInt16 i = 1; i <= menu->CountItems(); ++i) {
       const UInt8 k = menu->GetItem(i).key;
       if (k == 0 || k == kSubmenuMark) continue;
-      if (k == c) return true;
-      if (std::isalpha(k) && std::isalpha(c) && std::toupper(k) == std::toupper(c)) return true;
+      if (k == c || (std::isalpha(k) && std::isalpha(c) && std::toupper(k) == std::toupper(c)))
+        return {true, menu->GetItem(i).text};
     }
   }
-  return false;
+  return {};
 }
+
+bool is_menu_hotkey(HOTKEY* key) { return menu_owner_of_hotkey(key).taken; }
 
 bool is_default_hotkey(HOTKEY* key) {
   // Keys the handler takes whatever the modifiers: Tab, Escape, Clear,

@@ -3,6 +3,8 @@
 // combinations are taken.
 #pragma once
 
+#include <string>
+
 #include "editor/typing/EqHotKeys.h"
 #include "platform/base/MacTypes.h"
 
@@ -40,6 +42,14 @@ bool convert_typed_tex(CEqEdit& edit);
 // shortcut, 3 a user toolbar item, 4 a macro (asked in that order).
 SInt32 is_hotkey(HOTKEY* key);
 bool is_menu_hotkey(HOTKEY* key);
+// Whether the menus take a Command combination, and the text (Mac OS
+// Roman) of the item it runs when one does; no text for the combinations
+// kept for the menus without an item (Shift-Command-G, -T, -Z).
+struct MenuKeyOwner {
+  bool taken = false;
+  std::string item;
+};
+MenuKeyOwner menu_owner_of_hotkey(HOTKEY* key);
 // The keys the handler always takes, and every combination the built-in
 // shortcuts run (Command with a key of the first table, whatever Option and
 // Control are held with it).

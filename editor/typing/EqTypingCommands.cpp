@@ -6,6 +6,7 @@
 #include "editor/core/EqCommandLayer.h"
 #include "editor/typing/EqInsertionActions.h"
 #include "platform/alerts/Alerts.h"
+#include "platform/base/WalkHops.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ UInt8 delete_key(CEqEdit& edit, ACTION_TYPE type) {
 }  // namespace
 
 UInt8 CEqEdit::EChar(unsigned char c) {
+  DZ_WALK_HOP();
   return edcmd::typing<CAction_Char>(
       *this, ACTION_CHAR, [](CAction_Char& a) { return a.CanExtend(); }, [c](CAction_Char& a) { return a.Do(c); },
       [](const CAction_Char&) { return true; });

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "export/eps/EpsFonts.h"
+#include "export/marks/DisplayList.h"
 #include "export/marks/Marks.h"
 #include "export/marks/MarkGeometry.h"
 #include "export/eps/EpsProlog.h"
@@ -51,6 +52,11 @@ class EpsMarkWriter {
   // The colour of the chain about to be written: its setting, and the
   // colour its marks ink with on the screen.
   void SetChainColour(const std::string& setting, const RGBColor& shown);
+  // The marks of one record. A node that stands for one character
+  // (mark_node_text) says it once in text copied out of the file: its first
+  // glyph is shown as that character and its other glyphs as outlines; a
+  // sign drawn in strokes says it in text that inks nothing, across it.
+  void WriteNode(const EPSF& record);
 
  private:
   std::string X(double h) const;
@@ -74,8 +80,14 @@ class EpsMarkWriter {
   void Text(const Mark& mark);
   // The text of a mark in the fonts that draw it, or as glyph outlines.
   void Fonts(const Mark& mark, FMFont font, SInt16 synthetic, const std::vector<double>& at, int size, long sx,
-             long sy);
-  void Outlines(const Mark& mark);
+             long sy, size_t from, size_t to);
+  // The text of a mark of a node that stands for one character.
+  void NodeText(const Mark& mark, FMFont font, SInt16 synthetic, const std::vector<double>& at, int size, long sx,
+                long sy);
+  // The glyphs of the characters that begin in [from, to) as outlines.
+  void Outlines(const Mark& mark, size_t from, size_t to);
+  // The node's character in text that inks nothing, as tall as the record.
+  void Unseen(const EPSF& record);
 
   // Text pieces: the font line when it changes, a run of codes, a run of
   // glyph names.
@@ -87,7 +99,9 @@ class EpsMarkWriter {
   };
   void SetFont(const FontKey& key, int size);
   void Codes(const Mark& mark, size_t from, size_t to, const std::vector<double>& at, bool bold);
-  void Names(const Mark& mark, size_t from, size_t to, const std::vector<double>& at, bool bold);
+  // Glyphs by name: each code's standard name, or the one given.
+  void Names(const Mark& mark, size_t from, size_t to, const std::vector<double>& at, bool bold,
+             const std::string& name = {});
 
   // Path pieces: a rectangle, and a rounded rectangle (an oval when the
   // corners are its size) as a closed subpath.
@@ -106,4 +120,6 @@ class EpsMarkWriter {
   std::optional<Chain> m_chain;
   EpsTextSetting* m_text = nullptr;
   std::optional<FontKey> m_font;  // the font last set
+  UInt32 m_node_character = 0;
+  bool m_node_said = false;  // its first glyph is written
 };

@@ -11,6 +11,9 @@ namespace {
 
 // The layer's synthetic italic (kMarkSlant) as the PostScript reads it.
 constexpr const char* kSlantText = "0.1875";
+// How far above its box's bottom a character said unseen has its baseline,
+// of its size: the text font's descent.
+constexpr double kUnseenDescent = 0.2;
 
 // Characters a font that is not the program's own shows by name: those its
 // standard encoding reads otherwise than Mac OS Roman (codes from 128, the
@@ -64,13 +67,15 @@ void EpsMarkWriter::Codes(const Mark& mark, size_t from, size_t to, const std::v
   if (bold) m_out += X(at[from]) + " " + shift + " add " + Y(v) + " moveto " + text + " " + widths + " xshow\r";
 }
 
-void EpsMarkWriter::Names(const Mark& mark, size_t from, size_t to, const std::vector<double>& at, bool bold) {
+void EpsMarkWriter::Names(const Mark& mark, size_t from, size_t to, const std::vector<double>& at, bool bold,
+                          const std::string& name) {
   m_flags.use(EpsProc::kGsh);
   const double v = mark.from.v;
   for (int copy = 0; copy < (bold ? 2 : 1); ++copy)
     for (size_t i = from; i < to; ++i) {
       const std::string x = copy == 0 ? X(at[i]) : X(at[i]) + " " + ps::Fixed(m_text->bold_shift, 3) + " add";
-      m_out += std::string("[/") + eps_mac_glyph_name(UInt8(mark.text[i])) + "] " + x + " " + Y(v) + " BUZ0gsh\r";
+      const std::string glyph = name.empty() ? eps_mac_glyph_name(UInt8(mark.text[i])) : name;
+      m_out += "[/" + glyph + "] " + x + " " + Y(v) + " BUZ0gsh\r";
     }
 }
 
@@ -99,9 +104,11 @@ void EpsMarkWriter::Text(const Mark& mark) {
     x += mark.advances[i];
   }
   if (FMIsTwoByteFont(font)) {
-    Outlines(mark);
+    Outlines(mark, 0, mark.text.size());
+  } else if (m_node_character != 0) {
+    NodeText(mark, font, synthetic, at, size, sx, sy);
   } else {
-    Fonts(mark, font, synthetic, at, size, sx, sy);
+    Fonts(mark, font, synthetic, at, size, sx, sy, 0, at.size());
   }
   if ((mark.face & underline) != 0) {
     // The layer's underline: one pixel high, below the baseline, as wide as the text.
@@ -112,15 +119,15 @@ void EpsMarkWriter::Text(const Mark& mark) {
 }
 
 void EpsMarkWriter::Fonts(const Mark& mark, FMFont font, SInt16 synthetic, const std::vector<double>& at, int size,
-                          long sx, long sy) {
+                          long sx, long sy, size_t from, size_t to) {
   const bool bold = (synthetic & kFMStyleBold) != 0 && m_text->bold_shift != 0;
   const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
-  for (size_t i = 0; i < at.size();) {
+  for (size_t i = from; i < to;) {
     const FMFont drawn = FMGetFontForByte(font, bytes[i]);
     const std::optional<std::string> name = m_text->fonts.Use(drawn);
     const bool byName = !m_text->fonts.ByCode(drawn) && ByName(bytes[i]);
     size_t j = i + 1;
-    while (!m_text->by_char && j < at.size() && FMGetFontForByte(font, bytes[j]) == drawn &&
+    while (!m_text->by_char && j < to && FMGetFontForByte(font, bytes[j]) == drawn &&
            (m_text->fonts.ByCode(drawn) || ByName(bytes[j]) == byName))
       ++j;
     if (name) {
@@ -132,16 +139,72 @@ void EpsMarkWriter::Fonts(const Mark& mark, FMFont font, SInt16 synthetic, const
   }
 }
 
+void EpsMarkWriter::WriteNode(const EPSF& record) {
+  const MarkNodeText text = mark_node_text(*record.node);
+  m_node_character = text.character;
+  m_node_said = false;
+  for (const Mark& mark : record.marks) Write(mark);
+  if (text.character != 0 && text.without_glyphs && !m_node_said) Unseen(record);
+  m_node_character = 0;
+}
+
+void EpsMarkWriter::Unseen(const EPSF& record) {
+  static const unsigned char kTextFamily[] = "\x0cKVCenturyNew";
+  FMFont font = kInvalidFont;
+  FMFontStyle intrinsic = 0;
+  const FMFontFamily family = FMGetFontFamilyFromName(kTextFamily);
+  if (m_text == nullptr || family == kInvalidFontFamily ||
+      FMGetFontFromFontFamilyInstance(family, 0, &font, &intrinsic) != noErr)
+    return;
+  const std::optional<std::string> name = m_text->fonts.Use(font);
+  const std::optional<std::string> glyph = name ? m_text->fonts.Glyph(font, m_node_character) : std::nullopt;
+  const SInt32 height = record.bottom - record.top;
+  if (!glyph || height <= 0) return;
+  // Ghostscript's own operator for a PDF's invisible text; a reader without
+  // it shows nothing rather than the character.
+  m_out += "/.settextrenderingmode where {pop gsave 3 .settextrenderingmode\r";
+  m_font.reset();
+  SetFont({*name, long(height) * 64, long(height) * 64, false}, int(height));
+  m_flags.use(EpsProc::kGsh);
+  const double left = record.left - m_dh, baseline = record.bottom - m_dv - kUnseenDescent * height;
+  m_out += "[/" + *glyph + "] " + Pt(left, baseline) + " BUZ0gsh grestore} if\r";
+  m_font.reset();
+}
+
+void EpsMarkWriter::NodeText(const Mark& mark, FMFont font, SInt16 synthetic, const std::vector<double>& at, int size,
+                             long sx, long sy) {
+  const auto* bytes = reinterpret_cast<const UInt8*>(mark.text.data());
+  size_t i = 0;
+  if (!m_node_said) {
+    m_node_said = true;
+    const FMFont drawn = FMGetFontForByte(font, bytes[0]);
+    const std::optional<std::string> name = m_text->fonts.Use(drawn);
+    const std::optional<std::string> alias =
+        name ? m_text->fonts.Alias(drawn, bytes[0], m_node_character) : std::nullopt;
+    if (alias && !alias->empty()) {
+      SetFont({*name, sx, sy, (synthetic & kFMStyleItalic) != 0}, size);
+      Names(mark, 0, 1, at, (synthetic & kFMStyleBold) != 0 && m_text->bold_shift != 0, *alias);
+    } else {
+      Fonts(mark, font, synthetic, at, size, sx, sy, 0, 1);
+    }
+    i = 1;
+  }
+  Outlines(mark, i, mark.text.size());
+}
+
 // Two-byte text is drawn from fonts a reader may not have (a substitute,
 // fonts found character by character), and a PostScript font of its
 // encoding would have to travel whole: its glyphs go as filled outlines,
-// placed and made bold or italic as the layer draws them.
-void EpsMarkWriter::Outlines(const Mark& mark) {
+// placed and made bold or italic as the layer draws them. So do the glyphs
+// of a node after the one that says its character.
+void EpsMarkWriter::Outlines(const Mark& mark, size_t from, size_t to) {
+  if (from >= to) return;
   MarkTextRun run;
   if (!mark_text_run(mark, run)) return;
   constexpr double kEm = 1000;
   std::vector<GlyphPathOp> path;
   for (const MarkGlyph& g : mark_glyphs(mark, run, kEm)) {
+    if (g.at < from || g.at >= to) continue;
     if (!FMGetGlyphPath(g.font, g.glyph, kEm, kEm, &path) || path.empty()) continue;
     mark_cubic_outline(path);
     const auto point = [&g, this](const GlyphPathOp& op, int i) {

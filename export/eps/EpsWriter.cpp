@@ -287,8 +287,7 @@ std::string EpsExport::Body() {
   writer.SetText(&m_text);
   auto write = [&](const EPSF* record) {
     if (record != nullptr) ChainColour(writer, *record);
-    for (; record != nullptr; record = record->next)
-      for (const Mark& mark : record->marks) writer.Write(mark);
+    for (; record != nullptr; record = record->next) writer.WriteNode(*record);
   };
   for (const EPSF* fill : list->fills()) write(fill);
   list->ForEachChain(write);

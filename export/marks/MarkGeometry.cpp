@@ -170,6 +170,6 @@ std::vector<MarkGlyph> mark_glyphs(const Mark& mark, const MarkTextRun& run, dou
       (run.synthetic & kFMStyleBold) ? std::vector<double>{-0.5, 0.5} : std::vector<double>{0};
   std::vector<MarkGlyph> glyphs;
   for (const MarkCharacter& c : mark_characters(mark, run))
-    for (double dx : copies) glyphs.push_back({c.drawn.font, c.drawn.glyph, kx, shear, -ky, run.at[c.at] + dx, double(mark.from.v)});
+    for (double dx : copies) glyphs.push_back({c.drawn.font, c.drawn.glyph, kx, shear, -ky, run.at[c.at] + dx, double(mark.from.v), c.at});
   return glyphs;
 }

@@ -83,6 +83,7 @@ struct MarkGlyph {
   FMFont font;
   UInt32 glyph;
   double a, c, d, e, f;
+  size_t at;  // where its character begins in the mark's text
 };
 std::vector<MarkGlyph> mark_glyphs(const Mark& mark, const MarkTextRun& run, double emUnits);
 // A glyph outline (FMGetGlyphPath) with each quadratic piece made the cubic

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MathMLConvert/core/MlEntities.h"
 #include "model/EqSymbolTable.h"
 #include "platform/base/LException.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -103,6 +104,44 @@ void InkOf(CGrafPtr port, const QDDrawOp& op, Mark& mark) {
   if (op.kind == QDDrawOp::kBits) mark.mode = op.mode;
 }
 
+constexpr UInt32 kRadical = 0x221A, kLongDivision = 0x27CC;
+
+// The stretchy kinds that draw a bar or decorate a box from above or below
+// rather than stand in a row as a sign.
+bool IsBarOrDecoration(SInt32 kind) {
+  switch (kind) {
+    case EQVARIABLE_LINE2:
+    case EQVARIABLE_HORIZONTAL_DOUBLE_LINE:
+    case EQVARIABLE_HORIZONTAL_TRIPLE_LINE:
+    case EQVARIABLE_HORIZONTAL_TRIPLE_LINE + 1:  // the transparent line
+    case EQVARIABLE_OVERBRACE:
+    case EQVARIABLE_UNDERBRACE:
+    case EQVARIABLE_OVERBRACKET:
+    case EQVARIABLE_UNDERBRACKET:
+    case EQVARIABLE_OVERPAREN:
+    case EQVARIABLE_UNDERPAREN:
+    case EQVARIABLE_BOX:
+    case EQVARIABLE_OVERTILDE:
+    case EQVARIABLE_OVERHAT: return true;
+    default: return kind >= EQVARIABLE_UNDERBBRACKET;  // the model's own decorations
+  }
+}
+
+// An integral sign of a kind (EQINTEGRAL) and a number of signs: the
+// contour integrals with an arrow have a character only as one sign.
+UInt32 IntegralCharacter(SInt32 kind, SInt32 signs) {
+  signs = std::max<SInt32>(signs, 1);
+  switch (kind) {
+    case EQINTEGRAL_PLAIN:
+    case EQINTEGRAL_CONTOUR: return UInt32(CMlEntities::GetIntegralCharacter(int(kind), int(signs), true));
+    case EQINTEGRAL_CONTOUR_CLOCKWISE:
+      return UInt32(CMlEntities::GetIntegralCharacter(EQVARIABLE_OINT_ARROWR, int(signs), false));
+    case EQINTEGRAL_CONTOUR_COUNTERCLOCKWISE:
+      return UInt32(CMlEntities::GetIntegralCharacter(EQVARIABLE_OINT_ARROWL, int(signs), false));
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 bool Mark::solid() const {
@@ -172,4 +211,25 @@ UInt32 mark_glyph_character(FMFont font, std::string_view family, UInt8 code) {
   if (FMIsOwnFont(font))
     if (const UInt32 meant = CEqnSymbolTables::eq_own_font_character(family, code)) return meant;
   return FMGetUnicodeForByte(font, code);
+}
+
+MarkNodeText mark_node_text(const CEq& node) {
+  if (node.m_type == EQTYPE_INTEGRAL) return {IntegralCharacter(node.m_subtype, node.GetParamLong(1)), false};
+  if (node.m_type != EQTYPE_VARIABLE) return {};
+  const SInt32 kind = node.m_subtype;
+  switch (kind) {
+    case EQVARIABLE_INTEGRAL: return {IntegralCharacter(EQINTEGRAL_PLAIN, node.m_value), false};
+    case EQVARIABLE_OINTEGRAL: return {IntegralCharacter(EQINTEGRAL_CONTOUR, node.m_value), false};
+    case EQVARIABLE_OINT_ARROWR: return {IntegralCharacter(EQINTEGRAL_CONTOUR_CLOCKWISE, node.m_value), false};
+    case EQVARIABLE_OINT_ARROWL: return {IntegralCharacter(EQINTEGRAL_CONTOUR_COUNTERCLOCKWISE, node.m_value), false};
+    // The engine's table has no character for the radical sign, and gives
+    // the long division's bracket as the division sign.
+    case EQVARIABLE_SQRT:
+    case EQVARIABLE_RSQRT: return {kRadical, true};
+    case EQVARIABLE_DIVISION: return {kLongDivision, true};
+    default: break;
+  }
+  const bool rule = node.m_parent != nullptr && node.m_parent->m_type == EQTYPE_TEMPLATE &&
+                    node.m_parent->m_subtype == EQTEMP_MATRIX;  // a line between a matrix's cells
+  return {UInt32(CMlEntities::GetVariableCharacter(int(kind))), !rule && !IsBarOrDecoration(kind)};
 }

@@ -80,3 +80,16 @@ class MarkRecorder : public QDPortObserver, public CEqNodeWatcher {
 // "p" for pi), else the font's own reading of the byte; 0 for none.
 // `family` is the font's family name.
 UInt32 mark_glyph_character(FMFont font, std::string_view family, UInt8 code);
+
+// What text copied out of an export says for a node whose drawing stands
+// for one character where its glyphs say another or more: the two signs of
+// a double integral stand for U+222C, the sign under a contour integral's
+// ring for U+222E, the pieces of a tall fence for the fence.
+struct MarkNodeText {
+  UInt32 character = 0;  // 0: the node's glyphs each say their own
+  // Said even where the node is drawn without a glyph, in strokes: a fence,
+  // a radical, an arrow in a row. A bar (a fraction's, an over or under
+  // line) and a decoration over or under a box say nothing then.
+  bool without_glyphs = false;
+};
+MarkNodeText mark_node_text(const CEq& node);

@@ -1,5 +1,6 @@
 // The standard image formats written in memory by their reference libraries:
-// PNG (libpng), JPEG (libjpeg) and TIFF (libtiff), from 8-bit pixels.
+// PNG (libpng; palette images: IndexedPng.h), JPEG (libjpeg) and TIFF
+// (libtiff), from 8-bit pixels.
 #pragma once
 
 #include <cstddef>

@@ -6,18 +6,25 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "editor/core/EqEditorServices.h"
 #include "editor/clipboard/EqPictureComments.h"
 #include "export/raster/GifEncoder.h"
 #include "export/raster/ImageEncoders.h"
+#include "export/raster/IndexedPng.h"
 #include "foundation/memory.h"
+#include "platform/base/WalkHops.h"
 #include "platform/draw/IndexedPixels.h"
 #include "preferences/CEqPref.h"
 #include "preferences/CPref.h"
+#include "view/CEqPortDraw.h"
+#include "view/EqPicture.h"
 
 namespace {
 
@@ -89,6 +96,104 @@ imageio::PixelRows RowsOf(GWorldPtr world, const Rect& area, bool alpha, int dot
 }
 
 const Rect& BoundsOf(GWorldPtr world) { return (**GetGWorldPixMap(world)).bounds; }
+
+// The palette of an image of at most 256 colours, made as its pixels are
+// met: each new colour gets the next index.
+class Palette {
+ public:
+  // The colour's index; none once a 257th colour is met.
+  std::optional<UInt8> IndexOf(UInt32 colour) {
+    for (size_t slot = Hash(colour);; slot = (slot + 1) % kSlots) {
+      if (mSlots[slot].colour == colour && mSlots[slot].used) return mSlots[slot].index;
+      if (mSlots[slot].used) continue;
+      if (mColours.size() == 256) return std::nullopt;
+      mSlots[slot] = {colour, UInt8(mColours.size()), true};
+      mColours.push_back(colour);
+      return mSlots[slot].index;
+    }
+  }
+  const std::vector<UInt32>& Colours() const { return mColours; }
+
+ private:
+  static constexpr size_t kSlots = 1024;  // at most a quarter full
+  static size_t Hash(UInt32 colour) { return (colour * 2654435761u) >> 22; }
+  struct Slot {
+    UInt32 colour = 0;
+    UInt8 index = 0;
+    bool used = false;
+  };
+  std::array<Slot, kSlots> mSlots{};
+  std::vector<UInt32> mColours;
+};
+
+// A picture's pixels as palette indices, each row as a PNG compresses it
+// (its filter byte, then an index a pixel), with the palette of the colours
+// met: a whole world's rows, or a band's at a time. An equation's pixels
+// come in long runs of one colour: a colour is looked up again only where
+// it changes.
+class PaletteIndexer {
+ public:
+  static constexpr UInt32 kColourBits = 0x00FFFFFF;
+
+  // Where the run of `colour` from `from` ends: two pixels are compared at
+  // a time.
+  static size_t RunEnd(const UInt32* row, size_t from, size_t width, UInt32 colour) {
+    constexpr UInt64 kPairBits = UInt64(kColourBits) << 32 | kColourBits;
+    const UInt64 pair = UInt64(colour) << 32 | colour;
+    size_t h = from;
+    for (; h + 2 <= width; h += 2) {
+      UInt64 two;
+      std::memcpy(&two, row + h, sizeof two);
+      if ((two & kPairBits) != pair) break;
+    }
+    while (h < width && (row[h] & kColourBits) == colour) ++h;
+    return h;
+  }
+
+  // The world's pixels `rows` (in its coordinates) after the rows in `out`:
+  // false once they hold a 257th colour.
+  bool Index(GWorldPtr world, const Rect& rows, imageio::Bytes& out) {
+    const PixMap& map = **GetGWorldPixMap(world);
+    const size_t width = size_t(rows.right - rows.left);
+    size_t at = out.size();
+    out.resize(at + size_t(rows.bottom - rows.top) * (1 + width));
+    for (int v = rows.top; v < rows.bottom; ++v) {
+      const Ptr first = map.baseAddr + size_t(v - map.bounds.top) * size_t(map.rowBytes);
+      const auto* row = reinterpret_cast<const UInt32*>(first) + (rows.left - map.bounds.left);
+      UInt8* to = out.data() + at;
+      *to++ = 0;  // no filter: see WritePng
+      for (size_t h = 0; h < width;) {
+        const UInt32 colour = row[h] & kColourBits;
+        const std::optional<UInt8> index = mPalette.IndexOf(colour);
+        if (!index) return false;
+        const size_t end = RunEnd(row, h + 1, width, colour);
+        std::memset(to + h, *index, end - h);
+        h = end;
+      }
+      at += 1 + width;
+    }
+    return true;
+  }
+
+  // The colours met, in the order of their indices: red, green, blue each.
+  imageio::Bytes Colours() const {
+    imageio::Bytes colours;
+    for (const UInt32 c : mPalette.Colours()) colours.insert(colours.end(), {UInt8(c >> 16), UInt8(c >> 8), UInt8(c)});
+    return colours;
+  }
+  // Each colour's opacity from PngAlpha, those opaque at the end left out
+  // (none when all are).
+  imageio::Bytes Opacities() const {
+    imageio::Bytes opacity;
+    for (const UInt32 c : mPalette.Colours())
+      opacity.push_back(PngAlpha(UInt8(c >> 16), UInt8(c >> 8), UInt8(c), kAlphaStrength));
+    while (!opacity.empty() && opacity.back() == 255) opacity.pop_back();
+    return opacity;
+  }
+
+ private:
+  Palette mPalette;
+};
 
 // The world's pixels as RGB, whole.
 imageio::Pixels RgbOf(GWorldPtr world) {
@@ -238,22 +343,45 @@ bool hasQuickTimeEngine() { return true; }
 
 namespace {
 
-// The rows go from the drawn world straight to the encoder: a large
-// picture is held once, not again as RGB and again with alpha.
-Handle PngOf(GWorldPtr world, const Rect& area, int dotsPerInch, std::string_view text) {
-  imageio::Bytes png;
+bool WhiteBackground() {
   const ImportExportOption* options = Options();
-  const bool whiteBackground = options == nullptr || options->whiteBackground != 0;
-  bool encoded = false;
-  if (!whiteBackground) {
-    encoded = imageio::EncodePng(RowsOf(world, area, true, dotsPerInch), {}, png);
-    if (!encoded)
-      encoded = imageio::EncodePng(RowsOf(world, area, false, dotsPerInch), {.transparent_white = true}, png);
+  return options == nullptr || options->whiteBackground != 0;
+}
+
+// Truecolour: the rows go from the drawn world straight to the encoder, so
+// that a large picture is held once, not again as RGB and again with alpha.
+bool TruecolourPng(GWorldPtr world, const Rect& area, int dotsPerInch, imageio::Bytes& png) {
+  if (!WhiteBackground()) {
+    if (imageio::EncodePng(RowsOf(world, area, true, dotsPerInch), {}, png)) return true;
+    if (imageio::EncodePng(RowsOf(world, area, false, dotsPerInch), {.transparent_white = true}, png)) return true;
   }
-  if (!encoded && !imageio::EncodePng(RowsOf(world, area, false, dotsPerInch), {}, png)) return nullptr;
+  return imageio::EncodePng(RowsOf(world, area, false, dotsPerInch), {}, png);
+}
+
+Handle BlockWithText(const imageio::Bytes& png, std::string_view text) {
   Handle block = BlockOf(png);
   if (!text.empty()) InsertKvfToPNG(block, text);
   return block;
+}
+
+// An equation has at most 256 colours but for colours drawn smooth over
+// others: a palette image, one byte a pixel, else truecolour, of the same
+// pixels.
+Handle PngOf(GWorldPtr world, const Rect& area, int dotsPerInch, std::string_view text) {
+  imageio::Bytes png;
+  PaletteIndexer indexer;
+  imageio::IndexedImage image;
+  image.width = area.right - area.left;
+  image.height = area.bottom - area.top;
+  image.dots_per_inch = dotsPerInch;
+  bool encoded = indexer.Index(world, area, image.rows);
+  if (encoded) {
+    image.palette = indexer.Colours();
+    if (!WhiteBackground()) image.opacity = indexer.Opacities();
+    encoded = imageio::EncodeIndexedPng(image, png);
+  }
+  if (!encoded && !TruecolourPng(world, area, dotsPerInch, png)) return nullptr;
+  return BlockWithText(png, text);
 }
 
 Handle PngOf(PicHandle picture, std::string_view text) {
@@ -292,13 +420,51 @@ Handle ClipboardJpeg(PicHandle picture, const HString& packed) { return JpegOf(p
 
 Handle ExportPNG(void*, PicHandle picture, Handle kvf) { return PngOf(picture, CarriedText(kvf)); }
 
-Handle ExportPNG(GWorldPtr world, const Rect& area, int dotsPerInch, Handle kvf) {
-  if (world == nullptr || EmptyRect(&area)) return nullptr;
+namespace {
+
+bool InsideTheWorld(GWorldPtr world, const Rect& area) {
+  if (world == nullptr || EmptyRect(&area)) return false;
   const Rect& bounds = BoundsOf(world);
-  const bool within = area.left >= bounds.left && area.top >= bounds.top && area.right <= bounds.right &&
-                      area.bottom <= bounds.bottom;
-  if (!within) return nullptr;
+  return area.left >= bounds.left && area.top >= bounds.top && area.right <= bounds.right &&
+         area.bottom <= bounds.bottom;
+}
+
+}  // namespace
+
+Handle ExportPNG(GWorldPtr world, const Rect& area, int dotsPerInch, Handle kvf) {
+  DZ_WALK_HOP();
+  if (!InsideTheWorld(world, area)) return nullptr;
   return PngOf(world, area, ResolutionTag(dotsPerInch), CarriedText(kvf));
+}
+
+Handle ExportTruecolourPNG(GWorldPtr world, const Rect& area, int dotsPerInch, Handle kvf) {
+  imageio::Bytes png;
+  if (!InsideTheWorld(world, area) || !TruecolourPng(world, area, ResolutionTag(dotsPerInch), png)) return nullptr;
+  return BlockWithText(png, CarriedText(kvf));
+}
+
+Handle ExportBitmapPNG(CEqPortDraw& drawer, Handle kvf, unsigned short alertIndex, int bandRows) {
+  DZ_WALK_HOP();
+  PaletteIndexer indexer;
+  std::optional<imageio::IndexedPngStream> stream;
+  eqview::PictureBands bands;
+  bool manyColours = false;
+  const eqview::TakeBand take = [&](GWorldPtr world, const Rect& rows) {
+    if (!stream) stream.emplace(bands.frame.right - bands.frame.left, bands.frame.bottom - bands.frame.top,
+                                ResolutionTag(bands.dpi));
+    imageio::Bytes band;
+    manyColours = !indexer.Index(world, rows, band);
+    return !manyColours && stream->Add(std::move(band));
+  };
+  imageio::Bytes png;
+  if (drawer.eq_draw_picture_bands(alertIndex, bandRows, take, &bands) && stream &&
+      stream->Finish(indexer.Colours(), WhiteBackground() ? imageio::Bytes() : indexer.Opacities(), png))
+    return BlockWithText(png, CarriedText(kvf));
+  if (!manyColours) return nullptr;
+  // More than 256 colours: truecolour, of the pixels drawn whole.
+  const eqview::PicturePixels pixels = drawer.eq_can_make_picture_pixels(alertIndex);
+  if (pixels.world == nullptr) return nullptr;
+  return ExportTruecolourPNG(pixels.world.get(), pixels.frame, pixels.dpi, kvf);
 }
 
 Handle ExportJpeg(void*, PicHandle picture, Handle kvf, bool* textLeftOut) {

@@ -22,19 +22,36 @@
 #include "platform/memory/MacMemory.h"
 #include "platform/picture/Pictures.h"
 
+class CEqPortDraw;
+
 // The keyword of the PNG text chunk and the start of the JPEG comment.
 inline constexpr char kKvfTextKeyword[] = "Dezodavov";
 
-// PNG, colour type 2 with "White Background"; otherwise with an alpha
-// channel from each pixel's lightness, or, should that fail, with white
-// transparent.
-// The text goes into a tEXt chunk right before IEND.
+// PNG of the picture's pixels: opaque with "White Background"; otherwise
+// with each pixel's opacity from its lightness, or, should that fail, with
+// white transparent. A picture of at most 256 colours (an equation, but for
+// colours drawn smooth over each other) is a palette image, one byte a
+// pixel and an opacity a colour; any other is truecolour (colour type 2 or
+// 6). The text goes into a tEXt chunk right before IEND.
 Handle ExportPNG(void* document, PicHandle picture, Handle kvf);
 // The same PNG of pixels already drawn: the area of the world (in its
 // coordinates) as a bitmap picture of it drawn at dotsPerInch would show
 // them, with no picture recorded and played back. Null for no world, or an
 // area empty or not inside the world.
 Handle ExportPNG(GWorldPtr world, const Rect& area, int dotsPerInch, Handle kvf);
+// The PNG of those pixels as truecolour whatever their colours: what
+// ExportPNG writes of a picture of more than 256 colours.
+Handle ExportTruecolourPNG(GWorldPtr world, const Rect& area, int dotsPerInch, Handle kvf);
+// The PNG of the drawer's bitmap picture, its pixels drawn a band of rows
+// at a time and indexed as they come (CEqPortDraw::eq_draw_picture_bands),
+// never all held at once: the pixels of ExportPNG of the pixels
+// eq_can_make_picture_pixels gives. A picture of more than 256 colours is
+// drawn whole again, as truecolour. Null, with the drawer's note alert,
+// when it has no pixels. A band of 4,000 pixels a row is 4 MB: the world is a
+// small part of a large picture's pixels, drawn over as many times as there
+// are bands (each time the nodes near the band).
+inline constexpr int kBitmapBandRows = 256;
+Handle ExportBitmapPNG(CEqPortDraw& drawer, Handle kvf, unsigned short alertIndex, int bandRows = kBitmapBandRows);
 // JPEG at quality 100 without chroma subsampling; the text goes into one
 // COM segment right after SOI and APP0 when it is longer than 99 bytes.
 // A text too long for one segment is left out and *textLeftOut set.

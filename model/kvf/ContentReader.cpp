@@ -283,9 +283,12 @@ bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size, CEq** loose = nullptr) 
   Children children(r, box);
   // The objects of a box not kept (an accent's) continue the box around it.
   CEq* const before = box != nullptr ? nullptr : r.preceding();
+  // What the row knows of the word at its end, asked of each object as it
+  // comes: the walk back covers only what the object brought.
+  CEqWordCase word = box != nullptr ? CEqWordCase() : r.preceding_word();
   while (c.skip_control_char() >= 0) {
     const long at = c.pos();
-    r.set_preceding(children.empty() ? before : children.last());
+    r.set_preceding(children.empty() ? before : children.last(), word);
     std::string_view name;
     if (!c.get_command(name)) {
       children.add(r.eq_load_objects(size));
@@ -295,6 +298,7 @@ bool read_box_body(CKvfReader& r, CEq* box, EQSIZE size, CEq** loose = nullptr) 
     } else {
       children.add(r.eq_load_command(name, size));
     }
+    if (!children.empty()) word.starts_upper(children.last());
     if (c.pos() == at) c.skip_byte();  // never stand still
   }
   if (box != nullptr)
@@ -607,7 +611,9 @@ CEq* load_run(CKvfReader& r, EQSIZE size) {
   const bool capitals_upright = r.tables().noUCVarForWord != 0;
   const EQSIZE z = (a.flags & EQFLAG_SIZE) ? EQSIZE(a.size) : size;
   Chain run;
-  CEqWordCase word;
+  // Its own copy: a run refused takes its nodes away, and the row's record
+  // must not name them.
+  CEqWordCase word = r.preceding_word();
   // A character of a byte, word or Unicode run: add gives it its style.
   const auto character = [&r](EQCHAR kind, UInt16 code) {
     return r.charge(eq_create_node_char(kind, code, EQSTYLE_MATH));

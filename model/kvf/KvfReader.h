@@ -152,9 +152,15 @@ class CKvfReader {
   KvfLastList& last_list() { return m_last_list; }
   // The node read last before the object at the cursor in the same box
   // (null at a box's start): a character run's automatic style looks back
-  // across it for the start of the word, as the model's rules do.
+  // across it for the start of the word, as the model's rules do. With it,
+  // what the row found of the word at its end, carried from object to
+  // object: a row of one-letter runs is not walked back for each letter.
   CEq* preceding() const { return m_preceding; }
-  void set_preceding(CEq* node) { m_preceding = node; }
+  const CEqWordCase& preceding_word() const { return m_preceding_word; }
+  void set_preceding(CEq* node, const CEqWordCase& word) {
+    m_preceding = node;
+    m_preceding_word = word;
+  }
   // An attribute list of this load named a nudge.
   void note_nudge() { m_nudge_read = true; }
   static constexpr SInt32 kImportSyntaxError = 1003;
@@ -272,6 +278,7 @@ class CKvfReader {
   std::vector<CEq*> m_child_stack;
   KvfLastList m_last_list;
   CEq* m_preceding = nullptr;
+  CEqWordCase m_preceding_word;
   bool m_nudge_read = false;
 };
 

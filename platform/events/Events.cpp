@@ -7,6 +7,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/base/WalkHops.h"
 #include "platform/draw/Quickdraw.h"
 
 namespace {
@@ -271,7 +272,10 @@ OSErr PostEvent(EventKind kind, UInt32 message) {
   return noErr;
 }
 
-void QueueEventRecord(const EventRecord& event) { State().queue.push_back(event); }
+void QueueEventRecord(const EventRecord& event) {
+  DZ_WALK_HOP();
+  State().queue.push_back(event);
+}
 
 Boolean GetNextEvent(EventMask mask, EventRecord* event) {
   if (!event) return false;

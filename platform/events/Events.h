@@ -243,7 +243,9 @@ using UpdateEventSource = bool (*)(EventRecord* event);
 void SetUpdateEventSource(UpdateEventSource source);
 
 // While set, each event GetNextEvent or WaitNextEvent hands out (null events
-// aside) and each wheel notch handed to the handler is written as one line.
+// aside) and each wheel notch handed to the handler is written as one line
+// (the program writes the hops of its walks into the same file:
+// platform/base/WalkHops.h).
 void SetEventLog(std::FILE* log);
 // The line of an event, as the log writes it (without the line break).
 std::string EventLogLine(const EventRecord& event);

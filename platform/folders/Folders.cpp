@@ -3,19 +3,26 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include "platform/base/WalkHops.h"
 
 namespace fs = std::filesystem;
 
@@ -139,12 +146,58 @@ void IgnoreFileSizeSignal() {
 // never finished (the program crashed), by trying names in turn: a batch into
 // a folder of many files never lists the folder.
 constexpr int kTemporaryNames = 64;
+constexpr std::string_view kTemporaryMark = ".dz-save-";
+constexpr size_t kCounterDigits = 6;
 
-std::string TemporaryName(const fs::path& folder, const fs::path& file, int number) {
-  char counter[12];
-  std::snprintf(counter, sizeof counter, "%06d", number);
-  return (folder / ("." + file.filename().string() + ".dz-save-" + counter)).string();
+// The most bytes a name in the folder may have; the last folder's is kept
+// (a batch asks for one folder's again and again).
+size_t LongestNameIn(const fs::path& folder) {
+  thread_local std::string asked;
+  thread_local size_t longest = 0;
+  if (longest == 0 || asked != folder.native()) {
+    const long most = pathconf(folder.c_str(), _PC_NAME_MAX);
+    asked = folder.native();
+    longest = most > 0 ? size_t(most) : size_t(NAME_MAX);
+  }
+  return longest;
 }
+
+// FNV-1a: the same on every build, so that the next write finds a leftover.
+UInt32 NameHash(std::string_view name) {
+  UInt32 hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ UInt8(c)) * 16777619u;
+  return hash;
+}
+
+// ".NAME", the temporary names' common start. A name too long for the mark
+// and counter within the folder's limit keeps as much of its start as fits
+// (whole UTF-8 characters) and then "~" and a hash of the whole name, so
+// that long names that begin alike still have names of their own.
+std::string TemporaryStem(const std::string& name, size_t longest) {
+  const size_t fixed = 1 + kTemporaryMark.size() + kCounterDigits;
+  if (fixed + name.size() <= longest) return "." + name;
+  char hash[16];
+  const int hashLength = std::snprintf(hash, sizeof hash, "~%08x", unsigned(NameHash(name)));
+  size_t keep = longest > fixed + size_t(hashLength) ? longest - fixed - size_t(hashLength) : 0;
+  while (keep > 0 && (UInt8(name[keep]) & 0xC0) == 0x80) --keep;  // never inside a character
+  return "." + name.substr(0, keep) + hash;
+}
+
+// The temporary names of a file: its stem in the folder, then the mark and
+// a counter.
+class TemporaryNames {
+ public:
+  TemporaryNames(const fs::path& folder, const fs::path& file)
+      : mStem((folder / TemporaryStem(file.filename().string(), LongestNameIn(folder))).string()) {}
+  std::string operator[](int number) const {
+    char counter[12];  // room for any int, as the compiler wants
+    std::snprintf(counter, sizeof counter, "%0*d", int(kCounterDigits), number);
+    return mStem + std::string(kTemporaryMark) + counter;
+  }
+
+ private:
+  std::string mStem;
+};
 
 // Removes a leftover temporary file; a write in progress holds a lock on its
 // temporary file, so it is left alone. True when the name is free now.
@@ -165,10 +218,11 @@ bool RemoveLeftover(const std::string& path) {
 // of another's to remove), when no name was made.
 template <class Take>
 bool TakeTemporaryName(const fs::path& folder, const fs::path& file, std::string* temp, Take take) {
+  const TemporaryNames names(folder, file);
   int number = 0;
   int error = EAGAIN;
   for (int tries = 0; tries < 2 * kTemporaryNames && number < kTemporaryNames; ++tries) {
-    const std::string name = TemporaryName(folder, file, number);
+    const std::string name = names[number];
     error = take(name);
     if (error == 0) {
       *temp = name;
@@ -249,6 +303,20 @@ struct FolderKeepingMode {
 };
 thread_local FolderKeepingMode gFolderKeepingMode;
 
+// The folder where the batch open on this thread found a file under the
+// name of one it made without looking: a folder that holds its outputs.
+// Its next writes there look first, so that a file to replace goes to its
+// temporary name at once instead of being made unnamed, refused its name
+// and named again (each a change to the folder, which its writers take in
+// turn).
+struct FolderHoldingFiles {
+  const StBatchedFolderSyncs* batch = nullptr;
+  std::string folder;
+
+  bool Holds(const fs::path& place) const { return batch != nullptr && batch == gBatch && folder == place.native(); }
+};
+thread_local FolderHoldingFiles gFolderHoldingFiles;
+
 // A new file with no name in the folder (O_TMPFILE): no reader sees it until
 // it is whole and linked, and a crash leaves nothing, so it needs no lock
 // and no clean-up. fd -1 where the file system or the folder refuses one.
@@ -300,17 +368,37 @@ int TakeTargetName(NewFile* file, const fs::path& folder, const fs::path& target
   return std::rename(file->temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
+constexpr char kTypeAttribute[] = "user.dezodavov.type";
+constexpr char kCreatorAttribute[] = "user.dezodavov.creator";
+
+// A whole attribute list or value into `bytes`: a call with room for what
+// files here mostly hold, another with the size asked for when that was too
+// little. -1 with errno.
+template <class Read>
+ssize_t ReadAttributeBytes(std::vector<char>& bytes, Read read) {
+  bytes.resize(256);
+  ssize_t n = read(bytes.data(), bytes.size());
+  if (n < 0 && errno == ERANGE && (n = read(nullptr, 0)) >= 0) {
+    bytes.resize(size_t(n));
+    n = read(bytes.data(), bytes.size());
+  }
+  return n;
+}
+
 // User attributes (the type and creator among them) belong to the document,
-// not to the file that happens to hold it now.
-void CopyUserAttributes(const fs::path& from, int to) {
-  const ssize_t size = listxattr(from.c_str(), nullptr, 0);
+// not to the file that happens to hold it now. A write that names its type
+// and creator (`typed`) gives them anew: those two are not copied.
+void CopyUserAttributes(const fs::path& from, int to, bool typed) {
+  std::vector<char> names, value;
+  const ssize_t size = ReadAttributeBytes(names, [&](char* at, size_t n) { return listxattr(from.c_str(), at, n); });
   if (size <= 0) return;
-  std::vector<char> names(size_t(size) + 1, '\0');
-  if (listxattr(from.c_str(), names.data(), names.size()) < 0) return;
-  std::vector<char> value(64 * 1024);  // the most one attribute holds
+  names.resize(size_t(size));
+  names.push_back('\0');
   for (const char* name = names.data(); *name != 0; name += std::strlen(name) + 1) {
     if (std::strncmp(name, "user.", 5) != 0) continue;
-    const ssize_t n = getxattr(from.c_str(), name, value.data(), value.size());
+    if (typed && (std::strcmp(name, kTypeAttribute) == 0 || std::strcmp(name, kCreatorAttribute) == 0)) continue;
+    const ssize_t n =
+        ReadAttributeBytes(value, [&](char* at, size_t room) { return getxattr(from.c_str(), name, at, room); });
     if (n >= 0) fsetxattr(to, name, value.data(), size_t(n), 0);
   }
 }
@@ -318,8 +406,8 @@ void CopyUserAttributes(const fs::path& from, int to) {
 // The type and creator as the two user attributes, each set by `set`.
 template <class Set>
 void SetTypeAndCreatorWith(Set set, FileTypeAndCreator typed) {
-  set("user.dezodavov.type", FourCharText(typed.type));
-  set("user.dezodavov.creator", FourCharText(typed.creator));
+  set(kTypeAttribute, FourCharText(typed.type));
+  set(kCreatorAttribute, FourCharText(typed.creator));
 }
 
 void SetTypeAndCreatorAttributes(int fd, FileTypeAndCreator typed) {
@@ -420,13 +508,15 @@ FileBytesMaker BytesOfFile(int fd, bool* asked) {
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
-// Makes the rename itself durable. Some file systems cannot sync a folder;
-// the file's own data is synced already, so that is not a failure.
-void SyncFolder(const fs::path& folder) {
+// Makes the renames into it durable: 0 or the errno. Some file systems
+// cannot sync a folder; the files' own data is synced already, so that is
+// not a failure.
+int SyncFolder(const fs::path& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  if (fd < 0) return errno;
+  const int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
   close(fd);
+  return error;
 }
 
 // At a batch's end: the data and names of the files it made, one sync of
@@ -457,6 +547,136 @@ bool LeaveSyncsToBatch(const fs::path& folder) {
 }
 
 thread_local bool g_madeInVain = false;
+
+// ---- files a batch replaces ----
+
+using Replacement = StBatchedFolderSyncs::Replacement;
+
+// A batch holds the temporary files it is to put in place open, and so
+// locked against another write's taking them for leftovers, as far as the
+// descriptors it may have allow; the rest are taken again at its end.
+size_t MostHeldOpen() {
+  static const size_t most = [] {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return size_t(512);
+    return std::min(size_t(512), size_t(files.rlim_cur) / 4);
+  }();
+  return most;
+}
+
+void CloseHeld(Replacement& replacement) {
+  if (replacement.fd >= 0) close(replacement.fd);
+  replacement.fd = -1;
+}
+
+// The temporary file this batch (or a process that handed it over) wrote,
+// open and locked: the same file under the same name, which no write has
+// taken since. -1 with errno (ENOENT when it is another's now).
+int TakeOwnTemporary(const Replacement& replacement) {
+  const int fd = open(replacement.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat named {};
+  const auto isOwn = [&replacement](const struct stat& st) {
+    return UInt64(st.st_dev) == replacement.device && UInt64(st.st_ino) == replacement.inode;
+  };
+  // Locked, it still has the name: nothing takes a locked temporary file.
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(replacement.temporary.c_str(), &named) == 0 && isOwn(named))
+    return fd;
+  close(fd);
+  errno = ENOENT;
+  return -1;
+}
+
+// Renames the replacing file over its target: 0 or the errno, the
+// temporary file removed then.
+int PutInPlace(Replacement& replacement) {
+  const int fd = replacement.fd >= 0 ? replacement.fd : TakeOwnTemporary(replacement);
+  replacement.fd = -1;
+  if (fd < 0) return errno;
+  int error = 0;
+  if (std::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
+    error = errno;
+    unlink(replacement.temporary.c_str());
+  }
+  close(fd);
+  return error;
+}
+
+// Puts every replacing file in place, several at once: each rename waits
+// for the file system to free the old file (on a disk told at once of every
+// block freed, a round trip to the disk), and those waits overlap. The
+// errno of each, 0 for those put in place.
+std::vector<int> PutAllInPlace(std::vector<Replacement>& replacements) {
+  constexpr size_t kRenamesAThread = 8, kMostThreads = 16;
+  std::vector<int> failures(replacements.size(), 0);
+  std::atomic<size_t> next{0};
+  const auto putSome = [&] {
+    for (size_t i; (i = next++) < replacements.size();) failures[i] = PutInPlace(replacements[i]);
+  };
+  std::vector<std::thread> helpers;
+  const size_t wanted = std::min(kMostThreads, replacements.size() / kRenamesAThread);
+  try {
+    while (helpers.size() + 1 < wanted) helpers.emplace_back(putSome);
+  } catch (const std::system_error&) {
+    // no more threads: those there (and this one) do the rest
+  }
+  putSome();
+  for (std::thread& helper : helpers) helper.join();
+  return failures;
+}
+
+// Every replacing file removed, the old ones left as they are: each failed
+// with `error`.
+std::vector<int> DiscardAll(std::vector<Replacement>& replacements, int error) {
+  for (Replacement& replacement : replacements) {
+    const int fd = replacement.fd >= 0 ? replacement.fd : TakeOwnTemporary(replacement);
+    replacement.fd = -1;
+    if (fd < 0) continue;
+    unlink(replacement.temporary.c_str());
+    close(fd);
+  }
+  return std::vector<int>(replacements.size(), error);
+}
+
+// A replacement as the record another process reads: the lengths of its
+// three names and the temporary file's device and inode, then the names.
+struct HandedOverHead {
+  UInt64 device, inode;
+  UInt32 temporary, target, named;
+};
+
+void HandOver(int fd, const Replacement& replacement) {
+  const HandedOverHead head{replacement.device, replacement.inode, UInt32(replacement.temporary.size()),
+                            UInt32(replacement.target.size()), UInt32(replacement.named.size())};
+  std::string record(reinterpret_cast<const char*>(&head), sizeof head);
+  record += replacement.temporary + replacement.target + replacement.named;
+  WriteAll(fd, record);  // one write: a process ended midway leaves whole records before a cut one
+}
+
+// The whole records in the file `fd`, from its start.
+std::vector<Replacement> HandedOver(int fd) {
+  std::string bytes;
+  char block[1 << 14];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, block, sizeof block, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(block, size_t(n));
+    at += n;
+  }
+  std::vector<Replacement> replacements;
+  for (size_t at = 0; bytes.size() - at >= sizeof(HandedOverHead);) {
+    HandedOverHead head;
+    std::memcpy(&head, bytes.data() + at, sizeof head);
+    const size_t names = size_t(head.temporary) + head.target + head.named;
+    if (bytes.size() - at - sizeof head < names) break;
+    const char* name = bytes.data() + at + sizeof head;
+    replacements.push_back({std::string(name, head.temporary), std::string(name + head.temporary, head.target),
+                            std::string(name + head.temporary + head.target, head.named), head.device, head.inode});
+    at += sizeof head + names;
+  }
+  return replacements;
+}
 
 }  // namespace
 
@@ -573,11 +793,96 @@ void StBatchedFolderSyncs::Take(const fs::path& folder) {
   if (std::find(mFolders.begin(), mFolders.end(), folder) == mFolders.end()) mFolders.push_back(folder);
 }
 
+void StBatchedFolderSyncs::TakeNewFile(int fd, const fs::path& folder) {
+  if (mEachSyncable && mNewFiles.size() + mReplacements.size() < kFewFiles) {
+    mNewFiles.push_back({fd, folder});
+    return;
+  }
+  close(fd);
+  NotEachSyncable();
+}
+
+void StBatchedFolderSyncs::NotEachSyncable() {
+  if (!mEachSyncable) return;
+  mEachSyncable = false;
+  for (const NewFile& file : mNewFiles) close(file.fd);
+  mNewFiles.clear();
+}
+
+void StBatchedFolderSyncs::Take(Replacement replacement) {
+  if (mHandOver >= 0) {
+    HandOver(mHandOver, replacement);
+    CloseHeld(replacement);  // the other process takes it again
+    return;
+  }
+  if (replacement.fd >= 0 && mHeldOpen >= MostHeldOpen()) CloseHeld(replacement);
+  if (replacement.fd >= 0) ++mHeldOpen;
+  if (replacement.fd < 0 || mNewFiles.size() + mReplacements.size() >= kFewFiles) NotEachSyncable();
+  mReplacements.push_back(std::move(replacement));
+}
+
+void StBatchedFolderSyncs::HandReplacementsTo(int fd) {
+  mHandOver = fd;
+  NotEachSyncable();      // its files are synced by the first process
+  mReplacements.clear();  // a forked copy's: the first process's own
+  mHeldOpen = 0;
+}
+
+void StBatchedFolderSyncs::TakeReplacementsFrom(int fd) {
+  for (Replacement& replacement : HandedOver(fd)) {
+    NotEachSyncable();
+    mReplacements.push_back(std::move(replacement));
+  }
+}
+
+bool StBatchedFolderSyncs::SyncsEachFile() const {
+  // Another process's files are in a folder where this one has none: only
+  // the file system's sync takes them in.
+  const auto ownFilesIn = [this](const fs::path& folder) {
+    return std::any_of(mNewFiles.begin(), mNewFiles.end(), [&](const NewFile& f) { return f.folder == folder; }) ||
+           std::any_of(mReplacements.begin(), mReplacements.end(),
+                       [&](const Replacement& r) { return FolderOf(r.target) == folder; });
+  };
+  return mEachSyncable && !mFolders.empty() && std::all_of(mFolders.begin(), mFolders.end(), ownFilesIn);
+}
+
+int StBatchedFolderSyncs::SyncData(bool eachFile) const {
+  if (!eachFile) return SyncFileSystemsOf(mFolders);
+  for (const NewFile& file : mNewFiles)
+    if (fsync(file.fd) != 0) return errno;
+  for (const Replacement& replacement : mReplacements)
+    if (fsync(replacement.fd) != 0) return errno;
+  return 0;
+}
+
 OSErr StBatchedFolderSyncs::Sync() {
   if (gBatch != this) return noErr;
   gBatch = nullptr;
   gFolderKeepingMode = {};
-  const int error = SyncFileSystemsOf(mFolders);
+  gFolderHoldingFiles = {};
+  std::vector<fs::path> replacedIn;
+  for (const Replacement& replacement : mReplacements) {
+    const fs::path folder = FolderOf(replacement.target);
+    Take(folder);
+    if (std::find(replacedIn.begin(), replacedIn.end(), folder) == replacedIn.end()) replacedIn.push_back(folder);
+  }
+  // The data of every file first, so that each rename puts a whole file in
+  // place; then the names.
+  const bool eachFile = SyncsEachFile();
+  int error = SyncData(eachFile);
+  std::vector<fs::path> namesIn = eachFile ? mFolders : std::vector<fs::path>{};
+  NotEachSyncable();  // the new files' descriptors closed
+  const std::vector<int> failures = error == 0 ? PutAllInPlace(mReplacements) : DiscardAll(mReplacements, error);
+  for (size_t i = 0; i < failures.size(); ++i)
+    if (failures[i] != 0) mNotReplaced.push_back({mReplacements[i].named, failures[i]});
+  const bool anyPut = mNotReplaced.size() < mReplacements.size();
+  mReplacements.clear();
+  mHeldOpen = 0;
+  if (anyPut)
+    for (const fs::path& folder : replacedIn)
+      if (std::find(namesIn.begin(), namesIn.end(), folder) == namesIn.end()) namesIn.push_back(folder);
+  for (const fs::path& folder : namesIn)
+    if (const int failure = SyncFolder(folder); error == 0) error = failure;
   if (error != 0) return FileError(error);
   return noErr;
 }
@@ -590,27 +895,53 @@ OSErr WriteFileAtomically(const fs::path& path, std::string_view bytes, FileWrit
 
 namespace {
 
+// A batch's unnamed file made for a name that a file (not a link) holds
+// already: given the old file's mode and user attributes, as the write that
+// looks first would give its new file, and a temporary name, it is left to
+// the batch to put in place. The file system then makes one new file for
+// the old one and frees none until the batch's end (a file system without
+// a journal looks over each file freed in the last seconds for every file
+// it makes). Nothing when the name holds anything else, or is not to be
+// replaced: the write that looks first takes it from there.
+std::optional<OSErr> LeaveReplacingToBatch(NewFile& file, const fs::path& path,
+                                           std::optional<FileTypeAndCreator> typed, ReplaceWhen replace) {
+  struct stat old {};
+  if (lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return std::nullopt;
+  gFolderHoldingFiles = {gBatch, FolderOf(path).native()};
+  if (replace == ReplaceWhen::kWritable && access(path.c_str(), R_OK | W_OK) != 0) return std::nullopt;
+  struct stat made {};
+  if (fchmod(file.fd, old.st_mode & 07777) != 0 || fstat(file.fd, &made) != 0) return std::nullopt;
+  CopyUserAttributes(path, file.fd, typed.has_value());  // the type and creator set at its making
+  if (!NameUnnamed(&file, FolderOf(path), path)) return std::nullopt;
+  gBatch->Take(StBatchedFolderSyncs::Replacement{file.temp, path.native(), path.native(), UInt64(made.st_dev),
+                                                 UInt64(made.st_ino), file.fd});
+  return noErr;
+}
+
 // A batch's new file, made without looking at the path first (see
-// LookAtTarget::kWhenLinking). When a name is there, the write that looks
-// first goes on from the bytes made; when the write fails, it says whether
-// it would have failed before making them, and so why. Nothing when the
-// folder takes no unnamed file: the write that looks first says why.
+// LookAtTarget::kWhenLinking). When a file is there, it is left to the
+// batch to replace; when something else is, the write that looks first goes
+// on from the bytes made; when the write fails, it says whether it would
+// have failed before making them, and so why. Nothing when the folder takes
+// no unnamed file: the write that looks first says why.
 std::optional<OSErr> WriteUnlooked(const fs::path& path, const FileBytesMaker& maker,
                                    std::optional<FileTypeAndCreator> typed, ReplaceWhen replace) {
   constexpr mode_t kNewFileMode = 0644;  // as a write that looks first gives a new file
   const fs::path folder = FolderOf(path);
   struct stat created {};
-  const NewFile file = CreateUnnamedFile(folder, kNewFileMode, &created);
+  NewFile file = CreateUnnamedFile(folder, kNewFileMode, &created);
   if (file.fd < 0) return std::nullopt;
   LeaveSyncsToBatch(folder);
   if ((created.st_mode & 07777) != kNewFileMode) fchmod(file.fd, kNewFileMode);
   if (typed) SetTypeAndCreatorAttributes(file.fd, *typed);
   OSErr error = WriteMade(file, maker);
   if (error == noErr && LinkUnnamed(file.fd, path) == 0) {
-    close(file.fd);
+    gBatch->TakeNewFile(file.fd, folder);
     return noErr;
   }
   const bool nameThere = error == noErr && errno == EEXIST;
+  if (nameThere)
+    if (const std::optional<OSErr> left = LeaveReplacingToBatch(file, path, typed, replace)) return *left;
   if (error == noErr) {
     error = FileError(errno);
     if (!nameThere) file.Discard();
@@ -634,9 +965,11 @@ std::optional<OSErr> WriteUnlooked(const fs::path& path, const FileBytesMaker& m
 
 OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, FileWriteLock* lock,
                           std::optional<FileTypeAndCreator> typed, ReplaceWhen replace, LookAtTarget look) {
+  DZ_WALK_HOP();
   IgnoreFileSizeSignal();
   g_madeInVain = false;
-  if (look == LookAtTarget::kWhenLinking && lock == nullptr && gBatch != nullptr)
+  if (look == LookAtTarget::kWhenLinking && lock == nullptr && gBatch != nullptr &&
+      !gFolderHoldingFiles.Holds(FolderOf(path)))
     if (const std::optional<OSErr> written = WriteUnlooked(path, maker, typed, replace)) return *written;
   fs::path target;
   std::optional<struct stat> old;
@@ -653,21 +986,33 @@ OSErr WriteFileAtomically(const fs::path& path, const FileBytesMaker& maker, Fil
   // A file a batch creates replaces nothing that must stay whole: its data
   // and its name are made durable with the batch's other files at its end.
   const bool batched = !replacing && LeaveSyncsToBatch(folder);
+  // A file it replaces is put in place at its end, once the data of them all
+  // is on the disk: one sync for them all, not one a file.
+  const bool putInPlaceByBatch = replacing && lock == nullptr && gBatch != nullptr;
   struct stat created {};
   NewFile file = batched ? CreateNewFile(folder, target, mode, &created)
                          : CreateLockedTemporary(folder, target, mode, &created);
   if (file.fd < 0) return FileError(errno);
   if ((created.st_mode & 07777) != mode) fchmod(file.fd, mode);
   if (file.Unnamed() && lock != nullptr) flock(file.fd, LOCK_EX);  // before it has a name
-  if (replacing) CopyUserAttributes(target, file.fd);
+  if (replacing) CopyUserAttributes(target, file.fd, typed.has_value());
   if (typed) SetTypeAndCreatorAttributes(file.fd, *typed);
   if (const OSErr error = WriteMade(file, maker)) return error;
+  if (putInPlaceByBatch) {
+    gBatch->Take(StBatchedFolderSyncs::Replacement{file.temp, target.native(), path.native(), UInt64(created.st_dev),
+                                                   UInt64(created.st_ino), file.fd});
+    return noErr;
+  }
   int error = 0;
   if (!batched && fsync(file.fd) != 0) error = errno;
   if (error == 0) error = TakeTargetName(&file, folder, target);
   if (error != 0) {
     file.Discard();
     return FileError(error);
+  }
+  if (batched && lock == nullptr) {
+    gBatch->TakeNewFile(file.fd, folder);
+    return noErr;
   }
   if (!batched) SyncFolder(folder);
   if (lock != nullptr) {
@@ -795,8 +1140,8 @@ void SetFileTypeAndCreator(const fs::path& path, OSType type, OSType creator) {
 
 bool GetFileTypeAndCreator(const fs::path& path, OSType* type, OSType* creator) {
   unsigned char t[4], c[4];
-  if (getxattr(path.c_str(), "user.dezodavov.type", t, 4) != 4) return false;
-  if (getxattr(path.c_str(), "user.dezodavov.creator", c, 4) != 4) return false;
+  if (getxattr(path.c_str(), kTypeAttribute, t, 4) != 4) return false;
+  if (getxattr(path.c_str(), kCreatorAttribute, c, 4) != 4) return false;
   if (type) *type = OSType(t[0]) << 24 | OSType(t[1]) << 16 | OSType(t[2]) << 8 | t[3];
   if (creator) *creator = OSType(c[0]) << 24 | OSType(c[1]) << 16 | OSType(c[2]) << 8 | c[3];
   return true;

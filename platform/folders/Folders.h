@@ -64,8 +64,10 @@ enum class ReplaceWhen { kAlways, kWritable };
 // not write, links that loop) never has them made. kWhenLinking, in a batch
 // and without a lock: a new file is made without that look, one call fewer;
 // its link under the path fails when a name is there, and the write then
-// goes on from the file made as one that looked first would. The maker may
-// so have run for a target the write refuses: LastWriteMadeInVain says so.
+// goes on from the file made as one that looked first would (a file there
+// is replaced with it, and the batch's next writes into that folder, which
+// holds its outputs, look first). The maker may so have run for a target
+// the write refuses: LastWriteMadeInVain says so.
 enum class LookAtTarget { kFirst, kWhenLinking };
 
 // The type and creator a written file is given (see SetFileTypeAndCreator).
@@ -98,19 +100,21 @@ class FileWriteLock {
 };
 
 // Writes the bytes to a new file in the same folder, syncs it and renames it
-// over path, then syncs the folder (a file a batch creates is unnamed until
-// it is linked under path, and the batch syncs it: below): the old file stays
-// whole until the new one is complete, and whole when the write fails. The
-// folder is never listed: the temporary name is counted and made
-// exclusively. A path that is a symbolic link is written through it; links
-// that loop are refused. A new file gets mode 0644; a replaced one keeps its
-// mode and its user attributes (the type and creator among them); only a
-// file is replaced (a folder, device, pipe or socket at the path is left as
-// it is: ioErr). Temporary files that an earlier write of the same file left
-// behind (a crash) are removed by the next write that names one. With a
-// lock, the new file is locked before it takes the old one's place and the
-// lock moves to it. The process ignores SIGXFSZ from the first write on, so
-// that the file-size limit fails a write rather than ending the program.
+// over path, then syncs the folder (in a batch, below, a new file is unnamed
+// until it is linked under path, and the syncs, and a replacing file's
+// rename, are the batch's): the old file stays whole until the new one is
+// complete, and whole when the write fails. The folder is never listed: the
+// temporary name is counted and made exclusively, and fits the folder's
+// limit on a name's bytes whatever the file's name. A path that is a
+// symbolic link is written through it; links that loop are refused. A new
+// file gets mode 0644; a replaced one keeps its mode and its user
+// attributes (the type and creator among them); only a file is replaced (a
+// folder, device, pipe or socket at the path is left as it is: ioErr).
+// Temporary files that an earlier write of the same file left behind (a
+// crash) are removed by the next write that names one. With a lock, the new
+// file is locked before it takes the old one's place and the lock moves to
+// it. The process ignores SIGXFSZ from the first write on, so that the
+// file-size limit fails a write rather than ending the program.
 // noErr, fnfErr (no such folder), dskFulErr (the disk, the user's quota or
 // the file-size limit is full), permErr (the folder or file system may not
 // be written) or ioErr (links that loop among others).
@@ -133,13 +137,20 @@ bool LastWriteMadeInVain();
 // While the first of them lives on a thread, the writes there that create a
 // file leave their syncs to it, and make the file unnamed until it is whole
 // (O_TMPFILE, then a link under its name; a temporary name on a file system
-// that has no unnamed files). Its Sync, or its end, syncs the file system
-// of each such folder once (syncfs: the data and names of all the new files
-// at once). A batch of many new files then costs one sync, not two a file;
-// a file replaced is synced at once as ever. A crash before the sync may
-// leave a new file incomplete, never an old one. A batch spread over
-// processes forked while it lives has each hand the folders its writes left
-// over (Folders) to the first, which Takes them and syncs once for all.
+// that has no unnamed files). A write there that replaces a file (without a
+// lock) leaves the file whole under its temporary name, the old one still in
+// place. Its Sync, or its end, syncs the file system of each such folder once
+// (syncfs: the data and names of all the new files at once; a batch of a
+// few files of its own syncs each of them and, last, their folders), then
+// renames each replacing file over its old one (several at once, on threads
+// of its own: each waits for the old file to be freed) and syncs their
+// folders' names once more. A batch of many files then costs two syncs, not
+// two a file, whether it makes them or replaces them. A crash before the
+// sync may leave a new file incomplete, never an old one: a replaced file is
+// old or new, never torn. A batch spread over processes forked while it lives has
+// each hand the folders its writes left over (Folders) to the first, which
+// Takes them and syncs once for all, and the files they replace as they
+// write them (HandReplacementsTo), which the first puts in place.
 class StBatchedFolderSyncs {
  public:
   StBatchedFolderSyncs();
@@ -150,16 +161,62 @@ class StBatchedFolderSyncs {
   // The folders whose syncs were left to this batch.
   const std::vector<std::filesystem::path>& Folders() const { return mFolders; }
   void Take(const std::filesystem::path& folder);
-  // Syncs them and ends the batch: noErr, or the first failure (the data
-  // of some file may not be on the disk). noErr for a batch inside another.
+
+  // A file written whole under a temporary name, to be put in place of the
+  // file it replaces.
+  struct Replacement {
+    std::string temporary;
+    std::string target;        // the file it replaces, links followed
+    std::string named;         // as the write named it
+    UInt64 device = 0, inode = 0;  // the temporary file's, to know it again
+    int fd = -1;  // open and locked while this process holds it, else -1
+  };
+  void Take(Replacement replacement);
+  // From now on, the files this batch is left to replace are said into the
+  // file `fd` as they are written, for another process's batch to put in
+  // place (TakeReplacementsFrom), whatever becomes of this one.
+  void HandReplacementsTo(int fd);
+  void TakeReplacementsFrom(int fd);
+
+  // Syncs them, puts the replacing files in place and ends the batch: noErr,
+  // or the first failure of a sync (the data of some file may not be on the
+  // disk; no file is then replaced). noErr for a batch inside another.
   OSErr Sync();
+  // A file the batch's Sync did not replace (it stays as it was), with the
+  // errno of why.
+  struct NotReplaced {
+    std::filesystem::path file;  // as its write named it
+    int error = 0;
+  };
+  const std::vector<NotReplaced>& FilesNotReplaced() const { return mNotReplaced; }
   // Writes out what the file system of `folder` holds unwritten so far,
   // the batch going on, so that its Sync has only the rest to write: while
   // workers write, their first process can. Its failures are Sync's to say.
   static void WriteOutSoFar(const std::filesystem::path& folder);
 
+  // A file the batch made (linked under its name in `folder`), its
+  // descriptor the batch's to close. A batch of a few files of its own syncs
+  // each of them and then their folders: the file system's sync waits for
+  // whatever else is being written to it, other programs' files among them.
+  void TakeNewFile(int fd, const std::filesystem::path& folder);
+
  private:
+  static constexpr size_t kFewFiles = 4;
+  struct NewFile {
+    int fd;
+    std::filesystem::path folder;
+  };
+  void NotEachSyncable();
+  bool SyncsEachFile() const;
+  int SyncData(bool eachFile) const;  // 0 or the errno
+
   std::vector<std::filesystem::path> mFolders;
+  std::vector<NewFile> mNewFiles;  // while each file is synced on its own
+  bool mEachSyncable = true;
+  std::vector<Replacement> mReplacements;
+  std::vector<NotReplaced> mNotReplaced;
+  size_t mHeldOpen = 0;  // of mReplacements
+  int mHandOver = -1;
 };
 
 // The system's error number behind the last failure these functions

@@ -26,10 +26,8 @@ struct FileFilter {
 struct OpenFilesRequest {
   std::string title;
   std::vector<FileFilter> filters;
-  // When not empty, one more entry of the list under this name that shows
-  // every file: the caller filters what was chosen itself.
-  std::string extraFilterName;
-  bool multiple = true;  // several files may be chosen at once
+  size_t shownFilter = 0;  // the entry of filters the chooser lists first
+  bool multiple = true;    // several files may be chosen at once
 };
 
 // The controls of the panel a save dialog shows below its file browser.

@@ -27,12 +27,12 @@ const Case kLongArrowCases[] = {
       "The Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(b)}\\V(31)}",
      {"<mover><mo>&#x2194;</mo><mi mathvariant=\"italic\">b</mi></mover>",
-      "{\\stackrel{\\mbox{\\scriptsize $b$}}\\longleftrightarrow}", "{\\overset{b}\\longleftrightarrow}",
+      "{\\stackrel{\\hbox{\\scriptsize $b$}}\\longleftrightarrow}", "{\\overset{b}\\longleftrightarrow}",
       "stackrel( b )(harr)", "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](b)}\\V(31)}}",
       "For better output : LaTeX has no size of 6 pt: written as \\scriptsize\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(42){\\B{\\C(ab)}\\V(30)}",
      {"<mover><mo>&#x2192;</mo><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi></mrow></mover>",
-      "{\\stackrel{\\mbox{\\scriptsize $ab$}}\\longrightarrow}", "{\\overset{ab}\\longrightarrow}",
+      "{\\stackrel{\\hbox{\\scriptsize $ab$}}\\longrightarrow}", "{\\overset{ab}\\longrightarrow}",
       "stackrel( ab )(rarr)", "", "", "\\B{\\T(42){\\B{\\C[,,,,,,,4,0,](ab)}\\V(30)}}",
       "For better output : LaTeX has no size of 6 pt: written as \\scriptsize\nThe Equation was not converted : long arrow\nThe Equation was not converted : long arrow\n"}},
     {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(45)}",
@@ -111,11 +111,9 @@ TEST(LongArrowNode, AmsLatex) {
   } cases[] = {
       {"\\T(41){\\B{\\C(a)}\\V(29)}", "{\\underset{a}\\longleftarrow}"},
       {"\\T(40){\\B{\\C(a)}\\B{\\C(b)}\\V(47)}",
-       "{\\underset{a}{\\overset{b}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
-       "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}}"},
+       "{\\underset{a}{\\overset{b}{\\mathrel{\\substack{\\textstyle\\longrightarrow\\\\\\textstyle\\longleftarrow}}}}}"},
       {"\\T(42){\\B{\\C(b)}\\V(45)}",
-       "{\\overset{b}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
-       "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}"},
+       "{\\overset{b}{\\mathrel{\\substack{\\textstyle\\rightarrow\\\\\\textstyle\\longleftarrow}}}}"},
       {"\\T(42){\\B{\\C(b)}\\V(48)}", "\\mathrel{\\mathop{\\rightleftharpoons}\\limits^{b}}"},
   };
   std::string body;

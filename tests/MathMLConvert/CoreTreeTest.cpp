@@ -336,9 +336,10 @@ TEST(BoxSlotPhantom, SlotOutput) {
     slot.m_pBox->AddChild(std::make_unique<Leaf>("b"));
     MathML m;
     EXPECT_TRUE(slot.GenerateMathML(context, m.doc, m.root, false, true, p));
-    EXPECT_EQ(m.Xml(), std::string("<math") + kNs + (number == 59 ? "><mstyle mathsize=\"145%\">" : "><mstyle>") +
+    EXPECT_EQ(m.Xml(), std::string("<math") + kNs +
+                           (number == 59 ? "><mstyle mathsize=\"145%\">" : "><mstyle scriptlevel=\"0\">") +
                            "<mi>a</mi><mi>b</mi></mstyle></math>");
-    EXPECT_EQ(slot.GenerateKvf(context, st_import_param{}), "\\B{\\C(a)\\C(b)}");
+    EXPECT_EQ(slot.GenerateKvf(context, st_import_param{}), "\\T(" + std::to_string(number) + "){\\B{\\C(a)\\C(b)}}");
     EXPECT_EQ(slot.GenerateAsciiMath(context, st_export_param_asciimath{}), "ab");
   }
   // The symbol slot writes its box 1.4 times the size of its surroundings.
@@ -348,7 +349,7 @@ TEST(BoxSlotPhantom, SlotOutput) {
   auto* slot = new CMlSlot(59);
   outer.AddChild(std::unique_ptr<CMlBase>(slot));
   slot->m_pBox->AddChild(std::make_unique<Leaf>("a"));
-  EXPECT_EQ(slot->GenerateLatex(context, st_export_param_ltx{}), "\\mbox{\\huge $a$}");  // 16.8 pt at base 10
+  EXPECT_EQ(slot->GenerateLatex(context, st_export_param_ltx{}), "\\hbox{\\huge $a$}");  // 16.8 pt at base 10
   EXPECT_DOUBLE_EQ(slot->m_pBox->Attribute().m_dSize, 16.8);
   EXPECT_TRUE(slot->m_pBox->Attribute().m_bSet);
 }

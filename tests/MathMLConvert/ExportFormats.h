@@ -24,12 +24,15 @@ inline st_export_param MathMLOptions(int16_t page) {
 }
 
 // AMS LaTeX in the mode's form; the article form is a whole document.
+// Mode 0 is LaTeX as the program's options first ask for it: no package,
+// inline math in a whole document with warning comments.
 inline st_export_param_ltx LatexOptions(int16_t mode) {
   st_export_param_ltx p{};
   p.nMode = mode;
-  p.ulPackages = mode == 2 ? 0 : kLatexPackages;
-  p.nMathMode = 1;
-  p.nDocumentClass = mode == 1 ? 1 : 0;
+  p.ulPackages = mode == 2 || mode == 0 ? 0 : kLatexPackages;
+  p.nMathMode = mode == 0 ? 0 : 1;
+  p.nDocumentClass = mode == 1 || mode == 0 ? 1 : 0;
+  p.nWarningComment = mode == 0 ? 1 : 0;
   std::strncpy(p.szLineEnd, "\n", sizeof p.szLineEnd - 1);
   return p;
 }
@@ -41,10 +44,11 @@ inline bool ToXhtmlPage(const std::string& kvf, std::string& out) {
   return ExportToMathML(kvf, out, MathMLOptions(1), "", "", "");
 }
 // Mode 4 is the bare formula, 2 MediaWiki, 3 a math-mode fragment, 1 the
-// article (AMS LaTeX).
+// article (AMS LaTeX), 0 the article in plain LaTeX.
 template <int16_t Mode>
 bool ToLatex(const std::string& kvf, std::string& out) {
-  return ExportToLatex(kvf, out, LatexOptions(Mode), Mode == 1 ? "T" : "", Mode == 1 ? "KVF.x.kvf" : "", "");
+  constexpr bool article = Mode == 1 || Mode == 0;
+  return ExportToLatex(kvf, out, LatexOptions(Mode), article ? "T" : "", article ? "KVF.x.kvf" : "", "");
 }
 inline bool ToAsciiMath(const std::string& kvf, std::string& out) { return ExportToAsciiMath(kvf, out, {0, 1}); }
 inline bool ToWolframAlpha(const std::string& kvf, std::string& out) {
@@ -71,7 +75,7 @@ inline bool ValidUtf8(const std::string& text) {
 
 struct Format {
   const char* name;  // MathML, XHTML (the page), the LaTeX forms bare, MediaWiki, fragment and article,
-                     // AsciiMath, WolframAlpha, speech
+                     // AsciiMath, WolframAlpha, speech, plain LaTeX
   bool (*convert)(const std::string& kvf, std::string& out);
 };
 
@@ -85,6 +89,7 @@ inline constexpr Format kFormats[] = {
     {"AsciiMath", ToAsciiMath},
     {"WolframAlpha", ToWolframAlpha},
     {"speech", ToSpokenText},
+    {"LaTeX", ToLatex<0>},
 };
 
 }  // namespace exporttest

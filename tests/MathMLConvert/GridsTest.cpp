@@ -395,7 +395,7 @@ const MultiLineCase kMultiLineCases[] = {
       "For better output : MathML has no line kept at the left among lines aligned at =: written from the alignment point\n"
       "For better output : LaTeX has no line kept in place among lines aligned at =: written ending at the relations\n"
       "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
-     "\\begin{array}{r@{}l}\n{a} &{}=b\\\\\n&{}=c\\\\\n{d}\n\\end{array}",
+     "\\begin{array}{rl}\n{a} &\\kern-10pt{}=b\\\\\n&\\kern-10pt{}=c\\\\\n{d}\n\\end{array}",
      "\\begin{aligned}\n{a} &=b\\\\\n&=c\\\\\n{d}\n\\end{aligned}",
      ""},
     // Aligned at relations, a line without one moved to them: drawn alike.
@@ -408,7 +408,7 @@ const MultiLineCase kMultiLineCases[] = {
       "\\begin{aligned}\n{a} &=b\\\\\n& {d}\n\\end{aligned}", "{:( \"a\" = \"b\" ),( \"d\" ):}", " a = b , d ",
       "table 2 by 1 row 1 column 1 a = b row 2 column 1 d end table", "\\M(4,0){\\B{\\C(a)\\C(=)\\C(b)}\\B{\\C(d)}}",
       "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
-     "\\begin{array}{r@{}l}\n{a} &{}=b\\\\\n& {d}\n\\end{array}",
+     "\\begin{array}{rl}\n{a} &\\kern-10pt{}=b\\\\\n&\\kern-10pt {d}\n\\end{array}",
      "\\begin{aligned}\n{a} &=b\\\\\n& {d}\n\\end{aligned}",
      ""},
     // Aligned at relations and marks: the marks cut the lines, each pair
@@ -426,7 +426,7 @@ const MultiLineCase kMultiLineCases[] = {
       "table 3 by 1 row 1 column 1 a = b row 2 column 1 c = d e row 3 column 1 f less than g end table",
       "\\M(3,1){\\B{\\C(a)&\\C(=b)}\\B{\\C(c)&\\C(=d)&\\C(e)}\\B{\\C(f)\\C(<)\\C(g)}}",
       "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
-     "\\begin{array}{r@{}lr@{}l}\n{a} &{}=b\\\\\n{c} &{}=d & {e}\\\\\n{f} &{}<g\n\\end{array}",
+     "\\begin{array}{rlrl}\n{a} &\\kern-10pt{}=b\\\\\n{c} &\\kern-10pt{}=d & {e}\\\\\n{f} &\\kern-10pt{}<g\n\\end{array}",
      "\\begin{align}\n{a} &=b\\\\\n{c} &=d & {e}\\\\\n{f} &<g\n\\end{align}",
      ""},
     // A relation inside a run, one of the Mac OS Roman relations among
@@ -443,7 +443,7 @@ const MultiLineCase kMultiLineCases[] = {
       "\\M(3,0){\\B{\\C(x\\)=1)}\\B{\\C(y\xB2\xAD)}}", "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
      // LaTeX without amsmath, and MediaWiki, write no character of the
      // upper half.
-     "\\begin{array}{r@{}l}\n{x)} &{}=1\\\\\n{y} &{}\n\\end{array}",
+     "\\begin{array}{rl}\n{x)} &\\kern-10pt{}=1\\\\\n{y} &\\kern-10pt{}\n\\end{array}",
      "\\begin{aligned}\n{x)} &=1\\\\\n{y} &\n\\end{aligned}",
      "The Unicode was not converted : 8804  Please use AMS-Latex.\nThe Unicode was not converted : 8800  Please use "
      "AMS-Latex.\nThe Unicode was not converted : 8804\nThe Unicode was not converted : 8800\n"},
@@ -461,7 +461,7 @@ const MultiLineCase kMultiLineCases[] = {
       "For better output : MathML has no line kept at the left among lines aligned at .: written from the alignment point\n"
       "For better output : LaTeX has no line kept in place among lines aligned at .: written ending at the decimal points\n"
       "For better output : AsciiMath has no multi-lined box: written as a matrix\n"},
-     "\\begin{array}{r@{}l}\n{1} & {.5}\\\\\n{23} & {.25.}\\\\\n{100}\n\\end{array}",
+     "\\begin{array}{rl}\n{1} &\\kern-10pt {.5}\\\\\n{23} &\\kern-10pt {.25.}\\\\\n{100}\n\\end{array}",
      "\\begin{aligned}\n{1} & {.5}\\\\\n{23} & {.25.}\\\\\n{100}\n\\end{aligned}",
      ""},
     // Aligned at marks: lines of two and three columns give an array of
@@ -758,11 +758,15 @@ TEST(MultiLineLatex, LinesAlignedAtTheirFirstRelation) {
       EXPECT_EQ(Warnings(read.context), c.warning) << mode;
     }
     GridRead plain(c.content, kKvfLatexPolicy);
+    // Plain LaTeX's pairs of columns: each left cell takes back the gap
+    // before it, and a relation starting it keeps its space by "{}".
     std::string array = c.aligned;
-    for (std::size_t at = 0; (at = array.find("&", at)) != std::string::npos; at += 3)
-      if (array.compare(at, 2, "& ") != 0) array.insert(at + 1, "{}");
+    for (std::size_t at = 0; (at = array.find("&", at)) != std::string::npos; ++at) {
+      const bool relation = array.compare(at, 2, "& ") != 0;
+      array.insert(at + 1, relation ? "\\kern-10pt{}" : "\\kern-10pt");
+    }
     EXPECT_EQ(plain.First()->GenerateLatex(plain.context, LatexParams(0, 0)),
-              "\\begin{array}{r@{}l}\n" + array + "\n\\end{array}");
+              "\\begin{array}{rl}\n" + array + "\n\\end{array}");
   }
   GridRead none("\\M(3,0){\\B{\\C(a)}\\B{\\C(b)}}", kKvfLatexPolicy);
   EXPECT_EQ(none.First()->GenerateLatex(none.context, LatexParams(1, 0x1)),

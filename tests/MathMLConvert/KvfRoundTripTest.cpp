@@ -25,16 +25,13 @@ struct NotKept {
   const char* file;
   const char* why;
 };
-constexpr const char* kNoNode = "the engine's reader makes no node for the template";
 constexpr const char* kFolded = "the reader takes template 60 as its left-hand twin 54";
 constexpr NotKept kNotKept[] = {
     {"template-51-multi-lined-box.kvf", "the engine reads the multi-line box the template wraps in its place"},
-    {"template-58-full-sized-slot.kvf", kNoNode},
-    {"template-59-symbol-sized-slot.kvf", kNoNode},
-    {"attribute-boxes.kvf", kNoNode},
     {"template-60-left-angle-division.kvf", kFolded},
     {"stretchy-55-angle-division-fixed-height.kvf", kFolded},
     {"stretchy-56-angle-division-variable-height.kvf", kFolded},
+    {"attribute-boxes.kvf", "a box inside a box is read into the outer one"},
     {"attribute-colors.kvf", "a box inside a box is read into the outer one"},
     {"struts-and-marks.kvf", "math struts are kept on the leaf after them and tabs are not read: the KVF text has neither"},
 };

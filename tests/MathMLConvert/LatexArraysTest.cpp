@@ -152,24 +152,43 @@ TEST_F(LatexArrays, AlignedRowsAlignAtTheirMarks) {
        "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)&\\C(c)&\\C(<)\\C(d)}\\B{\\C(e)&\\S(187)\\C(f)}}"},
       {"$x \\begin{array}{r@{}l} a &{}= b \\\\ &{}= c \\end{array}$",
        "\\B{\\C(x)\\T[,,,,,,,,0,](47,2,2,0,2){\\R(0,2){\\B{\\C(a)}\\B{}}\\R(0,0){\\B{\\S(187)\\C(b)}\\B{\\S(187)\\C(c)}}}}"},
+      // The same pairs as "rl" columns whose left cells take back the gap
+      // (as our writer writes them, which KaTeX reads too); plain "rl"
+      // columns are a table.
+      {"$\\begin{array}{rl} a &\\kern-10pt{}= b \\\\ &\\kern-10pt{}= c \\end{array}$",
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)}\\B{&\\S(187)\\C(c)}}"},
+      {"$\\begin{array}{rlrl} a &\\kern-10pt{}= b & c &\\kern-10pt{}< d \\\\ e &\\kern-10pt{}= f \\end{array}$",
+       "\\M(3,0){\\B{\\C(a)&\\S(187)\\C(b)&\\C(c)&\\C(<)\\C(d)}\\B{\\C(e)&\\S(187)\\C(f)}}"},
+      {"$\\begin{array}{rl} a & b \\\\ c & d \\end{array}$",
+       "\\B{\\T[,,,,,,,,0,](47,2,2,0,2){\\R(0,2){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,0){\\B{\\C(b)}\\B{\\C(d)}}}}"},
   };
   Check(cases);
 }
 
 // The writers' aligned stacks ("aligned" in AMS LaTeX, "align" in the wiki
-// form) read back as the stack with its marks, and write again as they were.
+// form, paired array columns in plain LaTeX without amsmath) read back as
+// the stack with its marks, and write again as they were.
 TEST_F(LatexArrays, TheWrittenAlignedStackComesBack) {
-  const Import source =
-      ImportLatex("\\[\\begin{aligned} f(x) &= a &\\text{by } b \\\\ &= c \\\\ d & \\end{aligned}\\]");
-  ASSERT_TRUE(source.ok) << source.detail;
-  for (const int mode : {kMlAmsLatex, kMlMediaWiki}) {
-    SCOPED_TRACE(mode);
+  // Plain LaTeX writes prose as \mathrm, which keeps no blank.
+  const struct {
+    int mode;
+    uint32_t packages;
+    const char* environment;
+    const char* prose;
+  } forms[] = {{kMlAmsLatex, 0xFFFFFFFF, "\\begin{aligned}", "\\text{by } b"},
+               {kMlMediaWiki, 0xFFFFFFFF, "\\begin{align}", "\\text{by } b"},
+               {kMlLatex, 0, "\\begin{array}{rlrl}", "b"}};
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.environment);
+    const Import source = ImportLatex(std::string("\\[\\begin{aligned} f(x) &= a &") + form.prose +
+                                      " \\\\ &= c \\\\ d & \\end{aligned}\\]");
+    ASSERT_TRUE(source.ok) << source.detail;
     st_export_param_ltx params{};
-    params.nMode = static_cast<int16_t>(mode);
-    params.ulPackages = 0xFFFFFFFF;
+    params.nMode = static_cast<int16_t>(form.mode);
+    params.ulPackages = form.packages;
     std::string written, again;
     ASSERT_TRUE(ExportToLatex(source.kvf, written, params, "", "", ""));
-    EXPECT_NE(written.find(mode == kMlAmsLatex ? "\\begin{aligned}" : "\\begin{align}"), std::string::npos) << written;
+    EXPECT_NE(written.find(form.environment), std::string::npos) << written;
     const Import back = ImportLatex(written);
     ASSERT_TRUE(back.ok) << written << "\n" << back.detail;
     EXPECT_EQ(back.content, source.content) << written;

@@ -41,7 +41,7 @@ TEST(LatexAttribute, UnsetAttributeWritesTheTextAlone) {
 TEST(LatexAttribute, Colour) {
   Styled s;
   s.a().m_uiColor = 0xFF0000;
-  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0x2)), "{\\color[rgb]{1,0,0}{x}}");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0x2)), "{\\color{red}{x}}");
   EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0)), "x");
   s.a().m_uiColor = 0x008000;
   EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(2, 0x2)), "{\\color[rgb]{0,0.501961,0}{x}}");
@@ -98,7 +98,7 @@ TEST(LatexAttribute, SizesAndNudges) {
   EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0)), "\\kern-0.5emx");
   s.a().m_iNudgeX = 0;
   s.a().m_dSize = 6;
-  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0)), "\\mbox{\\scriptsize $x$}");
+  EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(0, 0)), "\\hbox{\\scriptsize $x$}");
   EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(2, 0)), "{\\scriptscriptstyle x}");
   s.a().m_dSize = 20;
   EXPECT_EQ(s.node->GenarateLatexAttribute(s.context, "x", Ltx(2, 0)), "x");
@@ -110,7 +110,7 @@ TEST(LatexAttribute, SizesAndNudges) {
   all.a().m_iNudgeX = 110;
   all.a().m_iNudgeY = 110;
   EXPECT_EQ(all.node->GenarateLatexAttribute(all.context, "x", Ltx(0, 0x2)),
-            "\\kern0.5em\\lower0.5ex\\hbox{$\\mbox{\\small $\\mathbf{{\\color[rgb]{1,0,0}{x}}}$}$}");
+            "\\kern0.5em\\lower0.5ex\\hbox{$\\hbox{\\small $\\mathbf{{\\color{red}{x}}}$}$}");
 }
 
 // A nudge is written in tenths of an em or ex: one between the tenths
@@ -153,7 +153,7 @@ TEST(LatexAttribute, BoxesSlotsAndPhantomsWrapTheirText) {
   outer.EditAttribute().m_dSize = 12;
   CMlSlot* slot = outer.AddChild(std::make_unique<CMlSlot>(59));
   slot->m_pBox->AddChild(std::make_unique<CMlBox>());
-  EXPECT_EQ(slot->GenerateLatex(context, Ltx(0, 0)), "\\mbox{\\LARGE $$}");  // 16.8 pt at base 12
+  EXPECT_EQ(slot->GenerateLatex(context, Ltx(0, 0)), "\\hbox{\\LARGE $$}");  // 16.8 pt at base 12
 
   CMlPhantom* phantom = outer.AddChild(std::make_unique<CMlPhantom>());
   phantom->SetAttribute(outer.Attribute());

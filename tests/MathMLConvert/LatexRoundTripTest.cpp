@@ -97,7 +97,7 @@ TEST_F(LatexRoundTrip, WrittenLatexIsAFixedPoint) {
       {"\\mathbbR{}sec", "\\backslash mathbbR\\sec"},
       {"\\sin x", "\\sin x"},
       {"\\mathrm{sin}\\,x", "\\sin\\,x"},
-      {"\\color{red}{\\sin x}", "{\\color[rgb]{1,0,0}{\\sin}}{\\color[rgb]{1,0,0}{x}}"},
+      {"\\color{red}{\\sin x}", "{\\color{red}{\\sin}}{\\color{red}{x}}"},
       // A word the model finds, written as its command, reads back whole.
       {"limsup", "\\limsup"},
       {"\\limsup_{n} a", "{\\limsup}_{n}a"},

@@ -64,17 +64,11 @@ const Case kIntegralCases[] = {
     {"\\T(30){\\B{\\C(f)}\\V(43,1)}",
      {"<mrow><mo>&#x2232;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "",
       "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright{f}", "\u2232 f ", "", "", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\V(43,1)}}",
-      "For better output : MathML has no integral sign of variable height: written as an integral sign\n"
-      "The Equation was not converted : right arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign.\n"
-      "The Equation was not converted : right arrow integral\n"
-      "The Equation was not converted : right arrow integral\n"}},
+      "The Equation was not converted : right arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign.\nThe Equation was not converted : right arrow integral\nThe Equation was not converted : right arrow integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\V(44,1)}",
      {"<mrow><mo>&#x2233;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "",
       "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowleft{f}", "\u2233 f ", "", "", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\V(44,1)}}",
-      "For better output : MathML has no integral sign of variable height: written as an integral sign\n"
-      "The Equation was not converted : left arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign.\n"
-      "The Equation was not converted : left arrow integral\n"
-      "The Equation was not converted : left arrow integral\n"}},
+      "The Equation was not converted : left arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign.\nThe Equation was not converted : left arrow integral\nThe Equation was not converted : left arrow integral\n"}},
     {"\\T(30){\\B{\\C(f)}\\V(1,1)}",
      {"<mrow><mo>&#x222b;</mo><mi mathvariant=\"italic\">f</mi></mrow>", "\\int{f}", "\\int{f}", "int f ", "int f ",
       "integral f", "\\B{\\T(30){\\B{\\C[,,,,,,,4,0,](f)}\\V(1,1)}}", "For better output : MathML has no integral sign of variable height: written as an integral sign\nFor better output : LaTeX has no integral sign of variable height: written as \\int\nFor better output : AsciiMath has no integral sign of variable height: written as int\n"}},
@@ -214,7 +208,7 @@ TEST(IntegralNode, LatexSignByPackages) {
       {"\\I(0,3)", 0x40, "\\iiint{f}", ""},
       {"\\I(1,2)", 0x8, "\\oiint{f}", ""},
       {"\\I(1,2)", 0x1,
-       "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\mbox{\\LARGE\\lower0.3ex\\hbox{$\\circ$}}\\,{f}%For better "
+       "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\hbox{\\LARGE $\\circ$}\\,{f}%For better "
        "output:contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,mathdesign.",
        "For better output : contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,mathdesign.\n"},
       {"\\I(1,3)", 0x10, "\\oiiint{f}", ""},

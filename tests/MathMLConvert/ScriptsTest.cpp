@@ -111,7 +111,7 @@ const Case kScriptCases[] = {
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi><mi "
       "mathvariant=\"italic\">b</mi></msubsup>",
-      "\\mathop{\\mbox{\\LARGE $A$}}\\nolimits_{a}\\nolimits^{b}", "\\mathop{A}\\nolimits_{a}\\nolimits^{b}",
+      "\\mathop{\\hbox{\\LARGE $A$}}\\nolimits_{a}\\nolimits^{b}", "\\mathop{A}\\nolimits_{a}\\nolimits^{b}",
       " A _( a )^( b )", " A _( a )^( b )", "subsuperscript capital a sub a super b end subsuperscript",
       "\\B{\\T(24){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}\\B{\\C[,,"
       ",,,,50,4,0,](b)}}}",
@@ -121,7 +121,7 @@ const Case kScriptCases[] = {
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi><mi "
       "mathvariant=\"italic\">b</mi></munderover>",
-      "\\mathop{\\mbox{\\LARGE $A$}}\\limits_{a}\\limits^{b}", "\\underset{a}{\\overset{b}{A}}", "underset( a )(overset( b )( A ))",
+      "\\mathop{\\hbox{\\LARGE $A$}}\\limits_{a}\\limits^{b}", "\\underset{a}{\\overset{b}{A}}", "underset( a )(overset( b )( A ))",
       "Underoverscript[A,a,b]", "underoverscript capital a under a over b end underoverscript",
       "\\B{\\T(27){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}\\B{\\C[,,"
       ",,,,50,4,0,](b)}}}",
@@ -144,21 +144,21 @@ const Case kScriptCases[] = {
      {"<msub><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi></msub>",
-      "\\mathop{\\mbox{\\LARGE $A$}}\\nolimits_{a}", "\\mathop{A}\\nolimits_{a}", " A _( a )", " A _( a )",
+      "\\mathop{\\hbox{\\LARGE $A$}}\\nolimits_{a}", "\\mathop{A}\\nolimits_{a}", " A _( a )", " A _( a )",
       "subscript capital a sub a end subscript", "\\B{\\T(25){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}",
       "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nFor better output : AsciiMath has no enlarged operator with scripts beside: written as its sign's scripts\n"}},
     {"\\T(26){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<msup><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi></msup>",
-      "\\mathop{\\mbox{\\LARGE $A$}}\\nolimits^{a}", "\\mathop{A}\\nolimits^{a}", " A ^( a )", " A ^( a )",
+      "\\mathop{\\hbox{\\LARGE $A$}}\\nolimits^{a}", "\\mathop{A}\\nolimits^{a}", " A ^( a )", " A ^( a )",
       "superscript capital a super a end superscript",
       "\\B{\\T(26){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}", "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\nFor better output : AsciiMath has no enlarged operator with scripts beside: written as its sign's scripts\n"}},
     {"\\T(28){\\B{\\C(A)}\\B{\\C(a)}}",
      {"<munder><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi></munder>",
-      "\\mathop{\\mbox{\\LARGE $A$}}\\limits_{a}", "\\underset{a}{A}", "underset( a )( A )", "Underscript[A,a]",
+      "\\mathop{\\hbox{\\LARGE $A$}}\\limits_{a}", "\\underset{a}{A}", "underset( a )( A )", "Underscript[A,a]",
       "underscript capital a under a end underscript",
       "\\B{\\T(28){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}",
       "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"
@@ -167,7 +167,7 @@ const Case kScriptCases[] = {
      {"<mover><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi "
       "mathvariant=\"italic\">A</mi></mstyle><mi "
       "mathvariant=\"italic\">a</mi></mover>",
-      "\\mathop{\\mbox{\\LARGE $A$}}\\limits^{a}", "\\overset{a}{A}", "overset( a )( A )", "Overscript[A,a]",
+      "\\mathop{\\hbox{\\LARGE $A$}}\\limits^{a}", "\\overset{a}{A}", "overset( a )( A )", "Overscript[A,a]",
       "overscript capital a over a end overscript", "\\B{\\T(29){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}}}",
       "For better output : LaTeX has no size of 16.8 pt: written as \\LARGE\n"
       "For better output : AsciiMath has no enlarged operator with limits under and over: written as its sign's underset and overset\n"}},
@@ -185,7 +185,7 @@ const Case kScriptCases[] = {
       ""}},
     {"\\T(24){\\B{\\C(A)}\\B{\\C(a)}\\B{\\C(abc)}}",
      {"<msubsup><mstyle displaystyle=\"true\" mathsize=\"140%\"><mi mathvariant=\"italic\">A</mi></mstyle><mi mathvariant=\"italic\">a</mi><mrow><mi mathvariant=\"italic\">a</mi><mi mathvariant=\"italic\">b</mi><mi mathvariant=\"italic\">c</mi></mrow></msubsup>",
-      "\\mathop{\\mbox{\\LARGE $A$}}\\nolimits_{a}\\nolimits^{abc}", "\\mathop{A}\\nolimits_{a}\\nolimits^{abc}",
+      "\\mathop{\\hbox{\\LARGE $A$}}\\nolimits_{a}\\nolimits^{abc}", "\\mathop{A}\\nolimits_{a}\\nolimits^{abc}",
       " A _( a )^( abc )", " A _( a )^( abc )", "subsuperscript capital a sub a super a b c end subsuperscript",
       "\\B{\\T(24){\\B{\\C[,,,,,,,4,0,](A)}\\B{\\C[,,,,,,50,4,0,](a)}\\B{\\C[,,"
       ",,,,50,4,0,](abc)}}}",

@@ -150,30 +150,26 @@ const StructureCase kFractionCases[] = {
       "\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(58)}", kTripleBarStack}},
     {"script vertical",
      {Node::kFraction, 7, -1, 0, "a", "b"},
-     {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "\\tfrac{a}{b}", "( \"a\" )/( \"b\" )", "( a )/( b )",
-      "fraction a over b end fraction", "\\T(7){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}", "For better output : MathML has no script-sized fraction: written as a full-sized mfrac\nFor better output : AsciiMath has no script-sized fraction: written as /\n"}},
+     {"<mstyle displaystyle=\"false\"><mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle>", "\\tfrac{a}{b}", "( \"a\" )/( \"b\" )", "( a )/( b )",
+      "fraction a over b end fraction", "\\T(7){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}", "For better output : AsciiMath has no script-sized fraction: written as /\n"}},
     {"diagonal",
      {Node::kFraction, 8, -1, 0, "a", "b"},
      {"<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>",
-      "\\raise0.7ex\\hbox{${a}$}\\!\\!\\left/"
-      "{}\\right.\\!\\!\\lower0.7ex\\hbox{${b}$}",
+      "{}^{a}\\!\\!\\diagup\\!\\!{}_{b}\\;",
       "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(8){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : MathML has no diagonal fraction: written as the slash fraction mfrac bevelled\nFor better output : LaTeX has no diagonal fraction: written as raised and lowered parts\nFor better output : AsciiMath has no diagonal fraction: written as //\n"}},
     {"script diagonal",
      {Node::kFraction, 9, -1, 0, "a", "b"},
      {"<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>",
-      "\\mbox{\\small "
-      "$\\raise0.7ex\\hbox{${a}$}\\!\\!\\left/"
-      "{}\\right.\\!\\!\\lower0.7ex\\hbox{${b}$}$}",
+      "\\hbox{\\small ${}^{a}\\!\\!\\diagup\\!\\!{}_{b}\\;$}",
       "( \"a\" )//( \"b\" )", "( a )/( b )", "a slash b", "\\T(9){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : MathML has no script-sized diagonal fraction: written as the slash fraction mfrac bevelled\nFor better output : LaTeX has no diagonal fraction: written as raised and lowered parts\nFor better output : LaTeX has no size of 8.4 pt: written as \\small\nFor better output : AsciiMath has no script-sized diagonal fraction: written as //\n"}},
     {"slash",
      {Node::kFraction, 10, -1, 0, "a", "b"},
-     {"<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>", "{a}\\slash{b}", "( \"a\" )//( \"b\" )", "( a )/( b )",
+     {"<mfrac bevelled=\"true\"><mi>a</mi><mi>b</mi></mfrac>", "{a}/{b}", "( \"a\" )//( \"b\" )", "( a )/( b )",
       "a slash b", "\\T(10){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}", "For better output : LaTeX has no slash fraction: written as a slash\n"}},
     {"division",
      {Node::kFraction, 13, -1, 0, "a", "b"},
      {"<menclose notation=\"longdiv\"><mi>a</mi></menclose>",
-      "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,"
-      "{a}}}}",
+      "\\begin{array}{r}\\,\\,\\,\\\\\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{a}}\\end{array}",
       "bar( \"a\" )", "", "vertical division a end vertical division", "\\T(13){\\B{\\C(a)}\\V(32)}",
       "For better output : LaTeX has no long division: written as a bracket under a rule\n"
       "For better output : AsciiMath has no long division: written as the dividend under a bar\n"
@@ -184,8 +180,7 @@ const StructureCase kFractionCases[] = {
       "columnalign=\"right\"><mi>q</mi></mtd></mtr><mtr><mtd "
       "columnalign=\"right\"><menclose "
       "notation=\"longdiv\"><mi>n</mi></menclose></mtd></mtr></mtable>",
-      "{{\\hfill\\,\\,\\, "
-      "{q}}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{n}}}}",
+      "\\begin{array}{r}\\,\\,\\, {q}\\\\\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\,{n}}\\end{array}",
       "overset( \"q\" )(bar( \"n\" ))", "", "vertical division n with result q end vertical division", "\\T(14){\\B{\\C(n)}\\B{\\C(q)}\\V(32)}",
       "For better output : MathML has no long division with a quotient: written as a table of the quotient over menclose longdiv\n"
       "For better output : LaTeX has no long division: written as a bracket under a rule\n"
@@ -201,8 +196,7 @@ const StructureCase kFractionCases[] = {
     {"reverse division",
      {Node::kFraction, 54, -1, 0, "a", "b"},
      {"<menclose notation=\"bottom\"><mrow><mo>)</mo><mi>a</mi></mrow></menclose>",
-      "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}}\\atop{\\hfill\\,"
-      "\\,\\,}}",
+      "\\begin{array}{r}\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}\\\\\\,\\,\\,\\end{array}",
       "ul( \"a\" )", "", "", "\\T(54){\\B{\\C(a)}\\V(35)}",
       "For better output : MathML has no reverse division: written as a parenthesis on a bottom line\n"
       "For better output : LaTeX has no long division: written as a bracket over a rule\n"
@@ -212,8 +206,7 @@ const StructureCase kFractionCases[] = {
     {"reverse division with quotient",
      {Node::kFraction, 55, -1, 0, "a", "q"},
      {"<mtable columnspacing=\"0pt\" rowspacing=\"0pt\"><mtr><mtd columnalign=\"right\"><menclose notation=\"bottom\"><mrow><mo>)</mo><mi>a</mi></mrow></menclose></mtd></mtr><mtr><mtd columnalign=\"right\"><mi>q</mi></mtd></mtr></mtable>",
-      "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}}\\atop{\\hfill\\,"
-      "\\,\\, {q}}}",
+      "\\begin{array}{r}\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\,{a}}\\\\\\,\\,\\, {q}\\end{array}",
       "underset( \"q\" )(ul( \"a\" ))", "", "", "\\T(55){\\B{\\C(q)}\\B{\\C(a)}\\V(35)}",
       "For better output : MathML has no reverse division: written as a parenthesis on a bottom line\n"
       "For better output : LaTeX has no long division: written as a bracket over a rule\n"
@@ -235,7 +228,7 @@ const StructureCase kFractionCases[] = {
       "converted : fraction\nThe Equation was not converted : fraction\n"}},
     {"slash, grouped parts",
      {Node::kFraction, 10, -1, 0, "a+b", "c+d"},
-     {"<mfrac bevelled=\"true\"><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mrow><mi>c</mi><mo>+</mo><mi>d</mi></mrow></mfrac>", "{a+b}\\slash{c+d}", "( \"a+b\" )//( \"c+d\" )",
+     {"<mfrac bevelled=\"true\"><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mrow><mi>c</mi><mo>+</mo><mi>d</mi></mrow></mfrac>", "{a+b}/{c+d}", "( \"a+b\" )//( \"c+d\" )",
       "( a+b )/( c+d )", "a + b slash c + d", "\\T(10){\\B{\\C(a+b)}\\B{\\C(c+d)}\\V(21)}", "For better output : LaTeX has no slash fraction: written as a slash\n"}},
     {"derivative operator",
      {Node::kFraction, 6, -1, 0, "d", "dx"},
@@ -698,8 +691,6 @@ TEST(StructureFixtures, MathMLIsValid) {
       {"template-55-reverse-division-quotient.kvf", reverse},
       {"template-60-left-angle-division.kvf",
        "For better output : MathML has no angle division: written as a slash on a bottom line\n"},
-      {"template-07-script-sized-vertical-fraction.kvf",
-       "For better output : MathML has no script-sized fraction: written as a full-sized mfrac\n"},
       {"template-08-diagonal-fraction.kvf",
        "For better output : MathML has no diagonal fraction: written as the slash fraction mfrac bevelled\n"},
       {"template-09-script-sized-diagonal-fraction.kvf",

@@ -145,18 +145,10 @@ const Case kDecorationCases[] = {
       "The Equation was not converted : under-over variable\n"}},
     {"\\T(44){\\B{\\C(x)}\\V(70)}",
      {"<mover accent=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x27e6;</mo></mover>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(44){\\B{\\C[,,,,,,,4,0,](x)}\\V(70)}}",
-      "For better output : MathML has no over double bracket: written as the white square bracket U+27E6\n"
-      "For better output : LaTeX has no over double bracket: written as its content\n"
-      "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
-      "The Equation was not converted : over variable\n"
-      "The Equation was not converted : over variable\n"}},
+      "For better output : LaTeX has no over double bracket: written as its content\nFor better output : AsciiMath has no stretchy decoration of this shape: written as its content\nThe Equation was not converted : over variable\nThe Equation was not converted : over variable\n"}},
     {"\\T(43){\\B{\\C(x)}\\V(69)}",
      {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x27e7;</mo></munder>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(43){\\B{\\C[,,,,,,,4,0,](x)}\\V(69)}}",
-      "For better output : MathML has no under double bracket: written as the white square bracket U+27E7\n"
-      "For better output : LaTeX has no under double bracket: written as its content\n"
-      "For better output : AsciiMath has no stretchy decoration of this shape: written as its content\n"
-      "The Equation was not converted : under variable\n"
-      "The Equation was not converted : under variable\n"}},
+      "For better output : LaTeX has no under double bracket: written as its content\nFor better output : AsciiMath has no stretchy decoration of this shape: written as its content\nThe Equation was not converted : under variable\nThe Equation was not converted : under variable\n"}},
     {"\\T(45){\\B{\\C(x)}\\V(80)}",
      {"<munder accentunder=\"true\"><mi mathvariant=\"italic\">x</mi><mo>&#x25ad;</mo></munder>", "{x}", "{x}", "( x )", "", "", "\\B{\\T(45){\\B{\\C[,,,,,,,4,0,](x)}\\V(80)}}",
       "For better output : LaTeX has no under rectangle: written as its content\n"
@@ -273,11 +265,7 @@ const Case kBraceCases[] = {
       "The Equation was not converted : under-over variable\n"}},
     {"\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(70)}",
      {"<munder><munder><mi mathvariant=\"italic\">x</mi><mo>&#x27e6;</mo></munder><mi mathvariant=\"italic\">n</mi></munder>", "\\mathop{\\underbrace{x}}\\limits_{n}", "\\underset{n}{\\underbrace{x}}", "underset( n )( x )", "", "", "\\B{\\T(4){\\B{\\C[,,,,,,,4,0,](x)}\\B{\\C[,,,,,,,4,0,](n)}\\V(70)}}",
-      "For better output : MathML has no over double bracket: written as the white square bracket U+27E6\n"
-      "For better output : LaTeX has no under double bracket: written as \\underbrace\n"
-      "For better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked\n"
-      "The Equation was not converted : over variable\n"
-      "The Equation was not converted : over variable\n"}},
+      "For better output : LaTeX has no under double bracket: written as \\underbrace\nFor better output : AsciiMath has no stretchy decoration of this shape: written as its content with the label stacked\nThe Equation was not converted : over variable\nThe Equation was not converted : over variable\n"}},
     {"\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(79)}",
      {"<mover><mover><mi mathvariant=\"italic\">x</mi><mo>&#x2b2d;</mo></mover><mi "
       "mathvariant=\"italic\">n</mi></mover>", "\\mathop{x}\\limits^{n}", "\\overset{n}{x}", "overset( n )( x )", "", "",

@@ -37,7 +37,7 @@ constexpr ShownItem kKvfReaderItems[] = {
 constexpr ShownItem kShownItems[] = {
     {"system too new", kMessages, msg::kSystemTooNew, 0},
     {"system too old", kMessages, msg::kSystemTooOld, 0},
-    {"shortcut taken", kMessages, msg::kShortcutTaken, 0},
+    {"shortcut taken", kMessages, msg::kShortcutTaken, 1},
     {"delete style set", kMessages, msg::kDeleteStyleSet, 0},
     {"style set name taken", kMessages, msg::kStyleSetNameTaken, 0},
     {"user lists disagree", kMessages, msg::kUserListsDisagree, 0},
@@ -88,6 +88,7 @@ constexpr ShownItem kShownItems[] = {
     {"document: cannot open", kMessages, docmsg::kCannotOpenFile, 0},
     {"document: cannot open named", kMessages, docmsg::kCannotOpenNamedFile, 1},
     {"document: missing fonts", kMessages, docmsg::kMissingFontsFormat, 1},
+    {"document: read as AsciiMath", kMessages, docmsg::kReadAsAsciiMath, 1},
     {"document: save item", kMessages, docmsg::kSaveItemText, 0},
     {"document: client save item", kMessages, docmsg::kClientSaveItemText, 0},
     {"document: no equation in file", kMessages, docmsg::kNoEquationInFile, 0},

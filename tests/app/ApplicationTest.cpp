@@ -364,7 +364,7 @@ TEST_F(Application, AFileThatGivesNothingLeavesOneMessageAndNoWindow) {
   fs::resize_file(CopyFixture("equation-basel-problem.kvf", "big.kvf"), kPastTheLargest);
   WriteFile("big.png", "\x89PNG\r\n\x1A\n");
   fs::resize_file(folder / "big.png", uintmax_t(70) << 20);
-  const std::string tooLarge = "the file is larger than the 64 MB a document is read from.";
+  const std::string tooLarge = "The file is larger than the 64 MB a document is read from.";
   struct Case {
     const char* file;
     std::string message, reason;
@@ -393,6 +393,24 @@ TEST_F(Application, AFileThatGivesNothingLeavesOneMessageAndNoWindow) {
   shell->ReceiveAppleEvent(reopen, reply);
   ASSERT_EQ(shell->Documents().size(), 1u);
   EXPECT_TRUE(shell->Documents()[0]->IsNewUntitled());
+}
+
+// A file too large to read, opened beside a document: its one message, and
+// the window made for it goes without a word on standard error (it was
+// never in the Window menu); the Window menu names the document alone.
+TEST_F(Application, AFileTooLargeOpenedBesideADocumentLeavesTheWindowMenuAsItWas) {
+  CEqDocument* open = New();
+  fs::resize_file(CopyFixture("equation-basel-problem.kvf", "big.kvf"), (uintmax_t(64) << 20) + 1);
+  FSSpec spec{folder / "big.kvf"};
+  ResetAlerts();
+  testing::internal::CaptureStderr();
+  shell->OpenDocument(&spec);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "");
+  ASSERT_EQ(AlertsShown().size(), 1u);
+  EXPECT_EQ(shell->Documents(), std::vector<CEqDocument*>{open});
+  EXPECT_EQ(DocumentWindows::WindowMenu().CountItems(), DocumentWindows::kFirstWindowItem);
+  EXPECT_EQ(WindowMenuItemOf(*open), Title(*open));
 }
 
 // Printing by request: each file opens, prints one page and closes again,

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 
 #include "MathMLConvert/core/MlConvert.h"
 #include "MathMLConvert/core/MlImportReader.h"
@@ -123,24 +124,34 @@ TEST_F(DocumentFiles, KindsOfFileOpenOrBecomeUntitled) {
 
 // Spoken text and AsciiMath files open through their readers; a byte-order
 // mark is skipped; a spoken-text file keeps its kind for Save, an
-// AsciiMath file asks for a new one.
+// AsciiMath file asks for a new one. Opened as the desktop opens a file, a
+// plain text file read as AsciiMath (any words are: "pineapple" is pi, n,
+// e, ...) says so in a note naming it; one named as AsciiMath needs no
+// word. (An export of it loses nothing and says nothing: ExportCommand.)
 TEST_F(DocumentFiles, SpokenTextAndAsciiMathFilesOpenAsEquations) {
   const struct {
     const char* name;
     std::string bytes;
     const char* content;
     OSType type;
+    bool noted;
   } cases[] = {
-      {"a.mathtxt", "x squared (plus) 1 \xE9", "\\T(17)", FourCC("SPCH")},
-      {"a.mathtext", "fraction a over b end fraction", "\\T(6)", kKVFDocumentType},
-      {"a.txt", "\xEF\xBB\xBFsum_(i=1)^n i", "\\L(450,1)", kKVFDocumentType},
-      {"b.AMATH", "`x+1`", "\\S(378)", kKVFDocumentType},
+      {"a.mathtxt", "x squared (plus) 1 \xE9", "\\T(17)", FourCC("SPCH"), false},
+      {"a.mathtext", "fraction a over b end fraction", "\\T(6)", kKVFDocumentType, false},
+      {"a.txt", "\xEF\xBB\xBFsum_(i=1)^n i", "\\L(450,1)", kKVFDocumentType, true},
+      {"pineapple.TEXT", "pineapple", "\\S(", kKVFDocumentType, true},
+      {"b.AMATH", "`x+1`", "\\S(378)", kKVFDocumentType, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetAlerts();
-    CEqDocument* document = Open(WriteFile(c.name, c.bytes));
-    EXPECT_TRUE(AlertsShown().empty());
+    FSSpec spec{WriteFile(c.name, c.bytes)};
+    shell->OpenDocument(&spec);
+    CEqDocument* document = shell->DocumentOfFile(spec);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(AlertsShown().size(), c.noted ? 1u : 0u);
+    if (c.noted)
+      EXPECT_EQ(AlertsShown().front().params[0], "\xD2" + std::string(c.name) + "\xD3 was read as an AsciiMath equation.");
     EXPECT_EQ(Title(*document), c.name);
     EXPECT_EQ(document->GetFileType(), c.type);
     EXPECT_EQ(document->IsSpecified(), c.type == FourCC("SPCH"));
@@ -319,6 +330,44 @@ TEST_F(DocumentFiles, AFailedSaveAsLeavesTheDocumentsFileAndType) {
   EXPECT_FALSE(document->IsModified());
   EXPECT_GE(fs::last_write_time(path), written);
   EXPECT_EQ(eqtest::FirstDifference(SavedText(*document), ReadFile(path)), "");
+}
+
+// A file name of that many bytes (its ".kvf" among them): plain ASCII, or
+// 3-byte characters (CJK) with ASCII letters making up the rest.
+std::string NameOfBytes(size_t bytes, bool cjk) {
+  std::string stem;
+  while (cjk && stem.size() + 3 + 4 <= bytes) stem += "\xE6\x96\x87";  // 文
+  return stem + std::string(bytes - 4 - stem.size(), 'n') + ".kvf";
+}
+
+// Any name the file system takes is saved under and saved over, whole, as
+// short ones are: the save's temporary file keeps to the folder's limit on
+// a name's bytes (".NAME.dz-save-000000" is 17 bytes longer than NAME).
+TEST_F(DocumentFiles, ANameOfUpTo255BytesIsSavedAsAndSavedAgain) {
+  const size_t longest = size_t(pathconf(folder.c_str(), _PC_NAME_MAX));
+  ASSERT_GE(longest, 255u);
+  const fs::path original = CopyFixture("equation-basel-problem.kvf", "basel.kvf");
+  for (const bool cjk : {false, true})
+    for (const size_t bytes : {size_t(200), size_t(238), size_t(240), longest}) {
+      const std::string name = NameOfBytes(bytes, cjk);
+      SCOPED_TRACE(std::to_string(bytes) + (cjk ? " bytes, CJK" : " bytes, ASCII"));
+      CEqDocument* document = Open(original);
+      ScriptSaveAs(folder / name);
+      document->ProcessCommand(cmd_SaveAs);
+      EXPECT_EQ(AlertsShown().size(), 0u) << LastAlertText();
+      EXPECT_EQ(document->GetFile()->GetPath(), folder / name);
+      document->SetModified(true);
+      document->ProcessCommand(cmd_Save);
+      EXPECT_EQ(AlertsShown().size(), 0u) << LastAlertText();
+      EXPECT_FALSE(document->IsModified());
+      EXPECT_EQ(eqtest::FirstDifference(SavedText(*document), ReadFile(folder / name)), "");
+      document->Close();
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, (std::vector<std::string>{"basel.kvf", name})) << "no temporary file left";
+      fs::remove(folder / name);
+    }
 }
 
 // The clock the writer reads while a save runs: it notes the copy scale then,

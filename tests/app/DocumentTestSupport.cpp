@@ -1,5 +1,6 @@
 #include "tests/app/DocumentTestSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -109,6 +110,13 @@ std::string AppTest::Title(const CEqDocument& document) {
   Str255 title;
   document.GetWindow()->GetDescriptor(title);
   return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+}
+
+std::string AppTest::WindowMenuItemOf(const CEqDocument& document) {
+  const std::vector<LWindow*>& windows = DocumentWindows::List();
+  const auto at = std::find(windows.begin(), windows.end(), document.GetWindow());
+  if (at == windows.end()) return "(not in the Window menu)";
+  return DocumentWindows::WindowMenu().GetItem(SInt16(DocumentWindows::kFirstWindowItem + (at - windows.begin()))).text;
 }
 
 std::string AppTest::SavedText(CEqDocument& document) {

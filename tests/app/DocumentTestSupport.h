@@ -51,6 +51,8 @@ class AppTest : public laytest::LayoutTest {
   CEqDocument* Open(const std::filesystem::path& path);
   CEqDocument* New();
   static std::string Title(const CEqDocument& document);
+  // The text of the document window's item in the Window menu.
+  static std::string WindowMenuItemOf(const CEqDocument& document);
   // The document's whole KVF text as a save writes it.
   static std::string SavedText(CEqDocument& document);
   // The content section of a KVF text: the equation without its window's

@@ -250,6 +250,12 @@ TEST_F(DocumentWindow, FaceAndStyleStatusPushTheToolbarsStyle) {
       {all, 0, EQSTYLE(10), 10408, true, 9},
       {all, 0, EQSTYLE(0), 10400, true, 1},
       {all & ~EqCurrentStyle::kUniformStyle, 0, EQSTYLE(2), 10402, false, 0},
+      // Plain under a style the pop-up names leaves the style shown (0: no
+      // push); under Operator (no item) or mixed styles it shows "Plain".
+      {all, 0, EQSTYLE(2), 401, true, 0},
+      {all, 0, EQSTYLE(0), 401, true, 0},
+      {all, 0, EQSTYLE(10), 401, true, 10},
+      {all & ~EqCurrentStyle::kUniformStyle, 0, EQSTYLE(2), 401, true, 10},
   };
   for (const Case& c : cases) {
     toolbar = {};
@@ -264,6 +270,15 @@ TEST_F(DocumentWindow, FaceAndStyleStatusPushTheToolbarsStyle) {
   edit->m_Style.style = EQSTYLE(2);
   Status(10400);
   EXPECT_EQ(dynamic_cast<LStaticText*>(frame->FindPaneByID(FourCC("LCAP")))->GetText(), "Variable");
+  // The whole menu sweep over a plain variable: the pop-up says "Variable".
+  edit->m_Style.face = 0;
+  toolbar = {};
+  LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
+  EXPECT_EQ(toolbar.style, 3);
+  edit->m_Style.style = EQSTYLE(0);
+  toolbar = {};
+  LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
+  EXPECT_EQ(toolbar.style, 1);
 }
 
 TEST_F(DocumentWindow, FenceHeightItemsFollowTheStep) {
@@ -678,6 +693,7 @@ TEST_F(DocumentWindow, FontMenuChoicesSetTheFamilyAndFace) {
   }
   for (SInt16 i = 1; i <= fonts->CountItems(); ++i)
     EXPECT_EQ(fonts->GetItem(i).mark == kCheckMark, i == family) << fonts->GetItem(i).text;
+  EXPECT_EQ(toolbar.font, "KVCenturyNew") << "the toolbar shows the family the menu checks";
   // A name no menu holds marks nothing.
   edit->m_Style.fontName = HString("Nowhere Bold");
   bar->UpdateMenus(frame, {});
@@ -686,6 +702,11 @@ TEST_F(DocumentWindow, FontMenuChoicesSetTheFamilyAndFace) {
   EXPECT_EQ(toolbar.font, "") << "the toolbar shows no font";
   CEqPref::sFontMenuOption = 0;
   shell->MakeDezodavovFontMenu();
+  // Without the faces listed, a variable's font (a face's full name) shows
+  // its family too.
+  edit->m_Style.fontName = HString("KVCenturyNew Italic");
+  bar->UpdateMenus(frame, {});
+  EXPECT_EQ(toolbar.font, "KVCenturyNew");
 }
 
 TEST_F(DocumentWindow, AddMacroTakesTheSelection) {
@@ -820,6 +841,71 @@ TEST_F(DocumentWindow, EveryKeyRedrawsAndSetsTheToolTipTick) {
   UseSystemTickCount();
 }
 
+// The first box below node, in the order the tree is read; null for none.
+CEq* first_box_below(CEq* node) {
+  for (CEq* child = node->m_child; child != nullptr; child = child->m_next) {
+    if (child->m_type == EQTYPE_BOX) return child;
+    if (CEq* box = first_box_below(child)) return box;
+  }
+  return nullptr;
+}
+
+// Where first boxes inside one another lead from node.
+CEq* innermost_box(CEq* node) {
+  for (CEq* box = first_box_below(node); box != nullptr; box = first_box_below(box)) node = box;
+  return node;
+}
+
+// Keys pressed into a document window as the user presses them: after each
+// one the window shows what drawing the whole equation anew shows. Typing
+// (a word that turns upright as it is completed), a new line, deletions,
+// moves and a growing selection, at the start of a row (everything after
+// the key moves) and deep in a nest of fractions.
+TEST_F(DocumentWindow, EveryKeyLooksAsAFullRedraw) {
+  CEqPref::sAutoApplyStyle = 0x9F;
+  enum class Caret { kEndOfRow, kStartOfRow, kStartOfInnermostRow };
+  const struct Fixture {
+    const char* file;
+    Caret caret;
+    std::vector<EventRecord> keys;
+  } fixtures[] = {
+      {"equation-quadratic-formula.kvf", Caret::kEndOfRow,
+       {Key(0, '+'), Key(0, 's'), Key(0, 'i'), Key(0, 'n'), Key(0, 'x'), Key(kVK_Return, '\r'), Key(0, '2'),
+        Key(kVK_Delete, 0x08), Key(kVK_Delete, 0x08), Key(kVK_LeftArrow, 0x1C), Key(kVK_LeftArrow, 0x1C, shiftKey),
+        Key(kVK_LeftArrow, 0x1C, shiftKey), Key(0, 'q'), Key(kVK_UpArrow, 0x1E), Key(0, 'w')}},
+      {"equation-quadratic-formula.kvf", Caret::kStartOfRow,
+       {Key(0, 'y'), Key(0, '='), Key(kVK_ForwardDelete, 0x7F), Key(kVK_Tab, '\t')}},
+      {"stress-fractions-30-deep.kvf", Caret::kStartOfInnermostRow,
+       {Key(0, 'a'), Key(0, '+'), Key(kVK_Delete, 0x08), Key(kVK_Return, '\r')}},
+  };
+  for (const Fixture& fixture : fixtures) {
+    CEqDocument* document = Open(CopyFixture(fixture.file, "keys.kvf"));
+    CEqFrameWnd* window = document->GetFrameWnd();
+    CEqView* pane = document->GetEqView();
+    CEqEdit* equation = document->GetEditor();
+    LCommander::SwitchTarget(pane);
+    CEq* row = fixture.caret == Caret::kStartOfInnermostRow ? innermost_box(equation->m_root) : equation->m_root;
+    CEq* after = nullptr;
+    if (fixture.caret == Caret::kEndOfRow)
+      for (after = row->m_child; after->m_next != nullptr;) after = after->m_next;
+    pane->RunCommand([&](CEqEdit& e) {
+      e.ed_place_caret(row, after);
+      return UInt8(1);
+    });
+    for (size_t i = 0; i < fixture.keys.size(); ++i) {
+      Press(fixture.keys[i]);
+      equation->ed_hide_caret();
+      const std::vector<UInt32> typed = dztest::PortPixels(window->GetMacPort());
+      equation->eq_set_all_flag(equation->m_root, EQFLAG_DRAWN, 0);
+      pane->Drawer().eq_draw_equation(pane->IsActive() ? 1 : 0);
+      EXPECT_TRUE(dztest::PortPixels(window->GetMacPort()) == typed) << fixture.file << ", key " << i;
+    }
+    EXPECT_TRUE(dztest::WritePortPng(window->GetMacPort(), dztest::TestOutputPath(
+                                                               "app/keys-" + std::to_string(int(fixture.caret)) + ".png")));
+    document->Close();
+  }
+}
+
 TEST_F(DocumentWindow, PaletteKeysWalkTheButtons) {
   CEqPref::sMagicShortcutKeyON = 1;
   SetKeyDown(kVK_Control, true);
@@ -921,6 +1007,13 @@ TEST_F(DocumentWindow, InformationContextNamesTheTemplate) {
   Caret(inFence, a);
   EXPECT_EQ(Lines()[4], "Left Right Fence (Height Level: +2)");
   Caret(numerator, b);
+  EXPECT_EQ(Lines()[4], "Vertical Fraction");
+  // In the template's empty box, the hint names the key pressed here.
+  CEq* denominator = numerator->m_next;
+  while (denominator != nullptr && denominator->m_type != EQTYPE_BOX) denominator = denominator->m_next;
+  ASSERT_NE(denominator, nullptr);
+  Caret(denominator, nullptr);
+  EXPECT_EQ(Lines()[2], "(Alt-click on a Template symbol to select it)");
   EXPECT_EQ(Lines()[4], "Vertical Fraction");
 }
 

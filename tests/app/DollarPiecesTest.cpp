@@ -64,7 +64,7 @@ TEST_F(DollarPieces, EachPieceGoesToTheReaderThatReadsItWhole) {
       {"$$\\xrightarrow{f}$$", By::kLatex, "(42)", ""},
       {"$$\\big( x \\big)$$", By::kLatex, "14.4", ""},
       // Fewer words kept as text by the LaTeX reader, though it says more.
-      {"$$\\boxed{F} + \\color{magenta}{x}$$", By::kLatex, "](57){\\B", "The Command was ignored : magenta\n"},
+      {"$$\\boxed{F} + \\color{orchid}{x}$$", By::kLatex, "](57){\\B", "The Command was ignored : orchid\n"},
       // Text of UTF-8, which the dialect takes for its two-byte text.
       {"$$\xCE\xB1 + x$$", By::kLatex, "](57)\\S(378)", ""},
       // The dialect's own name for LaTeX's word.

@@ -16,12 +16,15 @@
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "platform/process/BatchSlots.h"
+#include "tests/support/ArchitectureWalks.h"
 #include "tests/app/LatexFormulas.h"
 #include "tests/support/EquationFixtures.h"
 #include "tests/support/OutsideReaders.h"
@@ -86,6 +89,24 @@ class ExportCommand : public ::testing::Test {
 
   fs::path folder;
 };
+
+// ---- The export's walk ----
+
+// An export takes the walk ARCHITECTURE.md describes: the hops it lists run,
+// in its order, as the program logs them.
+TEST_F(ExportCommand, AnExportTakesTheWalkTheNotesDescribe) {
+  const std::vector<dztest::DocumentedWalk> walks = dztest::DocumentedWalks();
+  ASSERT_EQ(walks.size(), 2u) << "the key's walk and the export's";
+  const fs::path log = folder / "events.log", out = folder / "basel.png";
+  std::string err;
+  ASSERT_EQ(dztest::RunProgram({"env", "DZ_EVENT_LOG=" + log.string(), DZ_PROGRAM, "--export", "png", "-o",
+                                out.string(), (eqtest::EquationFixtureFolder() / "equation-basel-problem.kvf").string()},
+                               &err),
+            0)
+      << err;
+  const std::vector<std::string> logged = dztest::LoggedHops(dztest::LogText(log.string()));
+  EXPECT_EQ(dztest::FirstHopNotRun(walks[1].hops, logged), "") << "the export ran:\n" << dztest::HopLines(logged);
+}
 
 // ---- Round trips ----
 
@@ -608,6 +629,116 @@ TEST_F(ExportCommand, APdfRecordsTheSourceDate) {
   EXPECT_NE(ReadAll(out).find("%%Creator: Dezodavov Rire Edition Mac v9.77, 1970.1.2 00:00 "), std::string::npos);
 }
 
+// ---- Text copied out of a PDF ----
+
+// The characters of a UTF-8 text with their counts, white space left out:
+// a reader copies a PDF's text in an order of its own. pdftotext sets an
+// accent over its letter as the combining character; it counts as the
+// accent.
+std::map<std::string, int> Characters(std::string_view utf8) {
+  static const std::map<std::string, std::string> kSpacingAccent = {{"\u0302", "\u02C6"}, {"\u0307", "\u02D9"}};
+  std::map<std::string, int> characters;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t n = 1;
+    while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+    if (static_cast<unsigned char>(utf8[i]) > 0x20) {
+      const std::string c(utf8.substr(i, n));
+      const auto spacing = kSpacingAccent.find(c);
+      ++characters[spacing == kSpacingAccent.end() ? c : spacing->second];
+    }
+    i += n;
+  }
+  return characters;
+}
+
+// What one count of characters has more of than the other, as "∬ x1 ".
+std::string More(const std::map<std::string, int>& a, const std::map<std::string, int>& b) {
+  std::string more;
+  for (const auto& [character, count] : a)
+    if (const auto it = b.find(character); it == b.end() || it->second < count)
+      more += character + " x" + std::to_string(count - (it == b.end() ? 0 : it->second)) + " ";
+  return more;
+}
+
+// What each equation reads, in reading order, as a person writes it: every
+// realistic equation, the integral signs, and letters beyond the Basic
+// Multilingual Plane. Strokes that are not a sign (a fraction's bar, the
+// line between a matrix's cells) read as nothing; integrals of several
+// signs with a ring arrow have no character of their own.
+struct CopiedText {
+  const char* fixture;
+  const char* text;
+};
+constexpr CopiedText kCopiedTexts[] = {
+    {"equation-aligned-derivation", "(a+b)2=(a+b)(a+b) =a2+ab+ba+b2 =a2+2ab+b2"},
+    {"equation-augmented-matrix", "[1234 0156 0017]"},
+    {"equation-basel-problem", "∑n=1∞ 1n2 = π26"},
+    {"equation-binomial-coefficient-sum", "∑k=0n (nk) = 2n"},
+    {"equation-binomial-theorem", "(x+y)n = ∑k=0n (nk) xn−k yk"},
+    {"equation-cauchy-integral-formula", "f(a) = 12πi ∮γ f(z)z−a dz"},
+    {"equation-colors-and-nudges", "(a+b)2=a2+2ab+b2 (expand)"},
+    {"equation-commutative-square", "A →f B g↓ ↓h C →k D"},
+    {"equation-continued-fraction", "φ=1+ 1 1+ 1 1+ 1 1+⋯"},
+    {"equation-derivative-limit", "f′(x) = limh→0 f(x+h)−f(x) h"},
+    {"equation-determinant-3x3", "|abc def ghi| = a(ei−fh)−b(di−fg)+c(dh−eg)"},
+    {"equation-double-integral", "∬D f(x,y)dA = ∫ab ∫cd f(x,y)dy dx"},
+    {"equation-euler-identity", "eiπ+1=0"},
+    {"equation-euler-product", "∏p prime 1 1−p−s = ζ(s)"},
+    {"equation-floor-and-ceiling", "⌊x⌋+⌈y⌉ ≤ x+y+1"},
+    {"equation-fourier-transform", "fˆ(ξ) = ∫−∞∞ f(x)e−2πixξ dx"},
+    {"equation-gauss-sum", "1+2+⋯+n ⏞ n terms = n(n+1) 2"},
+    {"equation-gaussian-integral", "∫−∞∞ e−x2 dx = √π"},
+    {"equation-limit-with-text", "limn→∞, n even an = 0"},
+    {"equation-maxwell-equations", "∇⋅E=ρε0 ∇⋅B=0 ∇×E=−∂B∂t ∇×B=μ0(J+ε0∂E∂t)"},
+    {"equation-nested-radicals", "3=√1+2√1+3√1+4√1+⋯, 3√2+√5 + 3√2−√5 = 1"},
+    {"equation-nuclear-decay", "92238U → 90234Th + 24He"},
+    {"equation-piecewise-function", "|x| = {x, if x≥0 −x, if x<0"},
+    {"equation-polynomial-division", "x+1 x−1 ⟌ x2−1"},
+    {"equation-quadratic-formula", "x = −b±√b2−4ac 2a"},
+    {"equation-schroedinger-equation", "iℏ ∂∂t Ψ = [−ℏ22m ∂2∂x2 +V] Ψ"},
+    {"equation-set-builder", "S={x∈ℝ | x>0}"},
+    {"equation-stirling-approximation", "n! ≈ √2πn (ne)n"},
+    {"equation-taylor-series", "f(x) = ∑n=0∞ f(n)(a) n! (x−a)n"},
+    {"equation-trigonometric-identity", "sin2θ+cos2θ=1"},
+    {"equation-vector-norm", "‖x‖2 = √∑i=1n |xi|2"},
+    {"integral-signs", "∫Df ∬Df ∭Df ∮Df ∯Df ∰Df ∲Df ∫∫⟳Df ∫∫∫⟳Df ∳Df ∫∫⟲Df ∫∫∫⟲Df ∬Sg"},
+    {"style-33-blackboard-bold-style", "𝔸𝔹𝕒𝕓𝟙𝟚+𝕩"},
+    {"style-34-calligraphic-style", "𝒜ℬ𝒶𝒷12+𝓍"},
+    {"style-35-fraktur-style", "𝔄𝔅𝔞𝔟12+𝔵"},
+};
+
+// The text a reader copies out of the program's PDF of an equation is the
+// equation's characters: the signs the program's fonts keep at codes of
+// their own, a double integral and a contour integral each as their one
+// character, a fence built of pieces once, a sign drawn in strokes, letters
+// beyond the Basic Multilingual Plane. One batch makes every PDF.
+TEST_F(ExportCommand, TextCopiedOutOfAPdfIsTheEquationsCharacters) {
+  for (const char* tool : {"gs", "pdftotext"})
+    if (dztest::InstalledProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  std::vector<std::string> args = {"pdf", "-o", (folder / "pdf").string()};
+  fs::create_directories(folder / "pdf");
+  for (const CopiedText& copied : kCopiedTexts)
+    args.push_back((eqtest::EquationFixtureFolder() / (std::string(copied.fixture) + ".kvf")).string());
+  std::string err;
+  ASSERT_EQ(Export(args, &err), 0) << err;
+  for (const CopiedText& copied : kCopiedTexts) {
+    const fs::path pdf = folder / "pdf" / (std::string(copied.fixture) + ".pdf");
+    std::string text;
+    ASSERT_EQ(dztest::RunProgramWithOutput({"pdftotext", "-enc", "UTF-8", pdf.string(), "-"}, &text), 0) << text;
+    const std::map<std::string, int> read = Characters(text), meant = Characters(copied.text);
+    EXPECT_EQ(More(read, meant), "") << copied.fixture << " reads these beyond \"" << copied.text << "\": " << text;
+    EXPECT_EQ(More(meant, read), "") << copied.fixture << " lacks these of \"" << copied.text << "\": " << text;
+  }
+  // Every realistic equation is listed.
+  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    const std::string stem = fixture.file.substr(0, fixture.file.size() - 4);
+    if (stem.rfind("equation-", 0) != 0) continue;
+    EXPECT_TRUE(std::any_of(std::begin(kCopiedTexts), std::end(kCopiedTexts),
+                            [&](const CopiedText& copied) { return stem == copied.fixture; }))
+        << stem << " has no copied text";
+  }
+}
+
 // Enough inputs for several workers (a few hundred each): links, each its
 // own name, to every seventh fixture in turn.
 std::vector<std::string> ManyInputs(const fs::path& folder, size_t count = 850) {
@@ -680,6 +811,72 @@ size_t WorkersOf(pid_t program) {
 
 size_t FilesIn(const fs::path& out) {
   return size_t(std::distance(fs::directory_iterator(out), fs::directory_iterator()));
+}
+
+// The lines of a trace (strace -f) that name the text, in order.
+std::vector<size_t> LinesNaming(const std::vector<std::string>& lines, std::initializer_list<std::string_view> texts) {
+  std::vector<size_t> found;
+  const auto names = [&texts](const std::string& line) {
+    return std::all_of(texts.begin(), texts.end(), [&](std::string_view t) { return line.find(t) != std::string::npos; });
+  };
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (names(lines[i])) found.push_back(i);
+  return found;
+}
+
+// A batch into a folder that holds its outputs (in one process, and on
+// workers when the machine's share allows) replaces each output whole at
+// the cost of making it: every replacing file is written under its
+// temporary name, the data of them all is synced at once, and only then is
+// each renamed over its old file, the folder synced after the last (a crash
+// leaves each output old or new, never torn); no sync a file. It says what
+// the batch that made them said, with the same status.
+TEST_F(ExportCommand, ABatchOverItsOutputsSyncsTheirDataOnceBeforeItsRenames) {
+  if (!dztest::RunQuietly({"strace", "-o", "/dev/null", "true"})) GTEST_SKIP() << "strace cannot run here";
+  for (const size_t count : {size_t(24), size_t(850)}) {  // workers from 800 inputs on
+    SCOPED_TRACE(std::to_string(count) + " inputs");
+    const fs::path out = folder / ("out-" + std::to_string(count)), trace = folder / "trace.txt";
+    std::vector<std::string> inputs = ManyInputs(folder / ("in-" + std::to_string(count)), count);
+    inputs.insert(inputs.begin() + 2, (folder / "missing.kvf").string());
+    fs::create_directories(out);
+    const auto run = [&](std::vector<std::string> args, std::string* err) {
+      args.insert(args.end(), {"env", "SOURCE_DATE_EPOCH=0", DZ_PROGRAM, "--export", "mathml", "-o", out.string()});
+      args.insert(args.end(), inputs.begin(), inputs.end());
+      return dztest::RunProgram(args, err);
+    };
+    std::string made, replaced;
+    const int madeStatus = run({}, &made);
+    const int replacedStatus =
+        run({"strace", "-f", "-qq", "-o", trace.string(), "-e",
+             "trace=openat,linkat,rename,renameat,renameat2,fsync,fdatasync,syncfs"},
+            &replaced);
+    EXPECT_EQ(madeStatus, 1) << made;
+    EXPECT_EQ(replacedStatus, madeStatus);
+    EXPECT_EQ(replaced, made);
+    EXPECT_EQ(FilesIn(out), count) << "no temporary file left";
+
+    std::vector<std::string> lines;
+    std::istringstream text(ReadAll(trace));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    const std::string temporaries = out.string() + "/.";
+    // Each made under its temporary name, or made unnamed and linked there.
+    std::vector<size_t> written = LinesNaming(lines, {"openat(", temporaries, ".dz-save-", "O_CREAT"});
+    for (const size_t linked : LinesNaming(lines, {"linkat(", temporaries, ".dz-save-"})) written.push_back(linked);
+    std::sort(written.begin(), written.end());
+    const std::vector<size_t> renamed = LinesNaming(lines, {"rename", temporaries, ".dz-save-"});
+    ASSERT_EQ(written.size(), count);
+    ASSERT_EQ(renamed.size(), count);
+    // The last sync of the file system before the first rename: after every
+    // replacing file was written.
+    const std::vector<size_t> dataSyncs = LinesNaming(lines, {" syncfs("});
+    const auto dataSync =
+        std::find_if(dataSyncs.rbegin(), dataSyncs.rend(), [&](size_t i) { return i < renamed.front(); });
+    ASSERT_NE(dataSync, dataSyncs.rend());
+    EXPECT_LT(written.back(), *dataSync);
+    const std::vector<size_t> fileSyncs = LinesNaming(lines, {"sync("});  // fsync and fdatasync
+    ASSERT_EQ(fileSyncs.size(), 1u) << "the folder's, not one a file";
+    EXPECT_GT(fileSyncs[0], renamed.back());
+  }
 }
 
 // The inputs to MathML into the folder `out`, the program left running.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ class RecordingWindow : public LWindow {
   explicit RecordingWindow(LCommander* super) : LWindow(dztest::WindowAt(100, 100, 200, 100), super) {}
   bool ObeyCommand(CommandT command, void* ioParam) override {
     commands.push_back(command);
+    if (onCommand) onCommand();
     if (command == 10520 && ioParam != nullptr) typedSize = *static_cast<float*>(ioParam);
     if (command == 10115 && ioParam != nullptr) setName = std::string(PStrView(static_cast<ConstStringPtr>(ioParam)));
     return true;
@@ -51,6 +53,7 @@ class RecordingWindow : public LWindow {
   std::vector<CommandT> commands;
   float typedSize = 0;
   std::string setName;
+  std::function<void()> onCommand;  // while the command runs
 };
 
 // A listener that hears every broadcast of the pop-ups it is added to.
@@ -240,6 +243,27 @@ TEST_F(MainToolbar, PopupChoicesSendTheirCommandsToTheFrontWindow) {
   EXPECT_TRUE(front.commands.empty());
   Choose(kStyle, 4);
   EXPECT_EQ(front.commands, std::vector<CommandT>{10403});
+}
+
+// The style-set pop-up's dialog item is a command, not a set: the pop-up
+// keeps naming the settings it showed while the dialog runs and after it;
+// so does an item chosen with no document to take it.
+TEST_F(MainToolbar, TheStyleSetPopupNeverStaysOnACommand) {
+  LStdPopupMenu* sets = Popup(LTopFloatToolbar::kStyleSetPopup);
+  toolbar->checkCurrentStyles();  // the document's settings
+  const SInt32 shown = sets->GetValue();
+  ASSERT_NE(shown, 4);
+  RecordingWindow& front = Recorder();  // no document in front
+  for (const SInt16 item : {4, 3}) {  // the dialog, the factory settings
+    SCOPED_TRACE(item);
+    SInt32 whileRunning = 0;
+    front.onCommand = [&] { whileRunning = sets->GetValue(); };
+    Choose(LTopFloatToolbar::kStyleSetPopup, item);
+    EXPECT_EQ(front.commands.size(), 1u);
+    front.commands.clear();
+    if (item == 4) EXPECT_EQ(whileRunning, shown);
+    EXPECT_EQ(sets->GetValue(), shown);
+  }
 }
 
 TEST_F(MainToolbar, ConvertIndex2CommandIsZeroOutsideItsTable) {

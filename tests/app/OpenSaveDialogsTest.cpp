@@ -2,6 +2,8 @@
 // user's answers open, name and write, and what a failed save leaves.
 #include <gtest/gtest.h>
 
+#include <fnmatch.h>
+
 #include <algorithm>
 
 #include "app/document/CImportTeX.h"
@@ -69,8 +71,9 @@ TEST_F(OpenSaveDialogs, OpenOpensEveryChosenFileInTheChoosersOrder) {
   ASSERT_EQ(OpenFilesRequests().size(), 1u);
   const OpenFilesRequest& request = OpenFilesRequests().front();
   EXPECT_TRUE(request.multiple);
-  EXPECT_EQ(request.extraFilterName, "") << "the Open command adds no item";
-  ASSERT_EQ(request.filters.size(), 11u) << "the ten kinds and every file";
+  EXPECT_EQ(request.title, "Open");
+  ASSERT_EQ(request.filters.size(), 11u) << "the ten kinds and every file; the Open command adds no item";
+  EXPECT_EQ(request.shownFilter, 0u);
   const std::pair<size_t, const char*> samples[] = {{0, "*.kvf"}, {1, "*.kvc"}, {2, "*.pic"}, {6, "*.mathtxt"},
                                                     {6, "*.tex"},  {6, "*.mml"}, {8, "*.jpeg"}, {9, "*.bmp"},
                                                     {10, "*"}};
@@ -86,24 +89,40 @@ TEST_F(OpenSaveDialogs, OpenOpensEveryChosenFileInTheChoosersOrder) {
   EXPECT_EQ(shell->Documents().size(), opened) << "nothing scripted: cancelled, nothing opens";
 }
 
-TEST_F(OpenSaveDialogs, TheImportsAddTheirOwnItemAndTheStringsComeBackEmpty) {
-  for (const char* format : {"MathML", "TeX", "", "Other"}) {
+// An import's chooser is titled for its command and lists the files of its
+// kind first (its own item after the open dialog's); the Open command's
+// lists documents first. A file of the kind matches the item shown first.
+TEST_F(OpenSaveDialogs, TheImportsListTheirOwnKindFirstAndTheStringsComeBackEmpty) {
+  const struct {
+    const char* format;
+    const char* title;
+    const char* shown;
+    const char* listedFile;
+  } cases[] = {{"MathML", "Import MathML", "MathML Files", "sum.MML"},
+               {"TeX", "Import TeX", "TeX Files", "root.tex"},
+               {"", "Open", "Dezodavov Documents", "eq.kvf"},
+               {"Other", "Open", "Dezodavov Documents", "eq.kvf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
     ResetFileChooser();
     ScriptOpenFiles({"/x.xml"});
     HConditionalDialogs::LFileChooser chooser;
-    std::string formatName = format, second = "kept?";
+    std::string formatName = c.format, second = "kept?";
     EXPECT_TRUE(chooser.AskOpenFile(formatName, second));
     EXPECT_EQ(formatName, "");
     EXPECT_EQ(second, "");
-    const std::string expected = format == std::string("MathML") ? "MathML Files"
-                                 : format == std::string("TeX")  ? "TeX Files"
-                                                                 : "";
-    EXPECT_EQ(OpenFilesRequests().front().extraFilterName, expected) << format;
+    const OpenFilesRequest& request = OpenFilesRequests().front();
+    EXPECT_EQ(request.title, c.title);
+    const FileFilter& shown = request.filters.at(request.shownFilter);
+    EXPECT_EQ(shown.name, c.shown);
+    EXPECT_TRUE(std::any_of(shown.patterns.begin(), shown.patterns.end(), [&](const std::string& pattern) {
+      return fnmatch(pattern.c_str(), c.listedFile, FNM_CASEFOLD) == 0;
+    })) << c.listedFile;
   }
   ResetFileChooser();
   CImportTeX(New()).import();
   ASSERT_EQ(OpenFilesRequests().size(), 1u);
-  EXPECT_EQ(OpenFilesRequests().front().extraFilterName, "TeX Files");
+  EXPECT_EQ(OpenFilesRequests().front().title, "Import TeX");
 }
 
 TEST_F(OpenSaveDialogs, ThePanelOffersTheTypesAndTheSecondRadioNamesByThePattern) {

@@ -11,6 +11,7 @@
 #include "platform/nav/FileChooser.h"
 #include "tests/app/DocumentTestSupport.h"
 #include "texdialect/TexReader.h"
+#include "view/CEqView.h"
 
 namespace {
 
@@ -159,6 +160,18 @@ TEST_F(TexImport, ImportStopsAtTheFirstFileThatCannotBeRead) {
   ASSERT_NE(imported, nullptr);
   CEqEdit& editor = *imported->GetEditor();
   EXPECT_EQ(editor.m_Selection.active, 1);
+  // Shown as selected: highlighted as Select All highlights the equation.
+  const auto highlight = [&] {
+    Rect bounds{};
+    if (editor.m_OnScreen.blockDrawn != 0 && editor.m_OnScreen.blockRgn != nullptr)
+      GetRegionBounds(editor.m_OnScreen.blockRgn, &bounds);
+    return bounds;
+  };
+  const Rect afterImport = highlight();
+  EXPECT_FALSE(EmptyRect(&afterImport));
+  imported->GetEqView()->RunCommand([](CEqEdit& edit) { return edit.ESelect_All(); });
+  const Rect all = highlight();
+  EXPECT_TRUE(EqualRect(&afterImport, &all));
   ASSERT_NE(editor.m_root->m_child, nullptr);
   EXPECT_EQ(editor.m_root->m_child->m_subtype, EQTEMP_VERTICAL_FRACTION);
   // Cancelling imports nothing.

@@ -262,6 +262,38 @@ TEST_F(UserFiles, AFileThatCannotBeWrittenIsToldAsItself) {
   EXPECT_FALSE(fs::exists(Aside(ShortcutFile())));
 }
 
+// A clip file under any name the file system takes, up to 255 bytes of
+// ASCII or CJK, is stored back at every quit without a word, as short ones
+// are: the write's temporary file keeps to the folder's limit on a name's
+// bytes.
+TEST_F(UserFiles, AClipOfAnyNameTheFileSystemTakesIsStoredAtEveryQuit) {
+  fs::create_directories(Clips());
+  const size_t longest = size_t(pathconf(Clips().c_str(), _PC_NAME_MAX));
+  ASSERT_GE(longest, 255u);
+  const auto cjk = [](size_t bytes) {
+    std::string name;
+    while (name.size() + 3 <= bytes) name += "\xE5\xBC\x8F";  // 式
+    return name + std::string(bytes - name.size(), 'c');
+  };
+  const std::vector<std::string> names = {std::string(200, 'a'), std::string(240, 'b'), std::string(longest, 'c'),
+                                          cjk(240), cjk(longest)};
+  for (size_t i = 0; i < names.size(); ++i)
+    PutFileBytes(Clips() / names[i], dztest::ClipFileBytes(UInt16(i), "m" + std::to_string(i), dztest::Clip35Comment(kKvf)));
+  for (int quit = 0; quit < 2; ++quit) {
+    SCOPED_TRACE("quit " + std::to_string(quit + 1));
+    Start();
+    EXPECT_EQ(CEqEdit::m_EqMacroHotKey.GetCount(), names.size());
+    Quit();
+    EXPECT_EQ(Told(), std::vector<std::string>{});
+    std::vector<std::string> stored;
+    for (const auto& entry : fs::directory_iterator(Clips())) stored.push_back(entry.path().filename().string());
+    std::sort(stored.begin(), stored.end());
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(stored, expected) << "each under its name, no temporary file left";
+  }
+}
+
 // What stands where a file belongs but is no file (a pipe, a folder, a link
 // to a device) is told at start, naming the file and what it is, once: the
 // quit writes nothing over it and says nothing, and it is left as it was.

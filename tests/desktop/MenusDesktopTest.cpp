@@ -1,16 +1,15 @@
 // The program's menus on a desktop of its own, as a user meets them: the
 // context menu of the right button with a selection and text on the
 // clipboard, Format > Align Top in a matrix, the Colour menu on a selection,
-// File > Import TeX and Import MathML through the chooser, and the Size menu
-// of a document counting in millimetres. Each step leaves a screenshot in
-// the test's output folder ("menus_*.png").
+// and the Size menu of a document counting in millimetres (File > Import
+// TeX and Import MathML: ImportDesktopTest.cpp). Each step leaves a
+// screenshot in the test's output folder ("menus_*.png").
 //
 // The keys walk a menu's enabled items only: Down from the top, Up from the
 // bottom. Every step waits for what it brought about (a menu shown or gone,
 // a window, the picture changed), never a fixed time alone.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -316,59 +315,6 @@ TEST_F(MenusDesktop, TheColourMenuColoursTheSelection) {
   Keys({"ctrl+z", "Right"});
   EXPECT_TRUE(Shows(window, "colour_undone", [&](const std::string& shot) { return ColouredPixels(shot) < 50; }))
       << "Undo takes the colour back";
-}
-
-// File > Import TeX and Import MathML: the open chooser, and the chosen
-// file as a document of its own (a TeX import is untitled, a MathML one
-// takes the file's name).
-TEST_F(MenusDesktop, ImportTeXAndMathMLOpenTheChosenFiles) {
-  const std::string window = Open(Fixture("accent-03-vec.kvf", "importer.kvf"));
-  ASSERT_NE(window, "");
-  const struct {
-    const char* name;
-    const char* text;
-    int item;  // of the File menu's items: New, Open, Import TeX, Import MathML
-    const char* title;
-  } imports[] = {{"root.tex", "$$\\sqrt[3]{x}+\\sum_{i}^{n} i$$", 3, "^Untitled"},
-                 {"sum.mml", "<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", 4, "^sum.mml$"}};
-  for (const auto& import : imports) {
-    SCOPED_TRACE(import.name);
-    const std::string file = Write(import.name, import.text);
-    const std::vector<std::string> before = session->WindowsNamed(import.title);
-    ToFront(window);
-    OpenMenu(window, 0);
-    Shot("root", std::string("import_file_menu_") + import.name);
-    Keys(std::vector<std::string>(size_t(import.item), "Down"));
-    Keys({"Return"});
-    ASSERT_NE(session->AwaitWindow("^Open$", kPatience), "") << "the chooser";
-    Settle();
-    Shot("root", std::string("import_chooser_") + import.name);
-    Keys({"ctrl+l"});
-    Tool({"xdotool", "type", "--delay", "30", file});
-    std::this_thread::sleep_for(1s);  // the location field completes what was typed
-    Keys({"Return"});
-    // The new document's window, once it shows the equation's ink. Each
-    // look takes the windows of the name anew: one seen as it is made may
-    // not be the one that stays.
-    const auto newWindows = [&] {
-      std::vector<std::string> found;
-      for (const std::string& w : session->WindowsNamed(import.title))
-        if (std::find(before.begin(), before.end(), w) == before.end()) found.push_back(w);
-      return found;
-    };
-    const auto showsInk = [&](const std::string& w) {
-      const std::string shot = Shot(w, std::string("import_") + import.name);
-      return Tool({"convert", shot, "-colorspace", "gray", "-format", "%[fx:minima<0.3]", "info:"}) == "1";
-    };
-    EXPECT_TRUE(dztest::WaitUntil(
-        [&] {
-          const std::vector<std::string> found = newWindows();
-          return std::any_of(found.begin(), found.end(), showsInk);
-        },
-        kPatience))
-        << "a new document showing the equation's ink; new windows of its name: " << newWindows().size()
-        << "; the program's windows: " << Tool({"xdotool", "search", "--class", "dezodavov", "getwindowname", "%@"});
-  }
 }
 
 // A document counting in millimetres: Size > Size Unit swaps the Size menu

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/ArchitectureWalks.h"
 #include "tests/support/DesktopSession.h"
 
 namespace {
@@ -181,6 +182,28 @@ TEST_F(Program, ShowsTheEquationFileAndTypingChangesIt) {
   Tool({"import", "-window", window, after});
   const std::string changed = Tool({"compare", "-metric", "AE", before, after, "null:"});
   EXPECT_GT(std::atol(changed.c_str()), 20) << "pixels changed: " << changed;
+}
+
+// A key typed in the window takes the walk ARCHITECTURE.md describes: the
+// hops it lists run, in its order, as the program logs them, from the
+// toolkit's key press to the window's paint.
+TEST_F(Program, ATypedKeyTakesTheWalkTheNotesDescribe) {
+  const std::vector<dztest::DocumentedWalk> walks = dztest::DocumentedWalks();
+  ASSERT_EQ(walks.size(), 2u) << "the key's walk and the export's";
+  const std::string window = AwaitWindow("eq.kvf", kPatience);
+  ASSERT_NE(window, "");
+  Focus(window);
+  const std::string typed = "keyDown message=0x00000778";  // x
+  const size_t before = Log().size(), keys = Count(Log(), typed);
+  Tool({"xdotool", "type", "x"});
+  ASSERT_TRUE(AwaitLog(typed, keys + 1));
+  // The paint comes once the toolkit draws the queued rows.
+  const auto walked = [&] {
+    return dztest::FirstHopNotRun(walks[0].hops, dztest::LoggedHops(Log().substr(before))).empty();
+  };
+  EXPECT_TRUE(dztest::WaitUntil(walked, kPatience))
+      << "missing " << dztest::FirstHopNotRun(walks[0].hops, dztest::LoggedHops(Log().substr(before)))
+      << "; the key ran:\n" << dztest::HopLines(dztest::LoggedHops(Log().substr(before)));
 }
 
 // The palettes under the pointer: a click opens a template grid, which stays

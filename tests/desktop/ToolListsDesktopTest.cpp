@@ -207,7 +207,9 @@ TEST_F(ToolListsDesktop, TheTwelfthOfTheUsersColoursIsReachedAfterARestartAndApp
   ClickAt(colours, kApplyH, kApplyV);
   std::this_thread::sleep_for(500ms);
   Shot(colours, "desktop_colours_applied");
-  Tool({"xdotool", "windowfocus", "--sync", document, "key", "Right"});  // the selection's highlight goes
+  // A click in the document away from the equation: the selection's
+  // highlight goes (the list, clicked last, keeps the arrow keys).
+  ClickAt(document, 300, 150);
   std::this_thread::sleep_for(500ms);
   const std::string coloured = Shot(document, "desktop_colours_document");
   EXPECT_GT(PixelsNear(session, coloured, "#FF0000"), 40) << "the equation drawn in the twelfth colour";

@@ -466,6 +466,41 @@ TEST_F(PasteRoutes, ADropReadsTheDragScrapAndSaysNothing) {
   EXPECT_EQ(Shown(), "xabw");
 }
 
+// A row of one-letter runs (the writer cuts a run wherever the style
+// changes) is pasted in work that grows with its length: read, styled and
+// laid out without walking back along its word for each letter.
+TEST_F(Clipboards, ARowOfShortRunsIsPastedInLinearWork) {
+  struct Case {
+    const char* what;
+    const char* first;  // then piece over and over
+    const char* piece;
+    EQSTYLE last;  // the style of the row's last letter
+  };
+  const Case cases[] = {
+      {"lower-case word", "\\C(x)", "\\C(x)", EQSTYLE_VARIABLE},
+      {"word with a capital first", "\\C(B)", "\\C(x)\\C(y)", EQSTYLE_MATH},
+  };
+  for (const Case& c : cases) {
+    long walked[2] = {};
+    for (const int pieces : {2000, 8000}) {
+      std::string text = "\\SETTING{\\NOUCVAR(1)}\\CONTENT{\\B{" + std::string(c.first);
+      for (int i = 0; i < pieces; ++i) text += c.piece;
+      ClearCurrentScrap();
+      Put(kFlavorKVFM, text + "}}");
+      Set("");
+      edit->m_no_uc_variable = 1;
+      const long before = CEqWordCase::links_walked();
+      ASSERT_EQ(edit->EPaste(), 1) << c.what;
+      walked[pieces == 8000] = CEqWordCase::links_walked() - before;
+      CEq* last = Line(*edit, 0)->m_child;
+      while (last->m_next != nullptr) last = last->m_next;
+      EXPECT_EQ(last->m_style, c.last) << c.what;
+    }
+    EXPECT_LE(walked[1], 5 * walked[0]) << c.what;
+  }
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
 TEST_F(Clipboards, PasteOverASelectionUndoesToTheVeryNodes) {
   Put(kFlavorKVFM, KvfOf("{pq|rs}"));
   Set("{abc|def}");

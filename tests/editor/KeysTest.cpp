@@ -269,6 +269,81 @@ TEST_F(Keys, ShiftReturnSelectsTheTypedTex) {
   EXPECT_EQ(Shown(), "a\\plusb");
 }
 
+// ---- The automatic style of a long word ----
+
+class WordKeys : public Keys {
+ protected:
+  void SetUp() override {
+    Keys::SetUp();
+    saved_style_ = CEqPref::sAutoApplyStyle;
+    CEqPref::sAutoApplyStyle = 0x9F;  // functions, letters, digits; capital words upright
+  }
+  void TearDown() override {
+    CEqPref::sAutoApplyStyle = saved_style_;
+    Keys::TearDown();
+  }
+  void Type(const std::string& text) {
+    for (const char c : text) Key(0x07, UInt8(c));
+  }
+  // The styles of the equation's characters, one digit each.
+  std::string Styles() const {
+    std::string out;
+    for (const CEq* n = edit->m_root->m_child; n != nullptr; n = n->m_next) out += char('0' + n->m_style);
+    return out;
+  }
+
+ private:
+  SInt16 saved_style_ = 0;
+};
+
+// A row typed one key at a time is styled in work that grows with its
+// length: each key starts from what the keys before it found of the word
+// (whether it begins with a capital) instead of walking back to its start.
+TEST_F(WordKeys, ARowTypedKeyByKeyIsStyledInLinearWork) {
+  struct Case {
+    const char* what;
+    const char* first;  // then piece over and over
+    const char* piece;
+    char letters;  // the style of each letter outside a function name
+  };
+  const Case cases[] = {
+      {"lower-case word", "x", "x", '0' + EQSTYLE_VARIABLE},
+      {"word with a capital first", "B", "x", '0' + EQSTYLE_MATH},
+      {"function names in a capital word", "B", "xsin", '0' + EQSTYLE_MATH},
+  };
+  for (const Case& c : cases) {
+    long walked[2] = {};
+    for (const size_t letters : {200u, 800u}) {
+      edit = std::make_unique<CEqEdit>();
+      edit->eq_set_view_rate(100);
+      Set("");
+      edit->m_no_uc_variable = 1;
+      std::string text = c.first;
+      while (text.size() < letters) text += c.piece;
+      const long before = CEqWordCase::links_walked();
+      Type(text);
+      walked[letters == 800u] = CEqWordCase::links_walked() - before;
+      const std::string styles = Styles();
+      ASSERT_EQ(styles.size(), text.size()) << c.what;
+      for (size_t i = 0; i < text.size(); ++i) {
+        if (styles[i] != '0' + EQSTYLE_FUNCTION) ASSERT_EQ(styles[i], c.letters) << c.what << " at " << i;
+      }
+    }
+    EXPECT_LE(walked[1], 5 * walked[0]) << c.what;
+  }
+}
+
+// What a key keeps of the word stands at or before it, where the next key
+// goes in: a letter typed after a digit joins the capital word behind it,
+// which then begins with a small letter.
+TEST_F(WordKeys, ALetterTypedBeforeACapitalWordJoinsIt) {
+  Set("Abc", 0, -1);
+  edit->m_no_uc_variable = 1;
+  Type("5x");
+  const std::string variable(4, '0' + EQSTYLE_VARIABLE);
+  EXPECT_EQ(Styles(), std::string(1, '0' + EQSTYLE_NUMBER) + variable);
+}
+
 TEST_F(Keys, AKeyThatTypesNoCharacterInsertsNothing) {
   Set("ab", 0, 1);
   Key(0x27, 0);  // a dead key held down repeats with no character

@@ -142,22 +142,57 @@ TEST_F(TypingLayout, AKeyLaysOutItsRowAndItsAncestorsOnly) {
 // The rows around the typed one are laid out from the change on without a
 // look at the letters before it: what a key looks at stays the same however
 // deep the nest and however many letters each level holds before the next.
+// Once a key has laid the rows out from the change, what those letters reach
+// is known too: at the next key each level more adds as many children read
+// whatever the levels hold.
 TEST_F(TypingLayout, AKeyLooksAtNoLettersBeforeTheChangeInTheRowsAroundIt) {
   const struct {
     int depth, letters;
   } kNests[] = {{20, 2}, {200, 2}, {20, 40}, {200, 40}};
-  std::vector<long> searched;
+  std::vector<long> searched, read;
   for (const auto& nest : kNests) {
     CEq* outer = nullptr;
     CEq* inner = nullptr;
     Nest(nest.depth, outer, inner, nest.letters);
+    const std::string what = "depth " + std::to_string(nest.depth) + ", " + std::to_string(nest.letters) + " letters";
     const long before = CEqnLayout::children_searched();
     ASSERT_GT(Type(inner, inner->m_child, 'x'), 0);
     searched.push_back(CEqnLayout::children_searched() - before);
-    ExpectFullLayoutAgrees("depth " + std::to_string(nest.depth) + ", " + std::to_string(nest.letters) + " letters");
+    ExpectFullLayoutAgrees(what);  // a whole layout: the rows keep no records
+    ASSERT_GT(Type(inner, inner->m_child, 'y'), 0);
+    const long readBefore = CEqnLayout::row_children_read();
+    ASSERT_GT(Type(inner, inner->m_child, 'z'), 0);
+    read.push_back(CEqnLayout::row_children_read() - readBefore);
+    ExpectFullLayoutAgrees(what + ", third key");
   }
   for (size_t i = 1; i < searched.size(); ++i) EXPECT_EQ(searched[i], searched[0]) << kNests[i].depth;
   EXPECT_LE(searched[0], 2);
+  EXPECT_GT(read[1], read[0]);
+  EXPECT_EQ(read[3] - read[2], read[1] - read[0]) << "180 levels more, with 40 letters a level or 2";
+}
+
+// A fraction in the innermost row makes it reach higher and moves the
+// baseline of every row around it: the letters before the change, whose
+// extents the rows' records hold, move down with it, and a key after it
+// finds them where the records say.
+TEST_F(TypingLayout, AChangeThatMovesTheBaselinesAroundItLaysOutAsAFullLayout) {
+  CEq* outer = nullptr;
+  CEq* inner = nullptr;
+  Nest(6, outer, inner, 3);
+  ASSERT_GT(Type(inner, inner->m_child, 'x'), 0);
+  ASSERT_GT(Type(inner, inner->m_child, 'y'), 0);
+  const SInt32 baseline = outer->m_baseline;
+  edit->ed_place_caret(inner, inner->m_child);
+  Settle();
+  ASSERT_NE(edit->ETemplate(1, 0), 0);
+  ASSERT_GT(outer->m_baseline, baseline) << "the outer row's baseline moved down";
+  ExpectFullLayoutAgrees("a fraction in the innermost row");
+  ASSERT_GT(Type(edit->m_Caret.box, edit->m_Caret.node, 'y'), 0);
+  ExpectFullLayoutAgrees("a key in the fraction");
+  ASSERT_NE(edit->m_ActionMgr.Undo(), 0);
+  ASSERT_NE(edit->m_ActionMgr.Undo(), 0);
+  ExpectFullLayoutAgrees("both undone");
+  EXPECT_EQ(outer->m_baseline, baseline);
 }
 
 // A key leaves the nudged nodes listed as a fresh look through the tree

@@ -263,10 +263,9 @@ bool ReadPngWithLibpng(PngSource* source, PngFile* f, png_bytepp* rows) {
     return false;
   }
   png_set_read_fn(png, source, PngRead);
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_read_png(png, info, PNG_TRANSFORM_EXPAND, nullptr);
   f->width = int(png_get_image_width(png, info));
   f->height = int(png_get_image_height(png, info));
-  f->colour_type = png_get_color_type(png, info);
   f->channels = png_get_channels(png, info);
   png_textp text = nullptr;
   const int count = png_get_text(png, info, &text, nullptr);
@@ -298,6 +297,8 @@ PngFile ReadPng(const Bytes& png) {
   PngSource source{&png};
   png_bytepp rows = nullptr;
   f.ok = ReadPngWithLibpng(&source, &f, &rows);
+  constexpr size_t kColourTypeAt = 25;  // in IHDR, the first chunk
+  f.colour_type = png.size() > kColourTypeAt ? png[kColourTypeAt] : -1;
   for (size_t at = 8; at + 12 <= png.size();) {
     const size_t length = BigEndian(png, at);
     f.chunks.emplace_back(reinterpret_cast<const char*>(png.data()) + at + 4, 4);

@@ -121,13 +121,13 @@ class EpsTest : public ExportTest {
 
 struct PngFile {
   bool ok = false;
-  int width = 0, height = 0, colour_type = -1, channels = 0;
+  int width = 0, height = 0, colour_type = -1, channels = 0;  // the file's colour type; the pixels' channels
   std::vector<std::pair<std::string, std::string>> texts;  // keyword, text
   bool has_phys = false;
   UInt32 phys_x = 0, phys_y = 0;
   int phys_unit = -1;
   bool has_trns = false;
-  Bytes pixels;                     // as stored, `channels` bytes a pixel
+  Bytes pixels;                     // `channels` bytes a pixel: a palette's colours and opacities expanded
   std::vector<std::string> chunks;  // chunk types in file order
 };
 PngFile ReadPng(const Bytes& png);

@@ -6,6 +6,7 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -282,13 +283,17 @@ Picture Swatches() {
   });
 }
 
+// A picture of at most 256 colours is a palette image whose colours carry
+// their opacities.
 TEST_F(RasterExportTest, ThePngGetsAnAlphaChannelAndTheResolution) {
   Picture picture = Swatches();
   Options().imageResolution = 144;
   Block web = WebData("x");
   const PngFile png = ReadPng(BytesOf(Block(ExportPNG(Document(), picture.get(), web.get())).get()));
   ASSERT_TRUE(png.ok);
-  EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB_ALPHA);
+  EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_TRUE(png.has_trns);
+  ASSERT_EQ(png.channels, 4);
   EXPECT_TRUE(png.has_phys) << "the resolution the picture was drawn at: 72 dots per inch";
   EXPECT_EQ(png.phys_x, 2835u);
   EXPECT_EQ(png.phys_y, 2835u);
@@ -316,16 +321,13 @@ TEST_F(RasterExportTest, AWhiteBackgroundPngIsThePlainImageWithOnlyTheTextAdded)
   const Bytes png = BytesOf(Block(ExportPNG(Document(), picture.get(), web.get())).get());
   const PngFile read = ReadPng(png);
   ASSERT_TRUE(read.ok);
-  EXPECT_EQ(read.colour_type, PNG_COLOR_TYPE_RGB);
+  EXPECT_EQ(read.colour_type, PNG_COLOR_TYPE_PALETTE);
   EXPECT_TRUE(read.has_phys);
   EXPECT_FALSE(read.has_trns);
-  EXPECT_EQ(read.chunks.front(), "IHDR");
-  EXPECT_EQ(read.chunks[read.chunks.size() - 2], "tEXt");
-  EXPECT_EQ(read.chunks.back(), "IEND");
+  EXPECT_EQ(read.chunks, (std::vector<std::string>{"IHDR", "pHYs", "PLTE", "IDAT", "tEXt", "IEND"}));
+  EXPECT_EQ(read.pixels, PictureRgb(picture.get()));
   // Without the chunk, the file is the image as the encoder writes it.
-  imageio::Pixels rgb{50, 10, 3, PictureRgb(picture.get()), 72};
-  Bytes plain;
-  ASSERT_TRUE(imageio::EncodePng(rgb, {}, plain));
+  const Bytes plain = BytesOf(Block(ExportPNG(Document(), picture.get(), nullptr)).get());
   const size_t chunk = 12 + 10 + text.size();
   Bytes withoutText(png.begin(), png.end() - long(12 + chunk));
   withoutText.insert(withoutText.end(), png.end() - 12, png.end());
@@ -369,6 +371,87 @@ TEST_F(RasterExportTest, ThePngOfTheDrawnPixelsIsThePngOfTheirBitmapPicture) {
     EXPECT_EQ(ExportPNG(pixels.world.get(), pastTheWorld, pixels.dpi, web.get()), nullptr);
   }
 }
+
+// ---- Palette PNG: the pixels of truecolour ----
+
+// What a decoded PNG shows: its size and resolution (where a word processor
+// places it, and how large), and each pixel's colour and opacity.
+struct Shown {
+  int width = 0, height = 0;
+  bool phys = false;
+  UInt32 phys_x = 0, phys_y = 0;
+  Bytes rgba;
+  bool operator==(const Shown&) const = default;
+};
+
+Shown ShownBy(const PngFile& png) {
+  Shown shown{png.width, png.height, png.has_phys, png.phys_x, png.phys_y, {}};
+  if (!png.ok || png.channels < 3) return shown;
+  for (size_t at = 0; at + size_t(png.channels) <= png.pixels.size(); at += size_t(png.channels)) {
+    shown.rgba.insert(shown.rgba.end(), png.pixels.begin() + long(at), png.pixels.begin() + long(at) + 3);
+    shown.rgba.push_back(png.channels == 4 ? png.pixels[at + 3] : 255);
+  }
+  return shown;
+}
+
+constexpr int kPaletteShards = 8;
+
+class PalettePngTest : public RasterExportTest, public testing::WithParamInterface<int> {};
+
+// Every fixture's PNG as a save makes it (the bitmap picture drawn a band at
+// a time into palette rows, with alpha and on white, and in bands of 16 rows
+// so that every picture has bands; for every tenth the picture played too)
+// shows what the truecolour PNG of the same picture's pixels drawn whole
+// showed, the file every save wrote before: the same size, resolution and
+// pixels, decoded by libpng.
+TEST_P(PalettePngTest, EveryFixturesPngShowsTheTruecolourPixels) {
+  Options().imageResolution = 144;
+  const std::vector<eqtest::EquationFixture> fixtures = eqtest::ReadEquationIndex();
+  int palettes = 0, files = 0;
+  for (size_t i = size_t(GetParam()); i < fixtures.size(); i += kPaletteShards) {
+    SCOPED_TRACE(fixtures[i].file);
+    ASSERT_TRUE(Open(fixtures[i].file));
+    for (const UInt8 white : {0, 1}) {
+      SCOPED_TRACE(white ? "on white" : "with alpha");
+      Options().whiteBackground = white;
+      Options().useBitmapPICT = 1;
+      CEqPortDraw drawer(edit.get());
+      const Bytes saved = BytesOf(Block(ExportBitmapPNG(drawer, nullptr, msg::kNoPicture)).get());
+      const eqview::PicturePixels pixels = drawer.eq_can_make_picture_pixels(msg::kNoPicture);
+      ASSERT_NE(pixels.world, nullptr);
+      const Shown truecolour = ShownBy(
+          ReadPng(BytesOf(Block(ExportTruecolourPNG(pixels.world.get(), pixels.frame, pixels.dpi, nullptr)).get())));
+      const PngFile png = ReadPng(saved);
+      ASSERT_TRUE(png.ok);
+      EXPECT_TRUE(ShownBy(png) == truecolour);
+      if (!white)
+        EXPECT_TRUE(ShownBy(ReadPng(BytesOf(Block(ExportBitmapPNG(drawer, nullptr, msg::kNoPicture, 16)).get()))) ==
+                    truecolour)
+            << "in bands of 16 rows";
+      palettes += png.colour_type == PNG_COLOR_TYPE_PALETTE;
+      ++files;
+      if (i % 10 != 0) continue;
+      Options().useBitmapPICT = 0;
+      Picture picture = PictureOfEquation();
+      ASSERT_NE(picture, nullptr);
+      GWorldPtr played = pictToGWorld(picture.get());
+      const Bytes playedTruecolour = BytesOf(
+          Block(ExportTruecolourPNG(played, (**GetGWorldPixMap(played)).bounds,
+                                    int(std::lround(QDGetPictureResolution(picture.get()) / 65536.0)), nullptr))
+              .get());
+      DisposeGWorld(played);
+      EXPECT_TRUE(ShownBy(ReadPng(BytesOf(Block(ExportPNG(Document(), picture.get(), nullptr)).get()))) ==
+                  ShownBy(ReadPng(playedTruecolour)))
+          << "the picture played";
+    }
+  }
+  // An equation's picture has at most 256 colours but for colours drawn
+  // smooth over each other.
+  EXPECT_GT(palettes, files * 9 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, PalettePngTest, testing::Range(0, kPaletteShards),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 // Where the picture is refused, so are its pixels, with the same alerts.
 TEST_F(RasterExportTest, PixelsWiderThanAPictureHoldsAreRefusedLikeThePicture) {

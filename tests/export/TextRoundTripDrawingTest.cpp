@@ -1,10 +1,12 @@
 // END-TO-END: every equation fixture written as MathML, LaTeX, AsciiMath and
 // the TeX dialect, read back into the fixture's own settings and drawn
-// again. Each comes back identical (the same KVF content), draws the same
-// (the same pixels on the screen), or is a listed loss: a row of the
-// committed table of what the format cannot carry, with the warning the
-// writer records for it ("silent" where it records none). A loss not listed
-// fails, and so does a listed one that comes back or whose warning changed.
+// again. Each comes back identical (the same KVF content) or draws the same
+// (the same pixels on the screen, at 100 % and magnified), and its writer
+// records no warning; or it
+// is a listed loss: a row of the committed table of what the format cannot
+// carry, with the warning the writer records for it. A loss not listed or
+// not warned of fails, and so does a listed one that comes back or whose
+// warning changed, and a warning where nothing was lost.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -92,16 +94,19 @@ bool WriteMathML(const std::string& kvf, std::string& out) {
 }
 bool ReadMathML(const std::string& text, std::string& kvf) { return ImportFromMathML(text, kvf, ImportParams()); }
 
+// The bare formula with the packages. The table's LaTeX has every package
+// the writer may use but mathdesign, which cannot go with amsmath: asked
+// for together, the writer drops it with a warning, which would then stand
+// for every fixture instead of what it lost.
+template <uint32_t Packages>
 bool WriteLatex(const std::string& kvf, std::string& out) {
   st_export_param_ltx p{};
   p.nMode = 4;
-  // Every package the writer may use but mathdesign, which cannot go with
-  // amsmath: asked for together, the writer drops it with a warning, which
-  // would then stand for every fixture instead of what it lost.
-  p.ulPackages = ~uint32_t(kMlMathDesignPackage);
+  p.ulPackages = Packages;
   std::strncpy(p.szLineEnd, "\n", sizeof p.szLineEnd - 1);
   return ExportToLatex(kvf, out, p, "", "", "");
 }
+constexpr uint32_t kEveryPackage = ~uint32_t(kMlMathDesignPackage);
 bool ReadLatex(const std::string& text, std::string& kvf) {
   bool more = false;
   std::string rest;
@@ -112,6 +117,8 @@ bool WriteAsciiMath(const std::string& kvf, std::string& out) { return ExportToA
 bool ReadAsciiMath(const std::string& text, std::string& kvf) { return ImportFromAsciiMath(text, kvf, ImportParams()); }
 
 const char* const kFormats[] = {"MathML", "LaTeX", "AsciiMath", "TeX dialect"};
+
+enum class Outcome { kIdentical, kDrawsTheSame, kLost };
 
 class TextRoundTripDrawing : public extest::ExportTest {
  protected:
@@ -141,7 +148,10 @@ class TextRoundTripDrawing : public extest::ExportTest {
 
   Trip TripOf(const std::string& format, const std::string& kvf) {
     if (format == "MathML") return ThroughEngine(kvf, WriteMathML, ReadMathML);
-    if (format == "LaTeX") return ThroughEngine(kvf, WriteLatex, ReadLatex);
+    if (format == "LaTeX") return ThroughEngine(kvf, WriteLatex<kEveryPackage>, ReadLatex);
+    // LaTeX as the options first ask for it, and AMS LaTeX so (amsmath alone).
+    if (format == "LaTeX without packages") return ThroughEngine(kvf, WriteLatex<0>, ReadLatex);
+    if (format == "LaTeX with amsmath") return ThroughEngine(kvf, WriteLatex<kMlAmsPackage>, ReadLatex);
     if (format == "AsciiMath") return ThroughEngine(kvf, WriteAsciiMath, ReadAsciiMath);
     return ThroughTexDialect();
   }
@@ -149,9 +159,40 @@ class TextRoundTripDrawing : public extest::ExportTest {
   static bool SamePixels(const extest::ScreenShot& a, const extest::ScreenShot& b) {
     return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
   }
+
+  // The open document on the screen at 100 % and magnified, where a size
+  // or a nudge that 100 % rounds away shows.
+  std::pair<extest::ScreenShot, extest::ScreenShot> Screens() {
+    SInt32 ox, oy;
+    return {Screen(100, ox, oy), Screen(kMagnified, ox, oy)};
+  }
+  static constexpr int kMagnified = 400;
+
+  struct Before {
+    std::string content;
+    std::pair<extest::ScreenShot, extest::ScreenShot> screens;
+  };
+
+  // The open document's content and drawings.
+  Before Drawn() { return {ContentOf(Kvf()), Screens()}; }
+
+  // Whether the trip's content, taken in as the program takes a reader's
+  // text (one of no version, whose boxes get the minimum heights of the
+  // preferences as typed ones do; in a text of the program's own a box has
+  // only the heights its attribute list names), is the content before or
+  // draws it; back is its drawing at 100 %.
+  Outcome OutcomeOf(const Trip& trip, const Before& before, extest::ScreenShot& back) {
+    if (trip.content.empty() || !ShowContent(trip.content)) return Outcome::kLost;
+    if (ContentOf(Kvf()) == before.content) return Outcome::kIdentical;
+    const auto [screen, magnified] = Screens();
+    back = screen;
+    return SamePixels(screen, before.screens.first) && SamePixels(magnified, before.screens.second)
+               ? Outcome::kDrawsTheSame
+               : Outcome::kLost;
+  }
 };
 
-enum class Outcome { kIdentical, kDrawsTheSame, kLost };
+
 
 // A text as a C++ string literal, for a row of the table.
 std::string Literal(const std::string& text) {
@@ -181,39 +222,31 @@ TEST_F(TextRoundTripDrawing, EveryFixtureComesBackOrIsAListedLoss) {
   std::map<std::pair<std::string, std::string>, const ListedLoss*> listed;
   for (const ListedLoss& row : kListedLosses) listed[{row.file, row.format}] = &row;
   std::map<std::string, int[3]> counts;
-  std::string unlisted;
+  std::string unlisted, warnedWithoutLoss;
   for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
     SCOPED_TRACE(fixture.file);
     const std::string original = eqtest::ReadEquationFixture(fixture);
     ASSERT_TRUE(Show(original));
-    const std::string content = ContentOf(Kvf());
-    SInt32 ox, oy;
-    const extest::ScreenShot screen = Screen(100, ox, oy);
+    const Before before = Drawn();
+    const std::string& content = before.content;
+    const extest::ScreenShot& screen = before.screens.first;
     for (const char* format : kFormats) {
       ASSERT_TRUE(Show(original));
       const Trip trip = TripOf(format, Kvf());
-      Outcome outcome = Outcome::kLost;
       extest::ScreenShot back;
-      // Taken in as the program takes a reader's text: one of no version,
-      // whose boxes get the minimum heights of the preferences as typed
-      // ones do (in a text of the program's own a box has only the heights
-      // its attribute list names).
-      if (!trip.content.empty() && ShowContent(trip.content)) {
-        if (ContentOf(Kvf()) == content) {
-          outcome = Outcome::kIdentical;
-        } else {
-          back = Screen(100, ox, oy);
-          if (SamePixels(back, screen)) outcome = Outcome::kDrawsTheSame;
-        }
-      }
+      const Outcome outcome = OutcomeOf(trip, before, back);
       ++counts[format][int(outcome)];
       const auto row = listed.find({fixture.file, format});
       if (outcome != Outcome::kLost) {
         EXPECT_TRUE(row == listed.end()) << format << " comes back now: take it off the table";
+        // Nothing the user sees is lost: nothing to warn about.
+        EXPECT_EQ(trip.warnings, "silent") << format << " comes back, yet its writer warns";
+        if (trip.warnings != "silent") warnedWithoutLoss += "    " + fixture.file + " " + format + ": " + trip.warnings + "\n";
         continue;
       }
       WriteBeforeAndAfter(fixture.file, format, screen, back, trip.text + "\n\nbefore: " + content + "\nafter: " + trip.content + "\n");
       const std::string warning = trip.content.empty() && trip.warnings == "silent" ? "not read back" : trip.warnings;
+      EXPECT_NE(warning, "silent") << format << " loses something its writer does not warn of";
       if (row == listed.end()) {
         unlisted += "    {" + Literal(fixture.file) + ", " + Literal(format) + ", " + Literal(warning) + "},\n";
         ADD_FAILURE() << format << " does not come back and is not listed:\n" << trip.text;
@@ -229,4 +262,26 @@ TEST_F(TextRoundTripDrawing, EveryFixtureComesBackOrIsAListedLoss) {
   for (const auto& [format, n] : counts)
     summary << format << ": identical " << n[0] << ", draws the same " << n[1] << ", listed loss " << n[2] << "\n";
   if (!unlisted.empty()) summary << "\nNot listed:\n" << unlisted;
+  if (!warnedWithoutLoss.empty()) summary << "\nWarned without a loss:\n" << warnedWithoutLoss;
+}
+
+// LaTeX as the program's options first ask for it (no package) and AMS
+// LaTeX so (amsmath alone), which have their own losses: a writer warns
+// exactly where the trip loses something.
+TEST_F(TextRoundTripDrawing, LatexOfTheFirstOptionsWarnsExactlyOfWhatIsLost) {
+  for (const eqtest::EquationFixture& fixture : eqtest::ReadEquationIndex()) {
+    SCOPED_TRACE(fixture.file);
+    const std::string original = eqtest::ReadEquationFixture(fixture);
+    ASSERT_TRUE(Show(original));
+    const Before before = Drawn();
+    for (const char* format : {"LaTeX without packages", "LaTeX with amsmath"}) {
+      ASSERT_TRUE(Show(original));
+      const Trip trip = TripOf(format, Kvf());
+      extest::ScreenShot back;
+      if (OutcomeOf(trip, before, back) == Outcome::kLost)
+        EXPECT_NE(trip.warnings, "silent") << format << " loses something its writer does not warn of:\n" << trip.text;
+      else
+        EXPECT_EQ(trip.warnings, "silent") << format << " comes back, yet its writer warns";
+    }
+  }
 }

@@ -151,6 +151,41 @@ TEST_F(KvfContentReaderTest, AutomaticStyleOfOneByteRuns) {
   EXPECT_EQ(n[3]->m_style, EQSTYLE_MATH);
 }
 
+// A row of one-letter runs (the writer cuts a run wherever the style
+// changes) is read in work that grows with its length: each run takes what
+// its row found of the word so far instead of walking back to the word's
+// start, across an accent's box and a run with a style of its own too.
+TEST_F(KvfContentReaderTest, ARowOfShortRunsIsReadInLinearWork) {
+  struct Case {
+    const char* what;
+    const char* first;  // the row's first object, then piece over and over
+    const char* piece;
+    EQSTYLE last;  // the style of the row's last letter
+  };
+  const Case cases[] = {
+      {"lower-case word", "\\C(x)", "\\C(x)", EQSTYLE_VARIABLE},
+      {"word with a capital first", "\\C(B)", "\\C(x)", EQSTYLE_MATH},
+      {"accents and a listed run in the word", "\\C(B)", "\\C(x)\\A(2,3){\\C(y)}\\C[,,,,,,,,2,](a)\\C(z)",
+       EQSTYLE_MATH},
+  };
+  const std::string head = Info("7, 3, 0") + Settings("\\NOUCVAR(1)\r") + "\\CONTENT\r{\r\\B{";
+  for (const Case& c : cases) {
+    long walked[2] = {};
+    for (const int pieces : {2000, 8000}) {
+      std::string text = head + c.first;
+      for (int i = 0; i < pieces; ++i) text += c.piece;
+      text += "}\r}\r";
+      eq_dispose_all(m_root);
+      const long before = CEqWordCase::links_walked();
+      m_root = eq_load(doc, text.c_str(), EQSIZE_FULL);
+      walked[pieces == 8000] = CEqWordCase::links_walked() - before;
+      ASSERT_NE(m_root, nullptr) << c.what;
+      EXPECT_EQ(Nodes(m_root->m_child).back()->m_style, c.last) << c.what;
+    }
+    EXPECT_LE(walked[1], 5 * walked[0]) << c.what;
+  }
+}
+
 TEST_F(KvfContentReaderTest, AttributeListsAndTheirMasks) {
   CEq* n = ReadIn("\\C[3,-4,1,7,4,,10.5,6,130,](x)");
   ASSERT_NE(n, nullptr);

@@ -26,11 +26,11 @@ class FileChooserTest : public ::testing::Test {
 TEST_F(FileChooserTest, OpenGivesTheScriptedPathsInOrderThenCancels) {
   const std::vector<std::string> chosen = {"/d/c.kvf", "/d/a.kvf", "/d/b.png"};
   ScriptOpenFiles(chosen);
-  OpenFilesRequest request{"Open", {{"Equations", {"*.kvf"}}}, "MathML Files", true};
+  OpenFilesRequest request{"Open", {{"Equations", {"*.kvf"}}, {"MathML Files", {"*.mml"}}}, 1, true};
   EXPECT_EQ(AskOpenFiles(request), chosen);
   EXPECT_TRUE(AskOpenFiles(request).empty()) << "no reply left: the user cancelled";
   ASSERT_EQ(OpenFilesRequests().size(), 2u);
-  EXPECT_EQ(OpenFilesRequests()[0].extraFilterName, "MathML Files");
+  EXPECT_EQ(OpenFilesRequests()[0].shownFilter, 1u);
   EXPECT_EQ(OpenFilesRequests()[0].filters.at(0).patterns.at(0), "*.kvf");
 }
 

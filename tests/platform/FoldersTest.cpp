@@ -2,7 +2,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -288,8 +290,11 @@ int SyncsOf(const std::vector<FileCall>& calls, const fs::path& path) {
 }
 
 // A batch into one folder costs the same per file however full the folder
-// is: no write lists it, and the new files of a batch share one sync of
-// their file system for their data and names, after the last of them.
+// is, and whether it makes its files or replaces them: no write lists it,
+// the new files and the replacing ones share one sync of their file system
+// for their data after the last of them, and only then are the replacing
+// files renamed over the old ones (each old or new after a crash, never
+// torn), their folder synced once after the last rename.
 TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
   for (int i = 0; i < 200; ++i) std::ofstream(root / ("old" + std::to_string(i))) << "x";
   FolderListings listings(root);
@@ -299,22 +304,48 @@ TEST_F(Folders, WritesNeverListTheFolderAndABatchSyncsItOnce) {
   StartFileCallLog();
   {
     StBatchedFolderSyncs batch;
-    for (int i = 0; i < 20; ++i) ASSERT_EQ(WriteFileAtomically(root / ("new" + std::to_string(i)), "x"), noErr);
-    ASSERT_EQ(WriteFileAtomically(root / "old0", "replaced"), noErr);  // synced at once
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_EQ(WriteFileAtomically(root / ("new" + std::to_string(i)), "x"), noErr);
+      ASSERT_EQ(WriteFileAtomically(root / ("old" + std::to_string(i)), "replaced"), noErr);
+    }
+    EXPECT_EQ(Text(root / "old0"), "x") << "the old file until the batch's sync";
   }
   const std::vector<FileCall> calls = StopFileCallLog();
-  EXPECT_EQ(SyncsOf(calls, root), 1) << "the replaced file's folder";
-  const auto count = [&calls](FileCall::Kind kind) {
-    return std::count_if(calls.begin(), calls.end(), [kind](const FileCall& c) { return c.kind == kind; });
-  };
-  EXPECT_EQ(count(FileCall::Kind::kSync), 2) << "the replaced file's data and its folder";
-  EXPECT_EQ(count(FileCall::Kind::kRename), 1) << "the new files are linked under their names";
-  EXPECT_EQ(count(FileCall::Kind::kSyncFileSystem), 1);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back().kind, FileCall::Kind::kSyncFileSystem);  // the new files, after the last of them
+  std::vector<FileCall::Kind> kinds;
+  for (const FileCall& call : calls) kinds.push_back(call.kind);
+  std::vector<FileCall::Kind> expected{FileCall::Kind::kSyncFileSystem};
+  expected.insert(expected.end(), 20, FileCall::Kind::kRename);
+  expected.push_back(FileCall::Kind::kSync);
+  EXPECT_EQ(kinds, expected) << "the data of all, the renames, then the names";
+  EXPECT_EQ(SyncsOf(calls, root), 1) << "the folder";
   EXPECT_EQ(listings.Take(), 0);
   EXPECT_EQ(Text(root / "new19"), "x");
+  EXPECT_EQ(Text(root / "old19"), "replaced");
   EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 221);
+}
+
+// A batch of a few files (a single export) syncs each of them and then
+// their folder, not the whole file system, which holds whatever else is
+// being written; a replaced one still only once its data is synced.
+TEST_F(Folders, ABatchOfAFewFilesSyncsEachAndTheirFolder) {
+  std::ofstream(root / "old") << "x";
+  StartFileCallLog();
+  {
+    StBatchedFolderSyncs batch;
+    ASSERT_EQ(WriteFileAtomically(root / "new1", "a"), noErr);
+    ASSERT_EQ(WriteFileAtomically(root / "new2", "b"), noErr);
+    ASSERT_EQ(WriteFileAtomically(root / "old", "replaced"), noErr);
+  }
+  const std::vector<FileCall> calls = StopFileCallLog();
+  std::vector<FileCall::Kind> kinds;
+  for (const FileCall& call : calls) kinds.push_back(call.kind);
+  using Kind = FileCall::Kind;
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::kSync, Kind::kSync, Kind::kSync, Kind::kRename, Kind::kSync}))
+      << "the two new files, the replacing one, its rename, the folder";
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_EQ(fs::path(calls[2].path).filename(), ".old.dz-save-000000");
+  EXPECT_EQ(calls[4].path, fs::canonical(root).string());
+  EXPECT_EQ(Text(root / "old"), "replaced");
 }
 
 std::vector<std::string> Names(const fs::path& folder) {
@@ -326,7 +357,8 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 // A batch's new file has no name until it is whole: a reader never finds it
 // partial, a failed write leaves nothing, and nothing needs cleaning up. A
-// file the batch replaces goes through a temporary name, kept whole as ever.
+// file the batch replaces goes through a temporary name, the old file in
+// place until the batch's sync.
 TEST_F(Folders, ABatchsNewFileHasNoNameUntilItIsWhole) {
   std::ofstream(root / "old") << "before";
   StBatchedFolderSyncs batch;
@@ -340,11 +372,11 @@ TEST_F(Folders, ABatchsNewFileHasNoNameUntilItIsWhole) {
   EXPECT_EQ(Text(root / "new"), "after");
   ASSERT_EQ(WriteFileAtomically(root / "old", looks), noErr);
   EXPECT_EQ(seen, (std::vector<std::string>{".old.dz-save-000000", "new", "old"}));
-  EXPECT_EQ(Text(root / "old"), "after");
+  EXPECT_EQ(Text(root / "old"), "before");
 
   const FileBytesMaker fails{[](const FileBytesMaker::Taker& take) { return take("half") && false; }};
   EXPECT_EQ(WriteFileAtomically(root / "failed", fails), writErr);
-  EXPECT_EQ(Names(root), (std::vector<std::string>{"new", "old"}));
+  EXPECT_EQ(Names(root), (std::vector<std::string>{".old.dz-save-000000", "new", "old"}));
   // Under a lock, the new file is locked before it has its name.
   FileWriteLock lock;
   ASSERT_EQ(WriteFileAtomically(root / "locked", "x", &lock), noErr);
@@ -352,6 +384,8 @@ TEST_F(Folders, ABatchsNewFileHasNoNameUntilItIsWhole) {
   EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
   close(other);
   EXPECT_EQ(batch.Sync(), noErr);
+  EXPECT_EQ(Text(root / "old"), "after");
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"locked", "new", "old"}));
 }
 
 // Every new file of a batch is 0644, whatever the creation mask takes from
@@ -410,7 +444,8 @@ TEST_F(Folders, ANameTakenDuringABatchsWriteIsReplacedOnlyByAFile) {
 // as the write that looks first: a new file is made, a file (or one a link
 // names) replaced keeping its mode and attributes, and anything else refused
 // with the same error. Where the look-first write would have refused before
-// making the bytes, it says that they were made in vain.
+// making the bytes, it says that they were made in vain. Once a name was
+// found taken, the batch's writes into that folder look first.
 TEST_F(Folders, AWriteThatLooksWhenLinkingEndsAsOneThatLooksFirst) {
   fs::create_directories(root / "elsewhere");
   std::ofstream(root / "elsewhere/linked") << "old";
@@ -434,10 +469,11 @@ TEST_F(Folders, AWriteThatLooksWhenLinkingEndsAsOneThatLooksFirst) {
     int cause;  // LastFileErrno after a failure
     bool inVain;
   } cases[] = {
-      {"new", false, noErr, 0, false},        {"file", false, noErr, 0, false},
-      {"link", false, noErr, 0, false},       {"folder", false, ioErr, EISDIR, true},
-      {"pipe", false, ioErr, ENOTSUP, true},  {"loop", false, ioErr, ELOOP, true},
-      {"failed", true, writErr, 0, false},    {"folder", true, ioErr, EISDIR, true},
+      {"new", false, noErr, 0, false},       {"folder", false, ioErr, EISDIR, true},
+      {"pipe", false, ioErr, ENOTSUP, true}, {"loop", false, ioErr, ELOOP, true},
+      {"failed", true, writErr, 0, false},   {"folder", true, ioErr, EISDIR, true},
+      {"file", false, noErr, 0, false},      {"link", false, noErr, 0, false},
+      {"folder", false, ioErr, EISDIR, false},  // looked at first now
   };
   StBatchedFolderSyncs batch;
   for (const auto& c : cases) {
@@ -448,6 +484,8 @@ TEST_F(Folders, AWriteThatLooksWhenLinkingEndsAsOneThatLooksFirst) {
     }
     EXPECT_EQ(LastWriteMadeInVain(), c.inVain);
   }
+  EXPECT_EQ(batch.Sync(), noErr);
+  EXPECT_TRUE(batch.FilesNotReplaced().empty());
   for (const char* name : {"new", "file", "elsewhere/linked"}) EXPECT_EQ(Text(root / name), "new") << name;
   EXPECT_TRUE(fs::is_symlink(root / "link"));
   EXPECT_EQ(fs::status(root / "new").permissions() & fs::perms::all,
@@ -465,7 +503,6 @@ TEST_F(Folders, AWriteThatLooksWhenLinkingEndsAsOneThatLooksFirst) {
   EXPECT_TRUE(fs::is_directory(root / "folder"));
   EXPECT_TRUE(fs::is_fifo(root / "pipe"));
   EXPECT_EQ(Names(root), (std::vector<std::string>{"elsewhere", "file", "folder", "link", "loop", "new", "pipe"}));
-  EXPECT_EQ(batch.Sync(), noErr);
 }
 
 // A batch syncs each file system once, for its own folders and those that
@@ -492,6 +529,149 @@ TEST_F(Folders, ABatchSyncsEachFileSystemOnceAndSaysWhenItCannot) {
   batch.Take(root / "gone");
   EXPECT_EQ(batch.Sync(), fnfErr);
   EXPECT_EQ(batch.Sync(), noErr) << "synced once";
+}
+
+// The batch's files, each replaced with a text of another length: "old 3"
+// is replaced by "new 3 " and three x's.
+std::string OldText(int i) { return "old " + std::to_string(i); }
+std::string NewText(int i) { return "new " + std::to_string(i) + " " + std::string(size_t(i), 'x'); }
+fs::path Replaced(const fs::path& root, int i) { return root / ("file" + std::to_string(i)); }
+
+// Ends with `status` at the rename after the first `renames` into the
+// folder, while a batch puts its twenty replacing files in place.
+int CrashWhileABatchReplaces(const fs::path& root, int renames) {
+  const pid_t child = fork();
+  if (child == 0) {
+    StBatchedFolderSyncs batch;
+    for (int i = 0; i < 20; ++i)
+      if (WriteFileAtomically(Replaced(root, i), NewText(i)) != noErr) _exit(1);
+    EndProcessAtRenameInto(root.string(), 7, renames);
+    batch.Sync();
+    _exit(0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A crash while the batch puts its replacing files in place (after their
+// data was synced) leaves each file old or new, whole: those renamed before
+// it new (a rename on another of the batch's threads may end beside it),
+// the others old. The next write of a file removes what the crash left.
+TEST_F(Folders, ACrashAmongABatchsRenamesLeavesEachFileOldOrNewWhole) {
+  for (const int renamed : {0, 10}) {
+    SCOPED_TRACE(std::to_string(renamed) + " renamed before the crash");
+    for (int i = 0; i < 20; ++i) std::ofstream(Replaced(root, i)) << OldText(i);
+    ASSERT_EQ(CrashWhileABatchReplaces(root, renamed), 7);
+    int found = 0;
+    for (int i = 0; i < 20; ++i) {
+      const std::string text = Text(Replaced(root, i));
+      EXPECT_TRUE(text == OldText(i) || text == NewText(i)) << i << ": " << text;
+      found += text == NewText(i);
+    }
+    EXPECT_GE(found, renamed);
+    EXPECT_LT(found, 20) << "the crash came before the last rename";
+    EXPECT_EQ(Names(root).size(), 20u + (20u - size_t(found))) << "the temporary files left";
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(WriteFileAtomically(Replaced(root, i), "again"), noErr);
+    EXPECT_EQ(Names(root).size(), 20u);
+  }
+}
+
+// A file the batch cannot put in place at its end (a folder took its name
+// meanwhile) keeps what is there, and the batch names it with the reason;
+// the others are replaced, and no temporary file is left.
+TEST_F(Folders, AFileTheBatchCannotPutInPlaceIsNamedAndLeftAsItIs) {
+  for (int i = 0; i < 3; ++i) std::ofstream(Replaced(root, i)) << OldText(i);
+  StBatchedFolderSyncs batch;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(WriteFileAtomically(Replaced(root, i), NewText(i)), noErr);
+  fs::remove(Replaced(root, 1));
+  fs::create_directory(Replaced(root, 1));
+  EXPECT_EQ(batch.Sync(), noErr);
+  ASSERT_EQ(batch.FilesNotReplaced().size(), 1u);
+  EXPECT_EQ(batch.FilesNotReplaced()[0].file, Replaced(root, 1));
+  EXPECT_EQ(batch.FilesNotReplaced()[0].error, EISDIR);
+  EXPECT_TRUE(fs::is_directory(Replaced(root, 1)));
+  EXPECT_EQ(Text(Replaced(root, 0)), NewText(0));
+  EXPECT_EQ(Text(Replaced(root, 2)), NewText(2));
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"file0", "file1", "file2"}));
+}
+
+// A worker's batch hands the files it replaces to the first process's as
+// it writes them: the first puts them in place at its sync, those of a
+// worker that ended without a word too, and passes over a record cut short.
+TEST_F(Folders, ReplacementsHandedOverAreNotInPlaceUntilTheFirstBatchsSync) {
+  for (int i = 0; i < 3; ++i) std::ofstream(Replaced(root, i)) << OldText(i);
+  const int handed = memfd_create("replacements", MFD_CLOEXEC);
+  ASSERT_GE(handed, 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    StBatchedFolderSyncs batch;
+    batch.HandReplacementsTo(handed);
+    for (int i = 0; i < 3; ++i)
+      if (WriteFileAtomically(Replaced(root, i), NewText(i)) != noErr) _exit(1);
+    _exit(0);  // no sync, no word: as a worker killed
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const off_t whole = lseek(handed, 0, SEEK_END);
+  ASSERT_EQ(write(handed, "cut short", 9), 9);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(Replaced(root, i)), OldText(i));
+  StBatchedFolderSyncs batch;
+  batch.TakeReplacementsFrom(handed);
+  EXPECT_GT(whole, 0);
+  EXPECT_EQ(batch.Sync(), noErr);
+  EXPECT_TRUE(batch.FilesNotReplaced().empty());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(Replaced(root, i)), NewText(i));
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"file0", "file1", "file2"}));
+  close(handed);
+}
+
+// A name of 3-byte characters (CJK), as long as a name of so many bytes
+// may be: whole characters only.
+std::string CjkName(size_t bytes) {
+  std::string name;
+  while (name.size() + 3 <= bytes) name += "\xE6\x95\xB0";  // 数
+  return name + std::string(bytes - name.size(), 'x');
+}
+
+// Any name the file system takes is written over, the temporary name kept
+// within the folder's limit: a long name's is cut and made its own by a
+// hash of the whole name, so that two long names that begin alike never
+// take each other's, and a crash's leftover is found by the next write of
+// that file alone.
+TEST_F(Folders, ANameAsLongAsTheFolderTakesIsWrittenOverAndItsLeftoverFound) {
+  const size_t longest = size_t(pathconf(root.c_str(), _PC_NAME_MAX));
+  ASSERT_GE(longest, 255u);
+  for (const std::string& name : {std::string(200, 'a'), std::string(238, 'a'), std::string(239, 'a'),
+                                  std::string(longest, 'a'), CjkName(200), CjkName(240), CjkName(longest)}) {
+    SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+    for (const char* text : {"first", "second"}) ASSERT_EQ(WriteFileAtomically(root / name, text), noErr);
+    EXPECT_EQ(Text(root / name), "second");
+    EXPECT_EQ(Names(root), std::vector<std::string>{name});
+    fs::remove(root / name);
+  }
+  const std::string first = std::string(longest - 1, 'a') + "1", second = std::string(longest - 1, 'a') + "2";
+  for (const std::string& name : {first, second}) std::ofstream(root / name) << "old";
+  const pid_t child = fork();
+  if (child == 0) {
+    EndProcessAtRenameInto(root.string(), 7);
+    WriteFileAtomically(root / first, "new");
+    _exit(0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+  const std::vector<std::string> withLeftover = Names(root);
+  ASSERT_EQ(withLeftover.size(), 3u);
+  const std::string& leftover = withLeftover[0];
+  EXPECT_EQ(leftover[0], '.');
+  EXPECT_LE(leftover.size(), longest);
+  EXPECT_NE(leftover.find(".dz-save-000000"), std::string::npos) << leftover;
+  ASSERT_EQ(WriteFileAtomically(root / second, "new"), noErr);
+  EXPECT_EQ(Names(root), withLeftover) << "another file's leftover stays";
+  ASSERT_EQ(WriteFileAtomically(root / first, "new"), noErr);
+  EXPECT_EQ(Names(root), (std::vector<std::string>{first, second}));
 }
 
 // A device, a pipe or a socket keeps its name: the new file would take it

@@ -3,13 +3,19 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 
 namespace {
 
-bool g_logging = false;
+// Renames may come from several threads at once (a batch puts its files in
+// place on threads of its own).
+std::atomic<bool> g_logging = false;
+std::mutex g_recording;
 std::string g_endFolder;
 int g_endStatus = 0;
+std::atomic<int> g_renamesBeforeEnd = 0;
 
 std::vector<FileCall>& Calls() {
   static std::vector<FileCall> calls;
@@ -24,6 +30,7 @@ Function Next(const char* name) {
 void Record(FileCall::Kind kind, const std::string& path) {
   std::error_code ec;
   const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+  const std::lock_guard lock(g_recording);
   Calls().push_back({kind, ec ? path : canonical.string()});
 }
 
@@ -36,17 +43,20 @@ void StartFileCallLog() {
 
 std::vector<FileCall> StopFileCallLog() {
   g_logging = false;
+  const std::lock_guard lock(g_recording);
   return std::move(Calls());
 }
 
-void EndProcessAtRenameInto(const std::string& folder, int status) {
+void EndProcessAtRenameInto(const std::string& folder, int status, int renamesFirst) {
   g_endFolder = folder;
   g_endStatus = status;
+  g_renamesBeforeEnd = renamesFirst;
 }
 
 extern "C" int rename(const char* from, const char* to) {
   static const auto next = Next<int (*)(const char*, const char*)>("rename");
-  if (!g_endFolder.empty() && std::filesystem::path(to).parent_path() == g_endFolder) _exit(g_endStatus);
+  if (!g_endFolder.empty() && std::filesystem::path(to).parent_path() == g_endFolder && g_renamesBeforeEnd-- == 0)
+    _exit(g_endStatus);
   const int result = next(from, to);
   if (g_logging && result == 0) Record(FileCall::Kind::kRename, to);
   return result;

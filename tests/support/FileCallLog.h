@@ -19,5 +19,6 @@ std::vector<FileCall> StopFileCallLog();
 
 // A crash between writing a file and renaming it into place: from now on, a
 // rename whose new name lies in `folder` ends the process at once with
-// `status` instead (run it in a child, a death test).
-void EndProcessAtRenameInto(const std::string& folder, int status);
+// `status` instead, once `renamesFirst` such renames were made, from any
+// thread (run it in a child, a death test).
+void EndProcessAtRenameInto(const std::string& folder, int status, int renamesFirst = 0);

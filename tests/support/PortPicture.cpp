@@ -57,4 +57,14 @@ bool PortMatchesPng(CGrafPtr port, const std::string& path, std::string& why) {
   return same;
 }
 
+std::vector<UInt32> PortPixels(CGrafPtr port) {
+  Rect bounds;
+  GetPortBounds(port, &bounds);
+  std::vector<UInt32> pixels;
+  pixels.reserve(size_t(bounds.right - bounds.left) * size_t(bounds.bottom - bounds.top));
+  for (SInt16 v = bounds.top; v < bounds.bottom; ++v)
+    for (SInt16 h = bounds.left; h < bounds.right; ++h) pixels.push_back(QDGetPixel(port, h, v));
+  return pixels;
+}
+
 }  // namespace dztest

@@ -1,8 +1,9 @@
 // The pixels of a drawing port as a PNG file, for the pictures tests leave in
-// the build folder for a person to look at.
+// the build folder for a person to look at, and as words to compare.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/draw/Quickdraw.h"
 
@@ -17,5 +18,8 @@ bool WritePortPng(CGrafPtr port, const std::string& path);
 // not, why (the file cannot be read, the sizes differ, or the first pixel
 // that differs).
 bool PortMatchesPng(CGrafPtr port, const std::string& path, std::string& why);
+
+// The port's pixels, row by row from its top-left, as 0x00RRGGBB words.
+std::vector<UInt32> PortPixels(CGrafPtr port);
 
 }  // namespace dztest

@@ -1,4 +1,4 @@
-// The architecture notes name what the tree holds: every path written in
+// The architecture and design notes name what the tree holds: every path written in
 // backticks is a file or folder of the tree (written from the root, or from
 // a folder the text just named, as `caret/` inside `editor/`), and every
 // name in backticks is an identifier of the sources, so that a file or a
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/ArchitectureWalks.h"
 #include "tests/tools/SourceTree.h"
 
 namespace fs = std::filesystem;
@@ -175,14 +176,40 @@ std::string Missing(const std::string& quoted) {
   return {};
 }
 
-TEST(Documentation, TheArchitectureNotesNameOnlyWhatTheTreeHolds) {
-  const std::string notes = ReadText(fs::path(DZ_SOURCE_DIR) / "ARCHITECTURE.md");
-  const std::vector<std::string> quoted = Quoted(notes);
-  ASSERT_GT(quoted.size(), 100u) << "the notes were read";
-  std::vector<std::string> missing;
-  for (const std::string& q : std::set<std::string>(quoted.begin(), quoted.end()))
-    if (const std::string why = Missing(q); !why.empty()) missing.push_back("`" + q + "`: " + why);
-  EXPECT_TRUE(missing.empty()) << "ARCHITECTURE.md names what the tree lacks:\n" << sourcetree::listed(missing);
+// The map of the libraries and the design notes beside it, both in the
+// repository: an engineer given only the repository can follow each name.
+TEST(Documentation, TheNotesNameOnlyWhatTheTreeHolds) {
+  for (const char* file : {"ARCHITECTURE.md", "DESIGN.md"}) {
+    const std::string notes = ReadText(fs::path(DZ_SOURCE_DIR) / file);
+    const std::vector<std::string> quoted = Quoted(notes);
+    ASSERT_GT(quoted.size(), 50u) << file << " was read";
+    std::vector<std::string> missing;
+    for (const std::string& q : std::set<std::string>(quoted.begin(), quoted.end()))
+      if (const std::string why = Missing(q); !why.empty()) missing.push_back("`" + q + "`: " + why);
+    EXPECT_TRUE(missing.empty()) << file << " names what the tree lacks:\n" << sourcetree::listed(missing);
+  }
+}
+
+// The walks list their hops, and each step of a walk names the hops it
+// takes, so that the prose keeps to what the walk tests see run.
+TEST(Documentation, EachWalkNamesTheHopsItLists) {
+  const std::vector<dztest::DocumentedWalk> walks = dztest::DocumentedWalks();
+  ASSERT_EQ(walks.size(), 2u) << "the key's walk and the export's";
+  for (const dztest::DocumentedWalk& walk : walks) {
+    EXPECT_GE(walk.hops.size(), 10u);
+    EXPECT_EQ(dztest::HopsTheStepsLeaveOut(walk), std::vector<std::string>{});
+  }
+}
+
+// The walk check: a hop renamed, left out of a run or run out of order is
+// found; hops of other work between them pass.
+TEST(Documentation, TheWalkCheckFindsAHopRenamedOrOutOfOrder) {
+  const std::vector<std::string> logged =
+      dztest::LoggedHops("hop main\nkeyDown message=0x1\nhop ed_do_key\nhop fix_row\nhop fix_row\nhop other\nhop Draw\n");
+  EXPECT_EQ(logged, (std::vector<std::string>{"main", "ed_do_key", "fix_row", "other", "Draw"}));
+  EXPECT_EQ(dztest::FirstHopNotRun({"ed_do_key", "fix_row", "Draw"}, logged), "");
+  EXPECT_EQ(dztest::FirstHopNotRun({"ed_do_key", "fix_rows", "Draw"}, logged), "fix_rows");
+  EXPECT_EQ(dztest::FirstHopNotRun({"fix_row", "ed_do_key"}, logged), "ed_do_key");
 }
 
 // The check itself: a removed file, a renamed function and a family of

@@ -24,6 +24,7 @@
 #include "tests/support/PortPicture.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/TestTrees.h"
+#include "tests/support/UsKeys.h"
 #include "toolwindows/CColorListBox.h"
 #include "toolwindows/CColorNameDlg.h"
 #include "toolwindows/CColorWindow.h"
@@ -354,6 +355,33 @@ TEST_F(ColorWindow, ALongListScrollsByItsBarAndKeysToItsLastColour) {
   COLOR_UNIT applied{};
   ASSERT_GE(DocTable().getByUID(Doc().m_root->m_child->m_color, &applied), 0);
   EXPECT_EQ(PStrView(applied.name), "Mine 12");
+}
+
+// A click on a colour leaves its list the keys: Down moves to the next
+// colour and chooses it as a click does (Edit is enabled), End shows the
+// last row (the list is a row longer than its frame); the first other key
+// goes to the document's window, which takes the keys from then on.
+TEST_F(ColorWindow, AfterAClickTheNavigationKeysMoveThroughTheList) {
+  window->Select();
+  driver = DialogDriver(colours);
+  const Rect second = AppList().CellRect(STableCell{2, 1});
+  Rect frame;
+  AppList().CalcLocalFrameRect(frame);
+  Run({[&](DialogDriver& d) {
+    d.ClickAt(CColorWindow::kApplicationList, Point{SInt16(second.top + 4 - frame.top), SInt16(10)});
+  }});
+  ASSERT_EQ(Selected(AppList()), 1);
+  EXPECT_TRUE(AppList().IsTarget()) << "the click gave the list the keys";
+  Control(CColorWindow::kEditButton).Disable();
+  Run({[](DialogDriver& d) { d.Key(kVK_DownArrow, 0x1F); }});
+  EXPECT_EQ(Selected(AppList()), 2);
+  EXPECT_TRUE(Control(CColorWindow::kEditButton).IsEnabled()) << "the row reached is chosen";
+  ASSERT_GT(AppList().CountRows(), AppList().VisibleCells().bottom - 1);
+  Run({[](DialogDriver& d) { d.Key(kVK_End, 0x04); }});
+  EXPECT_EQ(AppList().VisibleCells().bottom, AppList().CountRows() + 1);
+  Run({[](DialogDriver& d) { d.Key(dztest::kKeyA, 'a'); }});
+  EXPECT_FALSE(AppList().IsTarget());
+  EXPECT_TRUE(window->IsOnDuty()) << "the document's window takes the keys again";
 }
 
 // The backgrounds: of the caret's box, of the frame around it, of the

@@ -4,6 +4,7 @@
 // gives the same files, and a grid composed with its tear-off strip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -130,6 +131,29 @@ TEST_F(PalettePictures, EveryCellIsTheItemItInsertsAndSpareCellsAreBlank) {
   // The empty items and the eight that build nothing on a new document.
   EXPECT_EQ(blank, 262 + 8);
   EXPECT_EQ(drawn, 989 - 262 - 8);
+}
+
+// The items that insert nothing visible (rows 15 to 17: spaces, struts,
+// alignment marks) show their marks in dark ink (the negative spaces' in
+// the red that tells them apart), not in the screen's light grey, which at
+// 1:1 made them faint specks.
+TEST_F(PalettePictures, TheInvisibleItemsShowTheirMarksInDarkInk) {
+  constexpr int kDarkerThanTheScreensGrey = 0x60, kLeastDarkPixels = 6;
+  int shown = 0;
+  for (SInt32 row = 15; row <= 17; ++row)
+    for (SInt32 item = 0; item < SInt32(palette_row(row)->items.size()); ++item) {
+      World cell;
+      if (!FreshCell(row, item, cell)) continue;
+      int dark = 0;
+      for (SInt16 v = 0; v < art::kCell; ++v)
+        for (SInt16 h = 0; h < art::kCell; ++h) {
+          const UInt32 pixel = QDGetPixel(cell.get(), h, v);
+          dark += std::min({int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)}) < kDarkerThanTheScreensGrey;
+        }
+      EXPECT_GE(dark, kLeastDarkPixels) << "row " << row << " item " << item;
+      ++shown;
+    }
+  EXPECT_GT(shown, 20);
 }
 
 TEST_F(PalettePictures, ImageMagickReadsEveryStoredPictureAsOurPlayerDoes) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "ToolWindowTest.h"
@@ -17,6 +18,7 @@
 #include "platform/events/Events.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/framework/controls/LTabs.h"
+#include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/URegistrar.h"
 #include "platform/framework/dialogs/FrameworkClasses.h"
 #include "platform/picture/Pictures.h"
@@ -32,6 +34,7 @@ namespace twtest {
 namespace {
 
 using dztest::kKeyA;
+using dztest::kKeyS;
 using dztest::kKeyX;
 using dztest::kKey1;
 using dztest::kKeyMinus;
@@ -104,33 +107,41 @@ TEST_F(ShortcutList, IsMadeBoundWithItsFirstRowSelectedAndTheKeys) {
   EXPECT_EQ(CEqEdit::m_pButtonListBox, nullptr) << "no pointer outlives its list";
 }
 
+// A combination something has is refused with a note that names it.
 TEST_F(ShortcutList, KeysOnASelectedRowAreTakenOrRefused) {
+  LMenuBar bar;
+  auto file = std::make_unique<LMenu>(129, "File");
+  file->AppendItem(SMenuItem{"Save As\xC9", 'S', kMenuShiftModifier, kNoMark, true, 0, 6});
+  bar.InstallMenu(std::move(file), 0);
   struct Case {
     const char* name;
     UInt8 keyCode, character;
     EventModifiers modifiers;
-    HOTKEY before;  // the row's shortcut first
-    bool refused;   // the alert, the row unchanged
+    HOTKEY before;      // the row's shortcut first
+    const char* owner;  // what the note names (the row unchanged), or null: taken
     HOTKEY after;
   };
   const HOTKEY commandX{cmdKey, kKeyX, 'X'};
   const HOTKEY optionMinus{optionKey, kKeyMinus, '-'};
   const Case cases[] = {
-      {"Delete clears", kVK_Delete, 0x08, 0, optionMinus, false, HOTKEY{}},
-      {"Forward Delete clears", kVK_ForwardDelete, 0x7F, 0, optionMinus, false, HOTKEY{}},
-      {"Shift-Delete is a shortcut", kVK_Delete, 0x08, shiftKey, HOTKEY{}, false, HOTKEY{shiftKey, kVK_Delete, 0}},
-      {"Option-1 names a palette button", kKey1, '1', optionKey, HOTKEY{}, true, HOTKEY{}},
-      {"Caps Lock is no part of it", kKey1, '1', optionKey | alphaLock, HOTKEY{}, true, HOTKEY{}},
-      {"Option-Tab is the editor's", kVK_Tab, '\t', optionKey, HOTKEY{}, true, HOTKEY{}},
-      {"Option-minus is free", kKeyMinus, '-', optionKey, HOTKEY{}, false, optionMinus},
-      {"Command-Option-1 is free", kKey1, '1', cmdKey | optionKey, HOTKEY{}, false,
+      {"Delete clears", kVK_Delete, 0x08, 0, optionMinus, nullptr, HOTKEY{}},
+      {"Forward Delete clears", kVK_ForwardDelete, 0x7F, 0, optionMinus, nullptr, HOTKEY{}},
+      {"Shift-Delete is a shortcut", kVK_Delete, 0x08, shiftKey, HOTKEY{}, nullptr, HOTKEY{shiftKey, kVK_Delete, 0}},
+      {"Option-1 names a palette button", kKey1, '1', optionKey, HOTKEY{}, "the palette keys", HOTKEY{}},
+      {"Caps Lock is no part of it", kKey1, '1', optionKey | alphaLock, HOTKEY{}, "the palette keys", HOTKEY{}},
+      {"Option-Tab is the editor's", kVK_Tab, '\t', optionKey, HOTKEY{}, "one of the editor's own keys", HOTKEY{}},
+      {"Shift-Command-S is a menu's", kKeyS, 's', cmdKey | shiftKey, HOTKEY{},
+       "the menu command \xD2Save As\xC9\xD3", HOTKEY{}},
+      {"Option-minus is free", kKeyMinus, '-', optionKey, HOTKEY{}, nullptr, optionMinus},
+      {"Command-Option-1 is free", kKey1, '1', cmdKey | optionKey, HOTKEY{}, nullptr,
        HOTKEY{cmdKey | optionKey, kKey1, '1'}},
       {"the row's own shortcut", kKeyX, 'x', cmdKey | controlKey, HOTKEY{cmdKey | controlKey, kKeyX, 'X'},
-       true, HOTKEY{cmdKey | controlKey, kKeyX, 'X'}},
-      {"a key without a modifier", kKeyA, 'a', 0, commandX, false, commandX},
+       "an item of the user toolbar", HOTKEY{cmdKey | controlKey, kKeyX, 'X'}},
+      {"a key without a modifier", kKeyA, 'a', 0, commandX, nullptr, commandX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ResetAlerts();
     CEqEdit::m_EqButtonHotKey.m_keys.Set(2, &c.before, 1);
     SelectRow(2);
     Key(c.keyCode, c.character, c.modifiers);
@@ -138,8 +149,11 @@ TEST_F(ShortcutList, KeysOnASelectedRowAreTakenOrRefused) {
     EXPECT_EQ(got.modifiers, c.after.modifiers);
     EXPECT_EQ(got.key, c.after.key);
     if (c.after.character != 0) EXPECT_EQ(got.character, c.after.character);
-    ASSERT_EQ(AlertsShown().size(), c.refused ? 1u : 0u);
-    if (c.refused) EXPECT_EQ(AlertsShown()[0].alertID, kNoteAlertID);
+    ASSERT_EQ(AlertsShown().size(), c.owner != nullptr ? 1u : 0u);
+    if (c.owner != nullptr) {
+      EXPECT_EQ(AlertsShown()[0].alertID, kNoteAlertID);
+      EXPECT_EQ(AlertsShown()[0].params[0], "That shortcut is already in use by " + std::string(c.owner) + ".");
+    }
     EXPECT_EQ(list->GetValue(), 3) << "the selection stays";
   }
 }

@@ -74,6 +74,12 @@ std::string MessageText(SInt16 index) {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
+// The note refusing a shortcut, naming what has it.
+std::string TakenBy(const std::string& owner) {
+  std::string text = MessageText(14);
+  return text.replace(text.find("%s"), 2, owner);
+}
+
 // ---- The shortcut field ---------------------------------------------------------------------
 
 // A floating stand-in for the clip window: table 6001 of three macros in a
@@ -131,11 +137,11 @@ TEST_F(ShortcutField, AKeyCombinationBecomesTheSelectedMacrosShortcut) {
   Press(kKeyM, 'm', cmdKey | optionKey);
   EXPECT_TRUE(AlertsShown().empty());
   EXPECT_TRUE(KeyOf(1).SameKey(k));
-  // Another macro's shortcut is refused with the note.
+  // Another macro's shortcut is refused with the note naming that macro.
   table->SelectCell({1, 1});
   Press(kKeyM, 'm', cmdKey | optionKey);
   ASSERT_EQ(AlertsShown().size(), 1u);
-  EXPECT_EQ(AlertsShown()[0].params[0], MessageText(14));
+  EXPECT_EQ(AlertsShown()[0].params[0], TakenBy("the macro \xD2second\xD3"));
   EXPECT_EQ(KeyOf(0).modifiers, 0u);
   EXPECT_TRUE(catcher->keys.empty());
 }
@@ -145,13 +151,15 @@ TEST_F(ShortcutField, PaletteKeysAreRefusedDeleteClearsAndOtherKeysPassOn) {
   struct Refused {
     const char* what;
     UInt8 key, character;
+    const char* owner;
   };
-  for (const Refused& r : {Refused{"Option-1", kKey1, '1'}, Refused{"Option-Tab", kVK_Tab, '\t'}}) {
+  for (const Refused& r : {Refused{"Option-1", kKey1, '1', "the palette keys"},
+                           Refused{"Option-Tab", kVK_Tab, '\t', "one of the editor's own keys"}}) {
     SCOPED_TRACE(r.what);
     ResetAlerts();
     Press(r.key, r.character, optionKey);
     ASSERT_EQ(AlertsShown().size(), 1u);
-    EXPECT_EQ(AlertsShown()[0].params[0], MessageText(14));
+    EXPECT_EQ(AlertsShown()[0].params[0], TakenBy(r.owner));
     EXPECT_EQ(KeyOf(2).modifiers, 0u);
   }
   ResetAlerts();
@@ -187,7 +195,7 @@ TEST_F(ShortcutField, WorksUnderOtherFloatingWindowsAndRefusesTheEditorsOwnKeys)
     ResetAlerts();
     Press(kKeyH, 'h', modifiers);
     ASSERT_EQ(AlertsShown().size(), 1u) << modifiers;
-    EXPECT_EQ(AlertsShown()[0].params[0], MessageText(14));
+    EXPECT_EQ(AlertsShown()[0].params[0], TakenBy("one of the editor's own keys"));
     EXPECT_EQ(KeyOf(1).key, kKeyM);
   }
 }

@@ -50,7 +50,7 @@ int Save(const std::string& folder, const std::string& name) {
 }
 
 int Open() {
-  OpenFilesRequest request{"Probe Open", {{"Equations", {"*.kvf"}}}, "All Files", true};
+  OpenFilesRequest request{"Probe Open", {{"Equations", {"*.kvf"}}, {"All Files", {"*"}}}, 0, true};
   const std::vector<std::string> paths = AskOpenFiles(request);
   for (const std::string& path : paths) std::printf("chosen %s\n", path.c_str());
   if (paths.empty()) std::printf("cancelled\n");

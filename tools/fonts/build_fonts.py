@@ -509,8 +509,37 @@ def mars(b):
     return ring
 
 
+def ring_arrow(b):
+    """The clockwise ring drawn over a contour integral's sign: the maths font's
+    large white circle with an open arrowhead on it at three o'clock, pointing
+    down, beside the sign's stem rather than across it (mirrored, `fx`, the
+    anticlockwise ring)."""
+    b.used_sources.add(MATH)
+    ring = cubic(src(MATH)[0x25EF].foreground.dup())
+    x0, y0, x1, y1 = ring.boundingBox()
+    t = outline_stem(ring)
+    r = (x1 - x0 - t) / 2.0  # to the middle of the stroke
+    arm = 0.5 * r
+    # The tip a little below three o'clock, so that the arms meet the ring there.
+    head, _ = open_arrowhead((x1 - t / 2.0, (y0 + y1) / 2.0 - 0.25 * arm), -math.pi / 2, arm, t)
+    ring += head
+    return merged(ring)
+
+
+def merged(lay):
+    """A layer with its overlapping contours made one outline."""
+    scratch = fontforge.font()
+    g = scratch.createChar(-1, 'merge')
+    g.foreground = lay
+    merge_overlaps(g)
+    out = g.foreground.dup()
+    scratch.close()
+    return out
+
+
 # Shapes no source font has, drawn here (`draw:NAME`).
-DRAWINGS = {'square': white_square, 'trapezium': white_trapezium, 'rising': rising_line, 'mars': mars}
+DRAWINGS = {'square': white_square, 'trapezium': white_trapezium, 'rising': rising_line, 'mars': mars,
+            'ringarrow': ring_arrow}
 
 
 def mirror_x(g):

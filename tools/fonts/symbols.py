@@ -319,12 +319,12 @@ chi                          133 G 3C7    9
 circ                         134 B 2218   3
 medcirc                      588 B 25CB   3 s0.8
 largecirc                    643 B 25EF   3 s1.2
-circdot                      543 B 2299   3
+circdot                      543 B 2299   3 s0.5
 circeq                       135 R 2257   4
 circlearrowleft              136 A 21BA   4
-circlearrowleftcenter        665 A 27F2   4 from:21BA
+circlearrowleftcenter        665 A 27F2   4 draw:ringarrow,fx
 circlearrowright             137 A 21BB   4
-circlearrowrightcenter       666 A 27F3   4 from:21BB
+circlearrowrightcenter       666 A 27F3   4 draw:ringarrow
 circledS                     138 E 24C8   0 from:25CB,over:53
 circledast                   139 B 229B   3
 circledcirc                  140 B 229A   3
@@ -433,7 +433,7 @@ gtrsim                       215 R 2273   4
 gvertneqq                    216 N 2269   4 src:termes-math
 hat                          217 E 2C6    0
 hateq                        634 X 2259   4
-hbar                         218 E 127    0 src:schola-r
+hbar                         218 E 210F   0 src:schola-r,from:127
 hbarwide                     568 X 210F   0 s1.2
 hdotdot                      679 X 2025   0 cat:2E+2E,gap:250
 hdots                        561 X 2026   0

@@ -20,6 +20,10 @@ inline constexpr RGBColor kControlGrey{0x9D00, 0x9D00, 0x9D00};
 inline constexpr RGBColor kPlaceholderRed{0xFFFF, 0x0000, 0x0000};
 inline constexpr UInt32 kFaceInName = EQFLAG_FACE_SUPPRESSED;
 
+// Whether the node is of a kind drawn as a control mark (alignment marks,
+// struts, phantoms, spaces and fills), shown or not.
+bool is_control_mark(const CEq& node);
+
 // What a control mark paints, relative to its bounds' top-left: its strokes
 // stand on the frame's edges and past them. Nothing when the document hides
 // control marks or the node is not one.

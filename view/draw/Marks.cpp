@@ -53,7 +53,7 @@ class ControlMark {
     m_shown = node != nullptr && view.m_eqn != nullptr && view.m_eqn->m_show_control != 0;
     if (!m_shown) return;
     m_env.prepare(node->m_color);
-    RGBForeColor(&eqdraw::kControlGrey);
+    RGBForeColor(view.ControlMarkColour() ? &*view.ControlMarkColour() : &eqdraw::kControlGrey);
     PenSize(1, 1);
   }
   explicit operator bool() const { return m_shown; }
@@ -247,8 +247,23 @@ void draw_control_mark(CEqPortDraw& view, CEq* node) {
 
 }  // namespace
 
+bool eqdraw::is_control_mark(const CEq& node) {
+  switch (node.m_type) {
+    case EQTYPE_ALIGN:
+    case EQTYPE_MATHSTRUCT:
+    case EQTYPE_MATHSTRUCT_ASCENT:
+    case EQTYPE_MATHSTRUCT_DESCENT:
+    case EQTYPE_MATHSTRUCT_H:
+    case EQTYPE_VPHANTOM:
+    case EQTYPE_HPHANTOM:
+    case EQTYPE_SPACE:
+    case EQTYPE_HFILL: return true;
+    default: return false;
+  }
+}
+
 std::optional<HRect> eqdraw::control_mark_reach(const CEqn& doc, const CEq& node) {
-  if (doc.m_show_control == 0) return std::nullopt;
+  if (doc.m_show_control == 0 || !is_control_mark(node)) return std::nullopt;
   const MarkStrokes s = mark_strokes(doc, &node, 0, 0);
   if (s.strokes.empty()) return std::nullopt;
   // A stroke's pen hangs right of and below each point it passes.

@@ -28,16 +28,30 @@ std::string CaseBlindPattern(const std::string& pattern) {
   return blind;
 }
 
-void AddFilter(GtkFileChooser* chooser, const std::string& name, const std::vector<std::string>& patterns) {
+GtkFileFilter* AddFilter(GtkFileChooser* chooser, const FileFilter& entry) {
   GtkFileFilter* filter = gtk_file_filter_new();
-  gtk_file_filter_set_name(filter, name.c_str());
-  for (const std::string& pattern : patterns) gtk_file_filter_add_pattern(filter, CaseBlindPattern(pattern).c_str());
+  gtk_file_filter_set_name(filter, entry.name.c_str());
+  for (const std::string& pattern : entry.patterns)
+    gtk_file_filter_add_pattern(filter, CaseBlindPattern(pattern).c_str());
   gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+  return filter;
+}
+
+// Return typed in the location field opens the file and hides the field,
+// which keeps the focus: GTK then hands the key's release to a widget that
+// is no longer realized and complains on standard error. Such an event is
+// dropped here, as GTK drops it.
+gboolean DropKeyOfUnrealizedFocus(GtkWidget* dialog, GdkEvent*, gpointer) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+  return focus != nullptr && !gtk_widget_get_realized(focus);
 }
 
 GtkWidget* NewChooser(const std::string& title, GtkFileChooserAction action, const char* accept) {
-  return gtk_file_chooser_dialog_new(title.c_str(), FrontDesktopWindow(), action, "_Cancel", GTK_RESPONSE_CANCEL,
-                                     accept, GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), FrontDesktopWindow(), action, "_Cancel",
+                                                  GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT, nullptr);
+  for (const char* signal : {"key-press-event", "key-release-event"})
+    g_signal_connect(dialog, signal, G_CALLBACK(DropKeyOfUnrealizedFocus), nullptr);
+  return dialog;
 }
 
 std::string TakeString(gchar* text) {
@@ -167,8 +181,10 @@ class DesktopFileChooser final : public FileChooserPresenter {
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_select_multiple(chooser, request.multiple);
     gtk_file_chooser_set_local_only(chooser, TRUE);
-    for (const FileFilter& filter : request.filters) AddFilter(chooser, filter.name, filter.patterns);
-    if (!request.extraFilterName.empty()) AddFilter(chooser, request.extraFilterName, {"*"});
+    for (size_t i = 0; i < request.filters.size(); ++i) {
+      GtkFileFilter* filter = AddFilter(chooser, request.filters[i]);
+      if (i == request.shownFilter) gtk_file_chooser_set_filter(chooser, filter);
+    }
     std::vector<std::string> paths;
     if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
       GSList* chosen = gtk_file_chooser_get_filenames(chooser);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/alerts/Alerts.h"
+#include "platform/base/WalkHops.h"
 #include "platform/display/Screens.h"
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/display/gtk/KeyTable.h"
@@ -36,6 +37,33 @@ EventModifiers ModifiersNow(bool buttonDown) {
   return EventModifiers(buttonDown ? keys : keys | btnState);
 }
 
+// The modifiers held as the event has them (the state before it): a
+// modifier's press or release can go to another window, or to none (the
+// window Ctrl+W closed), so what the keys' own events told may be stale.
+bool IsHeld(const KeyMap& keys, UInt8 code) {
+  return (reinterpret_cast<const UInt8*>(keys)[code / 8] >> (code % 8)) & 1;
+}
+
+void SyncHeldModifiers(guint state) {
+  static constexpr struct {
+    guint mask;
+    UInt8 left, right;
+  } kModifiers[] = {{GDK_CONTROL_MASK, kVK_Command, kVK_RightCommand},
+                    {GDK_MOD1_MASK, kVK_Option, kVK_RightOption},
+                    {GDK_SUPER_MASK | GDK_MOD4_MASK, kVK_Control, kVK_RightControl},
+                    {GDK_SHIFT_MASK, kVK_Shift, kVK_RightShift}};
+  KeyMap keys;
+  GetKeys(keys);
+  for (const auto& m : kModifiers) {
+    if ((state & m.mask) == 0) {
+      SetKeyDown(m.left, false);
+      SetKeyDown(m.right, false);
+    } else if (!IsHeld(keys, m.left) && !IsHeld(keys, m.right)) {
+      SetKeyDown(m.left, true);
+    }
+  }
+}
+
 // ---- Mouse ----------------------------------------------------------------------------
 
 GdkEvent* gLastPress = nullptr;
@@ -45,6 +73,7 @@ gboolean ButtonPress(GtkWidget* area, GdkEventButton* e, gpointer) {
   if (gLastPress) gdk_event_free(gLastPress);
   gLastPress = gdk_event_copy(reinterpret_cast<GdkEvent*>(e));
   gtk_widget_grab_focus(area);
+  SyncHeldModifiers(e->state);
   const Point where = GlobalPoint(e->x_root, e->y_root);
   if (e->button == 1) Post(mouseDown, 0, where, ModifiersNow(true));
   if (e->button == 3) Post(mouseDown, 0, where, controlKey);  // the context click
@@ -131,6 +160,7 @@ void SyncCapsLock() {
   SetKeyDown(kVK_CapsLock, gdk_keymap_get_caps_lock_state(gdk_keymap_get_for_display(gdk_display_get_default())));
 }
 
+
 }  // namespace
 
 GdkEvent* LastButtonPress() { return gLastPress; }
@@ -155,6 +185,7 @@ UInt8 DesktopKeyCharacter(UInt8 macKeyCode) {
 namespace {
 
 void PostKey(EventKind what, KeyCharacter character, UInt8 macCode, EventModifiers modifiers) {
+  DZ_WALK_HOP();
   Point where;
   GetGlobalMouse(&where);
   Post(what, UInt32(character.roman) | (UInt32(macCode) << 8), where, modifiers, character.unicode);
@@ -178,8 +209,10 @@ void Commit(GtkIMContext*, const gchar* text, gpointer) {
 }
 
 gboolean KeyPress(GtkWidget* widget, GdkEventKey* e, gpointer) {
+  DZ_WALK_HOP();
   ShownWindow* shown = ShownOf(widget);
   SyncCapsLock();
+  SyncHeldModifiers(e->state);
   const int mac = MacKeyCodeOfXKeycode(e->hardware_keycode);
   if (mac < 0 || IsAltGr(e->keyval)) {  // AltGr only types
     if (mac < 0) gLastKeyCode = 0;       // a key of no classic place
@@ -189,7 +222,7 @@ gboolean KeyPress(GtkWidget* widget, GdkEventKey* e, gpointer) {
   if (code == kVK_CapsLock) return TRUE;
   KeyMap before;
   GetKeys(before);
-  const bool repeat = (reinterpret_cast<const UInt8*>(before)[code / 8] >> (code % 8)) & 1;
+  const bool repeat = IsHeld(before, code);
   SetKeyDown(code, true);
   if (e->is_modifier) return TRUE;  // held modifiers show in the modifier bits only
   gLastKeyCode = code;
@@ -205,6 +238,7 @@ gboolean KeyPress(GtkWidget* widget, GdkEventKey* e, gpointer) {
 gboolean KeyRelease(GtkWidget* widget, GdkEventKey* e, gpointer) {
   ShownWindow* shown = ShownOf(widget);
   SyncCapsLock();
+  SyncHeldModifiers(e->state);
   const int mac = MacKeyCodeOfXKeycode(e->hardware_keycode);
   if (mac < 0 || IsAltGr(e->keyval)) return shown && shown->im && gtk_im_context_filter_keypress(shown->im, e);
   const UInt8 code = UInt8(mac);
@@ -257,7 +291,14 @@ void PostActivate(WindowRef window, bool active) {
 // modal dialog in front keeps it.
 void FollowDesktopFocus(WindowRef window) {
   WindowRef front = FrontNonFloatingWindow();
-  if (window == front || !IsWindowVisible(window) || IsFloatingClass(ClassOf(window))) return;
+  if (!IsWindowVisible(window) || IsFloatingClass(ClassOf(window))) return;
+  if (window == front) {
+    // In front already, it takes the keys back from a tool window's list
+    // that kept them after a click.
+    LWindow* shown = LWindow::FetchWindowObject(window);
+    if (shown && !shown->IsOnDuty()) LCommander::SwitchTarget(shown);
+    return;
+  }
   if (front && IsModalClass(ClassOf(front))) return;
   gApplyingDesktopChange = true;  // the desktop has it in front already
   SelectWindow(window);

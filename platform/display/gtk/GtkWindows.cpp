@@ -10,8 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/WalkHops.h"
 #include "platform/display/gtk/GtkBackend.h"
 #include "platform/draw/QDCairo.h"
+#include "platform/events/Events.h"
 #include "platform/framework/core/LWindow.h"
 #include "platform/text/TextEncoding.h"
 
@@ -45,6 +47,7 @@ std::string DesktopTitle(WindowRef w) {
 }
 
 gboolean Draw(GtkWidget* area, cairo_t* cr, gpointer) {
+  DZ_WALK_HOP();
   ShownWindow* shown = ShownOf(area);
   if (!shown) return FALSE;
   cairo_surface_t* pixels = QDGetPortSurface(GetWindowPort(shown->ref));
@@ -235,6 +238,10 @@ class GtkPresenter : public WindowPresenter {
       case WindowChange::kPixels: shown.drawn = true; break;
       case WindowChange::kDisposed:
         if (shown.im) g_object_unref(shown.im);
+        // A window that goes with keys held (Ctrl+W closed it) sees neither
+        // their release nor its focus leave: as that focus-out would, no
+        // key is held any more.
+        if (gtk_window_has_toplevel_focus(GTK_WINDOW(shown.window))) ReleaseAllKeys();
         gtk_widget_destroy(shown.window);
         Shown().erase(it);
         break;
@@ -246,6 +253,7 @@ class GtkPresenter : public WindowPresenter {
 // The rows of pixels that differ from those handed over, as rectangles of
 // runs of changed rows, each as wide as its rows' changes.
 void QueueChangedRects(ShownWindow& shown, const UInt32* pixels, int width, int height, int stride) {
+  DZ_WALK_HOP();
   const size_t count = size_t(width) * size_t(height);
   if (shown.shown.size() != count) {
     shown.shown.assign(count, 0);
@@ -321,6 +329,7 @@ WindowPresenter& Presenter() {
 }
 
 void PresentChangedPixels() {
+  DZ_WALK_HOP();
   for (auto& [ref, owned] : Shown()) {
     ShownWindow& shown = *owned;
     if (!IsWindowVisible(ref) || (!shown.drawn && !shown.shown.empty())) continue;

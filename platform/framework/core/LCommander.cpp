@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/WalkHops.h"
+
 LCommander::LCommander() : LCommander(sDefaultCommander) {}
 
 LCommander::LCommander(LCommander* superCommander) { SetSuperCommander(superCommander); }
@@ -57,6 +59,7 @@ bool LCommander::IsCommandEnabled(CommandT command) {
 }
 
 bool LCommander::ProcessKeyPress(const EventRecord& event) {
+  DZ_WALK_HOP();
   EventRecord key = event;
   if (!ExecuteAttachments(msg_KeyPress, &key)) return true;
   return HandleKeyPress(event);

@@ -1,5 +1,6 @@
 #include "platform/framework/core/LEventDispatcher.h"
 
+#include "platform/base/WalkHops.h"
 #include "platform/framework/core/LCommander.h"
 #include "platform/framework/core/LMenuBar.h"
 #include "platform/framework/core/LPeriodical.h"
@@ -66,6 +67,7 @@ void LEventDispatcher::EventMouseDown(const EventRecord& event) {
 }
 
 void LEventDispatcher::EventKeyDown(const EventRecord& event) {
+  DZ_WALK_HOP();
   if (ExecuteKeyCommand(event)) return;
   if (LCommander* target = LCommander::GetTarget()) target->ProcessKeyPress(event);
 }

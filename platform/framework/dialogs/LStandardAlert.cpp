@@ -4,6 +4,7 @@
 
 #include "platform/framework/controls/LButtons.h"
 #include "platform/framework/controls/LStaticText.h"
+#include "platform/framework/controls/UPascalText.h"
 #include "platform/framework/dialogs/LDialogBox.h"
 #include "platform/text/TextEncoding.h"
 
@@ -25,6 +26,17 @@ AlertKind KindOf(AlertType type) {
     case kAlertPlainAlert: return AlertKind::kPlain;
   }
   return AlertKind::kPlain;
+}
+
+// The window's title names the kind, as the alerts made from layouts do.
+const char* TitleOf(AlertType type) {
+  switch (type) {
+    case kAlertStopAlert: return "Stop";
+    case kAlertNoteAlert: return "Note";
+    case kAlertCautionAlert: return "Caution";
+    case kAlertPlainAlert: return "Alert";
+  }
+  return "Alert";
 }
 
 SInt16 TextHeight(const std::string& text) {
@@ -50,6 +62,8 @@ LStandardAlert::LStandardAlert(AlertType type, std::string_view message, std::st
                                  TextHeight(Utf8ToMacRomanShown(informative)) + kMargin / 2))),
       mRecord{0, KindOf(type), {Utf8ToMacRomanShown(message), Utf8ToMacRomanShown(informative), "", ""}},
       mParams(params) {
+  Str255 title;
+  SetDescriptor(ToPString(TitleOf(type), title));
   SPaneInfo pane;
   pane.superView = this;
   pane.left = kMargin;

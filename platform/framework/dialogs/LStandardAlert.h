@@ -1,5 +1,6 @@
-// The standard alert: a movable modal window with a message, an informative
-// text under it and up to three titled buttons (default, cancel, other),
+// The standard alert: a movable modal window titled by its kind ("Note",
+// "Caution", "Stop") with a message, an informative text under it and up
+// to three titled buttons (default, cancel, other),
 // which answers the item of the button hit: kAlertStdAlertOKButton (1) for
 // the default, kAlertStdAlertCancelButton (2), kAlertStdAlertOtherButton (3).
 // Return and Enter hit the default button, Escape and Command-period the

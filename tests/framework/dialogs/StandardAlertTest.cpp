@@ -71,6 +71,9 @@ TEST_F(StandardAlert, NobodyThereTakesTheScriptedItemElseTheDefault) {
   EXPECT_EQ(AlertsShown()[0].kind, AlertKind::kCaution);
   EXPECT_EQ(AlertsShown()[0].params[0], "\xD2KVExtra\xD3 is missing.");  // Mac OS Roman quotes
   EXPECT_EQ(AlertsShown()[0].params[1], "The program's fonts can be installed or only activated.");
+  Str255 title;
+  alert->GetDescriptor(title);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Caution") << "titled by its kind";
   delete alert;
 }
 
