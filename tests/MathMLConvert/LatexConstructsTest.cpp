@@ -254,7 +254,7 @@ TEST_F(LatexConstructs, SpacesAndShifts) {
       {"$\\lower2pt x y$", "\\B{\\C[,157,,,,,,,0,1](x)\\C(y)}"},
       {"$\\hspace{1em}\\hspace*{1em}\\hspace{ 1em}$", "\\B{\\SP(6)\\SP(6)\\SP(6)}"},
       {"$\\hspace{7pt}x$", "\\B{\\C(x)}", std::string(kIgnored) + "\\hspace\n"},
-      {"$~\\ \\;\\,\\quad\\qquad$", "\\B{\\SP(12)\\SP(12)\\SP(12)\\SP(9)\\SP(13)\\SP(14)}"},
+      {"$~\\ \\;\\,\\quad\\qquad$", "\\B{\\SP(12)\\SP(12)\\SP(12)\\SP(7)\\SP(13)\\SP(14)}"},
   };
   Check(cases);
 }

@@ -84,6 +84,8 @@ inline constexpr Formula kFormulas[] = {
     {"mixed styles", "\\text{a b}", "at bt"},
     // Plain letters are variables whatever function name they spell; a
     // name of its own is upright.
+    // A thin space is one kind of space from every reader.
+    {"spaces", "v\\,t + m\\,g", "vi ti mi gi"},
     {"function names", "sin x + \\sin h", "si ii ni xi su iu nu hi"},
     {"function names", "\\operatorname{rank} A = \\sin\\cos x", "ru au nu ku Ai su iu nu cu ou su xi"},
 };
