@@ -82,6 +82,7 @@ inline constexpr Formula kFormulas[] = {
     {"mixed styles", "\\Huge M", "Mi"},
     {"mixed styles", "v = 3\\,\\text{m/s}", "vi mt st"},
     {"mixed styles", "\\text{a b}", "at bt"},
+    {"mixed styles", "\\text{``a'' b}", "at bt"},
     // Plain letters are variables whatever function name they spell; a
     // name of its own is upright.
     // A thin space is one kind of space from every reader.
