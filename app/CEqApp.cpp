@@ -312,12 +312,17 @@ bool CEqApp::AttemptQuitSelf(SInt32) {
 }
 
 void CEqApp::TakePendingEvents() {
+  if (mPendingEvents.empty()) return;
   while (!mPendingEvents.empty()) {
     const AppleEvent event = std::move(mPendingEvents.front());
     mPendingEvents.pop_front();
     AppleEvent reply;
     ReceiveAppleEvent(event, reply);
   }
+  // They run after the pass has brought the menus up to date, and may have
+  // opened or brought forward a window: the menus and the toolbar show it
+  // now rather than at the user's next event.
+  UpdateMenus();
 }
 
 // A later launch while the program runs: the front window comes forward,

@@ -42,9 +42,6 @@ constexpr ClassRegistration Framework(const char (&id)[5], const char* name) {
 constexpr ClassRegistration Program(const char (&id)[5], const char* name, ClassCreatorFunc creator) {
   return {FourCC(id), name, Maker::kProgram, creator};
 }
-constexpr ClassRegistration NotBuiltYet(const char (&id)[5], const char* name) {
-  return {FourCC(id), name, Maker::kNotBuiltYet, nullptr};
-}
 
 constexpr ClassRegistration kRegistrations[] = {
     // The framework's classes.

@@ -8,7 +8,7 @@
 #include "platform/framework/core/URegistrar.h"
 
 struct ClassRegistration {
-  enum class Maker { kFramework, kProgram, kNotBuiltYet };
+  enum class Maker { kFramework, kProgram };
   ClassIDT id;
   const char* className;
   Maker maker;

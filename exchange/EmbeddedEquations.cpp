@@ -38,7 +38,6 @@ constexpr PackedMarker kPackedMarkers[] = {
     {"tEXtDezodavov", 14},  // PNG text chunk: the keyword, then its NUL
 };
 constexpr std::string_view kMetafileMarker = "Dezodavov";
-constexpr std::string_view kClipMarker = "##########";
 constexpr int kClipMarkerRun = 10;
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }

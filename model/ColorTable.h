@@ -112,7 +112,6 @@ class CColorTable {
   void ReindexIDs();
 
   UInt32 m_next_id = kFirstUserColorID;
-  SInt32 m_reserved = 0;
   HArray<COLOR_UNIT> m_entries;
   // Grows as needed: a text may carry any number of colours, and every one
   // must keep its own translation.

@@ -168,6 +168,9 @@ void CEqView::FinishClick(const EventRecord& mac) {
   last.when = mac.when;
   last.where = mac.where;
   FinishCommand();
+  // The caret or selection moved: the menus and the toolbar show its style,
+  // size and font after the event, as they do after a key.
+  LCommander::SetUpdateCommandStatus(true);
 }
 
 // ---- The context menu ----

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,46 @@ TEST_F(DocumentWindow, FaceAndStyleStatusPushTheToolbarsStyle) {
   toolbar = {};
   LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
   EXPECT_EQ(toolbar.style, 1);
+}
+
+// A click that moves the caret into another style shows that style on the
+// toolbar at once, as a key does: the click comes through the event queue.
+TEST_F(DocumentWindow, AClickShowsTheCaretsStyleOnTheToolbar) {
+  edit->eq_set_view_rate(100);
+  CEq* function = Char('f', EQSTYLE_FUNCTION);
+  CEq* variable = Char('x', EQSTYLE_VARIABLE);
+  CEq* number = Char('2', EQSTYLE_NUMBER);
+  Show(With(Box(), {function, variable, number}));
+  const auto click_after = [&](CEq* letter) {
+    HRect bounds, box;
+    edit->eq_get_rect(letter, bounds, box);
+    const HPoint scroll = view->Drawer().eq_get_scroll_origin();
+    Rect pane;
+    view->CalcPortFrameRect(pane);
+    Point where{SInt16((bounds.top + bounds.bottom) / 2 + pane.top - scroll.v),
+                SInt16(bounds.right - 1 + pane.left - scroll.h)};
+    view->PortToGlobalPoint(where);
+    for (EventKind what : {mouseDown, mouseUp}) {
+      EventRecord e;
+      e.what = what;
+      e.when = TickCount();
+      e.where = where;
+      QueueEventRecord(e);
+      shell->ProcessNextEvent();
+    }
+  };
+  std::set<SInt32> shown;
+  for (CEq* letter : {function, variable, number, function}) {
+    toolbar = {};
+    click_after(letter);
+    ASSERT_EQ(edit->m_Caret.node, letter) << "the click puts the caret after " << char(letter->m_value);
+    const SInt32 afterClick = toolbar.style;
+    Caret(letter->m_parent, letter);  // the style at the caret worked out afresh
+    LMenuBar::GetCurrentMenuBar()->UpdateMenus(frame, {});
+    EXPECT_EQ(afterClick, toolbar.style) << "after " << char(letter->m_value);
+    shown.insert(afterClick);
+  }
+  EXPECT_EQ(shown.size(), 3u) << "each style has an item of its own";
 }
 
 TEST_F(DocumentWindow, FenceHeightItemsFollowTheStep) {

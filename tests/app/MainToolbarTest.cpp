@@ -347,6 +347,30 @@ TEST_F(MainToolbar, WindowButtonsToggleTheirWindows) {
 
 // The first text of button 1014 is the default of new documents in its own
 // unit; the size pop-up follows the document's size unit.
+// A document a launch opens (a system event the loop takes after its pass)
+// shows its caret's style, size and font before the user does anything; a
+// menu item chosen (a command the loop runs before its pass) shows what it
+// changed as soon as it ran.
+TEST_F(MainToolbar, WhatALaunchOrAMenuItemChangedShowsAtOnce) {
+  AppleEvent open;
+  open.number = ae_OpenDoc;
+  open.PutFiles(keyDirectObject, {FSSpec{WriteFile("x.tex", "$$x$$").string()}});
+  shell->PostAppleEvent(open);
+  shell->ProcessNextEvent();
+  ASSERT_NE(shell->FrontDocument(), document) << "the file opened in a window of its own";
+  const LStdPopupMenu* style = Popup(LTopFloatToolbar::kStylePopup);
+  EXPECT_EQ(style->GetItemText(style->GetValue()), "Variable");
+  const LStdPopupMenu* size = Popup(LTopFloatToolbar::kSizePopup);
+  EXPECT_EQ(size->GetItemText(size->GetValue()), "12 pt");
+  const LStdPopupMenu* font = Popup(LTopFloatToolbar::kFontPopup);
+  EXPECT_EQ(font->GetItemText(font->GetValue()), "KVCenturyNew");
+
+  shell->PostMenuChoice(cmd_SelectAll);
+  shell->PostMenuChoice(10401);  // Style > Function
+  shell->ProcessNextEvent();
+  EXPECT_EQ(style->GetItemText(style->GetValue()), "Function");
+}
+
 TEST_F(MainToolbar, TheSpacingButtonAndSizePopupFollowTheDocument) {
   const HUnit saved = CEqn::m_DefaultEqDefineSpaceTbl[size_t(Sp::kLineSpacing)];
   CEqn::m_DefaultEqDefineSpaceTbl[size_t(Sp::kLineSpacing)] = HUnit(HUnit::kPoint, 12);

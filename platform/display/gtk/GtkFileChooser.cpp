@@ -181,6 +181,11 @@ class DesktopFileChooser final : public FileChooserPresenter {
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_select_multiple(chooser, request.multiple);
     gtk_file_chooser_set_local_only(chooser, TRUE);
+    // Left to itself the chooser opens on its list of recent files, which
+    // holds none of ours: it opens where the last file was chosen, at first
+    // where the program was started.
+    const std::string folder = mLastOpenFolder.empty() ? TakeString(g_get_current_dir()) : mLastOpenFolder;
+    gtk_file_chooser_set_current_folder(chooser, folder.c_str());
     for (size_t i = 0; i < request.filters.size(); ++i) {
       GtkFileFilter* filter = AddFilter(chooser, request.filters[i]);
       if (i == request.shownFilter) gtk_file_chooser_set_filter(chooser, filter);
@@ -190,6 +195,7 @@ class DesktopFileChooser final : public FileChooserPresenter {
       GSList* chosen = gtk_file_chooser_get_filenames(chooser);
       for (GSList* at = chosen; at; at = at->next) paths.push_back(TakeString(static_cast<gchar*>(at->data)));
       g_slist_free(chosen);
+      if (gchar* shown = gtk_file_chooser_get_current_folder(chooser)) mLastOpenFolder = TakeString(shown);
     }
     gtk_widget_destroy(dialog);
     return paths;
@@ -227,6 +233,9 @@ class DesktopFileChooser final : public FileChooserPresenter {
     gtk_widget_destroy(dialog);
     return path;
   }
+
+ private:
+  std::string mLastOpenFolder;
 };
 
 }  // namespace

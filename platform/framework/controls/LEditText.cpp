@@ -14,7 +14,6 @@ namespace look = UControlLook;
 namespace {
 
 constexpr SInt16 kInset = 5;
-constexpr UInt8 kDeleteChar = 0x08;
 constexpr UInt8 kForwardDeleteChar = 0x7F;
 
 UInt8 CharOf(const EventRecord& event) { return UInt8(event.message & charCodeMask); }

@@ -75,6 +75,9 @@ void LApplication::CatchExceptionCode(SInt32 code) {
 
 void LApplication::ProcessNextEvent() {
   RunMenuChoices();
+  // The pass below starts afresh: what the chosen commands changed shows in
+  // the menus and tool bars now, not after the user's next event.
+  if (GetUpdateCommandStatus()) UpdateMenus();
   LEventDispatcher::ProcessNextEvent();
 }
 
