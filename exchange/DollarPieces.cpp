@@ -40,27 +40,12 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 // Line ends are not counted: the writer breaks the lines of a multibox.
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The end of the group that opens at `open` (its "{"), or the end of text.
-size_t GroupEnd(std::string_view text, size_t open) {
-  long depth = 0;
-  for (size_t at = open; at < text.size(); ++at) {
-    if (text[at] == '\\') {
-      ++at;
-    } else if (text[at] == '{') {
-      ++depth;
-    } else if (text[at] == '}' && --depth == 0) {
-      return at + 1;
-    }
-  }
-  return text.size();
-}
-
 // Whether the piece bears a mark of LaTeX written by hand, which the
 // program's writer never makes: a blank that follows anything but a command
-// word (outside prose and quoted font names), or a script without its
-// braces. The writer puts a blank only where a command word would run into
-// what follows ("\sin x", "\size12.0pt x", "\char130 "), and braces every
-// script.
+// word (outside quoted font names), or a script without its braces. The
+// writer puts a blank only where a command word would run into what
+// follows ("\sin x", "\size12.0pt x", "\char130 "), writes the blanks of
+// prose as "\char32 ", and braces every script.
 bool LooksHandWritten(std::string_view piece) {
   bool afterWord = false;
   for (size_t at = 0; at < piece.size(); ++at) {
@@ -69,14 +54,12 @@ bool LooksHandWritten(std::string_view piece) {
       size_t end = at + 1;
       while (end < piece.size() && IsAsciiLetter(piece[end])) ++end;
       const std::string_view word = piece.substr(at + 1, end - at - 1);
-      const bool prose = word == "text" && end < piece.size() && piece[end] == '{';
-      if (prose) end = GroupEnd(piece, end);
       // A size's or a character code's number, and its unit, end the word.
       if (word == "size" || word == "char")
         while (end < piece.size() && (piece[end] == '.' || (piece[end] >= '0' && piece[end] <= '9') ||
                                       (word == "size" && IsAsciiLetter(piece[end]))))
           ++end;
-      afterWord = !prose;
+      afterWord = true;
       at = end - 1;
     } else if (c == '\\') {
       ++at;  // a control symbol ("\,", "\{", the control space "\ ")

@@ -148,6 +148,29 @@ std::string TexParser::escaped_underscore_words() {
   return more;
 }
 
+// The writer's form of a function name that is no command of its own, as
+// TeX sets it: "{\rm rank}\nolimits" from pos, just past a "\mathop". The
+// position after it with the name's letters in word; 0 when pos holds
+// anything else.
+size_t TexParser::operator_word_end(size_t pos, std::string& word) const {
+  constexpr std::string_view kOpen = "{\\rm ", kClose = "}\\nolimits";
+  const auto holds = [&](size_t from, std::string_view what) {
+    if (from > size() || size() - from < what.size()) return false;
+    for (size_t i = 0; i < what.size(); ++i)
+      if (m_text[from + i] != what[i]) return false;
+    return true;
+  };
+  if (!holds(pos, kOpen)) return 0;
+  size_t end = pos + kOpen.size();
+  while (end < size() && is_letter(at(end)) && end - pos - kOpen.size() < kTexMaxCommandBytes) ++end;
+  const size_t letters = end - pos - kOpen.size();
+  if (letters == 0 || !holds(end, kClose)) return 0;
+  const size_t after = end + kClose.size();
+  if (after < size() && is_letter(at(after))) return 0;
+  word.assign(m_text.begin() + long(pos + kOpen.size()), m_text.begin() + long(end));
+  return after;
+}
+
 // The bracketed body at pos (brackets excluded) into out; the bytes taken,
 // brackets included; 0 when pos holds no open or close never comes. A
 // backslash keeps the byte after it; braces nest whatever the brackets.
@@ -684,6 +707,16 @@ int TexParser::lex_command(TexValue& value, const std::string& name) {
         value = TexValue::Number(SInt32(code));
         return finish(kTexChar, value);
       }
+    }
+  }
+  if (name == "\\mathop") {
+    // A function name the writer wrote as an operator: its function-style
+    // letters, as "\rank" reads in the program's own texts.
+    std::string word;
+    if (const size_t end = operator_word_end(yy_pos + name.size(), word); end != 0) {
+      yy_pos = end;
+      value = TexValue::Text(word);
+      return finish(kTexOtherCmd, value);
     }
   }
   if (const SInt32 row = yy_is_tex_command(name.c_str()); row >= 0) {

@@ -319,6 +319,7 @@ class TexParser {
   size_t skip_control(size_t pos) const;
   long get_command(size_t pos, std::string& out);
   std::string escaped_underscore_words();
+  size_t operator_word_end(size_t pos, std::string& word) const;
   size_t get_body(size_t pos, char open, char close, std::string& out, bool& tooLong) const;
   bool get_number(size_t& pos, double& number) const;
   void drop_consumed();

@@ -451,14 +451,15 @@ CEq* TexWriter::tex_save_function(CEq* first, CEq* last) {
       write_letters(node, SInt32(length));
       taken = SInt32(length);
     } else {
-      // Any other word: "\xyz", which reads back as function-style text;
-      // but a word that begins a symbol name would read back as that
-      // symbol, and accents cannot follow the backslash: those go into a
-      // face group.
-      const Word rest = word_from(node, left, plain);
-      if (rest.letters() == left && yy_is_symbol(__eqn, rest.command()) < 0) {
-        put('\\');
+      // Any other word of two letters or more: an operator, as TeX sets
+      // "\log" ("\mathop{\rm rank}\nolimits"), which reads back as its
+      // function-style letters. A single letter would be centred on the
+      // axis as an operator, and accents cannot stand in the word: those
+      // go into a face group.
+      if (left > 1 && word_from(node, left, plain).letters() == left) {
+        put("\\mathop{\\rm ");
         write_letters(node, left);
+        put("}\\nolimits");
       } else {
         write_face_group(node, left);
       }
@@ -467,11 +468,12 @@ CEq* TexWriter::tex_save_function(CEq* first, CEq* last) {
     for (SInt32 i = 0; i < taken && node != nullptr; ++i) node = node->m_next;
     done += taken;
   }
-  // A blank ends the word before a letter, and at the end of a slot.
+  // A blank ends a command word before a letter, and at the end of a slot;
+  // a face group needs none.
   const CEq* box = first->m_parent;
-  if ((after != nullptr && after->m_type == EQTYPE_CHAR && after->m_subtype == EQCHAR_ONEBYTE &&
-       tex_is_letter(after->m_value & 0xFF)) ||
-      (after == nullptr && box != nullptr && box->m_parent != nullptr))
-    put(' ');
+  const bool letterAfter = after != nullptr && after->m_type == EQTYPE_CHAR &&
+                           after->m_subtype == EQCHAR_ONEBYTE && tex_is_letter(after->m_value & 0xFF);
+  const bool endOfSlot = after == nullptr && box != nullptr && box->m_parent != nullptr;
+  if (tex_is_letter(UInt8(last_byte())) && (letterAfter || endOfSlot)) put(' ');
   return after;
 }

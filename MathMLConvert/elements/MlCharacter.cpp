@@ -242,6 +242,28 @@ bool MlAutomaticStyleSetsUpright(std::string_view run, const CMlTemplate& contai
   return MlIsAsciiUpper(run[0]) || MlIsAsciiUpper(MlWordStartBefore(container));
 }
 
+bool MlAutomaticStyleMakesAName(std::string_view run, const CMlTemplate& container) {
+  // No name the program knows is longer.
+  constexpr std::size_t kLongestName = 10;
+  if (run.empty() || !std::all_of(run.begin(), run.end(), MlIsAsciiLetter)) return false;
+  std::string before;
+  for (int i = container.GetNumOfChildren() - 1; i >= 0 && before.size() < kLongestName; --i) {
+    const CMlBase* node = container.GetChild(static_cast<unsigned long>(i));
+    const auto* c = node->m_iKind == kMlKindCharacter ? static_cast<const CMlCharacter*>(node) : nullptr;
+    if (!c || c->m_bWord || c->Attribute().m_bSet || c->m_strText.empty() ||
+        !std::all_of(c->m_strText.begin(), c->m_strText.end(), MlIsAsciiLetter))
+      break;
+    before.insert(0, c->m_strText);
+  }
+  if (before.size() > kLongestName) before.erase(0, before.size() - kLongestName);
+  const std::string word = before + std::string(run);
+  // A name that ends in the run's letters.
+  for (std::size_t from = 0; from < word.size(); ++from)
+    for (std::size_t end = std::max(from, before.size()) + 1; end <= word.size() && end - from <= kLongestName; ++end)
+      if (CMlEntities::IsFaceNoneString(word.substr(from, end - from))) return true;
+  return false;
+}
+
 void MlSayVariableStyle(CMlAttribute& attribute) {
   if (!attribute.m_bSet) attribute = CMlAttribute();
   attribute.m_bSet = true;

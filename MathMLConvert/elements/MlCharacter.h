@@ -113,6 +113,12 @@ char MlWordStartBefore(const CMlTemplate& container);
 // own first letter or one of the letters before it.
 bool MlAutomaticStyleSetsUpright(std::string_view run, const CMlTemplate& container);
 
+// Whether the program's automatic style would take a run of letters that
+// comes next in the container, with the letters of no style of their own
+// it ends in, for a function name ("sin" of "s", "i", "n"; "sinh" of a
+// "sin" and an "h"), which it sets upright and spaces as a name.
+bool MlAutomaticStyleMakesAName(std::string_view run, const CMlTemplate& container);
+
 // Gives a run read as variables its variable style by name, for the runs
 // the automatic style would set otherwise; the record keeps nothing of its
 // own beyond what it had.

@@ -171,7 +171,7 @@ bool CMlLatex::ReadTag(const st_latexconvertcommand& element, LatexCommandCall& 
 bool CMlLatex::ReadFunctionWord(std::string_view name, LatexCommandCall& call) {
   const bool automatic = !m_bTextMode && CMlEntities::IsFaceNoneString(std::string(name)) &&
                          !GetCharacterAttribute(name, call.attribute).m_bSet;
-  if (automatic) return CreateCharacter(name, call.attribute, call.parent);
+  if (automatic) return CreateFunctionName(name, call.parent);
   CMlAttribute word = Upright(call.attribute);
   if (!m_bTextMode && word.m_iStyle == -1) word.m_iStyle = kLatexFunctionStyle;
   return CreateCharacter(name, word, call.parent);

@@ -131,6 +131,10 @@ bool CMlLatex::CreateStyledLetter(const MlStyledLetter& letter, const CMlAttribu
   return CreateCharacter(sign, a, parent);
 }
 
+bool CMlLatex::CreateFunctionName(std::string_view name, CMlTemplate& parent) {
+  return Append(parent, std::make_unique<CMlCharacter>(std::string(name), false, 0)) != nullptr;
+}
+
 bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent) {
   // A control character is a blank, as the tokeniser reads it; a text that
   // keeps its blanks (verbatim) has a space there. The model holds no
@@ -149,7 +153,12 @@ bool CMlLatex::CreateCharacter(std::string_view text, const CMlAttribute& attrib
   // Every one-byte character of the text is measured as the whole text.
   const CMlAttribute textAttribute = GetCharacterAttribute(text, attribute);
   auto appendRun = [&](std::string run, bool word, CMlAttribute a) {
-    MlKeepVariableStyle(a, attribute, run, parent);  // letters are variables, as LaTeX sets them
+    // Letters are variables, as LaTeX sets them: said where the automatic
+    // style would set them upright or take them for a function name.
+    MlKeepVariableStyle(a, attribute, run, parent);
+    const bool styleLeftOpen = !a.m_bSet || (a.m_iStyle == -1 && a.m_iFace == -1);
+    if (styleLeftOpen && !(attribute.m_bSet && attribute.m_iStyle != -1) && MlAutomaticStyleMakesAName(run, parent))
+      MlSayVariableStyle(a);
     CMlCharacter* node = Append(parent, std::make_unique<CMlCharacter>(std::move(run), word, 0));
     if (node) node->SetAttribute(a);
     return node != nullptr;

@@ -174,6 +174,10 @@ constexpr LatexCommandRow kLatexCommands[] = {
     // Where a line may break or not: nothing to see.
     {"\\allowbreak", 0, 0, kLatexLabel},
     {"\\nobreak", 0, 0, kLatexLabel},
+    // A limits switch with no script after it changes nothing
+    // ("\mathop{\rm rank}\nolimits x", as plain TeX defines "\log").
+    {"\\limits", 0, 0, kLatexLabel},
+    {"\\nolimits", 0, 0, kLatexLabel},
     {"\\tag*", 0, 1, kLatexTag},
     {"\\tag", 0, 1, kLatexTag},
     {"\\substack", 0, 1, kLatexSubstack},
@@ -233,7 +237,7 @@ constexpr LatexCommandRow kLatexCommands[] = {
     {"\\sideset", 0, 2, kLatexSideset},
     {"\\over", 0, 0, kLatexInfixFraction},
 };
-static_assert(std::size(kLatexCommands) == 211);
+static_assert(std::size(kLatexCommands) == 213);
 
 constexpr LatexLengthRow kLengths[] = {
     {"\\kern", kLatexKern},   {"\\hskip", kLatexKern},      {"\\mkern", kLatexKern},

@@ -339,6 +339,10 @@ class CMlLatex : public CMlImportReader {
   // ---- characters and symbols (LatexCharacters.cpp)
 
   bool CreateCharacter(std::string_view text, const CMlAttribute& attribute, CMlTemplate& parent);
+  // A function name the editor knows, with no record of its own: the
+  // automatic style sets it upright and spaces it as a name, as it does a
+  // typed one.
+  bool CreateFunctionName(std::string_view name, CMlTemplate& parent);
   bool CreateSymbol(int symbolId, int characterKind, const CMlAttribute& attribute, CMlTemplate& parent);
   CMlAttribute GetCharacterAttribute(std::string_view text, const CMlAttribute& attribute);
   // A letter of a mathematical alphabet (MlStyledLetterOf).

@@ -304,6 +304,7 @@ constexpr ExpectedWarning kWarnings[] = {
     {"size-10-sub-sub-subscript-size.kvf", "MediaWiki fragment",
      "For better output : LaTeX has no size of 3 pt: written as \\scriptscriptstyle"},
     {"size-10-sub-sub-subscript-size.kvf", "AsciiMath", "For better output : AsciiMath has no character size: written in the size around it"},
+    {"spaces.kvf", "LaTeX article bare", "For better output : LaTeX has no space of kind 9: written as \\,"},
     {"spaces.kvf", "MathML XHTML", "For better output : MathML has no space of kind 9: written as mspace 0.125em"},
     {"spaces.kvf", "MathML XHTML", "For better output : MathML has no space of kind 5: written as mspace 0.33em"},
     {"spaces.kvf", "MathML XHTML", "For better output : MathML has no space of kind 29: written as mspace 0.25em"},

@@ -169,9 +169,12 @@ TEST_F(LatexConstructs, ScriptsLimitsAndLargeOperators) {
       {"$\\sum^{n}\\limits_{i}$", "\\B{\\T[,,,,,,,,0,](39,0){\\B{}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}"},
       {"$\\sum\\nolimits_{i}\\limits^{n}$", "\\B{\\T[,,,,,,,,0,](39,0){\\B{}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}"},
       // A math-class command sets limits outside an inline piece.
-      {"\\[\\mathop{lim}_{x}\\]", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C(lim)}\\B{\\C(x)}}}"},
-      {"$\\mathop{lim}_{x}$", "\\B{\\C(lim)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}}"},
-      {"$\\displaystyle \\mathop{lim}_{x}$", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,,,,14.4,,0,1](lim)}\\B{\\C(x)}}}"},
+      // Plain letters under an operator are LaTeX's italic, never the
+      // function name the automatic style would find in them.
+      {"\\[\\mathop{lim}_{x}\\]", "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,2,,,,,0,1](lim)}\\B{\\C(x)}}}"},
+      {"$\\mathop{lim}_{x}$", "\\B{\\C[,,,2,,,,,0,1](lim)\\T[,,,,,,,,0,](16){\\B{\\C(x)}}}"},
+      {"$\\displaystyle \\mathop{lim}_{x}$",
+       "\\B{\\T[,,,,,,,,0,](22){\\B{\\C[,,,2,,,14.4,,0,1](lim)}\\B{\\C(x)}}}"},
       {"${\\int}_0 f$", "\\B{\\T[,,,,,,,,0,](31){\\B{\\C(f)}\\B{\\C(0)}\\I(0,1)}}"},
       // So does an operator name (\\lim, \\limsup, \\operatorname*), but not
       // after \\nolimits, in braces (the writer's script beside it) or on
@@ -251,7 +254,7 @@ TEST_F(LatexConstructs, SpacesAndShifts) {
       {"$\\lower2pt x y$", "\\B{\\C[,157,,,,,,,0,1](x)\\C(y)}"},
       {"$\\hspace{1em}\\hspace*{1em}\\hspace{ 1em}$", "\\B{\\SP(6)\\SP(6)\\SP(6)}"},
       {"$\\hspace{7pt}x$", "\\B{\\C(x)}", std::string(kIgnored) + "\\hspace\n"},
-      {"$~\\ \\;\\,\\quad\\qquad$", "\\B{\\SP(12)\\SP(12)\\SP(12)\\SP(9)\\SP(13)\\SP(14)}"},
+      {"$~\\ \\;\\,\\quad\\qquad$", "\\B{\\SP(12)\\SP(12)\\SP(12)\\SP(7)\\SP(13)\\SP(14)}"},
   };
   Check(cases);
 }

@@ -83,7 +83,7 @@ TEST_F(LatexImport, ReadsThePieceAsKvf) {
       {"\\[a $b$ c\\]", "\\B{\\C(a)\\C(b)\\C(c)}"},
       {"$(x)$", "\\B{\\C(\\()\\C(x)\\C(\\))}"},
       {"$\\foo$", "\\B{\\C(\\\\foo)}", std::string(kIgnored) + "\\foo\n"},
-      {"$\\limits$", "\\B{\\C(\\\\limits)}", std::string(kIgnored) + "\\limits\n"},
+      {"$\\limits$", "\\B{}"},
       {"$\\mathopen x$", "\\B{\\C(x)}"},
       {"$\\crcr x$", "\\B{\\C(x)}", std::string(kIgnored) + "\\crcr\n"},
       {"$\\+$", "\\B{\\C(\\\\)\\S(378)}", std::string(kIgnored) + "\\\n"},

@@ -92,14 +92,15 @@ TEST_F(LatexRoundTrip, WrittenLatexIsAFixedPoint) {
       // An accent over several elements keeps them all under it.
       {"\\hat{x+y}", "\\hat{x+y}"},
       {"\\hat{x}+y", "\\hat{x}+y"},
-      // A function name the model finds in a run of letters, and the
+      // Plain letters that spell a function name stay letters, and the
       // reader's upright function names, in their colour.
-      {"\\mathbbR{}sec", "\\backslash mathbbR\\sec"},
+      {"\\mathbbR{}sec", "\\backslash mathbbRsec"},
       {"\\sin x", "\\sin x"},
       {"\\mathrm{sin}\\,x", "\\sin\\,x"},
       {"\\color{red}{\\sin x}", "{\\color{red}{\\sin}}{\\color{red}{x}}"},
-      // A word the model finds, written as its command, reads back whole.
-      {"limsup", "\\limsup"},
+      // Plain letters stay the variables LaTeX makes of them, whatever
+      // function name they spell; the name's command reads back whole.
+      {"limsup", "limsup"},
       {"\\limsup_{n} a", "{\\limsup}_{n}a"},
       // Upright words that are no command the reader knows stay upright.
       {"\\mathrm{cov}", "\\mathrm{cov}"},

@@ -158,7 +158,7 @@ TEST(LatexTokens, MalformedPartsFailWithTheirRoutine) {
 // own row: no earlier row shadows it.
 TEST(LatexTokens, EveryTableNameIsFoundWithItsCounts) {
   EXPECT_EQ(LatexDelimiters().size(), 8u);
-  EXPECT_EQ(LatexCommands().size(), 211u);
+  EXPECT_EQ(LatexCommands().size(), 213u);
   EXPECT_EQ(LatexLengths().size(), 9u);
   EXPECT_EQ(LatexEnclosures().size(), 30u);
   EXPECT_EQ(LatexSizedDelimiters().size(), 16u);

@@ -354,6 +354,7 @@ const LeafCase kSpaceCases[] = {
      {"<mspace width=\"0.125em\"/>",
       "\\,", "", " ", "", "\\SP(9)",
       "For better output : MathML has no space of kind 9: written as mspace 0.125em\n"
+      "For better output : LaTeX has no space of kind 9: written as \\,\n"
       "For better output : AsciiMath has no space of this width: written as nothing\n"}},
     {"kind 11", {Leaf::kSpace, 11, "", 0}, Look::kPlain,
      {"<mspace width=\"0.25em\"/>",

@@ -140,7 +140,7 @@ const std::vector<Case>& Cases() {
       {"MathML 2's named spaces are TeX's or the nearest the table has; a width it lacks is left out, said",
        Math("<mspace width='thinmathspace'/><mspace width='mediummathspace'/><mspace width='thickmathspace'/>"
             "<mspace width='verythinmathspace'/><mspace width='veryverythickmathspace'/><mspace width='2.8453em'/>"),
-       "\\B{\\SP(9)\\SP(10)\\SP(12)\\SP(7)\\SP(3)}", "The attribute value is not supported. Ignored. : width=2.8453em"},
+       "\\B{\\SP(7)\\SP(10)\\SP(12)\\SP(7)\\SP(3)}", "The attribute value is not supported. Ignored. : width=2.8453em"},
       {"a space back moves the element after it (MathJax's mstyle, Temml's margin, a named one); a negative kind stays",
        Math("<mi>a</mi><mstyle scriptlevel='0'><mspace width='-0.167em'/></mstyle><mi>b</mi>"
             "<mrow style='margin-left:-0.1667em;'></mrow><mrow><mi>c</mi><mi>d</mi></mrow>"
@@ -151,7 +151,7 @@ const std::vector<Case>& Cases() {
       {"TeX's spaces as writers round them; a space after the function application is the function's own",
        Math("<mspace width='0.1667em'/><mspace width='0.278em'/><mi>sin</mi><mo>&#x2061;</mo><mspace width='0.1667em'/>"
             "<mi>x</mi>"),
-       "\\B{\\SP(9)\\SP(12)\\C(sin)\\C(x)}"},
+       "\\B{\\SP(7)\\SP(12)\\C(sin)\\C(x)}"},
       {"ms quotes beyond ASCII", Math("<ms lquote='&#x201C;' rquote='&#x201D;'>q</ms>"),
        "\\B{\\u[,,,,,,12,0,,1](8220)\\C(q)\\u[,,,,,,12,0,,1](8221)}"},
       {"a Han ideograph without a language is two-byte text of the first encoding that has it, Japanese",

@@ -47,9 +47,10 @@ TEST_F(DollarPieces, EachPieceGoesToTheReaderThatReadsItWhole) {
       // of a hand that the program's writer never makes.
       {"$${{a}\\over{b}}$$", By::kDialect, "", ""},
       {"$$x^{2}+\\sin y$$", By::kDialect, "", ""},
-      {"$$\\text{a b}$$", By::kDialect, "", ""},
+      {"$$\\text{a\\char32 b}$$", By::kDialect, "", ""},
       // LaTeX written by hand, which both read whole: a blank between
-      // symbols, a script without braces.
+      // symbols or in prose, a script without braces.
+      {"$$\\text{a b}$$", By::kLatex, "(a b)", ""},
       {"$$a \\over b$$", By::kLatex, "\\T[,,,,,,,,0,](6)", ""},
       {"$$E=mc^2$$", By::kLatex, "\\T[,,,,,,,,0,](17)", ""},
       // Refused by the dialect.

@@ -203,6 +203,49 @@ TEST_F(LatexForms, EveryFormGivesTheSameTreeAndEveryLetterLatexsLook) {
   }
 }
 
+// ---- The program's own TeX ----
+
+// A function name that is no command of its own, pasted from LaTeX or typed
+// and styled as a function, is saved in TeX as the operator TeX makes of
+// such a name ("\mathop{\rm rank}\nolimits", as plain TeX defines \log),
+// which LaTeX compiles, and the .tex file opens again as the same name.
+TEST_F(LatexForms, AFunctionNameOfItsOwnOpensAgainFromTheTeXSaved) {
+  const std::string fixture = ReadFile(CopyFixture("style-01-function-style.kvf", "style.kvf"));
+  const std::string header = fixture.substr(0, fixture.find("\\CONTENT"));
+  const struct {
+    const char* name;
+    std::string text;
+    const char* saved;
+  } cases[] = {
+      {"rank.tex", "\\operatorname{rank} A", "\\mathop{\\rm rank}\\nolimits"},
+      {"trace.tex", "\\operatorname{tr}(AB) = \\operatorname{tr}(BA)", "\\mathop{\\rm tr}\\nolimits"},
+      {"sign.tex", "\\operatorname{sgn}^2 x", "\\mathop{\\rm sgn}\\nolimits"},
+      {"typed.kvf", header + "\\CONTENT{\\B{\\C[,,,1,,,,,,](erf)\\C(x)}}", "\\mathop{\\rm erf}\\nolimits x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CEqDocument* document = Open(WriteFile(c.name, c.text));
+    Reading first;
+    Walk(*document->GetEditor(), document->GetEditor()->m_root, first);
+    const std::filesystem::path tex = WriteFile(std::string(c.name) + ".saved.tex", "");
+    ASSERT_TRUE(document->Plug_In_DoAESave(FSRef{tex}, FourCC("TEXT")));
+    document->Close();
+    const std::string saved = ReadFile(tex);
+    EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
+    ResetAlerts();
+    CEqDocument* again = Open(tex);
+    EXPECT_TRUE(AlertsShown().empty());
+    Reading reading;
+    Walk(*again->GetEditor(), again->GetEditor()->m_root, reading);
+    EXPECT_EQ(reading.tree, first.tree) << saved;
+    EXPECT_EQ(reading.looks, first.looks) << saved;
+    // The name keeps the function style, which spaces it as a name.
+    static const std::regex name(R"(\\C\[,,,1,[^\]]*\]\((rank|tr|sgn|erf)\))");
+    EXPECT_TRUE(std::regex_search(ContentOf(SavedText(*again)), name)) << ContentOf(SavedText(*again));
+    again->Close();
+  }
+}
+
 // ---- LaTeX documents ----
 
 std::string Document(const std::string& body) {

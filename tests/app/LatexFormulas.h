@@ -82,6 +82,13 @@ inline constexpr Formula kFormulas[] = {
     {"mixed styles", "\\Huge M", "Mi"},
     {"mixed styles", "v = 3\\,\\text{m/s}", "vi mt st"},
     {"mixed styles", "\\text{a b}", "at bt"},
+    {"mixed styles", "\\text{``a'' b}", "at bt"},
+    // Plain letters are variables whatever function name they spell; a
+    // name of its own is upright.
+    // A thin space is one kind of space from every reader.
+    {"spaces", "v\\,t + m\\,g", "vi ti mi gi"},
+    {"function names", "sin x + \\sin h", "si ii ni xi su iu nu hi"},
+    {"function names", "\\operatorname{rank} A = \\sin\\cos x", "ru au nu ku Ai su iu nu cu ou su xi"},
 };
 
 // The formula as the display of a small LaTeX document, with inline math in

@@ -282,7 +282,7 @@ TEST_F(PasteReaders, LatexReadsAsTeXSetsIt) {
       // A name of its own in the function style, spaced as a name; two names
       // in a row keep a thin space between them.
       {"\\operatorname{rank} A", "\\B[,,,,,,,,,1,]{\\C[,,,1,,,,1,,](rank)\\C[,,,2,,,,,,](A)}"},
-      {"\\sin\\cos x", "\\B[,,,,,,,,,1,]{\\C(sin)\\SP(9)\\C(cos)\\C[,,,2,,,,,,](x)}"},
+      {"\\sin\\cos x", "\\B[,,,,,,,,,1,]{\\C(sin)\\SP(7)\\C(cos)\\C[,,,2,,,,,,](x)}"},
       // TeX's quotes in text, and the blank after them (Mac OS Roman's ”).
       {"\\text{``a'' b}", "\\B[,,,,,,,,,1,]{\\u[,,,7,,,,1,,](8220)\\C[,,,7,,,,1,,](a\xD3 b)}"},
       // A rule of any thickness is the fraction's bar; none, no bar.

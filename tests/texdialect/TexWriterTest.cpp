@@ -378,10 +378,14 @@ TEST_F(TexWriterTest, FunctionLettersBecomeFunctionNamesOrFaceGroups) {
       {"command word", [&] { return BoxOf({f("over")}); }, "$$\\rm{over}$$"},
       {"symbol word", [&] { return BoxOf({f("alpha")}); }, "$$\\rm{alpha}$$"},
       {"longest function", [&] { return BoxOf({f("sinh"), Char('2')}); }, "$$\\sinh2$$"},
-      {"function then other letters", [&] { return BoxOf({f("sinqq")}); }, "$$\\sin\\qq$$"},
-      {"other word", [&] { return BoxOf({f("qq"), Char('y')}); }, "$$\\qq y$$"},
-      // A word that begins a symbol name would read back as that symbol.
-      {"beginning of a symbol name", [&] { return BoxOf({f("al")}); }, "$$\\rm{al}$$"},
+      // Any other word is an operator, as TeX defines "\log"; a single
+      // letter, which TeX would centre as an operator, a face group.
+      {"function then other letters", [&] { return BoxOf({f("sinqq")}); }, "$$\\sin\\mathop{\\rm qq}\\nolimits$$"},
+      {"other word", [&] { return BoxOf({f("qq"), Char('y')}); }, "$$\\mathop{\\rm qq}\\nolimits y$$"},
+      {"other word before a script", [&] { return BoxOf({f("rank"), Tmpl(EQTEMP_SUPERSCRIPT, {BoxOf({Char('2')})})}); },
+       "$$\\mathop{\\rm rank}\\nolimits^{2}$$"},
+      {"beginning of a symbol name", [&] { return BoxOf({f("al")}); }, "$$\\mathop{\\rm al}\\nolimits$$"},
+      {"single letter", [&] { return BoxOf({f("q"), Char('y')}); }, "$$\\rm{q}y$$"},
       {"function then a symbol's beginning", [&] { return BoxOf({f("sinx")}); }, "$$\\sin\\rm{x}$$"},
       {"accented letter", [&] { return BoxOf({Accented(Char('q', EQSTYLE_FUNCTION), {{EQACCENT_UPPER, ACCENT_HAT}})}); },
        "$$\\rm{\\hat q}$$"},
