@@ -44,11 +44,7 @@ class ImportDesktop : public ::testing::Test {
   }
 
   std::string Tool(const std::vector<std::string>& argv) { return session.Tool(argv); }
-  void Keys(const std::vector<std::string>& keys) {
-    std::vector<std::string> argv = {"xdotool", "key", "--delay", "150"};
-    argv.insert(argv.end(), keys.begin(), keys.end());
-    Tool(argv);
-  }
+  void Keys(const std::vector<std::string>& keys) { session.Keys(keys); }
   static void Settle() { std::this_thread::sleep_for(500ms); }
   // Brought to the front and given the keys by the window manager.
   void ToFront(const std::string& window) {

@@ -62,11 +62,7 @@ class MenusDesktop : public ::testing::Test {
   }
 
   static std::string Tool(const std::vector<std::string>& argv) { return session->Tool(argv); }
-  static void Keys(const std::vector<std::string>& keys) {
-    std::vector<std::string> argv = {"xdotool", "key", "--delay", "150"};
-    argv.insert(argv.end(), keys.begin(), keys.end());
-    Tool(argv);
-  }
+  static void Keys(const std::vector<std::string>& keys) { session->Keys(keys); }
   static void Settle() { std::this_thread::sleep_for(500ms); }
 
   // ---- Files and windows ----

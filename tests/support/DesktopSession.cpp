@@ -263,6 +263,12 @@ std::string DesktopSession::Tool(const std::vector<std::string>& argv) {
   return out;
 }
 
+void DesktopSession::Keys(const std::vector<std::string>& keys) {
+  std::vector<std::string> argv = {"xdotool", "key", "--delay", "150"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  Tool(argv);
+}
+
 DesktopSession::Place DesktopSession::PlaceOf(const std::string& window) {
   std::istringstream lines(Tool({"xdotool", "getwindowgeometry", "--shell", window}));
   Place place;

@@ -57,6 +57,9 @@ class DesktopSession {
           const std::vector<std::string>& extraEnvironment = {});
   // Runs a tool to its end (20 s at most): what it printed.
   std::string Tool(const std::vector<std::string>& argv);
+  // Presses keys (xdotool's names) in turn on the window with the focus,
+  // 150 ms apart, as a user types them.
+  void Keys(const std::vector<std::string>& keys);
   // Waits for a visible window whose title holds `title` and gives it the
   // keyboard (xdotool); false when none showed in the time allowed.
   bool FocusWindow(const std::string& title, std::chrono::milliseconds allowed);
