@@ -287,7 +287,8 @@ void CEqnLayout::set_recalc_flag(CEq* node, OtherMarks others) {
     start = s;
     if (p != nullptr) {
       if (p->m_type == EQTYPE_CHAR && overhangs(p)) {
-        mark_recalc(p);
+        // Its size does not depend on what follows it: it is drawn anew only.
+        p->m_flags &= ~kDrawn;
         overhang = true;
         s = p;
       }
@@ -315,9 +316,13 @@ void CEqnLayout::set_recalc_flag(CEq* node, OtherMarks others) {
     CEq* old = parent->m_relayout_start;
     if (old != nullptr && (parent->m_flags & kRecalc) && old->m_parent == parent && before(old, start)) {
       parent->m_relayout_start_exact = false;
+      parent->m_relayout_inside = nullptr;
     } else {
       parent->m_relayout_start = start;
       parent->m_relayout_start_exact = exact;
+      // An ancestor of the change, there before it: the row's children stay.
+      const bool inside = exact && !first && !(cur->m_flags & kAdded);
+      parent->m_relayout_inside = inside ? cur : nullptr;
     }
     mark_recalc(cur);
     cur = parent;

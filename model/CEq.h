@@ -209,11 +209,15 @@ class CEq {
   // and whether no child before it was marked when it was recorded;
   bool m_relayout_start_exact = false;
   CEq* m_relayout_start = nullptr;
+  // box: the child the recorded change lies inside, when that is all that
+  // changed in the row (its children are the ones they were, in order).
+  CEq* m_relayout_inside = nullptr;
   // box: what its children before a child reach (null when not known).
   std::unique_ptr<CEqRowPrefix> m_row_prefix;
   // Forgets the records that name the box's children: one of them leaves.
   void ForgetChildRecords() {
     m_relayout_start = nullptr;
+    m_relayout_inside = nullptr;
     m_row_prefix.reset();
   }
   // phantom (types 12, 13): the box it measures, which it owns.

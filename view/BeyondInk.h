@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "model/CEq.h"
 
@@ -21,8 +22,9 @@ class BeyondInk {
   // its node may be gone (and another made where it stood). What it did ask
   // for waits to be asked again, so that a pass costs what it asks, not all
   // that is known.
+  // The two tables trade places, keeping their buckets.
   void BeginPass() {
-    m_previous = std::move(m_current);
+    std::swap(m_previous, m_current);
     m_current.clear();
   }
   // What node paints beyond its ink, when known and still true; null
@@ -33,7 +35,19 @@ class BeyondInk {
     if (known == m_previous.end() || (node.m_flags & EQFLAG_DRAWN) == 0) return nullptr;  // changed since
     return &m_current.insert(m_previous.extract(known)).position->second;
   }
-  void Keep(const CEq& node, const std::optional<HRect>& painted) { m_current[&node] = painted; }
+  // A node asked anew after a change (each ancestor of a key's change, at
+  // every key) takes over its old entry: no allocation.
+  void Keep(const CEq& node, const std::optional<HRect>& painted) {
+    if (auto stale = m_previous.extract(&node); !stale.empty()) {
+      stale.mapped() = painted;
+      m_current.insert(std::move(stale));
+      return;
+    }
+    m_current[&node] = painted;
+    ++t_entries_made;
+  }
+  // The entries made so far (on this thread), none taken over.
+  static long entries_made() { return t_entries_made; }
   // The node is drawn anew and marked drawn: what was known of it before
   // this pass may be out of date.
   void Redrawn(const CEq& node) { m_previous.erase(&node); }
@@ -42,6 +56,7 @@ class BeyondInk {
   using Known = std::unordered_map<const CEq*, std::optional<HRect>>;
   Known m_current;   // asked in this pass
   Known m_previous;  // asked in the pass before, not yet in this one
+  static inline thread_local long t_entries_made = 0;
 };
 
 }  // namespace eqview

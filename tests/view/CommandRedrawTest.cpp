@@ -194,7 +194,7 @@ TEST_F(CommandRedraw, KeysDeepInANestLookAtNoLettersOutOfSight) {
 }
 
 // What the work of a key counts, for comparing keys in rows of different
-// lengths.
+// lengths or nests of different depths.
 struct KeyWork {
   long looks = 0, searched = 0, read = 0, laidOut = 0, walked = 0;
   static KeyWork Now() {
@@ -210,6 +210,65 @@ struct KeyWork {
 std::ostream& operator<<(std::ostream& out, const KeyWork& w) {
   return out << "looks " << w.looks << ", searched " << w.searched << ", read " << w.read << ", laid out "
              << w.laidOut << ", walked " << w.walked;
+}
+
+// A nest of vertical fractions as the editor's whole equation, as deep
+// documents are made: each level that many letters and then a fraction
+// whose numerator is the next level and whose denominator a 2, the
+// innermost level its letters alone. The innermost row.
+CEq* FractionNest(CEqEdit& edit, int depth, int letters) {
+  auto row_of_letters = [letters] {
+    CEq* row = eqtest::Box();
+    for (int i = 0; i < letters; ++i) eqtest::Append(row, laytest::Var(char('a' + i % 8)));
+    return row;
+  };
+  CEq* inner = row_of_letters();
+  CEq* row = inner;
+  for (int level = 1; level < depth; ++level) {
+    CEq* around = row_of_letters();
+    eqtest::Append(around, eqtest::Template(EQTEMP_VERTICAL_FRACTION,
+                                            {row, eqtest::Box({Char('2')}), laytest::Stretchy(EQVARIABLE_LINE2)}));
+    row = around;
+  }
+  edit.SetContent(row, 1);
+  return inner;
+}
+
+// A key in the innermost row of a deep nest of fractions costs each level
+// around it the same few nodes, whatever the depth: the layout lays out the
+// level's row and fraction and places again the row's last letter and the
+// fraction (that letter, whose ink may reach into the fraction, is drawn
+// again, not measured again); the redraw asks what the levels paint past
+// their ink again without a new record of it. The window shows
+// what a full redraw shows, and every node stands where a whole layout puts
+// it.
+TEST_F(CommandRedraw, AKeyDeepInFractionsCostsAFewNodesALevel) {
+  constexpr int kLetters = 30;
+  const int depths[2] = {10, 40};
+  KeyWork work[2];
+  long made[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    CEq* inner = FractionNest(Doc(), depths[i], kLetters);
+    ForgetDrawing();
+    Doc().ed_place_caret(inner, eqtest::Child(inner, kLetters / 2));
+    Draw();
+    const std::string name = "fraction-nest-redraw/depth-" + std::to_string(depths[i]);
+    Press(Typed('x'), name + "-first");
+    const KeyWork before = KeyWork::Now();
+    const long madeBefore = eqview::BeyondInk::entries_made();
+    RunKey(Typed('y'));
+    work[i] = KeyWork::Now() - before;
+    made[i] = eqview::BeyondInk::entries_made() - madeBefore;
+    ExpectAsFullRedraw(name + "-second");
+    laytest::ExpectIncrementalEqualsFull(Doc(), name);
+  }
+  const long levels = depths[1] - depths[0];
+  const KeyWork more = work[1] - work[0];
+  EXPECT_EQ(more.laidOut, 2 * levels) << "a row and a fraction a level";
+  EXPECT_EQ(more.read, 2 * levels) << "a letter and a fraction a level";
+  EXPECT_EQ(more.searched, 0);
+  EXPECT_LE(more.walked, 2 * 8 * levels) << work[0] << "; " << work[1];
+  EXPECT_EQ(made[1], made[0]) << "the levels' records are taken over";
 }
 
 // The style of every character of a row, in order.
