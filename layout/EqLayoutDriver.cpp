@@ -111,9 +111,11 @@ void eq_layout_calc(CEqn& doc, CEq* root) {
   StSpaceWidths widths;
   StGlyphMetrics glyphs;
   // Measurements taken at another rate than the last drawing's are void.
-  if (doc.m_view_rate == doc.m_drawn_view_rate)
-    CEqnLayout(doc).__eq_calc(root);
-  else
+  if (doc.m_view_rate == doc.m_drawn_view_rate) {
+    CEqnLayout layout(doc);
+    layout.m_after_edit = true;
+    layout.__eq_calc(root);
+  } else
     CEqnLayout(doc).__eq_calc_all(root);
   if (root != nullptr) set_state(root, kCalced);
 }
