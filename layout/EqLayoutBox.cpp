@@ -137,7 +137,10 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
   // The default baseline: the share of the font size above it.
   const float fs = doc.eq_get_font_size(box);
   const float base = (100.0f - doc.spacing(Sp::kEmDescentShare).value()) / 100.0f * doc.eq_get_view_size(fs);
-  StGlyphMetrics::font_info(doc, box);
+  // A change inside a child leaves the row's own font, and the line metrics
+  // its last layout took, as they were.
+  CEq* const changed = full ? nullptr : changed_inside(box);
+  if (changed == nullptr) StGlyphMetrics::font_info(doc, box);
   const bool bearings = doc.spacing(Sp::kUseGlyphBearings).value() == 1.0f;
 
   CEq* first = box->m_child;
@@ -148,7 +151,7 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
   };
 
   CEq* f = first;
-  if (CEq* changed = full ? nullptr : changed_inside(box)) {
+  if (changed != nullptr) {
     // The row's children are the ones they were: only the advance of the
     // child before the changed one can depend on it.
     f = changed->m_prev != nullptr ? with_width_at_or_before(changed->m_prev) : changed;
