@@ -404,6 +404,7 @@ void CEqnLayout::set_frame(CEq* n, const HRect& frame) {
   n->m_frame = frame;
   if (n->m_type != EQTYPE_BOX || n->m_size < EQSIZE_FULL || n->m_size > EQSIZE_SUBSUBSCRIPT || n->m_baseline <= 0)
     return;
+  if (!(n->m_flags & (EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT))) return;  // no minimum to measure
   const EqLayoutSize fs = doc.eq_get_layout_size(n);
   const float a = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxAscent), fs);
   const float d = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxDescent), fs);
