@@ -149,24 +149,34 @@ TEST_F(CommandRedraw, KeysDeepInANestLookAsAFullRedraw) {
   Press({kDelete, kReturn}, "deep-redraw/delete-and-return");
 }
 
-// A nest of rows as the editor's whole equation: each row that many letters
-// and then an equation template holding the next row, the innermost two
-// letters alone. The innermost row.
-CEq* Nest(CEqEdit& edit, int depth, int letters) {
-  auto row_of_letters = [](int count) {
-    CEq* row = eqtest::Box();
-    for (int i = 0; i < count; ++i) eqtest::Append(row, laytest::Var(char('a' + i % 2)));
-    return row;
-  };
-  CEq* inner = row_of_letters(2);
+// A row of letters, cycling through the first `kinds` of the alphabet.
+CEq* RowOfLetters(int count, int kinds) {
+  CEq* row = eqtest::Box();
+  for (int i = 0; i < count; ++i) eqtest::Append(row, laytest::Var(char('a' + i % kinds)));
+  return row;
+}
+
+// A nest as the editor's whole equation: the innermost row of letters, and
+// around each row a level of that many letters and then the template
+// `around` makes of the row. The innermost row.
+CEq* NestOf(CEqEdit& edit, int depth, CEq* inner, const std::function<CEq*()>& letters,
+            const std::function<CEq*(CEq*)>& around) {
   CEq* row = inner;
   for (int level = 1; level < depth; ++level) {
-    CEq* around = row_of_letters(letters);
-    eqtest::Append(around, eqtest::Template(EQTEMP_EQUATION, {row}));
-    row = around;
+    CEq* outer = letters();
+    eqtest::Append(outer, around(row));
+    row = outer;
   }
   edit.SetContent(row, 1);
   return inner;
+}
+
+// A nest of rows: each row that many letters and then an equation template
+// holding the next row, the innermost two letters alone.
+CEq* Nest(CEqEdit& edit, int depth, int letters) {
+  return NestOf(
+      edit, depth, RowOfLetters(2, 2), [letters] { return RowOfLetters(letters, 2); },
+      [](CEq* row) { return eqtest::Template(EQTEMP_EQUATION, {row}); });
 }
 
 // A key deep in a nest draws the rows around it without looking at their
@@ -212,26 +222,16 @@ std::ostream& operator<<(std::ostream& out, const KeyWork& w) {
              << w.laidOut << ", walked " << w.walked;
 }
 
-// A nest of vertical fractions as the editor's whole equation, as deep
-// documents are made: each level that many letters and then a fraction
-// whose numerator is the next level and whose denominator a 2, the
-// innermost level its letters alone. The innermost row.
+// A nest of vertical fractions, as deep documents are made: each level
+// that many letters and then a fraction whose first part is the next level
+// and whose second a 2, the innermost level its letters alone.
 CEq* FractionNest(CEqEdit& edit, int depth, int letters) {
-  auto row_of_letters = [letters] {
-    CEq* row = eqtest::Box();
-    for (int i = 0; i < letters; ++i) eqtest::Append(row, laytest::Var(char('a' + i % 8)));
-    return row;
-  };
-  CEq* inner = row_of_letters();
-  CEq* row = inner;
-  for (int level = 1; level < depth; ++level) {
-    CEq* around = row_of_letters();
-    eqtest::Append(around, eqtest::Template(EQTEMP_VERTICAL_FRACTION,
-                                            {row, eqtest::Box({Char('2')}), laytest::Stretchy(EQVARIABLE_LINE2)}));
-    row = around;
-  }
-  edit.SetContent(row, 1);
-  return inner;
+  return NestOf(
+      edit, depth, RowOfLetters(letters, 8), [letters] { return RowOfLetters(letters, 8); },
+      [](CEq* row) {
+        return eqtest::Template(EQTEMP_VERTICAL_FRACTION,
+                                {row, eqtest::Box({Char('2')}), laytest::Stretchy(EQVARIABLE_LINE2)});
+      });
 }
 
 // A key in the innermost row of a deep nest of fractions costs each level
