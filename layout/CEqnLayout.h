@@ -201,6 +201,9 @@ class CEqnLayout {
 
   // ---- Fractions and the relation over ----
   void eq_fix_vertical_fraction(CEq* t);
+  // A vertical fraction's measures from its font and its parts' sizes: kept
+  // from its last layout when they still hold, else asked and kept.
+  const CEqStackMeasures& stack_measures(CEq* t, CEq* upper, CEq* lower, CEq* bar);
   void eq_fix_diagonal_fraction(CEq* t);
   void eq_fix_slash_fraction(CEq* t);
   void eq_fix_buildrel(CEq* t);
@@ -346,6 +349,9 @@ class CEqnLayout {
   Sp eq_size_line(CEq* node);
 
   CEqn& doc;
+  // The pass lays out what an edit marked, not the whole tree: what nodes
+  // kept from their last layout holds where the marks do not reach.
+  bool m_after_edit = false;
 
  private:
   // A row's placement, from its start or from its re-layout start.

@@ -5,8 +5,10 @@
 // set above it.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "layout/CEqnLayout.h"
+#include "layout/EqLayoutState.h"
 #include "layout/EqStretchy.h"
 #include "layout/EqTemplateRules.h"
 #include "layout/EqTemplateSlots.h"
@@ -54,7 +56,43 @@ void set_slash(CEq* slash, SInt32 th) {
   slash->m_value = th;
 }
 
+CEqStackMeasures::For stack_asked_for(const CEqn& doc, const CEq* t, const CEq* upper, const CEq* lower,
+                                      const CEq* bar) {
+  return {doc.m_view_rate, t->m_size, upper->m_size, lower->m_size, t->m_style, bar->m_style, bar->m_subtype};
+}
+
+// The measures are taken over in a pass after an edit (a whole layout, as
+// after a change of settings, asks them anew) when the change lies inside
+// one part: the rule and the other part were not laid out again in this
+// pass (a change to the fraction itself, its size or its font, lays them all
+// out again), and every size they were asked for is the same.
+const CEqStackMeasures* kept_measures(const CEqn& doc, const CEq* t, const CEq* upper, const CEq* lower,
+                                      const CEq* bar) {
+  const CEqStackMeasures* kept = t->m_stack_measures.get();
+  const bool onePartChanged = layout_state::clean(upper) || layout_state::clean(lower);
+  if (kept == nullptr || !onePartChanged || !layout_state::clean(bar)) return nullptr;
+  return kept->asked == stack_asked_for(doc, t, upper, lower, bar) ? kept : nullptr;
+}
+
 }  // namespace
+
+const CEqStackMeasures& CEqnLayout::stack_measures(CEq* t, CEq* upper, CEq* lower, CEq* bar) {
+  if (m_after_edit)
+    if (const CEqStackMeasures* kept = kept_measures(doc, t, upper, lower, bar)) return *kept;
+  if (t->m_stack_measures == nullptr) t->m_stack_measures = std::make_unique<CEqStackMeasures>();
+  CEqStackMeasures& m = *t->m_stack_measures;
+  m.asked = stack_asked_for(doc, t, upper, lower, bar);
+  const template_rules::Lengths len(doc, t);
+  m.upperGap = len.at(Sp::kNumeratorGap, upper);
+  m.lowerGap = len.at(Sp::kDenominatorGap, lower);
+  m.overhang = len(Sp::kFractionBarOverhang);
+  m.inkGap = len.clearance(Sp::kFractionInkGap);
+  m.rule = fraction_rule(*this, t, bar, len);
+  m.ruleHeight = rule_height(bar->m_subtype, m.rule, len.point());
+  StGlyphMetrics::char_info(doc, t);
+  m.axis = stretchy::minus_middle(doc, doc.eq_get_font_view_size(t));
+  return m;
+}
 
 void CEqnLayout::eq_fix_vertical_fraction(CEq* t) {
   if (t == nullptr) return;
@@ -63,17 +101,13 @@ void CEqnLayout::eq_fix_vertical_fraction(CEq* t) {
   CEq* bar = template_slots::slot(t, 2);
   if (lower == nullptr || upper == nullptr || bar == nullptr) return;
 
-  const template_rules::Lengths len(doc, t);
-  const SInt32 upper_gap = len.at(Sp::kNumeratorGap, upper);
-  const SInt32 lower_gap = len.at(Sp::kDenominatorGap, lower);
-  const SInt32 overhang = len(Sp::kFractionBarOverhang);
-  const SInt32 ink_gap = len.clearance(Sp::kFractionInkGap);
-  const SInt32 th = fraction_rule(*this, t, bar, len);
-  StGlyphMetrics::char_info(doc, t);
-  const float axis = stretchy::minus_middle(doc, doc.eq_get_font_view_size(t));
+  const CEqStackMeasures& m = stack_measures(t, upper, lower, bar);
+  const SInt32 upper_gap = m.upperGap, lower_gap = m.lowerGap, overhang = m.overhang, ink_gap = m.inkGap;
+  const SInt32 th = m.rule;
+  const float axis = m.axis;
 
   bar->m_bounds = HRect{0, 0, std::max(template_slots::width_of(upper), template_slots::width_of(lower)) + 2 * overhang,
-                        rule_height(bar->m_subtype, th, len.point())};
+                        m.ruleHeight};
   bar->m_frame = bar->m_bounds;
   bar->m_value = th;
   template_slots::move_by(

@@ -111,6 +111,16 @@ class TailReaches {
   size_t m_placed = 0;
 };
 
+// The child a row's only change lies inside, as the marking recorded it,
+// when the row is laid out from there: null otherwise.
+CEq* changed_inside(CEq* box) {
+  CEq* changed = box->m_relayout_inside;
+  CEq* start = box->m_relayout_start;
+  if (changed == nullptr || !box->m_relayout_start_exact || !(box->m_flags & EQFLAG_CALCED)) return nullptr;
+  if (changed->m_parent != box || start == nullptr || start->m_parent != box) return nullptr;
+  return start == changed || start->m_next == changed ? changed : nullptr;
+}
+
 }  // namespace
 
 void CEqnLayout::eq_fix_box(CEq* box) {
@@ -127,7 +137,10 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
   // The default baseline: the share of the font size above it.
   const float fs = doc.eq_get_font_size(box);
   const float base = (100.0f - doc.spacing(Sp::kEmDescentShare).value()) / 100.0f * doc.eq_get_view_size(fs);
-  StGlyphMetrics::font_info(doc, box);
+  // A change inside a child leaves the row's own font, and the line metrics
+  // its last layout took, as they were.
+  CEq* const changed = full ? nullptr : changed_inside(box);
+  if (changed == nullptr) StGlyphMetrics::font_info(doc, box);
   const bool bearings = doc.spacing(Sp::kUseGlyphBearings).value() == 1.0f;
 
   CEq* first = box->m_child;
@@ -138,7 +151,11 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
   };
 
   CEq* f = first;
-  if (!full) {
+  if (changed != nullptr) {
+    // The row's children are the ones they were: only the advance of the
+    // child before the changed one can depend on it.
+    f = changed->m_prev != nullptr ? with_width_at_or_before(changed->m_prev) : changed;
+  } else if (!full) {
     CEq* s = relayout_from(box);
     // The children before f keep their places: f is the last one before the
     // change whose advance cannot depend on it. An advance depends on the
@@ -182,6 +199,7 @@ void CEqnLayout::fix_row(CEq* box, bool full) {
   // move. That row's clean-up (or the end of the pass) clears the mark.
   box->m_flags = (box->m_flags & ~EQFLAG_ADDED) | EQFLAG_CALCED;
   box->m_relayout_start = nullptr;
+  box->m_relayout_inside = nullptr;
   box->m_bounds = HRect{0, 0, std::max<SInt32>(0, x), std::max<SInt32>(0, m + reach.bounds.bottom)};
   box->m_baseline = m;
   set_frame(box, HRect{reach.frames.left, m + reach.frames.top, reach.frames.right, m + reach.frames.bottom});

@@ -111,9 +111,11 @@ void eq_layout_calc(CEqn& doc, CEq* root) {
   StSpaceWidths widths;
   StGlyphMetrics glyphs;
   // Measurements taken at another rate than the last drawing's are void.
-  if (doc.m_view_rate == doc.m_drawn_view_rate)
-    CEqnLayout(doc).__eq_calc(root);
-  else
+  if (doc.m_view_rate == doc.m_drawn_view_rate) {
+    CEqnLayout layout(doc);
+    layout.m_after_edit = true;
+    layout.__eq_calc(root);
+  } else
     CEqnLayout(doc).__eq_calc_all(root);
   if (root != nullptr) set_state(root, kCalced);
 }
@@ -287,7 +289,8 @@ void CEqnLayout::set_recalc_flag(CEq* node, OtherMarks others) {
     start = s;
     if (p != nullptr) {
       if (p->m_type == EQTYPE_CHAR && overhangs(p)) {
-        mark_recalc(p);
+        // Its size does not depend on what follows it: it is drawn anew only.
+        p->m_flags &= ~kDrawn;
         overhang = true;
         s = p;
       }
@@ -315,9 +318,13 @@ void CEqnLayout::set_recalc_flag(CEq* node, OtherMarks others) {
     CEq* old = parent->m_relayout_start;
     if (old != nullptr && (parent->m_flags & kRecalc) && old->m_parent == parent && before(old, start)) {
       parent->m_relayout_start_exact = false;
+      parent->m_relayout_inside = nullptr;
     } else {
       parent->m_relayout_start = start;
       parent->m_relayout_start_exact = exact;
+      // An ancestor of the change, there before it: the row's children stay.
+      const bool inside = exact && !first && !(cur->m_flags & kAdded);
+      parent->m_relayout_inside = inside ? cur : nullptr;
     }
     mark_recalc(cur);
     cur = parent;
@@ -397,6 +404,7 @@ void CEqnLayout::set_frame(CEq* n, const HRect& frame) {
   n->m_frame = frame;
   if (n->m_type != EQTYPE_BOX || n->m_size < EQSIZE_FULL || n->m_size > EQSIZE_SUBSUBSCRIPT || n->m_baseline <= 0)
     return;
+  if (!(n->m_flags & (EQFLAG_MIN_ASCENT | EQFLAG_MIN_DESCENT))) return;  // no minimum to measure
   const EqLayoutSize fs = doc.eq_get_layout_size(n);
   const float a = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxAscent), fs);
   const float d = doc.eq_get_view_value(doc.spacing(Sp::kMinBoxDescent), fs);

@@ -48,6 +48,24 @@ struct CEqRowPrefix {
   HRect hidden_bounds{};
 };
 
+// A vertical fraction's measures from its font and its parts' sizes (gaps,
+// overhang, rule, axis), as its last layout asked them, with what they were
+// asked for. A layout after a change inside its upper part alone takes them
+// over instead of asking the font and the spacing again: a key deep in a
+// nest of fractions lays out every fraction around it again.
+struct CEqStackMeasures {
+  struct For {
+    SInt16 rate = 0;
+    EQSIZE size{}, upper{}, lower{};
+    EQSTYLE style{}, barStyle{};
+    SInt32 barKind = 0;
+    bool operator==(const For&) const = default;
+  };
+  For asked;
+  SInt32 upperGap = 0, lowerGap = 0, overhang = 0, inkGap = 0, rule = 0, ruleHeight = 0;
+  float axis = 0;
+};
+
 // The most signs a large operator or an integral draws side by side.
 inline constexpr SInt32 kMaxSignCount = 255;
 
@@ -209,13 +227,19 @@ class CEq {
   // and whether no child before it was marked when it was recorded;
   bool m_relayout_start_exact = false;
   CEq* m_relayout_start = nullptr;
+  // box: the child the recorded change lies inside, when that is all that
+  // changed in the row (its children are the ones they were, in order).
+  CEq* m_relayout_inside = nullptr;
   // box: what its children before a child reach (null when not known).
   std::unique_ptr<CEqRowPrefix> m_row_prefix;
   // Forgets the records that name the box's children: one of them leaves.
   void ForgetChildRecords() {
     m_relayout_start = nullptr;
+    m_relayout_inside = nullptr;
     m_row_prefix.reset();
   }
+  // vertical fraction: the measures its last layout asked (null when none).
+  std::unique_ptr<CEqStackMeasures> m_stack_measures;
   // phantom (types 12, 13): the box it measures, which it owns.
   CEq* m_phantom_box = nullptr;
 

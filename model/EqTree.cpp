@@ -156,6 +156,7 @@ CEq* eq_create_node(EQBOX kind) {
   box->m_type = EQTYPE_BOX;
   box->m_subtype = kind;
   box->m_relayout_start = nullptr;
+  box->m_relayout_inside = nullptr;
   const HUnit none(char(s.preferredFontSizeUnit), 0.0f);
   box->SetLineSpacing(1, none);
   box->SetLineSpacing(2, none);

@@ -52,6 +52,7 @@ void link_after(CEq* box, CEq* after, CEq* first, CEq* last) {
     box->m_child = first;
   if (next != nullptr) next->m_prev = last;
   box->m_relayout_start = nullptr;
+  box->m_relayout_inside = nullptr;
 }
 
 void move_children_after(CEq* from, CEq* after, CEq* to) {

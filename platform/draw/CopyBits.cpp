@@ -2,9 +2,29 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/draw/QDPrivate.h"
+
+namespace {
+
+// Copies n pixels without their alpha byte, four at a time: the drawing pass
+// copies every changed row of a window this way, a scrolled window whole.
+void copy_opaque(UInt32* to, const UInt32* from, long n) {
+  using Four = UInt32 __attribute__((vector_size(16)));
+  constexpr Four kOpaque = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+  long i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Four v;
+    std::memcpy(&v, from + i, sizeof v);
+    v &= kOpaque;
+    std::memcpy(to + i, &v, sizeof v);
+  }
+  for (; i < n; ++i) to[i] = from[i] & 0xFFFFFF;
+}
+
+}  // namespace
 
 void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const Rect* dstRect, SInt16 mode,
               RgnHandle maskRgn) {
@@ -76,7 +96,7 @@ void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const R
       if (plainRows) {
         const long shift = srcRect->left - dstRect->left - sox;  // source column of x is x + shift
         const long first = std::max<long>(b.x1, -shift), last = std::min<long>(b.x2, sp->width - shift);
-        for (long x = first; x < last; ++x) drow[x - dox] = srow[x + shift] & white;
+        if (first < last) copy_opaque(drow + (first - dox), srow + (first + shift), last - first);
         continue;
       }
       for (int x = b.x1; x < b.x2; ++x) {

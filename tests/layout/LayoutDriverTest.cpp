@@ -354,6 +354,28 @@ class IncrementalEdits : public EditingTest {};
 TEST_F(IncrementalEdits, EveryChangedNodeIsLaidOutAndPlaced) {
   using Case = std::pair<const char*, std::function<void()>>;
   const Case cases[] = {
+      // A fraction keeps its measures for a change inside its numerator; a
+      // numerator made smaller asks for other gaps (which differ in pixels
+      // at 400 %).
+      {"numerator of a nested fraction made a size smaller",
+       [this] {
+         CEq* inner = eq_make_vertical_fraction(EQVARIABLE_LINE2);
+         Append(Child(inner, 1), Var('a'));
+         Append(Child(inner, 0), Char('2'));
+         CEq* outer = eq_make_vertical_fraction(EQVARIABLE_LINE2);
+         Append(Child(outer, 1), Made(inner));
+         Append(Child(outer, 0), Char('3'));
+         SetRate(400);
+         Row({Var('x'), Made(outer)});
+         CEq* upper = Child(inner, 1);
+         Insert(upper, Child(upper, 0), Var('b'));
+         doc_->eq_calc(Root());
+         upper->m_size = EQSIZE_SUBSCRIPT;
+         for (CEq* c = upper->m_child; c != nullptr; c = c->m_next) {
+           c->m_size = EQSIZE_SUBSCRIPT;
+           Layout().set_recalc_flag(c);
+         }
+       }},
       // A template inserted first in its row, with a radical first in its
       // slot: a second insertion in that slot records a start after the
       // radical, which was never laid out and must still be measured.
@@ -406,6 +428,7 @@ TEST_F(IncrementalEdits, EveryChangedNodeIsLaidOutAndPlaced) {
        }},
   };
   for (const auto& [what, edit] : cases) {
+    SetRate(100);
     doc_->SetContent(Box({}), 1);
     edit();
     ExpectIncrementalEqualsFull(*doc_, what);

@@ -149,24 +149,34 @@ TEST_F(CommandRedraw, KeysDeepInANestLookAsAFullRedraw) {
   Press({kDelete, kReturn}, "deep-redraw/delete-and-return");
 }
 
-// A nest of rows as the editor's whole equation: each row that many letters
-// and then an equation template holding the next row, the innermost two
-// letters alone. The innermost row.
-CEq* Nest(CEqEdit& edit, int depth, int letters) {
-  auto row_of_letters = [](int count) {
-    CEq* row = eqtest::Box();
-    for (int i = 0; i < count; ++i) eqtest::Append(row, laytest::Var(char('a' + i % 2)));
-    return row;
-  };
-  CEq* inner = row_of_letters(2);
+// A row of letters, cycling through the first `kinds` of the alphabet.
+CEq* RowOfLetters(int count, int kinds) {
+  CEq* row = eqtest::Box();
+  for (int i = 0; i < count; ++i) eqtest::Append(row, laytest::Var(char('a' + i % kinds)));
+  return row;
+}
+
+// A nest as the editor's whole equation: the innermost row of letters, and
+// around each row a level of that many letters and then the template
+// `around` makes of the row. The innermost row.
+CEq* NestOf(CEqEdit& edit, int depth, CEq* inner, const std::function<CEq*()>& letters,
+            const std::function<CEq*(CEq*)>& around) {
   CEq* row = inner;
   for (int level = 1; level < depth; ++level) {
-    CEq* around = row_of_letters(letters);
-    eqtest::Append(around, eqtest::Template(EQTEMP_EQUATION, {row}));
-    row = around;
+    CEq* outer = letters();
+    eqtest::Append(outer, around(row));
+    row = outer;
   }
   edit.SetContent(row, 1);
   return inner;
+}
+
+// A nest of rows: each row that many letters and then an equation template
+// holding the next row, the innermost two letters alone.
+CEq* Nest(CEqEdit& edit, int depth, int letters) {
+  return NestOf(
+      edit, depth, RowOfLetters(2, 2), [letters] { return RowOfLetters(letters, 2); },
+      [](CEq* row) { return eqtest::Template(EQTEMP_EQUATION, {row}); });
 }
 
 // A key deep in a nest draws the rows around it without looking at their
@@ -194,7 +204,7 @@ TEST_F(CommandRedraw, KeysDeepInANestLookAtNoLettersOutOfSight) {
 }
 
 // What the work of a key counts, for comparing keys in rows of different
-// lengths.
+// lengths or nests of different depths.
 struct KeyWork {
   long looks = 0, searched = 0, read = 0, laidOut = 0, walked = 0;
   static KeyWork Now() {
@@ -210,6 +220,55 @@ struct KeyWork {
 std::ostream& operator<<(std::ostream& out, const KeyWork& w) {
   return out << "looks " << w.looks << ", searched " << w.searched << ", read " << w.read << ", laid out "
              << w.laidOut << ", walked " << w.walked;
+}
+
+// A nest of vertical fractions, as deep documents are made: each level
+// that many letters and then a fraction whose first part is the next level
+// and whose second a 2, the innermost level its letters alone.
+CEq* FractionNest(CEqEdit& edit, int depth, int letters) {
+  return NestOf(
+      edit, depth, RowOfLetters(letters, 8), [letters] { return RowOfLetters(letters, 8); },
+      [](CEq* row) {
+        return eqtest::Template(EQTEMP_VERTICAL_FRACTION,
+                                {row, eqtest::Box({Char('2')}), laytest::Stretchy(EQVARIABLE_LINE2)});
+      });
+}
+
+// A key in the innermost row of a deep nest of fractions costs each level
+// around it the same few nodes, whatever the depth: the layout lays out the
+// level's row and fraction and places again the row's last letter and the
+// fraction (that letter, whose ink may reach into the fraction, is drawn
+// again, not measured again); the redraw asks what the levels paint past
+// their ink again without a new record of it. The window shows
+// what a full redraw shows, and every node stands where a whole layout puts
+// it.
+TEST_F(CommandRedraw, AKeyDeepInFractionsCostsAFewNodesALevel) {
+  constexpr int kLetters = 30;
+  const int depths[2] = {10, 40};
+  KeyWork work[2];
+  long made[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    CEq* inner = FractionNest(Doc(), depths[i], kLetters);
+    ForgetDrawing();
+    Doc().ed_place_caret(inner, eqtest::Child(inner, kLetters / 2));
+    Draw();
+    const std::string name = "fraction-nest-redraw/depth-" + std::to_string(depths[i]);
+    Press(Typed('x'), name + "-first");
+    const KeyWork before = KeyWork::Now();
+    const long madeBefore = eqview::BeyondInk::entries_made();
+    RunKey(Typed('y'));
+    work[i] = KeyWork::Now() - before;
+    made[i] = eqview::BeyondInk::entries_made() - madeBefore;
+    ExpectAsFullRedraw(name + "-second");
+    laytest::ExpectIncrementalEqualsFull(Doc(), name);
+  }
+  const long levels = depths[1] - depths[0];
+  const KeyWork more = work[1] - work[0];
+  EXPECT_EQ(more.laidOut, 2 * levels) << "a row and a fraction a level";
+  EXPECT_EQ(more.read, 2 * levels) << "a letter and a fraction a level";
+  EXPECT_EQ(more.searched, 0);
+  EXPECT_LE(more.walked, 2 * 8 * levels) << work[0] << "; " << work[1];
+  EXPECT_EQ(made[1], made[0]) << "the levels' records are taken over";
 }
 
 // The style of every character of a row, in order.
