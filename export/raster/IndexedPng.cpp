@@ -93,6 +93,14 @@ class IndexedPngStream::Compressing {
     mWake.notify_one();
   }
 
+  Bytes Spare() {
+    std::lock_guard lock(mMutex);
+    if (mSpare.empty()) return {};
+    Bytes band = std::move(mSpare.back());
+    mSpare.pop_back();
+    return band;
+  }
+
   // The zlib stream of every band, in order: false when one failed.
   bool Join(Bytes& stream) {
     Stop();
@@ -141,6 +149,8 @@ class IndexedPngStream::Compressing {
       Compressed& out = mBands[job.index];  // a deque: the place stays as bands are added
       lock.unlock();
       Compress(job.band, job.last, out);
+      lock.lock();
+      mSpare.push_back(std::move(job.band));
     }
   }
 
@@ -158,6 +168,7 @@ class IndexedPngStream::Compressing {
   std::condition_variable mWake;
   std::deque<Compressed> mBands;
   std::deque<Job> mWaiting;
+  std::vector<Bytes> mSpare;  // bands compressed, their buffers kept for the next
   std::vector<std::thread> mHelpers;
   bool mStopping = false;
 };
@@ -179,6 +190,8 @@ bool IndexedPngStream::Add(Bytes band) {
   }
   return true;
 }
+
+Bytes IndexedPngStream::SpareBand() { return mCompressing->Spare(); }
 
 namespace {
 

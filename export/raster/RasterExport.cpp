@@ -135,42 +135,20 @@ class PaletteIndexer {
  public:
   static constexpr UInt32 kColourBits = 0x00FFFFFF;
 
-  // Where the run of `colour` from `from` ends: two pixels are compared at
-  // a time.
-  static size_t RunEnd(const UInt32* row, size_t from, size_t width, UInt32 colour) {
-    constexpr UInt64 kPairBits = UInt64(kColourBits) << 32 | kColourBits;
-    const UInt64 pair = UInt64(colour) << 32 | colour;
-    size_t h = from;
-    for (; h + 2 <= width; h += 2) {
-      UInt64 two;
-      std::memcpy(&two, row + h, sizeof two);
-      if ((two & kPairBits) != pair) break;
-    }
-    while (h < width && (row[h] & kColourBits) == colour) ++h;
-    return h;
-  }
-
-  // The world's pixels `rows` (in its coordinates) after the rows in `out`:
+  // The world's pixels `rows` (in its coordinates) as the rows in `out`,
+  // its bytes written over (a buffer of a band before is reused as it is):
   // false once they hold a 257th colour.
   bool Index(GWorldPtr world, const Rect& rows, imageio::Bytes& out) {
     const PixMap& map = **GetGWorldPixMap(world);
     const size_t width = size_t(rows.right - rows.left);
-    size_t at = out.size();
-    out.resize(at + size_t(rows.bottom - rows.top) * (1 + width));
+    out.resize(size_t(rows.bottom - rows.top) * (1 + width));
+    UInt8* to = out.data();
     for (int v = rows.top; v < rows.bottom; ++v) {
       const Ptr first = map.baseAddr + size_t(v - map.bounds.top) * size_t(map.rowBytes);
       const auto* row = reinterpret_cast<const UInt32*>(first) + (rows.left - map.bounds.left);
-      UInt8* to = out.data() + at;
       *to++ = 0;  // no filter: see WritePng
-      for (size_t h = 0; h < width;) {
-        const UInt32 colour = row[h] & kColourBits;
-        const std::optional<UInt8> index = mPalette.IndexOf(colour);
-        if (!index) return false;
-        const size_t end = RunEnd(row, h + 1, width, colour);
-        std::memset(to + h, *index, end - h);
-        h = end;
-      }
-      at += 1 + width;
+      if (!IndexRow(row, width, to)) return false;
+      to += width;
     }
     return true;
   }
@@ -192,6 +170,40 @@ class PaletteIndexer {
   }
 
  private:
+  // Pixels are compared a block at a time (without a branch among them, so
+  // that they are compared side by side), while a block is all of the last
+  // colour (the background, the inside of a stroke); else one at a time to
+  // the next block, a colour looked up only where it changes.
+  static constexpr size_t kBlock = 16;
+
+  static bool AllOf(const UInt32* pixels, UInt32 colour) {
+    UInt32 differing = 0;
+    for (size_t k = 0; k < kBlock; ++k) differing |= (pixels[k] ^ colour) & kColourBits;
+    return differing == 0;
+  }
+
+  bool IndexRow(const UInt32* row, size_t width, UInt8* to) {
+    UInt32 colour = kColourBits;
+    std::optional<UInt8> index;
+    for (size_t h = 0; h < width;) {
+      if (index && h + kBlock <= width && AllOf(row + h, colour)) {
+        std::memset(to + h, *index, kBlock);
+        h += kBlock;
+        continue;
+      }
+      for (const size_t blockEnd = std::min(width, h + kBlock); h < blockEnd; ++h) {
+        const UInt32 pixel = row[h] & kColourBits;
+        if (!index || pixel != colour) {
+          colour = pixel;
+          index = mPalette.IndexOf(colour);
+          if (!index) return false;
+        }
+        to[h] = *index;
+      }
+    }
+    return true;
+  }
+
   Palette mPalette;
 };
 
@@ -452,7 +464,7 @@ Handle ExportBitmapPNG(CEqPortDraw& drawer, Handle kvf, unsigned short alertInde
   const eqview::TakeBand take = [&](GWorldPtr world, const Rect& rows) {
     if (!stream) stream.emplace(bands.frame.right - bands.frame.left, bands.frame.bottom - bands.frame.top,
                                 ResolutionTag(bands.dpi));
-    imageio::Bytes band;
+    imageio::Bytes band = stream->SpareBand();
     manyColours = !indexer.Index(world, rows, band);
     return !manyColours && stream->Add(std::move(band));
   };
