@@ -101,27 +101,37 @@ const Rect& BoundsOf(GWorldPtr world) { return (**GetGWorldPixMap(world)).bounds
 // met: each new colour gets the next index.
 class Palette {
  public:
-  // The colour's index; none once a 257th colour is met.
+  // The colour's index; none once a 257th colour is met. Most colours are
+  // found in the first slot they hash to, without a branch that depends on
+  // the colour before.
   std::optional<UInt8> IndexOf(UInt32 colour) {
-    for (size_t slot = Hash(colour);; slot = (slot + 1) % kSlots) {
-      if (mSlots[slot].colour == colour && mSlots[slot].used) return mSlots[slot].index;
-      if (mSlots[slot].used) continue;
-      if (mColours.size() == 256) return std::nullopt;
-      mSlots[slot] = {colour, UInt8(mColours.size()), true};
-      mColours.push_back(colour);
-      return mSlots[slot].index;
-    }
+    const Slot& first = mSlots[Hash(colour)];
+    if (first.key == KeyOf(colour)) return first.index;
+    return Probe(colour);
   }
   const std::vector<UInt32>& Colours() const { return mColours; }
 
  private:
   static constexpr size_t kSlots = 1024;  // at most a quarter full
+  static constexpr UInt32 kUsed = 1u << 24;  // above a colour's bits
   static size_t Hash(UInt32 colour) { return (colour * 2654435761u) >> 22; }
+  static UInt32 KeyOf(UInt32 colour) { return colour | kUsed; }
   struct Slot {
-    UInt32 colour = 0;
+    UInt32 key = 0;  // the colour with kUsed, 0 while free
     UInt8 index = 0;
-    bool used = false;
   };
+
+  std::optional<UInt8> Probe(UInt32 colour) {
+    for (size_t slot = Hash(colour);; slot = (slot + 1) % kSlots) {
+      if (mSlots[slot].key == KeyOf(colour)) return mSlots[slot].index;
+      if (mSlots[slot].key != 0) continue;
+      if (mColours.size() == 256) return std::nullopt;
+      mSlots[slot] = {KeyOf(colour), UInt8(mColours.size())};
+      mColours.push_back(colour);
+      return mSlots[slot].index;
+    }
+  }
+
   std::array<Slot, kSlots> mSlots{};
   std::vector<UInt32> mColours;
 };
@@ -129,8 +139,7 @@ class Palette {
 // A picture's pixels as palette indices, each row as a PNG compresses it
 // (its filter byte, then an index a pixel), with the palette of the colours
 // met: a whole world's rows, or a band's at a time. An equation's pixels
-// come in long runs of one colour: a colour is looked up again only where
-// it changes.
+// come in long runs of one colour, which are indexed a block at a time.
 class PaletteIndexer {
  public:
   static constexpr UInt32 kColourBits = 0x00FFFFFF;
@@ -172,8 +181,9 @@ class PaletteIndexer {
  private:
   // Pixels are compared a block at a time (without a branch among them, so
   // that they are compared side by side), while a block is all of the last
-  // colour (the background, the inside of a stroke); else one at a time to
-  // the next block, a colour looked up only where it changes.
+  // colour (the background, the inside of a stroke); else each is looked up
+  // to the next block (a look-up costs less than a branch on whether the
+  // colour changed, which edges make unforeseeable).
   static constexpr size_t kBlock = 16;
 
   static bool AllOf(const UInt32* pixels, UInt32 colour) {
@@ -192,12 +202,9 @@ class PaletteIndexer {
         continue;
       }
       for (const size_t blockEnd = std::min(width, h + kBlock); h < blockEnd; ++h) {
-        const UInt32 pixel = row[h] & kColourBits;
-        if (!index || pixel != colour) {
-          colour = pixel;
-          index = mPalette.IndexOf(colour);
-          if (!index) return false;
-        }
+        colour = row[h] & kColourBits;
+        index = mPalette.IndexOf(colour);
+        if (!index) return false;
         to[h] = *index;
       }
     }
