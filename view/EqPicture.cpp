@@ -272,8 +272,20 @@ struct PictureMaking {
     StColorPenState colours;
     normalize_colours(draw);
     EraseRect(&erased);
-    EraseRect(&equation);
+    if (!holds_the_equation(world, erased)) EraseRect(&equation);
     draw_equation(nodes);
+  }
+
+  // Whether the equation's pixels in the world all lie in `erased` (as in a
+  // band's world, which it fills): erasing them again would only cost a
+  // pass over the world.
+  bool holds_the_equation(GWorldPtr world, const Rect& erased) const {
+    Rect bounds;
+    GetPortBounds(world, &bounds);
+    const SInt16 top = std::max(equation.top, bounds.top), bottom = std::min(equation.bottom, bounds.bottom);
+    const SInt16 left = std::max(equation.left, bounds.left), right = std::min(equation.right, bounds.right);
+    if (top >= bottom || left >= right) return true;
+    return top >= erased.top && bottom <= erased.bottom && left >= erased.left && right <= erased.right;
   }
 
   // Draws into the world and takes the ink its first `rows` rows hold past

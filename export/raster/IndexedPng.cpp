@@ -63,17 +63,43 @@ struct IndexedPngStream::Compressed {
 namespace {
 
 void Compress(const Bytes& band, bool last, IndexedPngStream::Compressed& out) {
+  // Each thread compresses into room of its own, kept: a band's bound is
+  // touched once a thread, not once a band, and only what the stream
+  // takes is copied out.
+  thread_local std::string room;
   libdeflate_compressor* compressor = ThreadsCompressor();
   out.adler = libdeflate_adler32(1, band.data(), band.size());
   out.size = band.size();
   if (compressor == nullptr) return;
   try {
-    out.stream.resize(libdeflate_deflate_compress_bound(compressor, band.size()));
-    out.stream.resize(
-        libdeflate_deflate_compress(compressor, band.data(), band.size(), out.stream.data(), out.stream.size()));
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, band.size());
+    if (room.size() < bound) room.resize(bound);
+    out.stream.assign(room.data(),
+                      libdeflate_deflate_compress(compressor, band.data(), band.size(), room.data(), room.size()));
     out.ok = !out.stream.empty() && (last || MakeDeflateStreamJoinable(out.stream, band.size()));
   } catch (const std::bad_alloc&) {
   }
+}
+
+// The last band is cut into pieces of whole rows, one for each thread that
+// compresses: it is compressed once every row is drawn, and nothing else
+// is left to do meanwhile. A piece is of at least this many bytes, which
+// compress to a stream little longer than as part of the band.
+constexpr size_t kLeastPiece = 240 * 1024;
+
+std::vector<Bytes> Pieces(Bytes band, size_t stride, size_t threads) {
+  const size_t rows = band.size() / stride;
+  const size_t pieces = std::clamp<size_t>(band.size() / kLeastPiece, 1, std::min(threads, rows));
+  std::vector<Bytes> out;
+  if (pieces == 1) {
+    out.push_back(std::move(band));
+    return out;
+  }
+  for (size_t k = 0; k < pieces; ++k) {
+    const size_t first = rows * k / pieces, end = rows * (k + 1) / pieces;
+    out.emplace_back(band.begin() + ptrdiff_t(first * stride), band.begin() + ptrdiff_t(end * stride));
+  }
+  return out;
 }
 
 }  // namespace
@@ -85,22 +111,34 @@ class IndexedPngStream::Compressing {
  public:
   ~Compressing() { Stop(); }
 
-  void Add(Bytes band, bool last) {
+  void Add(Bytes band, bool last, size_t stride) {
     std::unique_lock lock(mMutex);
-    mBands.emplace_back();
-    mWaiting.push_back({std::move(band), mBands.size() - 1, last});
-    if (mBands.size() >= 2 && mHelpers.empty()) StartHelpers();
-    mWake.notify_one();
+    // With no helper (a single band) the band stays whole: its stream is
+    // the one compressed at once.
+    std::vector<Bytes> pieces = last && !mHelpers.empty() ? Pieces(std::move(band), stride, mHelpers.size() + 1)
+                                                          : std::vector<Bytes>{};
+    if (pieces.empty()) pieces.push_back(std::move(band));
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      mBands.emplace_back();
+      mWaiting.push_back({std::move(pieces[k]), mBands.size() - 1, last && k + 1 == pieces.size()});
+    }
+    if (!last && mHelpers.empty()) StartHelpers();  // more bands follow: this one is compressed beside them
+    mWake.notify_all();
+  }
+
+  Bytes Spare() {
+    std::lock_guard lock(mMutex);
+    if (mSpare.empty()) return {};
+    Bytes band = std::move(mSpare.back());
+    mSpare.pop_back();
+    return band;
   }
 
   // The zlib stream of every band, in order: false when one failed.
   bool Join(Bytes& stream) {
-    Stop();
-    while (!mWaiting.empty()) {  // no helper took them
-      Job job = std::move(mWaiting.front());
-      mWaiting.pop_front();
-      Compress(job.band, job.last, mBands[job.index]);
+    while (TakeAndCompress()) {  // beside the helpers, or in place of none
     }
+    Stop();
     // Deflate, a 32 KB window, the fastest compression (FCHECK makes the
     // pair a multiple of 31).
     stream = {0x78, 0x01};
@@ -133,15 +171,28 @@ class IndexedPngStream::Compressing {
 
   void Help() {
     for (;;) {
-      std::unique_lock lock(mMutex);
-      mWake.wait(lock, [this] { return !mWaiting.empty() || mStopping; });
-      if (mWaiting.empty()) return;
-      Job job = std::move(mWaiting.front());
-      mWaiting.pop_front();
-      Compressed& out = mBands[job.index];  // a deque: the place stays as bands are added
-      lock.unlock();
-      Compress(job.band, job.last, out);
+      {
+        std::unique_lock lock(mMutex);
+        mWake.wait(lock, [this] { return !mWaiting.empty() || mStopping; });
+        if (mWaiting.empty()) return;
+      }
+      TakeAndCompress();
     }
+  }
+
+  // Compresses the band waiting first, its buffer kept for another: false
+  // when none is waiting.
+  bool TakeAndCompress() {
+    std::unique_lock lock(mMutex);
+    if (mWaiting.empty()) return false;
+    Job job = std::move(mWaiting.front());
+    mWaiting.pop_front();
+    Compressed& out = mBands[job.index];  // a deque: the place stays as bands are added
+    lock.unlock();
+    Compress(job.band, job.last, out);
+    lock.lock();
+    mSpare.push_back(std::move(job.band));
+    return true;
   }
 
   void Stop() {
@@ -158,6 +209,7 @@ class IndexedPngStream::Compressing {
   std::condition_variable mWake;
   std::deque<Compressed> mBands;
   std::deque<Job> mWaiting;
+  std::vector<Bytes> mSpare;  // bands compressed, their buffers kept for the next
   std::vector<std::thread> mHelpers;
   bool mStopping = false;
 };
@@ -173,12 +225,14 @@ bool IndexedPngStream::Add(Bytes band) {
   mRowsAdded += band.size() / stride;
   if (mRowsAdded > size_t(mHeight)) return false;
   try {
-    mCompressing->Add(std::move(band), mRowsAdded == size_t(mHeight));
+    mCompressing->Add(std::move(band), mRowsAdded == size_t(mHeight), stride);
   } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
 }
+
+Bytes IndexedPngStream::SpareBand() { return mCompressing->Spare(); }
 
 namespace {
 

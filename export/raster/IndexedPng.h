@@ -38,6 +38,10 @@ class IndexedPngStream {
 
   // The next band, its rows in order; false once any band failed.
   bool Add(Bytes band);
+  // The buffer of a band already compressed, its bytes as they were (empty
+  // when none is done yet): a band made in it is made without memory new
+  // to the process, which the system hands out a page fault at a time.
+  Bytes SpareBand();
   // The file, with the palette (and opacities) of the indices the rows
   // hold, once every row was added: false on failure.
   bool Finish(const Bytes& palette, const Bytes& opacity, Bytes& out);

@@ -101,27 +101,37 @@ const Rect& BoundsOf(GWorldPtr world) { return (**GetGWorldPixMap(world)).bounds
 // met: each new colour gets the next index.
 class Palette {
  public:
-  // The colour's index; none once a 257th colour is met.
+  // The colour's index; none once a 257th colour is met. Most colours are
+  // found in the first slot they hash to, without a branch that depends on
+  // the colour before.
   std::optional<UInt8> IndexOf(UInt32 colour) {
-    for (size_t slot = Hash(colour);; slot = (slot + 1) % kSlots) {
-      if (mSlots[slot].colour == colour && mSlots[slot].used) return mSlots[slot].index;
-      if (mSlots[slot].used) continue;
-      if (mColours.size() == 256) return std::nullopt;
-      mSlots[slot] = {colour, UInt8(mColours.size()), true};
-      mColours.push_back(colour);
-      return mSlots[slot].index;
-    }
+    const Slot& first = mSlots[Hash(colour)];
+    if (first.key == KeyOf(colour)) return first.index;
+    return Probe(colour);
   }
   const std::vector<UInt32>& Colours() const { return mColours; }
 
  private:
   static constexpr size_t kSlots = 1024;  // at most a quarter full
+  static constexpr UInt32 kUsed = 1u << 24;  // above a colour's bits
   static size_t Hash(UInt32 colour) { return (colour * 2654435761u) >> 22; }
+  static UInt32 KeyOf(UInt32 colour) { return colour | kUsed; }
   struct Slot {
-    UInt32 colour = 0;
+    UInt32 key = 0;  // the colour with kUsed, 0 while free
     UInt8 index = 0;
-    bool used = false;
   };
+
+  std::optional<UInt8> Probe(UInt32 colour) {
+    for (size_t slot = Hash(colour);; slot = (slot + 1) % kSlots) {
+      if (mSlots[slot].key == KeyOf(colour)) return mSlots[slot].index;
+      if (mSlots[slot].key != 0) continue;
+      if (mColours.size() == 256) return std::nullopt;
+      mSlots[slot] = {KeyOf(colour), UInt8(mColours.size())};
+      mColours.push_back(colour);
+      return mSlots[slot].index;
+    }
+  }
+
   std::array<Slot, kSlots> mSlots{};
   std::vector<UInt32> mColours;
 };
@@ -129,48 +139,25 @@ class Palette {
 // A picture's pixels as palette indices, each row as a PNG compresses it
 // (its filter byte, then an index a pixel), with the palette of the colours
 // met: a whole world's rows, or a band's at a time. An equation's pixels
-// come in long runs of one colour: a colour is looked up again only where
-// it changes.
+// come in long runs of one colour, which are indexed a block at a time.
 class PaletteIndexer {
  public:
   static constexpr UInt32 kColourBits = 0x00FFFFFF;
 
-  // Where the run of `colour` from `from` ends: two pixels are compared at
-  // a time.
-  static size_t RunEnd(const UInt32* row, size_t from, size_t width, UInt32 colour) {
-    constexpr UInt64 kPairBits = UInt64(kColourBits) << 32 | kColourBits;
-    const UInt64 pair = UInt64(colour) << 32 | colour;
-    size_t h = from;
-    for (; h + 2 <= width; h += 2) {
-      UInt64 two;
-      std::memcpy(&two, row + h, sizeof two);
-      if ((two & kPairBits) != pair) break;
-    }
-    while (h < width && (row[h] & kColourBits) == colour) ++h;
-    return h;
-  }
-
-  // The world's pixels `rows` (in its coordinates) after the rows in `out`:
+  // The world's pixels `rows` (in its coordinates) as the rows in `out`,
+  // its bytes written over (a buffer of a band before is reused as it is):
   // false once they hold a 257th colour.
   bool Index(GWorldPtr world, const Rect& rows, imageio::Bytes& out) {
     const PixMap& map = **GetGWorldPixMap(world);
     const size_t width = size_t(rows.right - rows.left);
-    size_t at = out.size();
-    out.resize(at + size_t(rows.bottom - rows.top) * (1 + width));
+    out.resize(size_t(rows.bottom - rows.top) * (1 + width));
+    UInt8* to = out.data();
     for (int v = rows.top; v < rows.bottom; ++v) {
       const Ptr first = map.baseAddr + size_t(v - map.bounds.top) * size_t(map.rowBytes);
       const auto* row = reinterpret_cast<const UInt32*>(first) + (rows.left - map.bounds.left);
-      UInt8* to = out.data() + at;
       *to++ = 0;  // no filter: see WritePng
-      for (size_t h = 0; h < width;) {
-        const UInt32 colour = row[h] & kColourBits;
-        const std::optional<UInt8> index = mPalette.IndexOf(colour);
-        if (!index) return false;
-        const size_t end = RunEnd(row, h + 1, width, colour);
-        std::memset(to + h, *index, end - h);
-        h = end;
-      }
-      at += 1 + width;
+      if (!IndexRow(row, width, to)) return false;
+      to += width;
     }
     return true;
   }
@@ -192,6 +179,38 @@ class PaletteIndexer {
   }
 
  private:
+  // Pixels are compared a block at a time (without a branch among them, so
+  // that they are compared side by side), while a block is all of the last
+  // colour (the background, the inside of a stroke); else each is looked up
+  // to the next block (a look-up costs less than a branch on whether the
+  // colour changed, which edges make unforeseeable).
+  static constexpr size_t kBlock = 16;
+
+  static bool AllOf(const UInt32* pixels, UInt32 colour) {
+    UInt32 differing = 0;
+    for (size_t k = 0; k < kBlock; ++k) differing |= (pixels[k] ^ colour) & kColourBits;
+    return differing == 0;
+  }
+
+  bool IndexRow(const UInt32* row, size_t width, UInt8* to) {
+    UInt32 colour = kColourBits;
+    std::optional<UInt8> index;
+    for (size_t h = 0; h < width;) {
+      if (index && h + kBlock <= width && AllOf(row + h, colour)) {
+        std::memset(to + h, *index, kBlock);
+        h += kBlock;
+        continue;
+      }
+      for (const size_t blockEnd = std::min(width, h + kBlock); h < blockEnd; ++h) {
+        colour = row[h] & kColourBits;
+        index = mPalette.IndexOf(colour);
+        if (!index) return false;
+        to[h] = *index;
+      }
+    }
+    return true;
+  }
+
   Palette mPalette;
 };
 
@@ -452,7 +471,7 @@ Handle ExportBitmapPNG(CEqPortDraw& drawer, Handle kvf, unsigned short alertInde
   const eqview::TakeBand take = [&](GWorldPtr world, const Rect& rows) {
     if (!stream) stream.emplace(bands.frame.right - bands.frame.left, bands.frame.bottom - bands.frame.top,
                                 ResolutionTag(bands.dpi));
-    imageio::Bytes band;
+    imageio::Bytes band = stream->SpareBand();
     manyColours = !indexer.Index(world, rows, band);
     return !manyColours && stream->Add(std::move(band));
   };

@@ -45,6 +45,32 @@ bool InkedAlready(UInt32 px, UInt32 ink, UInt32 bg) {
   return true;
 }
 
+// Ink over the background at each coverage, made once for the colours a
+// thread blends with last: most of a glyph's pixels fall on the background,
+// and a table look-up costs less than blending each.
+class BackgroundBlends {
+ public:
+  const UInt32* For(UInt32 ink, UInt32 bg) {
+    if (!mMade || ink != mInk || bg != mBg) {
+      for (unsigned a = 0; a < 256; ++a) mBlends[a] = Blend(ink, bg, a);
+      mInk = ink, mBg = bg, mMade = true;
+    }
+    return mBlends;
+  }
+
+ private:
+  bool mMade = false;
+  UInt32 mInk = 0, mBg = 0;
+  UInt32 mBlends[256];
+};
+
+// The pixel after ink of coverage a (1-255) is laid over it.
+UInt32 Inked(UInt32 px, UInt32 ink, UInt32 bg, unsigned a, const UInt32* overBackground) {
+  if ((px & 0xFFFFFF) == (bg & 0xFFFFFF)) return overBackground[a];  // Blend reads only the colour
+  if (a == 255) return ink & 0xFFFFFF;                                  // whole coverage: the ink, whatever was under
+  return InkedAlready(px, ink, bg) ? Blend(ink, bg, std::max(a, CoverageOf(px, ink, bg))) : Blend(ink, px, a);
+}
+
 bool Solid(const Pattern& pat) {
   return std::all_of(std::begin(pat.pat), std::end(pat.pat), [](UInt8 row) { return row == 0xFF; });
 }
@@ -56,6 +82,8 @@ void BlendCoverage(CGrafPtr port, const CoverageMask& mask, const pixman_region3
   const UInt32 fg = PixelOf(port->fg), bg = PixelOf(port->bg);
   mode &= 3;
   const UInt32 ink = mode == srcBic ? bg : fg;
+  thread_local BackgroundBlends blends;
+  const UInt32* overBackground = blends.For(ink, bg);
   const int ox = port->pixmap.bounds.left, oy = port->pixmap.bounds.top;
   int n = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(clip), &n);
@@ -74,7 +102,7 @@ void BlendCoverage(CGrafPtr port, const CoverageMask& mask, const pixman_region3
           if (a >= 128) px ^= (fg ^ bg) & 0xFFFFFF;
           continue;
         }
-        px = InkedAlready(px, ink, bg) ? Blend(ink, bg, std::max(a, CoverageOf(px, ink, bg))) : Blend(ink, px, a);
+        px = Inked(px, ink, bg, a, overBackground);
       }
     }
   }

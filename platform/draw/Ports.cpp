@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "platform/base/MappedPages.h"
@@ -199,6 +200,24 @@ std::optional<UInt32> SolidRowColour(Ink ink, int mode, UInt8 patRow, UInt32 fg,
   if (!copies || (patRow != 0 && patRow != 0xFF)) return std::nullopt;
   return patRow != 0 ? fg : bg;
 }
+// The rows of a box filled with one colour each: a row of the colour of
+// the one before is copied from it, which is several times faster than
+// storing the colour a pixel at a time.
+class SolidRows {
+ public:
+  void Fill(UInt32* row, size_t width, UInt32 colour) {
+    if (mLast != nullptr && colour == mColour)
+      std::memcpy(row, mLast, width * sizeof *row);
+    else
+      std::fill(row, row + width, colour);
+    mLast = row, mColour = colour;
+  }
+
+ private:
+  const UInt32* mLast = nullptr;
+  UInt32 mColour = 0;
+};
+
 }  // namespace
 
 void DrawShape(CGrafPtr port, const pixman_region32_t* shape, Ink ink, const Pattern& pat, SInt16 mode) {
@@ -217,12 +236,13 @@ void DrawShape(CGrafPtr port, const pixman_region32_t* shape, Ink ink, const Pat
   const pixman_box32_t* boxes = pixman_region32_rectangles(&area, &n);
   for (int i = 0; i < n; ++i) {
     const pixman_box32_t& b = boxes[i];
+    SolidRows solid;
     for (int y = b.y1; y < b.y2; ++y) {
       auto* row = reinterpret_cast<UInt32*>(port->pixels + size_t(y - oy) * port->stride);
       UInt8 patRow = bits.pat[y & 7];
       if (inverse) patRow = UInt8(~patRow);
       if (const auto colour = SolidRowColour(ink, m, patRow, fg, bg)) {
-        std::fill(row + (b.x1 - ox), row + (b.x2 - ox), *colour);
+        solid.Fill(row + (b.x1 - ox), size_t(b.x2 - b.x1), *colour);
         continue;
       }
       for (int x = b.x1; x < b.x2; ++x) {

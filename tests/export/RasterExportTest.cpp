@@ -14,6 +14,7 @@
 #include "ExportTestSupport.h"
 #include "editor/core/EqEditorServices.h"
 #include "export/raster/ImageEncoders.h"
+#include "export/raster/IndexedPng.h"
 #include "export/raster/RasterExport.h"
 #include "foundation/MessageItems.h"
 #include "foundation/sixbit.h"
@@ -257,6 +258,62 @@ TEST_F(OutsideToolsTest, ADocumentWithHostileNamesGivesValidFiles) {
 }
 
 // ---- PNG ----
+
+// Rows of runs of a few colours broken by a pseudo-random index now and
+// then, as glyph edges break an equation's background: rows that compress,
+// but not to nothing.
+Bytes PaletteRows(int width, int height) {
+  Bytes rows;
+  UInt32 noise = 12345;
+  for (int v = 0; v < height; ++v) {
+    rows.push_back(0);  // no filter
+    for (int h = 0; h < width; ++h) {
+      noise = noise * 1103515245u + 12345u;
+      rows.push_back((noise >> 24) < 16 ? UInt8(noise >> 8) : UInt8((h / 37 + v / 5) % 3));
+    }
+  }
+  return rows;
+}
+
+// A palette PNG written a band at a time shows the rows it was given,
+// whether in one band, in many, or with a last band large enough to be
+// compressed in pieces (over a megabyte of rows).
+TEST(IndexedPngStreamTest, TheBandsJoinIntoTheRowsTheyHold) {
+  struct Case {
+    int width;
+    std::vector<int> bandRows;
+  };
+  const Case cases[] = {{17, {3}}, {640, {1, 7, 100}}, {4001, {40, 300}}};
+  Bytes palette;
+  for (int i = 0; i < 256; ++i) palette.insert(palette.end(), {UInt8(i), 0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    int height = 0;
+    for (const int rows : c.bandRows) height += rows;
+    const Bytes rows = PaletteRows(c.width, height);
+    imageio::IndexedPngStream stream(c.width, height, 144);
+    const size_t stride = size_t(c.width) + 1;
+    size_t at = 0;
+    for (const int bandRows : c.bandRows) {
+      const size_t size = size_t(bandRows) * stride;
+      ASSERT_TRUE(stream.Add(Bytes(rows.begin() + ptrdiff_t(at), rows.begin() + ptrdiff_t(at + size))));
+      at += size;
+    }
+    Bytes png;
+    ASSERT_TRUE(stream.Finish(palette, {}, png));
+    const PngFile read = ReadPng(png);
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.width, c.width);
+    ASSERT_EQ(read.height, height);
+    ASSERT_EQ(read.pixels.size(), size_t(c.width) * size_t(height) * size_t(read.channels));
+    size_t wrong = 0;
+    for (int v = 0; v < height; ++v)
+      for (int h = 0; h < c.width; ++h)
+        wrong += read.pixels[(size_t(v) * size_t(c.width) + size_t(h)) * size_t(read.channels)] !=
+                 rows[size_t(v) * stride + 1 + size_t(h)];
+    EXPECT_EQ(wrong, 0u);
+  }
+}
 
 TEST(PngAlphaTest, LightPixelsBecomeTransparentDarkAndClearOnesStayOpaque) {
   const struct {
