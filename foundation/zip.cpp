@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <new>
 #include <string>
@@ -132,7 +131,11 @@ class DeflateBits {
   DeflateBits(const UInt8* data, size_t n) : mData(data), mSize(n) {}
 
   UInt32 Peek(unsigned count) {  // at most 24
-    if (mHeld < count) Fill();
+    while (mHeld < count) {
+      mBuffer |= UInt64(mNext < mSize ? mData[mNext] : 0) << mHeld;
+      ++mNext;
+      mHeld += 8;
+    }
     return UInt32(mBuffer & ((UInt64(1) << count) - 1));
   }
   void Skip(unsigned count) {  // at most what Peek filled
@@ -150,30 +153,6 @@ class DeflateBits {
   bool Within() const { return mTaken <= UInt64(mSize) * 8; }
 
  private:
-  // Eight bytes at once where the stream holds them (the bits of those
-  // not counted yet are laid over again with the same values), else a
-  // byte at a time.
-  void Fill() {
-    if (mNext + 8 <= mSize) {
-      UInt64 word;
-      std::memcpy(&word, mData + mNext, sizeof word);
-      mBuffer |= LittleEndian(word) << mHeld;
-      const unsigned bytes = (63 - mHeld) / 8;
-      mNext += bytes;
-      mHeld += 8 * bytes;
-      return;
-    }
-    while (mHeld <= 56) {
-      mBuffer |= UInt64(mNext < mSize ? mData[mNext] : 0) << mHeld;
-      ++mNext;
-      mHeld += 8;
-    }
-  }
-  static UInt64 LittleEndian(UInt64 word) {
-    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(word);
-    return word;
-  }
-
   const UInt8* mData;
   size_t mSize, mNext = 0;
   UInt64 mBuffer = 0, mTaken = 0;
