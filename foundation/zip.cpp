@@ -124,232 +124,45 @@ struct BlockBounds {
   UInt64 lastBlockStart = 0, end = 0;
 };
 
-// A raw deflate stream's bits, each byte's lowest first; past the stream's
-// end zeros, which Within tells.
-class DeflateBits {
- public:
-  DeflateBits(const UInt8* data, size_t n) : mData(data), mSize(n) {}
-
-  UInt32 Peek(unsigned count) {  // at most 24
-    while (mHeld < count) {
-      mBuffer |= UInt64(mNext < mSize ? mData[mNext] : 0) << mHeld;
-      ++mNext;
-      mHeld += 8;
-    }
-    return UInt32(mBuffer & ((UInt64(1) << count) - 1));
-  }
-  void Skip(unsigned count) {  // at most what Peek filled
-    mBuffer >>= count;
-    mHeld -= count;
-    mTaken += count;
-  }
-  UInt32 Take(unsigned count) {
-    const UInt32 bits = Peek(count);
-    Skip(count);
-    return bits;
-  }
-  void ToByte() { Skip(unsigned((8 - mTaken % 8) % 8)); }
-  UInt64 Taken() const { return mTaken; }
-  bool Within() const { return mTaken <= UInt64(mSize) * 8; }
-
- private:
-  const UInt8* mData;
-  size_t mSize, mNext = 0;
-  UInt64 mBuffer = 0, mTaken = 0;
-  unsigned mHeld = 0;
-};
-
-// A canonical Huffman code: the codes of up to kFastBits bits looked up at
-// once, longer ones read a bit at a time.
-class HuffmanCode {
- public:
-  static constexpr unsigned kMaxBits = 15, kFastBits = 9;
-
-  // False for lengths that give more codes than their bits hold.
-  bool Make(const UInt8* lengths, unsigned symbols) {
-    mCount.fill(0);
-    for (unsigned s = 0; s < symbols; ++s) ++mCount[lengths[s]];
-    mCount[0] = 0;
-    int left = 1;
-    for (unsigned len = 1; len <= kMaxBits; ++len) {
-      left = 2 * left - mCount[len];
-      if (left < 0) return false;
-    }
-    std::array<UInt16, kMaxBits + 2> offset{};
-    for (unsigned len = 1; len <= kMaxBits; ++len) offset[len + 1] = UInt16(offset[len] + mCount[len]);
-    for (unsigned s = 0; s < symbols; ++s)
-      if (lengths[s] != 0) mSymbol[offset[lengths[s]]++] = UInt16(s);
-    MakeFastTable();
-    return true;
-  }
-
-  // The next symbol; -1 for bits that are no code.
-  int Decode(DeflateBits& in) const {
-    const Fast fast = mFast[in.Peek(kFastBits)];
-    if (fast.length != 0) {
-      in.Skip(fast.length);
-      return fast.symbol;
-    }
-    return DecodeSlowly(in);
-  }
-
- private:
-  struct Fast {
-    UInt16 symbol = 0;
-    UInt8 length = 0;  // 0: longer than kFastBits, or no code
-  };
-
-  // Codes are sent from their highest bit: the table is indexed by the
-  // bits as read, lowest first.
-  void MakeFastTable() {
-    mFast.fill(Fast{});
-    unsigned code = 0, index = 0;
-    for (unsigned len = 1; len <= kFastBits; ++len) {
-      for (unsigned k = 0; k < mCount[len]; ++k, ++code, ++index) {
-        unsigned reversed = 0;
-        for (unsigned bit = 0; bit < len; ++bit) reversed |= ((code >> bit) & 1u) << (len - 1 - bit);
-        for (unsigned fill = reversed; fill < (1u << kFastBits); fill += 1u << len)
-          mFast[fill] = {mSymbol[index], UInt8(len)};
-      }
-      code <<= 1;
-    }
-  }
-
-  int DecodeSlowly(DeflateBits& in) const {
-    int code = 0, first = 0, index = 0;
-    for (unsigned len = 1; len <= kMaxBits; ++len) {
-      code |= int(in.Take(1));
-      const int count = mCount[len];
-      if (code - count < first) return mSymbol[size_t(index + code - first)];
-      index += count;
-      first = (first + count) << 1;
-      code <<= 1;
-    }
-    return -1;
-  }
-
-  std::array<UInt16, kMaxBits + 1> mCount{};
-  std::array<UInt16, 288> mSymbol{};
-  std::array<Fast, 1u << kFastBits> mFast{};
-};
-
-struct BlockCodes {
-  HuffmanCode lengths, distances;
-};
-
-constexpr UInt16 kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr UInt8 kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr UInt16 kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                      193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr UInt8 kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
-const BlockCodes& FixedCodes() {
-  static const BlockCodes codes = [] {
-    BlockCodes c;
-    UInt8 lengths[288];
-    std::fill(lengths, lengths + 144, UInt8(8));
-    std::fill(lengths + 144, lengths + 256, UInt8(9));
-    std::fill(lengths + 256, lengths + 280, UInt8(7));
-    std::fill(lengths + 280, lengths + 288, UInt8(8));
-    c.lengths.Make(lengths, 288);
-    std::fill(lengths, lengths + 30, UInt8(5));
-    c.distances.Make(lengths, 30);
-    return c;
-  }();
-  return codes;
+UInt64 BitsTaken(const z_stream& z, const UInt8* start, int unusedBits) {
+  return UInt64(z.next_in - start) * 8 - UInt64(unusedBits);
 }
 
-// A dynamic block's codes, read from its header.
-bool ReadDynamicCodes(DeflateBits& in, BlockCodes& codes) {
-  static constexpr UInt8 kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-  const unsigned lengthCount = in.Take(5) + 257, distanceCount = in.Take(5) + 1, codeCount = in.Take(4) + 4;
-  if (lengthCount > 286 || distanceCount > 30) return false;
-  UInt8 lengths[286 + 30] = {};
-  for (unsigned k = 0; k < codeCount; ++k) lengths[kOrder[k]] = UInt8(in.Take(3));
-  HuffmanCode lengthCode;
-  if (!lengthCode.Make(lengths, 19)) return false;
-  std::fill(std::begin(lengths), std::end(lengths), UInt8(0));
-  for (unsigned k = 0; k < lengthCount + distanceCount;) {
-    const int symbol = lengthCode.Decode(in);
-    if (symbol < 0) return false;
-    if (symbol < 16) {
-      lengths[k++] = UInt8(symbol);
-      continue;
-    }
-    if (symbol == 16 && k == 0) return false;  // nothing to repeat
-    const UInt8 repeated = symbol == 16 ? lengths[k - 1] : 0;
-    const unsigned times = symbol == 16 ? 3 + in.Take(2) : symbol == 17 ? 3 + in.Take(3) : 11 + in.Take(7);
-    if (k + times > lengthCount + distanceCount) return false;
-    std::fill(lengths + k, lengths + k + times, repeated);
-    k += times;
-  }
-  return lengths[256] != 0 && codes.lengths.Make(lengths, lengthCount) &&
-         codes.distances.Make(lengths + lengthCount, distanceCount);
-}
-
-// Reads a coded block's symbols to its end, counting the bytes they make
-// into `made`: false for a symbol that is no code, a distance before the
-// start, or more than `expanded` bytes.
-bool SkipCodedBlock(DeflateBits& in, const BlockCodes& codes, UInt64& made, UInt64 expanded) {
+// Where the final block of the stream starts and where the stream ends, read
+// by inflating it a block at a time into `scratch` (which must hold all it
+// yields); false when the stream does not end within its n bytes.
+bool FindBlockBounds(const UInt8* stream, size_t n, std::string& scratch, BlockBounds& bounds) {
+  if (!ResetInflate()) return false;
+  gInflate.next_in = const_cast<Bytef*>(stream);
+  gInflate.avail_in = uInt(n);
+  gInflate.next_out = reinterpret_cast<Bytef*>(scratch.data());
+  gInflate.avail_out = uInt(scratch.size());
+  UInt64 blockStart = 0;
   for (;;) {
-    const int symbol = codes.lengths.Decode(in);
-    if (symbol < 0 || !in.Within()) return false;
-    if (symbol < 256) {
-      ++made;
-    } else if (symbol == 256) {
-      return made <= expanded;
-    } else {
-      if (symbol > 285) return false;
-      const unsigned length = kLengthBase[symbol - 257] + in.Take(kLengthExtra[symbol - 257]);
-      const int distanceSymbol = codes.distances.Decode(in);
-      if (distanceSymbol < 0 || distanceSymbol > 29) return false;
-      const unsigned distance = kDistanceBase[distanceSymbol] + in.Take(kDistanceExtra[distanceSymbol]);
-      if (distance > made) return false;
-      made += length;
-    }
-    if (made > expanded) return false;
-  }
-}
-
-bool SkipStoredBlock(DeflateBits& in, UInt64& made, UInt64 expanded) {
-  in.ToByte();
-  const UInt32 length = in.Take(16), complement = in.Take(16);
-  if ((length ^ 0xFFFF) != complement) return false;
-  for (UInt32 k = 0; k < length; ++k) in.Take(8);
-  made += length;
-  return in.Within() && made <= expanded;
-}
-
-// Where the final block of the stream starts and where the stream ends,
-// found by reading its blocks' codes without making their bytes; false
-// when the stream is damaged, makes more than `expanded` bytes, or does
-// not end within its n bytes.
-bool FindBlockBounds(const UInt8* stream, size_t n, size_t expanded, BlockBounds& bounds) {
-  DeflateBits in(stream, n);
-  UInt64 made = 0;
-  BlockCodes dynamic;
-  for (;;) {
-    const UInt64 start = in.Taken();
-    const bool final = in.Take(1) != 0;
-    const UInt32 type = in.Take(2);
-    bool read = false;
-    if (type == 0) read = SkipStoredBlock(in, made, expanded);
-    if (type == 1) read = SkipCodedBlock(in, FixedCodes(), made, expanded);
-    if (type == 2) read = ReadDynamicCodes(in, dynamic) && SkipCodedBlock(in, dynamic, made, expanded);
-    if (!read || !in.Within()) return false;
-    if (final) {
-      bounds = {start, in.Taken()};
+    const int ret = inflate(&gInflate, Z_BLOCK);
+    if (ret != Z_OK) return false;
+    // data_type: the unused bits of the last byte read, plus 64 inside the
+    // final block, plus 128 at a block boundary.
+    const int state = gInflate.data_type;
+    const int unused = state & 63;
+    if ((state & 128) == 0 || unused > 7) return false;
+    const UInt64 at = BitsTaken(gInflate, stream, unused);
+    if (state & 64) {
+      bounds = {blockStart, at};
       return true;
     }
+    blockStart = at;
+    if (gInflate.avail_in == 0) return false;
   }
 }
 
 }  // namespace
 
 bool MakeDeflateStreamJoinable(std::string& stream, size_t expanded) {
+  thread_local std::string scratch;  // kept: a thread may join many streams
+  if (scratch.size() < expanded) scratch.resize(expanded);
   BlockBounds bounds;
-  if (!FindBlockBounds(reinterpret_cast<const UInt8*>(stream.data()), stream.size(), expanded, bounds)) return false;
+  if (!FindBlockBounds(reinterpret_cast<const UInt8*>(stream.data()), stream.size(), scratch, bounds)) return false;
   stream[size_t(bounds.lastBlockStart / 8)] &= char(~(1u << (bounds.lastBlockStart % 8)));
   const size_t endByte = size_t(bounds.end / 8);
   const unsigned endBit = unsigned(bounds.end % 8);
