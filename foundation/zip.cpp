@@ -129,14 +129,15 @@ UInt64 BitsTaken(const z_stream& z, const UInt8* start, int unusedBits) {
 }
 
 // Where the final block of the stream starts and where the stream ends, read
-// by inflating it a block at a time into `scratch` (which must hold all it
-// yields); false when the stream does not end within its n bytes.
-bool FindBlockBounds(const UInt8* stream, size_t n, std::string& scratch, BlockBounds& bounds) {
+// by inflating it a block at a time into `scratch` (which holds at least the
+// `expanded` bytes it must yield); false when the stream does not end within
+// its n bytes or makes more than `expanded`.
+bool FindBlockBounds(const UInt8* stream, size_t n, std::string& scratch, size_t expanded, BlockBounds& bounds) {
   if (!ResetInflate()) return false;
   gInflate.next_in = const_cast<Bytef*>(stream);
   gInflate.avail_in = uInt(n);
   gInflate.next_out = reinterpret_cast<Bytef*>(scratch.data());
-  gInflate.avail_out = uInt(scratch.size());
+  gInflate.avail_out = uInt(expanded);
   UInt64 blockStart = 0;
   for (;;) {
     const int ret = inflate(&gInflate, Z_BLOCK);
@@ -162,7 +163,8 @@ bool MakeDeflateStreamJoinable(std::string& stream, size_t expanded) {
   thread_local std::string scratch;  // kept: a thread may join many streams
   if (scratch.size() < expanded) scratch.resize(expanded);
   BlockBounds bounds;
-  if (!FindBlockBounds(reinterpret_cast<const UInt8*>(stream.data()), stream.size(), scratch, bounds)) return false;
+  if (!FindBlockBounds(reinterpret_cast<const UInt8*>(stream.data()), stream.size(), scratch, expanded, bounds))
+    return false;
   stream[size_t(bounds.lastBlockStart / 8)] &= char(~(1u << (bounds.lastBlockStart % 8)));
   const size_t endByte = size_t(bounds.end / 8);
   const unsigned endBit = unsigned(bounds.end % 8);

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -262,6 +263,69 @@ TEST(ZipReusing, PartsOutsideTheTextOrNoMemory) {
     EXPECT_EQ(MemLiveBlockCount(), live);
   }
 }
+
+// ---- Joinable streams ----
+
+std::string RawDeflate(const std::string& s, int level) {
+  libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+  std::string out(libdeflate_deflate_compress_bound(c, s.size()), '\0');
+  out.resize(libdeflate_deflate_compress(c, s.data(), s.size(), out.data(), out.size()));
+  libdeflate_free_compressor(c);
+  return out;
+}
+
+// What zlib inflates from a raw stream, and whether it took every byte.
+std::string RawInflate(const std::string& stream, bool* tookAll) {
+  z_stream z{};
+  inflateInit2(&z, -15);
+  std::string out(4 << 20, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+  z.avail_in = uInt(stream.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(out.size());
+  const int ret = inflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  *tookAll = ret == Z_STREAM_END && z.avail_in == 0;
+  inflateEnd(&z);
+  return out;
+}
+
+// A stream made joinable and another after it inflate to both texts, from
+// streams of stored, fixed and dynamic blocks alike; a stream cut short, or
+// one that makes more than it is said to, is refused.
+TEST(JoinableStream, AnyBlocksEndWhereTheStreamDoes) {
+  std::mt19937 rng(3);
+  std::string noise(70000, '\0');
+  for (char& c : noise) c = char(rng());
+  struct Case {
+    std::string text;
+    int level;
+  };
+  const Case cases[] = {
+      {"", 6},                                 // a single empty block
+      {"abc", 1},                              // fixed codes
+      {noise, 6},                              // stored blocks
+      {Sample(400000, 5), 6},                  // several dynamic blocks
+      {noise.substr(0, 9000) + Sample(90000, 6) + std::string(50000, 'a'), 12},  // of every kind
+  };
+  const std::string after = RawDeflate("and the text after it", 6);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const Case& c = cases[i];
+    const std::string packed = RawDeflate(c.text, c.level);
+    std::string joinable = packed;
+    ASSERT_TRUE(MakeDeflateStreamJoinable(joinable, c.text.size()));
+    bool tookAll = false;
+    EXPECT_EQ(RawInflate(joinable + after, &tookAll), c.text + "and the text after it");
+    EXPECT_TRUE(tookAll);
+    std::string cut = packed.substr(0, packed.size() - 1);
+    EXPECT_FALSE(MakeDeflateStreamJoinable(cut, c.text.size()));
+    if (c.text.empty()) continue;
+    std::string claimedShort = packed;
+    EXPECT_FALSE(MakeDeflateStreamJoinable(claimedShort, c.text.size() - 1));
+  }
+}
+
 
 // The block re-wrapped as a gzip member (method, flags, time, OS, then the
 // same stream and CRC, and the size) is a valid gzip file.
