@@ -647,7 +647,10 @@ CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPositio
     const HRect& f = node->m_frame2;
     if (any_overlay_on(true)) draw_overlay(node, clip);
     if (outside) {
-      // Only its record of where it was drawn changes.
+      // Nothing of it shows, and the image holds none of it: marked drawn,
+      // what the pass asked of it holds until a change takes the mark off
+      // (a key then asks again only of the nodes around it, also out of sight).
+      if (!is_drawn(*node)) set_drawn_flag(node, false);
     } else if (keeps) {
       // The erase left its pixels in the buffer.
     } else if (!overlaps && can_copy(node, b, f)) {
