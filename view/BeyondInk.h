@@ -38,6 +38,7 @@ class BeyondInk {
   // A node asked anew after a change (each ancestor of a key's change, at
   // every key) takes over its old entry: no allocation.
   void Keep(const CEq& node, const std::optional<HRect>& painted) {
+    ++t_nodes_asked;
     if (auto stale = m_previous.extract(&node); !stale.empty()) {
       stale.mapped() = painted;
       m_current.insert(std::move(stale));
@@ -48,6 +49,9 @@ class BeyondInk {
   }
   // The entries made so far (on this thread), none taken over.
   static long entries_made() { return t_entries_made; }
+  // The nodes asked anew so far (on this thread), their entries taken over
+  // or not.
+  static long nodes_asked() { return t_nodes_asked; }
   // The node is drawn anew and marked drawn: what was known of it before
   // this pass may be out of date.
   void Redrawn(const CEq& node) { m_previous.erase(&node); }
@@ -57,6 +61,7 @@ class BeyondInk {
   Known m_current;   // asked in this pass
   Known m_previous;  // asked in the pass before, not yet in this one
   static inline thread_local long t_entries_made = 0;
+  static inline thread_local long t_nodes_asked = 0;
 };
 
 }  // namespace eqview

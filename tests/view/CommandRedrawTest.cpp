@@ -271,6 +271,34 @@ TEST_F(CommandRedraw, AKeyDeepInFractionsCostsAFewNodesALevel) {
   EXPECT_EQ(made[1], made[0]) << "the levels' records are taken over";
 }
 
+// A key in a row before a nest of fractions whose deeper levels lie out of
+// sight to the right (the window is narrower than the nest) asks nothing
+// anew of those levels: what they paint past their ink is known from the
+// pass before, for the outermost row and for one further down alike, so
+// that a deeper nest asks no more.
+TEST_F(CommandRedraw, AKeyBeforeLevelsOutOfSightAsksNothingOfThem) {
+  constexpr int kLetters = 30;
+  const int depths[2] = {10, 40};
+  for (const int levelsAbove : {0, 4}) {
+    long asked[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      CEq* row = FractionNest(Doc(), depths[i], kLetters);
+      for (int up = depths[i] - 1 - levelsAbove; up > 0; --up) row = row->m_parent->m_parent;
+      ForgetDrawing();
+      Doc().ed_place_caret(row, eqtest::Child(row, kLetters / 2));
+      Draw();
+      const std::string name =
+          "out-of-sight-redraw/above-" + std::to_string(levelsAbove) + "-depth-" + std::to_string(depths[i]);
+      Press(Typed('x'), name + "-first");
+      const long before = eqview::BeyondInk::nodes_asked();
+      RunKey(Typed('y'));
+      asked[i] = eqview::BeyondInk::nodes_asked() - before;
+      ExpectAsFullRedraw(name + "-second");
+    }
+    EXPECT_EQ(asked[1], asked[0]) << levelsAbove << " levels above the typed row";
+  }
+}
+
 // The style of every character of a row, in order.
 std::vector<EQSTYLE> StylesOf(const CEq* row) {
   std::vector<EQSTYLE> styles;
