@@ -636,7 +636,7 @@ CEq* CEqPortDraw::__eq_draw_normal(CEq* node, HRect position, HRect drawnPositio
   const HRect placed = eqview::offset_by(node->m_bounds, position.left, position.top);
   const bool outside = eqview::wholly_outside(placed, clip);
   const bool keeps =
-      keeps_its_pixels(*node, placed, eqview::offset_by(node->m_frame2, drawnPosition.left, drawnPosition.top));
+      !outside && keeps_its_pixels(*node, placed, eqview::offset_by(node->m_frame2, drawnPosition.left, drawnPosition.top));
   // Asked while the node and its neighbours stand in their parent's frame,
   // and only of what is drawn.
   const bool overlaps = !outside && !keeps && paints_over_neighbour(*node);
