@@ -20,32 +20,38 @@ class BeyondInk {
  public:
   // A pass begins. What the pass before it did not ask for is forgotten:
   // its node may be gone (and another made where it stood). What it did ask
-  // for waits to be asked again, so that a pass costs what it asks, not all
-  // that is known.
-  // The two tables trade places, keeping their buckets.
+  // for waits to be asked again. Entries forgotten stay in the table, each
+  // with the pass that last asked it, until they outnumber those in use:
+  // then they are dropped, so that a pass costs what it asks, not all that
+  // is known.
   void BeginPass() {
-    std::swap(m_previous, m_current);
-    m_current.clear();
+    ++m_pass;
+    if (m_known.size() > 2 * m_asked + kRoom)
+      std::erase_if(m_known, [this](const auto& entry) { return entry.second.pass + 1 < m_pass; });
+    m_asked = 0;
   }
   // What node paints beyond its ink, when known and still true; null
   // otherwise.
   const std::optional<HRect>* Find(const CEq& node) {
-    if (const auto found = m_current.find(&node); found != m_current.end()) return &found->second;
-    const auto known = m_previous.find(&node);
-    if (known == m_previous.end() || (node.m_flags & EQFLAG_DRAWN) == 0) return nullptr;  // changed since
-    return &m_current.insert(m_previous.extract(known)).position->second;
+    const auto found = m_known.find(&node);
+    if (found == m_known.end()) return nullptr;
+    Entry& entry = found->second;
+    if (entry.pass != m_pass) {
+      // From the pass before, and the node unchanged since.
+      if (entry.pass + 1 != m_pass || (node.m_flags & EQFLAG_DRAWN) == 0) return nullptr;
+      entry.pass = m_pass;
+      ++m_asked;
+    }
+    return &entry.painted;
   }
   // A node asked anew after a change (each ancestor of a key's change, at
   // every key) takes over its old entry: no allocation.
   void Keep(const CEq& node, const std::optional<HRect>& painted) {
     ++t_nodes_asked;
-    if (auto stale = m_previous.extract(&node); !stale.empty()) {
-      stale.mapped() = painted;
-      m_current.insert(std::move(stale));
-      return;
-    }
-    m_current[&node] = painted;
-    ++t_entries_made;
+    const auto [entry, made] = m_known.try_emplace(&node);
+    if (made) ++t_entries_made;
+    if (entry->second.pass != m_pass) ++m_asked;
+    entry->second = Entry{painted, m_pass};
   }
   // The entries made so far (on this thread), none taken over.
   static long entries_made() { return t_entries_made; }
@@ -54,12 +60,21 @@ class BeyondInk {
   static long nodes_asked() { return t_nodes_asked; }
   // The node is drawn anew and marked drawn: what was known of it before
   // this pass may be out of date.
-  void Redrawn(const CEq& node) { m_previous.erase(&node); }
+  void Redrawn(const CEq& node) {
+    if (const auto found = m_known.find(&node); found != m_known.end() && found->second.pass != m_pass)
+      found->second.pass = 0;
+  }
 
  private:
-  using Known = std::unordered_map<const CEq*, std::optional<HRect>>;
-  Known m_current;   // asked in this pass
-  Known m_previous;  // asked in the pass before, not yet in this one
+  struct Entry {
+    std::optional<HRect> painted;
+    UInt32 pass = 0;  // the last pass that asked it; 0: out of date
+  };
+  // Forgotten entries kept beside those in use before they are dropped.
+  static constexpr size_t kRoom = 64;
+  std::unordered_map<const CEq*, Entry> m_known;
+  UInt32 m_pass = 1;      // the pass running; never 0
+  size_t m_asked = 0;     // the entries this pass asked
   static inline thread_local long t_entries_made = 0;
   static inline thread_local long t_nodes_asked = 0;
 };
