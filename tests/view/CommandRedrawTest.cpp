@@ -203,6 +203,24 @@ TEST_F(CommandRedraw, KeysDeepInANestLookAtNoLettersOutOfSight) {
   EXPECT_LE(walked[1] - walked[0], 2 * 5 * (depths[1] - depths[0])) << walked[0] << " and " << walked[1];
 }
 
+// Letters out of sight when keys are typed show as a full redraw shows them
+// once the view scrolls to them.
+TEST_F(CommandRedraw, WhatKeysLeftOutOfSightShowsOnceTheViewScrollsToIt) {
+  CEq* row = eqtest::Box();
+  for (int i = 0; i < 120; ++i) eqtest::Append(row, laytest::Var(char('a' + i % 8)));
+  Doc().SetContent(row, 1);
+  ForgetDrawing();
+  Doc().ed_place_caret(row, eqtest::Child(row, 2));
+  Draw();
+  Press(Typed('x'), "out-of-sight/first");
+  RunKey(Typed('y'));
+  CEq* last = row->m_child;
+  while (last->m_next != nullptr) last = last->m_next;
+  PlaceCaret(row, last);
+  EXPECT_GT(draw->m_scroll_x, 0);
+  ExpectAsFullRedraw("out-of-sight/scrolled");
+}
+
 // What the work of a key counts, for comparing keys in rows of different
 // lengths or nests of different depths.
 struct KeyWork {
