@@ -280,12 +280,10 @@ struct PictureMaking {
   // band's world, which it fills): erasing them again would only cost a
   // pass over the world.
   bool holds_the_equation(GWorldPtr world, const Rect& erased) const {
-    Rect bounds;
+    Rect bounds, inWorld, inErased;
     GetPortBounds(world, &bounds);
-    const SInt16 top = std::max(equation.top, bounds.top), bottom = std::min(equation.bottom, bounds.bottom);
-    const SInt16 left = std::max(equation.left, bounds.left), right = std::min(equation.right, bounds.right);
-    if (top >= bottom || left >= right) return true;
-    return top >= erased.top && bottom <= erased.bottom && left >= erased.left && right <= erased.right;
+    if (!SectRect(&equation, &bounds, &inWorld)) return true;
+    return SectRect(&inWorld, &erased, &inErased) && EqualRect(&inErased, &inWorld);
   }
 
   // Draws into the world and takes the ink its first `rows` rows hold past

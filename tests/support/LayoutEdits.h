@@ -60,6 +60,7 @@ inline void UnlinkNode(CEqn& doc, CEq* c) {
   CEq* box = c->m_parent;
   CEq* neighbour = c->m_next != nullptr ? c->m_next : c->m_prev;
   if (box->m_relayout_start == c) box->m_relayout_start = nullptr;
+  if (box->m_relayout_inside == c) box->m_relayout_inside = nullptr;
   if (c->m_prev != nullptr)
     c->m_prev->m_next = c->m_next;
   else
